@@ -1,0 +1,39 @@
+# Language level, warnings and sanitizers for everything in the tree.
+set(CMAKE_CXX_STANDARD 23)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+add_compile_options(-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers -Werror -pipe)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports overlapping copies inside std::string's own operators (GCC bug 105329).
+  add_compile_options(-Wno-restrict)
+endif()
+
+# The same arithmetic, and so the same pixels, on 32 and 64 bits.
+add_compile_options(-msse2 -mfpmath=sse -ffp-contract=off)
+
+if(WIN32)
+  enable_language(RC)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _USE_MATH_DEFINES _WIN32_WINNT=0x0A00)
+  add_link_options(-static)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # Windows aligns the stacks of its callbacks and threads to 4 bytes only; SSE spills need 16.
+    add_compile_options(-mstackrealign)
+  endif()
+else()
+  add_link_options(-pthread -fuse-ld=gold)
+endif()
+
+if(KEST_SANITIZERS)
+  add_compile_options(-fsanitize=${KEST_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=${KEST_SANITIZERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Instrumentation misleads these flow analyses; the builds without it keep them on.
+    add_compile_options(-Wno-maybe-uninitialized -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endif()
+
+if(KEST_LIBFUZZER)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
