@@ -1,0 +1,35 @@
+// Absolute paths and the parts of a path. Both separators are accepted; results use the backslash.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace varur {
+
+inline constexpr std::u16string_view kPathSeparators = u"\\/";
+
+constexpr bool IsPathSeparator(char32_t character) { return character == '\\' || character == '/'; }
+
+// Resolves "." and ".." by the text alone; ".." never removes the drive or a network path's server.
+std::u16string MakeAbsolutePath(std::u16string_view path, std::u16string_view baseFolder);
+
+// The same against the current folder.
+std::u16string MakeAbsolutePath(std::u16string_view path);
+
+struct PathParts {
+  std::u16string_view folder;  // Without the separator.
+  std::u16string_view fileName;
+};
+
+// Splits at the last backslash, slash or colon.
+PathParts SplitPathAtLastSeparator(std::u16string_view path);
+
+struct FileNameParts {
+  std::u16string_view baseName;
+  std::u16string_view extension;  // Without the dot.
+};
+
+// Splits the file name of a path at its last dot.
+FileNameParts SplitFileNameAndExtension(std::u16string_view path);
+
+}  // namespace varur
