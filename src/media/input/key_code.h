@@ -1,0 +1,48 @@
+// Keys are known by their DirectInput scan codes; those with the E0 prefix lie from 0x80 up.
+#pragma once
+
+#include <array>
+
+namespace varur {
+
+inline constexpr int kKeyCount = 256;
+
+// Whether each key is down, by code.
+using KeyStates = std::array<bool, kKeyCount>;
+
+// Plain constants, since codes also arrive as numbers from settings and game data.
+namespace key {
+
+// clang-format off
+inline constexpr int
+    kEscape = 0x01, k1 = 0x02, k2 = 0x03, k3 = 0x04, k4 = 0x05, k5 = 0x06, k6 = 0x07, k7 = 0x08, k8 = 0x09, k9 = 0x0A,
+    k0 = 0x0B, kMinus = 0x0C, kEquals = 0x0D, kBackspace = 0x0E,
+
+    kTab = 0x0F, kQ = 0x10, kW = 0x11, kE = 0x12, kR = 0x13, kT = 0x14, kY = 0x15, kU = 0x16, kI = 0x17, kO = 0x18,
+    kP = 0x19, kLeftBracket = 0x1A, kRightBracket = 0x1B, kReturn = 0x1C,
+
+    kLeftControl = 0x1D, kA = 0x1E, kS = 0x1F, kD = 0x20, kF = 0x21, kG = 0x22, kH = 0x23, kJ = 0x24, kK = 0x25,
+    kL = 0x26, kSemicolon = 0x27, kApostrophe = 0x28, kGrave = 0x29,
+
+    kLeftShift = 0x2A, kBackslash = 0x2B, kZ = 0x2C, kX = 0x2D, kC = 0x2E, kV = 0x2F, kB = 0x30, kN = 0x31, kM = 0x32,
+    kComma = 0x33, kPeriod = 0x34, kSlash = 0x35, kRightShift = 0x36,
+
+    kLeftAlt = 0x38, kSpace = 0x39, kCapsLock = 0x3A, kRightControl = 0x9D, kRightAlt = 0xB8, kLeftWindows = 0xDB,
+    kRightWindows = 0xDC, kMenu = 0xDD,
+
+    kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43,
+    kF10 = 0x44, kF11 = 0x57, kF12 = 0x58, kPrintScreen = 0xB7, kScrollLock = 0x46, kPause = 0xC5,
+
+    kNumLock = 0x45, kNumpad7 = 0x47, kNumpad8 = 0x48, kNumpad9 = 0x49, kNumpad4 = 0x4B, kNumpad5 = 0x4C,
+    kNumpad6 = 0x4D, kNumpad1 = 0x4F, kNumpad2 = 0x50, kNumpad3 = 0x51, kNumpad0 = 0x52, kNumpadPeriod = 0x53,
+    kNumpadMultiply = 0x37, kNumpadSubtract = 0x4A, kNumpadAdd = 0x4E, kNumpadEnter = 0x9C, kNumpadDivide = 0xB5,
+
+    kHome = 0xC7, kUp = 0xC8, kPageUp = 0xC9, kLeft = 0xCB, kRight = 0xCD, kEnd = 0xCF, kDown = 0xD0, kPageDown = 0xD1,
+    kInsert = 0xD2, kDelete = 0xD3,
+
+    kKana = 0x70, kConvert = 0x79, kNoConvert = 0x7B, kYen = 0x7D, kCircumflex = 0x90, kAt = 0x91, kColon = 0x92,
+    kKanji = 0x94;
+// clang-format on
+
+}  // namespace key
+}  // namespace varur

@@ -1,0 +1,24 @@
+// The message pump, for the library's own waits. Programs call PumpWindowMessages.
+#pragma once
+
+namespace varur {
+
+// Handles the waiting messages, then gives every module its turn. While the window is inactive and the program does
+// not run while inactive, it stays in here. -1 once the program is to end.
+int PumpWindowMessagesCore();
+
+// Pumps until the window is active again, unless the program runs while inactive. -1 if it is to end meanwhile.
+// Cheap when there is nothing to wait for. Other threads than the main one never wait.
+int WaitWhileInactive();
+
+// While one exists, WaitWhileInactive returns at once. For drawing that must go on in an inactive window: presenting,
+// repainting, restoring.
+class [[nodiscard]] InactiveWaitSuppression {
+ public:
+  InactiveWaitSuppression();
+  InactiveWaitSuppression(const InactiveWaitSuppression&) = delete;
+  InactiveWaitSuppression& operator=(const InactiveWaitSuppression&) = delete;
+  ~InactiveWaitSuppression();
+};
+
+}  // namespace varur
