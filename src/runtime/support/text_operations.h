@@ -1,0 +1,28 @@
+// Small operations on UTF-8 text. To fill in a message, see the catalogue.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kest {
+
+// Replacements are not searched again. An empty search text changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement);
+
+// Only A to Z change.
+std::string ToLowerAscii(std::string_view text);
+
+inline std::string IntToText(int value) { return std::to_string(value); }
+
+// Reads like `atoi`, but stops at the limits of an int.
+int TextToInt(std::string_view text);
+
+// Without line breaks.
+std::string EncodeBase64(std::span<const std::byte> bytes);
+
+// "&" and "=" pass unchanged, so the text may hold ready-made key=value pairs.
+std::string UrlEncode(std::string_view text);
+
+}  // namespace kest
