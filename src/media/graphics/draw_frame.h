@@ -1,0 +1,58 @@
+// The steps that surround every draw: the checks, the choice between device and software renderer, masking, and the
+// emulation of subtractive blending.
+#pragma once
+
+#include <initializer_list>
+
+#include "media/base/numeric.h"
+#include "media/graphics/backend.h"
+#include "media/graphics/camera.h"
+#include "media/graphics/draw_state.h"
+#include "media/graphics/software_painter.h"
+#include "media/window/message_pump.h"
+
+namespace varur {
+
+// A device that cannot subtract adds instead, between two inversions of the area.
+inline bool NeedsSubtractEmulation(bool hardware) {
+  const DrawState& state = GetDrawState();
+  return hardware && state.blend.mode == BlendMode::kSubtract && !state.device.subtractBlend;
+}
+
+// While one exists, what is drawn inside `area` is masked and its subtraction emulated, as far as either is needed.
+class [[nodiscard]] DrawBracket {
+ public:
+  DrawBracket(const Rect& area, bool hardware);
+  DrawBracket(const DrawBracket&) = delete;
+  DrawBracket& operator=(const DrawBracket&) = delete;
+  ~DrawBracket();
+
+ private:
+  Rect area_;
+  bool masked_;
+  bool emulated_;
+};
+
+// Calls `draw(Painter&)`. `area()` must cover all that it may touch, and is asked only if a bracket is needed.
+int RunDraw(bool hardware, auto area, auto draw) {
+  DrawState& state = GetDrawState();
+  if (hardware && !state.transforms.in2D) Set2DTransform();
+  Painter& painter = hardware ? *state.backend : GetSoftwarePainter();
+  if (!state.maskedDrawing && !NeedsSubtractEmulation(hardware)) return draw(painter);
+  const DrawBracket bracket(area(), hardware);
+  return draw(painter);
+}
+
+// Waits for an inactive window. False when there is nowhere to draw, which is no error.
+inline bool ReadyToDraw() {
+  WaitWhileInactive();
+  return !GetDrawState().clip.Empty();
+}
+
+// The pixels that the points touch, and `margin` more on every side.
+Rect AreaAround(std::initializer_list<PointF> points, float margin = 0);
+
+// From the sine table for angles of -10 to 10 radians, and exactly beyond.
+SinCos<float> SinCosByTable(float angle);
+
+}  // namespace varur
