@@ -1,0 +1,23 @@
+# Every Debian 12 package that the scripts install.
+
+BUILD_PACKAGES=(
+  g++ make cmake ninja-build ccache git python3 clang-format-19
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev
+  # For building the third-party sources.
+  dpkg-dev debian-archive-keyring autoconf automake libtool pkg-config bison flex nasm
+  # The same libraries for the native build.
+  zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libogg-dev libvorbis-dev libtheora-dev libopus-dev libopusfile-dev
+  libbullet-dev libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+# Never add wine32: once it is installed, `wine` fails on machines that cannot run 32-bit programs.
+DESKTOP_PACKAGES=(
+  wine wine64 xvfb xauth openbox xdotool x11-apps x11-xserver-utils libgl1 libgl1-mesa-dri libglx-mesa0
+  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  fonts-vlgothic ffmpeg imagemagick
+)
+
+# What the benchmarks are measured against.
+PEER_PACKAGES=(libpixman-1-dev libswscale-dev liblua5.4-dev)
+
+CLANG_PACKAGES=(clang-19 libclang-rt-19-dev clang-tidy-19)

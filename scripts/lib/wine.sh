@@ -1,0 +1,48 @@
+# A private session folder with its own Wine prefix. Everything started in it ends when the script does.
+
+SERVERS=() SOCKETS=
+
+start_session() {
+  local template entry
+  template=$(recipe_folder wine_prefix x86_64)
+  # Beside the template, since the bulk of the prefix is hard-linked.
+  SESSION=$(mktemp -d "$KEST_CACHE/session.XXXXXX")
+  trap end_session EXIT
+  trap 'exit 130' INT TERM
+
+  export WINEPREFIX=$SESSION/prefix LC_ALL=C.UTF-8
+  mkdir -p "$WINEPREFIX/drive_c"
+  cp -a "$template"/{*.reg,.update-timestamp,dosdevices} "$WINEPREFIX/"
+  for entry in "$template"/drive_c/*; do cp -al "$entry" "$WINEPREFIX/drive_c/"; done
+}
+
+# Starts Wine's own processes now, detached, so that they hold no pipe of the first program that needs them.
+start_wine() {
+  wineserver --persistent </dev/null &>"$SESSION/wine.log"
+  wine wineboot </dev/null &>>"$SESSION/wine.log"
+}
+
+# start_server COMMAND...
+start_server() {
+  "$@" </dev/null &>"$SESSION/$1.log" &
+  SERVERS+=($!)
+}
+
+# await DESCRIPTION COMMAND...: until the command succeeds.
+await() {
+  local deadline=$((SECONDS + 60))
+  until "${@:2}" &>/dev/null; do
+    ((SECONDS < deadline)) || { tail "$SESSION"/*.log >&2; fail "$1 did not start"; }
+    sleep 0.05
+  done
+}
+
+end_session() {
+  wineserver --kill 2>/dev/null || true
+  wineserver --wait || true
+  if ((${#SERVERS[@]})); then
+    kill "${SERVERS[@]}" 2>/dev/null || true
+    wait "${SERVERS[@]}" 2>/dev/null || true
+  fi
+  rm -rf "$SESSION" ${SOCKETS:+"$SOCKETS"}
+}

@@ -1,0 +1,34 @@
+// Keeps an unexpected message box from hanging a test.
+#pragma once
+
+#include <string>
+#include <thread>
+
+namespace test {
+
+// Watches the message boxes of this process and of the programs that it has started. One that nobody expects fails the
+// running test with its text, and is closed. Every test program has one watch, in main.
+class DialogWatch {
+ public:
+  DialogWatch();
+
+ private:
+  std::jthread thread_;
+};
+
+// While it lives, message boxes are closed and kept for the test instead of failing it.
+class ExpectDialog {
+ public:
+  ExpectDialog();
+  ExpectDialog(const ExpectDialog&) = delete;
+  ExpectDialog& operator=(const ExpectDialog&) = delete;
+  ~ExpectDialog();
+
+  // Waits for the next box. Returns its caption and its text as two lines of UTF-8, or nothing if none opens.
+  std::string Text();
+};
+
+// Adds a started program to those watched.
+void WatchDialogsOf(unsigned long processId);
+
+}  // namespace test
