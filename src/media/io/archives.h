@@ -1,8 +1,12 @@
 // Serving paths from archives: "Data/Map/a.mps" is read from "Data.kest" or "Data/Map.kest" when one exists.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
+
+#include "media/io/file_search.h"
+#include "media/io/stream.h"
 
 namespace varur {
 
@@ -25,5 +29,10 @@ void SetArchiveLookupOrder(ArchiveLookupOrder order);
 // With `async`, deciphering is put off until the archive is first used. Returns 0 or -1.
 int LoadArchiveIntoMemory(std::string_view path, bool async = false);
 void ReleasePreloadedArchive(std::string_view path);
+
+// What OpenStreamByPath and SearchFiles do while archives are on. Of several archives along a path only the
+// outermost is used. An open falls back on the real file; a search does not.
+std::unique_ptr<Stream> ArchiveAwareOpen(std::u16string_view path, OpenOptions options);
+std::unique_ptr<FileSearch> ArchiveAwareSearch(std::u16string_view pattern);
 
 }  // namespace varur

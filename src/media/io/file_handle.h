@@ -1,7 +1,6 @@
 // File handles: how the game reads a file, whether it lies in a folder or in an archive.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +17,9 @@ int CreateFileReadHandle(std::u16string_view path, bool asyncRead, bool asyncLoa
 // Returns the number of bytes read, or -1 for a bad handle. While asynchronous loading is on it queues the read
 // and returns 0: the buffer must then stay valid until the handle has no load pending.
 int ReadFromFileHandle(void* buffer, int byteCount, int handle);
+
+// Logs the file's size and position, for debugging.
+int DumpFileHandleInfo(int handle);
 
 // -1 when the file cannot be opened.
 std::int64_t GetFileSizeByName(std::string_view path);

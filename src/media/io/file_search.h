@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/base/clock.h"
 
@@ -16,6 +19,11 @@ struct BasicFileInfo {
   std::uint64_t size = 0;
   DateData created{};  // Local time.
   DateData lastWritten{};
+
+  template <typename OtherChar>
+  BasicFileInfo<OtherChar> Renamed(std::basic_string<OtherChar> newName) const {
+    return {std::move(newName), isFolder, size, created, lastWritten};
+  }
 };
 
 using FileInfo = BasicFileInfo<char>;
@@ -31,5 +39,25 @@ class BasicFileSearch {
 };
 
 using FileSearch = BasicFileSearch<char16_t>;
+
+// A search whose matches are all known at the start.
+class ListedSearch final : public FileSearch {
+ public:
+  // Null when there are none.
+  static std::unique_ptr<FileSearch> Of(std::vector<FileInfoW> matches) {
+    return matches.empty() ? nullptr : std::make_unique<ListedSearch>(std::move(matches));
+  }
+
+  explicit ListedSearch(std::vector<FileInfoW> matches) : matches_(std::move(matches)) {}
+
+  std::optional<FileInfoW> Next() override {
+    if (next_ == matches_.size()) return std::nullopt;
+    return std::move(matches_[next_++]);
+  }
+
+ private:
+  std::vector<FileInfoW> matches_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace varur

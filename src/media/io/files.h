@@ -9,6 +9,7 @@
 #include "media/base/buffer.h"
 #include "media/io/file_search.h"
 #include "media/io/stream.h"
+#include "media/io/stream_functions.h"
 
 namespace varur {
 
@@ -18,6 +19,7 @@ std::unique_ptr<Stream> OpenStreamByPath(std::u16string_view path, OpenOptions o
 // Nothing when the file is missing, a read fails or memory runs out. A stream is read from its position on.
 std::optional<Buffer> ReadWholeFile(std::u16string_view path);
 std::optional<Buffer> ReadToEnd(Stream& stream);
+std::optional<Buffer> ReadToBuffer(Stream& stream, std::uint64_t count);
 
 // The pattern's last component may hold "*" and "?". Null when nothing matches.
 std::unique_ptr<FileSearch> SearchFiles(std::u16string_view pattern);
@@ -26,8 +28,5 @@ std::optional<FileInfo> SearchFilesFirst(std::string_view pattern);
 // The current folder is always a real one, never one inside an archive.
 std::u16string GetStreamCurrentDirectory();
 bool ChangeStreamCurrentDirectory(std::u16string_view path);
-
-// Archives are on from the start. Switch only while no stream is being opened.
-void EnableArchiveRedirect(bool enable);
 
 }  // namespace varur

@@ -10,11 +10,17 @@ inline constexpr std::u16string_view kPathSeparators = u"\\/";
 
 constexpr bool IsPathSeparator(char32_t character) { return character == '\\' || character == '/'; }
 
-// Resolves "." and ".." by the text alone; ".." never removes the drive or a network path's server.
+// Removes the first component and the separator after it from `path`, and returns the component.
+std::u16string_view TakePathComponent(std::u16string_view& path);
+
+// Resolves "." and ".." by the text alone; ".." never removes the drive.
 std::u16string MakeAbsolutePath(std::u16string_view path, std::u16string_view baseFolder);
 
 // The same against the current folder.
 std::u16string MakeAbsolutePath(std::u16string_view path);
+
+// "?" stands for one character and "*" for any number of them. Letter case counts.
+bool MatchWildcard(std::u16string_view name, std::u16string_view pattern);
 
 struct PathParts {
   std::u16string_view folder;  // Without the separator.

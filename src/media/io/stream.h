@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 
 namespace varur {
 
@@ -41,6 +43,9 @@ class Stream {
 
   virtual bool IsInArchive() const { return false; }
 
+  // Holds `resource` until the stream is closed.
+  void KeepAlive(std::shared_ptr<const void> resource) { resource_ = std::move(resource); }
+
  protected:
   // What a read does with bytes at the end that do not fill an element.
   enum class PartialElement {
@@ -60,6 +65,7 @@ class Stream {
   std::uint64_t position_ = 0;
   PartialElement partialElement_;
   bool metEnd_ = false;
+  std::shared_ptr<const void> resource_;
 };
 
 struct OpenOptions {

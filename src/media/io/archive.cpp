@@ -1,0 +1,124 @@
+#include "media/io/archive.h"
+
+#include "media/io/archive_member.h"
+#include "media/io/files.h"
+#include "media/io/memory_stream.h"
+#include "media/io/plain_file.h"
+
+namespace varur {
+namespace {
+
+constexpr std::size_t kLongestMemberKeyText = 2040;
+
+template <typename Byte>
+std::span<Byte> StoredBytes(std::span<Byte> image, const StoredForm& form) {
+  if (form.size == 0) return {};
+  return image.subspan(static_cast<std::size_t>(form.position), static_cast<std::size_t>(form.StoredSize()));
+}
+
+}  // namespace
+
+std::shared_ptr<Archive> Archive::Open(Stream& source, KeyText key, std::optional<CharCodeFormat> nameCode) {
+  auto header = ReadArchiveHeader(source);
+  if (!header) return nullptr;
+  header->nameCode = nameCode.value_or(header->nameCode);
+
+  std::shared_ptr<Archive> archive(new Archive(key));
+  auto indexBytes = ReadArchiveIndex(source, *header, ArchiveDeriveKey(archive->keyString_));
+  if (!indexBytes) return nullptr;
+  archive->enciphered_ = header->enciphered;
+  archive->index_ = ArchiveIndex::Parse(std::move(*indexBytes), *header);
+  return archive->index_ ? archive : nullptr;
+}
+
+std::shared_ptr<Archive> Archive::OpenOnDisk(std::u16string_view path, KeyText key) {
+  auto file = OpenPlainFile(path);
+  auto archive = file ? Open(*file, key) : nullptr;
+  if (!archive) return nullptr;
+  archive->path_ = path;
+  archive->file_ = std::move(file);
+  return archive;
+}
+
+std::shared_ptr<Archive> Archive::OpenWholeInMemory(std::u16string_view path, KeyText key, bool async) {
+  const auto file = OpenPlainFile(path);
+  auto archive = file ? Open(*file, key) : nullptr;
+  auto image = archive && file->Seek(0) ? ReadToEnd(*file) : std::nullopt;
+  if (!image) return nullptr;
+  archive->ownImage_ = std::move(*image);
+  archive->image_ = archive->writableImage_ = archive->ownImage_;
+  if (!async) archive->DecipherImageOnce();
+  return archive;
+}
+
+std::shared_ptr<Archive> Archive::OpenInMemory(Buffer image, KeyText key) {
+  auto archive = OpenInPlace(image, key);
+  if (archive) archive->ownImage_ = std::move(image);
+  return archive;
+}
+
+std::shared_ptr<Archive> Archive::OpenInPlace(std::span<std::byte> image, KeyText key) {
+  auto archive = OpenReadOnly(image, key);
+  if (!archive) return nullptr;
+  archive->writableImage_ = image;
+  archive->DecipherImageOnce();
+  return archive;
+}
+
+std::shared_ptr<Archive> Archive::OpenReadOnly(std::span<const std::byte> image, KeyText key) {
+  MemoryStream source(image);
+  auto archive = Open(source, key, CharCodeFormat::kShiftJis);
+  if (archive) archive->image_ = image;
+  return archive;
+}
+
+Archive::~Archive() {
+  const bool imageIsBorrowed = ownImage_.empty();
+  if (imageIsBorrowed) XorEveryMember();
+}
+
+std::unique_ptr<Stream> Archive::OpenMember(std::u16string_view path, bool asyncRead) {
+  const ArchiveEntry* const entry = index_->FindFile(path);
+  if (!entry) return nullptr;
+  DecipherImageOnce();
+
+  // Each member has a stream of its own on the archive, so that members can be read side by side.
+  MemberSource source{.archive = file_ ? OpenPlainFile(path_) : OpenMemoryStream(image_), .form = entry->data};
+  if (!source.archive) return nullptr;
+  source.archive->KeepAlive(shared_from_this());
+  if (IsEnciphered()) {
+    source.key = KeyOf(*entry);
+  } else if (!file_) {
+    source.view = StoredBytes(image_, entry->data);
+  }
+  return OpenArchiveMember(std::move(source), asyncRead);
+}
+
+std::optional<std::span<const std::byte>> Archive::ViewMember(std::u16string_view path) {
+  const ArchiveEntry* const entry = index_->FindFile(path);
+  if (!entry || entry->data.IsCompressed() || file_ || IsEnciphered()) return std::nullopt;
+  DecipherImageOnce();
+  return StoredBytes(image_, entry->data);
+}
+
+// From the key string, the file's name and the names of its folders from the inside out.
+ArchiveKey Archive::KeyOf(const ArchiveEntry& file) const {
+  std::string text = keyString_;
+  for (const ArchiveEntry* entry = &file; entry && text.size() < kLongestMemberKeyText; entry = entry->parent) {
+    text += entry->searchName;
+  }
+  return ArchiveDeriveKey(std::string_view(text).substr(0, kLongestMemberKeyText));
+}
+
+void Archive::DecipherImageOnce() {
+  std::call_once(deciphered_, [this] { XorEveryMember(); });
+}
+
+void Archive::XorEveryMember() {
+  if (!enciphered_ || writableImage_.empty()) return;
+  for (const ArchiveEntry& entry : index_->AllEntries()) {
+    if (!entry.isFolder) ArchiveXorCrypt(StoredBytes(writableImage_, entry.data), entry.data.size, KeyOf(entry));
+  }
+}
+
+}  // namespace varur

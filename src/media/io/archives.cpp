@@ -1,0 +1,215 @@
+#include "media/io/archives.h"
+
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "media/base/lock.h"
+#include "media/base/log.h"
+#include "media/io/archive.h"
+#include "media/io/disk.h"
+#include "media/io/path.h"
+#include "media/io/plain_file.h"
+#include "media/text/convert.h"
+#include "media/text/string_functions.h"
+
+namespace varur {
+namespace {
+
+constexpr std::u16string_view kDefaultExtension = u"VRA";
+constexpr std::size_t kLongestExtension = 63;
+constexpr std::size_t kMostOpenArchives = 4096;
+constexpr long kMostOpenFiles = 32768;
+
+// Archives are known by this form of their path.
+std::u16string Normalize(std::u16string_view path) { return StrUprW(MakeAbsolutePath(path)); }
+
+struct ArchiveSettings {
+  std::u16string extension{kDefaultExtension};
+  std::optional<std::string> keyText;
+  ArchiveLookupOrder order = ArchiveLookupOrder::kArchiveFirst;
+};
+
+struct Redirection {
+  std::shared_ptr<Archive> archive;  // Null when none serves the path.
+  std::u16string_view innerPath;
+};
+
+// The open archives. One that nobody uses stays open, so that its next member costs no decoding of the index.
+class ArchiveTable {
+ public:
+  explicit ArchiveTable(const ArchiveSettings& settings) : settings_(settings) {}
+
+  Redirection Resolve(std::u16string_view path) {
+    // Most paths lie in the archive of the one before, which spares the failed opens on the way to it.
+    if (!lastFolder_.empty() && path.starts_with(lastFolder_)) return Through(path, lastFolder_.size() - 1);
+
+    const std::size_t firstComponent = path.starts_with(u"\\\\") ? 2 : 0;
+    for (std::size_t end = path.find_first_of(kPathSeparators, firstComponent); end != path.npos;
+         end = path.find_first_of(kPathSeparators, end + 1)) {
+      if (Redirection found = Through(path, end); found.archive) {
+        lastFolder_ = path.substr(0, end + 1);
+        return found;
+      }
+    }
+    return {};
+  }
+
+  void ForgetLastFolder() { lastFolder_.clear(); }
+
+  bool Preload(const std::u16string& path, bool async) {
+    Entry* const entry = Acquire(path, [&] { return Archive::OpenWholeInMemory(path, settings_.keyText, async); });
+    if (entry) ++entry->preloads;
+    return entry != nullptr;
+  }
+
+  void ReleasePreload(const std::u16string& path) {
+    const auto found = entries_.find(path);
+    if (found == entries_.end()) return;
+    if (found->second.preloads > 0) --found->second.preloads;
+    ReleaseUnusedArchives();
+  }
+
+ private:
+  struct Entry {
+    std::shared_ptr<Archive> archive;
+    int preloads = 0;
+  };
+
+  // Tries the archive that would stand for the path's first `folderLength` characters.
+  Redirection Through(std::u16string_view path, std::size_t folderLength) {
+    std::u16string archivePath;
+    archivePath.reserve(folderLength + 1 + settings_.extension.size());
+    archivePath.append(path, 0, folderLength).append(1, u'.').append(settings_.extension);
+    const Entry* const entry =
+        Acquire(archivePath, [&] { return Archive::OpenOnDisk(archivePath, settings_.keyText); });
+    if (!entry) return {};
+    return {entry->archive, path.substr(folderLength + 1)};
+  }
+
+  Entry* Acquire(const std::u16string& path, auto open) {
+    if (const auto found = entries_.find(path); found != entries_.end()) return &found->second;
+    if (entries_.size() == kMostOpenArchives) ReleaseUnusedArchives();
+    if (entries_.size() == kMostOpenArchives) return nullptr;
+    std::shared_ptr<Archive> archive = open();
+    return archive ? &entries_.emplace(path, Entry{std::move(archive)}).first->second : nullptr;
+  }
+
+  void ReleaseUnusedArchives() {
+    std::erase_if(entries_,
+                  [](const auto& item) { return item.second.preloads == 0 && item.second.archive.use_count() == 1; });
+  }
+
+  const ArchiveSettings& settings_;
+  std::unordered_map<std::u16string, Entry> entries_;
+  std::u16string lastFolder_;  // With its separator.
+};
+
+// The lock guards the rest. It is not held while a member is decoded or read.
+struct ArchiveLayer {
+  TracedCriticalSection lock;
+  ArchiveSettings settings;
+  std::optional<ArchiveTable> table;
+  std::shared_ptr<const void> openFileToken = std::make_shared<char>();  // Every open file holds a share of it.
+
+  ArchiveTable& Table() { return table ? *table : table.emplace(settings); }
+};
+
+ArchiveLayer& Layer() {
+  static ArchiveLayer layer;
+  return layer;
+}
+
+Redirection ResolveArchivePath(std::u16string_view normalizedPath) {
+  const ScopedLock lock(Layer().lock);
+  return Layer().Table().Resolve(normalizedPath);
+}
+
+std::unique_ptr<Stream> OpenFromArchive(std::u16string_view path, OpenOptions options) {
+  const std::u16string normalized = Normalize(path);
+  const auto [archive, innerPath] = ResolveArchivePath(normalized);
+  return archive ? archive->OpenMember(innerPath, options.asyncRead) : nullptr;
+}
+
+std::unique_ptr<Stream> OpenInLookupOrder(std::u16string_view path, OpenOptions options) {
+  auto first = OpenFromArchive, second = OpenPlainFile;
+  if (const ScopedLock lock(Layer().lock); Layer().settings.order != ArchiveLookupOrder::kArchiveFirst) {
+    std::swap(first, second);
+  }
+  auto stream = first(path, options);
+  return stream ? std::move(stream) : second(path, options);
+}
+
+// Null when too many files are open.
+std::shared_ptr<const void> CountOpenFile() {
+  const ScopedLock lock(Layer().lock);
+  const long openFiles = Layer().openFileToken.use_count() - 1;
+  return openFiles < kMostOpenFiles ? Layer().openFileToken : nullptr;
+}
+
+}  // namespace
+
+int InitArchiveLayer() {
+  const ScopedLock lock(Layer().lock);
+  if (Layer().table) return -1;
+  Layer().Table();
+  return 0;
+}
+
+int TermArchiveLayer() {
+  const ScopedLock lock(Layer().lock);
+  if (!Layer().table) return -1;
+  Layer().table.reset();
+  return 0;
+}
+
+void SetArchiveFileExtension(std::string_view extension) {
+  const std::u16string wide = StrUprW(ToUtf16(extension));
+  const ScopedLock lock(Layer().lock);
+  Layer().settings.extension = wide.empty() || wide.size() > kLongestExtension ? kDefaultExtension : wide;
+  if (Layer().table) Layer().table->ForgetLastFolder();
+}
+
+void SetArchiveKeyText(std::optional<std::string_view> text) {
+  const ScopedLock lock(Layer().lock);
+  Layer().settings.keyText = text;
+}
+
+void SetArchiveLookupOrder(ArchiveLookupOrder order) {
+  const ScopedLock lock(Layer().lock);
+  Layer().settings.order = order;
+}
+
+int LoadArchiveIntoMemory(std::string_view path, bool async) {
+  const std::u16string normalized = Normalize(ToUtf16(path));
+  const ScopedLock lock(Layer().lock);
+  return Layer().Table().Preload(normalized, async) ? 0 : -1;
+}
+
+void ReleasePreloadedArchive(std::string_view path) {
+  const std::u16string normalized = Normalize(ToUtf16(path));
+  const ScopedLock lock(Layer().lock);
+  if (Layer().table) Layer().table->ReleasePreload(normalized);
+}
+
+std::unique_ptr<Stream> ArchiveAwareOpen(std::u16string_view path, OpenOptions options) try {
+  auto token = CountOpenFile();
+  if (!token) {
+    AddLogTextU16(u"同時に開けるファイルの数が限界を超えました\n");
+    return nullptr;
+  }
+  auto stream = OpenInLookupOrder(path, options);
+  if (stream) stream->KeepAlive(std::move(token));
+  return stream;
+} catch (const std::bad_alloc&) {
+  AddLogTextU16(u"ファイルの情報を格納するメモリの確保に失敗しました\n");
+  return nullptr;
+}
+
+std::unique_ptr<FileSearch> ArchiveAwareSearch(std::u16string_view pattern) {
+  const std::u16string normalized = Normalize(pattern);
+  const auto [archive, innerPattern] = ResolveArchivePath(normalized);
+  return archive ? ListedSearch::Of(archive->Index().List(innerPattern)) : disk::Search(pattern);
+}
+
+}  // namespace varur
