@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "media/base/geometry.h"
+#include "media/input/key_code.h"
+#include "media/input/pad_state.h"
 #include "runtime/support/key_config.h"
 
 namespace kest {
@@ -41,7 +43,7 @@ struct MouseButtonSet {
 };
 
 // By scan code.
-using KeySet = std::bitset<256>;
+using KeySet = std::bitset<varur::kKeyCount>;
 
 struct MouseState : MouseButtonSet<Button> {
   varur::Point position;  // in game pixels, kept on the screen
@@ -50,15 +52,16 @@ struct MouseState : MouseButtonSet<Button> {
   int wheel = 0;           // notches turned in this frame
 };
 
-// Hats are in hundredths of a degree, clockwise from up.
-inline constexpr int kHatCentred = -1;
+// A pulled trigger also counts as a pad button.
+inline constexpr std::uint32_t kLeftTriggerBit = PadCodeBit(311);
+inline constexpr std::uint32_t kRightTriggerBit = PadCodeBit(312);
 
 // The first pad.
 struct PadState {
-  std::uint32_t bits = 0;  // directions, then buttons from 0x10 on; the triggers count as buttons 11 and 12
+  std::uint32_t bits = 0;  // see `PadCodeBit`
   int x = 0, y = 0, z = 0, rx = 0, ry = 0;  // -1000 to 1000
   int leftTrigger = -1, rightTrigger = -1;  // 0 to 255, or -1 when the pad has none
-  int hat = kHatCentred;
+  int hat = varur::kHatCentred;  // hundredths of a degree, clockwise from up
 };
 
 // What commands press for the player. It lasts one poll, and acts even on what is disabled.
@@ -116,8 +119,8 @@ struct InputState : ButtonSet<Button> {
   int activePolls = 0;  // polls in a row that found the window active, as far as the wheel cares
 
   PadState pad;
-  int hatDirection = kHatCentred;  // never a diagonal
-  int lastStraightHat = kHatCentred;
+  int hatDirection = varur::kHatCentred;  // never a diagonal
+  int lastStraightHat = varur::kHatCentred;
   bool hatUsable = true;  // false until a hat that was off centre when play began has been seen centred
 
   ForcedInput forced;

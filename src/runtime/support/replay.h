@@ -27,6 +27,8 @@ class InputReplayLog {
   InputReplayLog();
 
   void RecordFrame(ButtonMask mask);
+  // Ends the run being recorded, which `Entries` does not list until then.
+  void FlushRun();
   // Notes the state that the generator must have when playback gets here. Call it once a frame's logic is done.
   void RecordSeedCheck();
 
@@ -38,8 +40,6 @@ class InputReplayLog {
   const std::vector<Entry>& Entries() const { return entries_; }
 
  private:
-  void FlushRun();
-
   std::vector<Entry> entries_;
   Entry run_{};
 };

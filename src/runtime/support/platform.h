@@ -1,0 +1,15 @@
+// What the runtime's support asks of the operating system.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kest::platform {
+
+// Code page 0 is the system's own. Empty when the system cannot convert.
+std::u16string CodePageToWide(std::string_view text, int codePage);
+std::string WideToCodePage(std::u16string_view text, int codePage);
+
+std::u16string ExecutablePath();
+
+}  // namespace kest::platform

@@ -1,0 +1,70 @@
+#include "runtime/support/text_operations.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace kest {
+namespace {
+
+constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kLettersAndDigits = kBase64Digits.substr(0, 62);
+constexpr std::string_view kPlainUrlPunctuation = "&*-.=_";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement) {
+  if (search.empty()) return std::string(text);
+  std::string replaced;
+  for (auto match = text.find(search); match != text.npos; match = text.find(search)) {
+    replaced.append(text.substr(0, match)).append(replacement);
+    text.remove_prefix(match + search.size());
+  }
+  return replaced += text;
+}
+
+std::string ToLowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+  }
+  return lower;
+}
+
+int TextToInt(std::string_view text) {
+  using Limits = std::numeric_limits<int>;
+  const long long value = std::strtoll(std::string(text).c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, Limits::min(), Limits::max()));
+}
+
+std::string EncodeBase64(std::span<const std::byte> bytes) {
+  std::string text;
+  std::uint32_t bits = 0;
+  int bitCount = 0;
+  for (const std::byte byte : bytes) {
+    bits = bits << 8 | std::to_integer<std::uint32_t>(byte);
+    for (bitCount += 8; bitCount >= 6; bitCount -= 6) text += kBase64Digits[bits >> (bitCount - 6) & 63];
+  }
+  if (bitCount > 0) text += kBase64Digits[bits << (6 - bitCount) & 63];
+  while (text.size() % 4 != 0) text += '=';
+  return text;
+}
+
+std::string UrlEncode(std::string_view text) {
+  std::string encoded;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kLettersAndDigits.contains(c) || kPlainUrlPunctuation.contains(c)) {
+      encoded += c;
+    } else if (c == ' ') {
+      encoded += '+';
+    } else {
+      encoded += {'%', kHexDigits[byte >> 4], kHexDigits[byte & 15]};
+    }
+  }
+  return encoded;
+}
+
+}  // namespace kest

@@ -1,0 +1,39 @@
+#include "runtime/support/platform.h"
+
+#include <windows.h>
+
+#include "media/base/win/wide.h"
+
+namespace kest::platform {
+namespace {
+
+// `convert` is called first without a buffer, for the size, and then with one.
+template <typename Text>
+Text Converted(auto convert) {
+  Text text(convert(nullptr, 0), 0);
+  convert(text.data(), static_cast<int>(text.size()));
+  return text;
+}
+
+}  // namespace
+
+std::u16string CodePageToWide(std::string_view text, int codePage) {
+  return Converted<std::u16string>([&](char16_t* buffer, int size) {
+    return MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), varur::AsWide(buffer), size);
+  });
+}
+
+std::string WideToCodePage(std::u16string_view text, int codePage) {
+  return Converted<std::string>([&](char* buffer, int size) {
+    return WideCharToMultiByte(codePage, 0, varur::AsWide(text.data()), static_cast<int>(text.size()), buffer, size,
+                               nullptr, nullptr);
+  });
+}
+
+std::u16string ExecutablePath() {
+  std::u16string path(UNICODE_STRING_MAX_CHARS, u'\0');
+  path.resize(GetModuleFileNameW(nullptr, varur::AsWide(path.data()), UNICODE_STRING_MAX_CHARS));
+  return path;
+}
+
+}  // namespace kest::platform
