@@ -5,7 +5,8 @@ namespace kest {
 void ResetInputState(InputState& input) {
   input.decideRepeat = input.cancelRepeat = false;
   input.decide.heldFrames = input.cancel.heldFrames = 0;
-  input.fourWay = input.eightWay = input.vertical = input.horizontal = {};
+  input.fourWay = input.vertical = input.horizontal = {};
+  input.eightWay = {.held = input.eightWay.held};
   input.keys = input.previousKeys = {};
   input.mouse.position = input.mouse.delta = {};
   input.mouse.wheel = 0;
