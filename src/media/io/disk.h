@@ -22,6 +22,9 @@ class DiskFile {
   virtual std::size_t ReadAt(std::uint64_t position, std::span<std::byte> destination) = 0;
   virtual std::size_t WriteAt(std::uint64_t position, std::span<const std::byte> bytes) = 0;
 
+  // Returns once what was written would survive a power cut.
+  virtual bool Flush() = 0;
+
   // For a writer that must know the outcome; the destructor closes too.
   virtual bool Close() = 0;
 };
@@ -33,6 +36,16 @@ std::unique_ptr<DiskFile> OpenForReading(std::u16string_view path);
 std::unique_ptr<DiskFile> CreateNew(std::u16string_view path);
 
 bool Delete(std::u16string_view path);
+
+// Replaces a file at `to`, within one volume in a single step. A read-only file is not replaced.
+bool RenameOver(std::u16string_view from, std::u16string_view to);
+
+// One level each; only an empty folder is removed.
+bool CreateFolder(std::u16string_view path);
+bool RemoveFolder(std::u16string_view path);
+
+// Whether the call that has just failed on this thread ran out of space.
+bool WasFull();
 
 // Creates an empty file with an unused name in the temporary folder and returns its path.
 std::optional<std::u16string> ReserveTemporaryName();

@@ -58,7 +58,8 @@ KeypadDirection FirstHeld(const InputState& input, std::initializer_list<KeypadD
 
 void UpdateAxis(DirectionInput& axis, const InputState& input, KeypadDirection first, KeypadDirection second) {
   axis.pressed = LastPressed(input, {first, second});
-  axis.held = axis.pressed != kNone ? axis.pressed : FirstHeld(input, {axis.held == second ? second : first, first, second});
+  axis.held =
+      axis.pressed != kNone ? axis.pressed : FirstHeld(input, {axis.held == second ? second : first, first, second});
 }
 
 // The present direction while it is held; then its opposite, before the other axis.

@@ -27,8 +27,8 @@ std::string_view WithoutTrailing(std::string_view text, std::string_view charact
 bool NamesDevice(std::string_view component) {
   static constexpr std::array<std::string_view, 6> kDevices = {"con", "prn", "aux", "nul", "conin$", "conout$"};
   const std::string stem = ToLowerAscii(WithoutTrailing(component.substr(0, component.find('.')), " "));
-  const bool isPort = stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '1' &&
-                      stem[3] <= '9';
+  const bool isPort =
+      stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '1' && stem[3] <= '9';
   return isPort || std::ranges::count(kDevices, stem) > 0;
 }
 

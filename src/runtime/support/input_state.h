@@ -58,10 +58,10 @@ inline constexpr std::uint32_t kRightTriggerBit = PadCodeBit(312);
 
 // The first pad.
 struct PadState {
-  std::uint32_t bits = 0;  // see `PadCodeBit`
+  std::uint32_t bits = 0;                   // see `PadCodeBit`
   int x = 0, y = 0, z = 0, rx = 0, ry = 0;  // -1000 to 1000
   int leftTrigger = -1, rightTrigger = -1;  // 0 to 255, or -1 when the pad has none
-  int hat = varur::kHatCentred;  // hundredths of a degree, clockwise from up
+  int hat = varur::kHatCentred;             // hundredths of a degree, clockwise from up
 };
 
 // What commands press for the player. It lasts one poll, and acts even on what is disabled.

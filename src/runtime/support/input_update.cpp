@@ -13,10 +13,12 @@ namespace {
 namespace key = varur::key;
 
 // In the order of a `ButtonMask`'s bits.
-constexpr Button InputState::* kRecordedButtons[] = {&InputState::up, &InputState::down, &InputState::left, &InputState::right,
-    &InputState::decide, &InputState::cancel, &InputState::sub, &InputState::trigger};
+constexpr Button InputState::* kRecordedButtons[] = {&InputState::up,    &InputState::down,   &InputState::left,
+                                                     &InputState::right, &InputState::decide, &InputState::cancel,
+                                                     &InputState::sub,   &InputState::trigger};
 
-constexpr int kFunctionKeys[] = {key::kF1, key::kF2, key::kF3, key::kF4, key::kF5, key::kF6, key::kF7, key::kF8, key::kF9, key::kF10, key::kF11, key::kF12};
+constexpr int kFunctionKeys[] = {key::kF1, key::kF2, key::kF3, key::kF4,  key::kF5,  key::kF6,
+                                 key::kF7, key::kF8, key::kF9, key::kF10, key::kF11, key::kF12};
 
 bool AnyDown(const KeySet& keys, std::initializer_list<int> scanCodes) {
   return std::ranges::any_of(scanCodes, [&](int scanCode) { return keys[scanCode]; });
@@ -56,7 +58,8 @@ class Poll {
 
     // Nothing else is recorded. The click that started the playback must not go on clicking through it.
     input_.ctrl = input_.shift = input_.escape = {};
-    for (Button* button : {&input_.mouse.left, &input_.mouse.right, &input_.mouse.middle, &input_.enter, &input_.screenshotKey}) {
+    for (Button* button :
+         {&input_.mouse.left, &input_.mouse.right, &input_.mouse.middle, &input_.enter, &input_.screenshotKey}) {
       button->pressed = false;
     }
   }
@@ -84,7 +87,8 @@ class Poll {
   }
 
   void UpdateDirectionButtons() {
-    const auto update = [&](Button& button, bool forced, bool enabled, KeypadDirection direction, int arrow, int numpad) {
+    const auto update = [&](Button& button, bool forced, bool enabled, KeypadDirection direction, int arrow,
+                            int numpad) {
       const bool byStick = settings_.stickDirections && StickPoints(input_.pad, direction);
       const bool byHat = settings_.povDirections && input_.hatUsable && HatPoints(input_.pad, direction);
       const bool byKey = AnyDown(input_.keys, {arrow, numpad});

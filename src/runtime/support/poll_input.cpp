@@ -55,7 +55,8 @@ void HidePointerOverScreen(bool windowActive, int y) {
 void PollInput(InputState& input, const InputSettings& settings, InputReplay& replay) {
   const DeviceReading devices = ReadDevices(input.enabled);
   UpdateInput(input, devices, settings, replay);
-  if (!settings.mouseCursorShown && !replay.Playing()) HidePointerOverScreen(devices.windowActive, input.mouse.unclamped.y);
+  if (!settings.mouseCursorShown && !replay.Playing())
+    HidePointerOverScreen(devices.windowActive, input.mouse.unclamped.y);
 }
 
 void CheckHatIsCentred(InputState& input) { input.hatUsable = ReadRawPad().hats[0] == varur::kHatCentred; }

@@ -39,21 +39,24 @@ class SettingReader {
 };
 
 std::string FormatGameIni(const GameIniSettings& s, int start, int frameSkip) {
-  return FormatMessageText("[DEFAULT]\r\n"
- "Start=%d\n"
- "SoftModeFlag=%d\n"
- "WindowModeFlag=%d\n"
- "SEandBGM=%d  # 0:SE･BGMなし 1:SEのみ 2:BGMのみ 3:SE+BGMあり\n"
- "FrameSkip=%d\n"
- "Proxy=%s\n"
- "ProxyPort=%s\n"
- "ScreenShotFlag=%d\n"
- "F12_Reset=%d\n"
- "Display_Number=%d\n"
- "Old_DirectX_Use=%d\n"
- "ClipBoard_Use=%d\n"
- "MainText_to_ClipBoard=%d\n"
- "SelectedText_to_ClipBoard_F2=%d\n", start, s.softModeFlag, s.windowModeFlag, s.seAndBgm, frameSkip, s.proxy, s.proxyPort, s.screenShotFlag, s.f12Reset, s.displayNumber, s.oldDirectXUse, s.clipBoardUse, s.mainTextToClipBoard, s.selectedTextToClipBoardF2);
+  return FormatMessageText(
+      "[DEFAULT]\r\n"
+      "Start=%d\n"
+      "SoftModeFlag=%d\n"
+      "WindowModeFlag=%d\n"
+      "SEandBGM=%d  # 0:SE･BGMなし 1:SEのみ 2:BGMのみ 3:SE+BGMあり\n"
+      "FrameSkip=%d\n"
+      "Proxy=%s\n"
+      "ProxyPort=%s\n"
+      "ScreenShotFlag=%d\n"
+      "F12_Reset=%d\n"
+      "Display_Number=%d\n"
+      "Old_DirectX_Use=%d\n"
+      "ClipBoard_Use=%d\n"
+      "MainText_to_ClipBoard=%d\n"
+      "SelectedText_to_ClipBoard_F2=%d\n",
+      start, s.softModeFlag, s.windowModeFlag, s.seAndBgm, frameSkip, s.proxy, s.proxyPort, s.screenShotFlag,
+      s.f12Reset, s.displayNumber, s.oldDirectXUse, s.clipBoardUse, s.mainTextToClipBoard, s.selectedTextToClipBoardF2);
 }
 
 }  // namespace
@@ -90,7 +93,8 @@ void ReadGameIni() {
 
 bool WriteGameIni(int start, int frameSkip) {
   if (TryWriteTextFile(FormatGameIni(PlayerSettings(), start, frameSkip), GameIniPath())) return true;
-  ShowMessageBox(GetMessageText("Game.iniに書き込めませんでした。\r\nアクセス権限などをご確認下さい。"), GetMessageText("書き込みエラー"));
+  ShowMessageBox(GetMessageText("Game.iniに書き込めませんでした。\r\nアクセス権限などをご確認下さい。"),
+                 GetMessageText("書き込みエラー"));
   return false;
 }
 

@@ -18,7 +18,8 @@ struct Literal {
 
 // A call that would not compile shows here as a template argument that cannot be formed.
 template <Literal kKey, typename... Arguments>
-concept Accepted = requires { typename std::integral_constant<int, MessageFormat<Arguments...>(kKey.text).key.Index()>; };
+concept Accepted =
+    requires { typename std::integral_constant<int, MessageFormat<Arguments...>(kKey.text).key.Index()>; };
 
 static_assert(Accepted<"エラー">);
 static_assert(!Accepted<"エラー ">);
@@ -76,9 +77,11 @@ TEST_F(Catalogue, FillsPlaceholdersAsPrintfDoes) {
   EXPECT_EQ(FormatMessageText("■V%d-%.2i:%5d(%s)", 1, 7, -42, std::string("100%s")), "* V1-07:  -42(100%s)");
   EXPECT_EQ(FormatMessageText("【エラー】ﾋﾟｸﾁｬ %d の分割数が10000個以上です！ > 横%d 縦%d", 3, 200, std::size_t{50}),
             "[ERROR] Number of divisions of the pictures 3 is greater than or equal to 10,000!  > W200 H50 ");
-  EXPECT_EQ(FormatMessageText("位置 %d %d  Screen(%d,%d) Tag%d Chip %d/%d/%d 描画FPS(%.2f %2dms) (内部Fps %d)", 1, 2, 3, 4, 5, 6, 7, 8, 59.946, 9, 60),
+  EXPECT_EQ(FormatMessageText("位置 %d %d  Screen(%d,%d) Tag%d Chip %d/%d/%d 描画FPS(%.2f %2dms) (内部Fps %d)", 1, 2, 3,
+                              4, 5, 6, 7, 8, 59.946, 9, 60),
             "Pos 1 2  Screen(3,4) Tag5 Chip 6/7/8 Screen FPS(59.95  9ms) (Inner Fps 60)");
-  EXPECT_EQ(FormatMessageText("FPS[描画%d=%I64d.%I64dms<%s>/内部%d]ﾏｳｽX%d Y%d/ｽﾌﾟﾗｲﾄ%d枚 [(%d.%dk)Ev処理]=%s", 60, 5'000'000'000, 2, "a", 3, 4, 5, 6, 7, 8, "b"),
+  EXPECT_EQ(FormatMessageText("FPS[描画%d=%I64d.%I64dms<%s>/内部%d]ﾏｳｽX%d Y%d/ｽﾌﾟﾗｲﾄ%d枚 [(%d.%dk)Ev処理]=%s", 60,
+                              5'000'000'000, 2, "a", 3, 4, 5, 6, 7, 8, "b"),
             "FPS[Screen60=5000000000.2ms<a>/Inner3]MouseX4 Y5/Sprite6 [(7.8k)Ev time]=b");
   EXPECT_EQ(FormatMessageText("■ファイル %s (分割 %d,%d)が見つかりません\n", "a.png", 1, 2), "File Read Error");
   EXPECT_EQ(FormatMessageText("BGM音量補正[%]"), "BGM Vol % [%]");

@@ -73,7 +73,8 @@ TEST_F(Files, LeftoverDownloadsMoveIntoTheDataFolderInAnyScript) {
   test::WriteText(u8"ゲーム 게임/Data/_NetDownloadData/絵/b.png", "b");
   CleanUpDownloadFolder();
   EXPECT_EQ(test::ReadText(u8"ゲーム 게임/Data/a.txt"), "new");
-  EXPECT_EQ(Tree(), (Names{u8"ゲーム 게임", u8"ゲーム 게임/Data", u8"ゲーム 게임/Data/a.txt", u8"ゲーム 게임/Data/絵", u8"ゲーム 게임/Data/絵/b.png"}));
+  EXPECT_EQ(Tree(), (Names{u8"ゲーム 게임", u8"ゲーム 게임/Data", u8"ゲーム 게임/Data/a.txt", u8"ゲーム 게임/Data/絵",
+                           u8"ゲーム 게임/Data/絵/b.png"}));
 }
 
 TEST_F(Files, WhatCannotOrShouldNotMoveStays) {

@@ -25,9 +25,9 @@ TEST_F(GamePaths, AssetsLieInTheDataFolderAndOtherFilesInTheGameFolder) {
 }
 
 TEST_F(GamePaths, NoUseMayLeaveTheGameFolder) {
-  for (const std::string_view name :
-       {".."sv, "../x"sv, "..\\x"sv, "a/../../b"sv, "a/.."sv, ".. /x"sv, "/x"sv, "\\x"sv, "//a"sv, "\\\\a"sv, "/\\host\\share"sv,
-        "C:x"sv, "a.txt:stream"sv, "NUL"sv, "a/Com1.txt"sv, "con .png"sv, "..\0x"sv, "..\xFFx"sv, "\xC0\xAE\xC0\xAE/x"sv}) {
+  for (const std::string_view name : {".."sv, "../x"sv, "..\\x"sv, "a/../../b"sv, "a/.."sv, ".. /x"sv, "/x"sv, "\\x"sv,
+                                      "//a"sv, "\\\\a"sv, "/\\host\\share"sv, "C:x"sv, "a.txt:stream"sv, "NUL"sv,
+                                      "a/Com1.txt"sv, "con .png"sv, "..\0x"sv, "..\xFFx"sv, "\xC0\xAE\xC0\xAE/x"sv}) {
     EXPECT_FALSE(IsSafeRelativePath(name)) << name;
     for (const PathUse use : {PathUse::kAsset, PathUse::kRead, PathUse::kWrite}) {
       EXPECT_EQ(TryResolveGamePath(name, use), std::nullopt) << name;

@@ -16,10 +16,10 @@ TEST_F(Input, TheDirectionPressedLastCounts) {
     std::initializer_list<int> keys;
     int fourWay, eightWay, pressed;
   } frames[] = {
-      {{kUp}, 8, 8, 8},          {{kUp, kDown}, 2, 2, 2},         {{kUp, kDown}, 2, 2, 0},
-      {{kUp}, 8, 8, 0},          {{kUp, kLeft}, 4, 7, 4},         {{kUp, kLeft, kRight}, 6, 9, 6},
-      {{kUp, kLeft}, 4, 7, 0},   {{key::kNumpad8}, 8, 8, 0},      {{}, 0, 0, 0},
-      {{kUp, kDown}, 2, 2, 2},   {{kDown, kLeft, kRight}, 6, 3, 6}, {{kDown, kLeft}, 4, 1, 0},
+      {{kUp}, 8, 8, 8},        {{kUp, kDown}, 2, 2, 2},           {{kUp, kDown}, 2, 2, 0},
+      {{kUp}, 8, 8, 0},        {{kUp, kLeft}, 4, 7, 4},           {{kUp, kLeft, kRight}, 6, 9, 6},
+      {{kUp, kLeft}, 4, 7, 0}, {{key::kNumpad8}, 8, 8, 0},        {{}, 0, 0, 0},
+      {{kUp, kDown}, 2, 2, 2}, {{kDown, kLeft, kRight}, 6, 3, 6}, {{kDown, kLeft}, 4, 1, 0},
   };
   for (int number = 0; const auto& frame : frames) {
     SCOPED_TRACE(number++);
@@ -34,7 +34,8 @@ TEST_F(Input, HeldKeysRepeat) {
   const struct {
     int first, next, divisor;
     std::vector<int> decideFrames, directionFrames;
-  } cases[] = {{24, 6, 2, {12, 15, 18}, {1, 13, 16, 19}}, {16, 5, 1, {16}, {1, 17}}, {17, 0, 1, {17, 18, 19}, {1, 18, 19}}};
+  } cases[] = {
+      {24, 6, 2, {12, 15, 18}, {1, 13, 16, 19}}, {16, 5, 1, {16}, {1, 17}}, {17, 0, 1, {17, 18, 19}, {1, 18, 19}}};
   for (const auto& expected : cases) {
     SetGameProfile({.frameDivisor = expected.divisor});
     settings = {.keyRepeatFirst = expected.first, .keyRepeatNext = expected.next};
@@ -63,8 +64,9 @@ TEST_F(Input, ButtonsFollowTheConfigurationAndTheFixedKeys) {
 
 TEST_F(Input, StickAndHatGiveDirections) {
   const std::pair<PadState, int> cases[] = {
-      {{.x = 49}, 0},  {{.x = 30, .y = 40}, 3}, {{.x = 1000, .y = -410}, 6}, {{.x = 1000, .y = -420}, 9},
-      {{.x = -1000}, 4}, {{.y = 1000}, 2}, {{.x = -1, .y = -1000}, 8}, {{.hat = 0}, 8}, {{.hat = 13500}, 3}, {{.hat = 31500}, 7}};
+      {{.x = 49}, 0},      {{.x = 30, .y = 40}, 3}, {{.x = 1000, .y = -410}, 6}, {{.x = 1000, .y = -420}, 9},
+      {{.x = -1000}, 4},   {{.y = 1000}, 2},        {{.x = -1, .y = -1000}, 8},  {{.hat = 0}, 8},
+      {{.hat = 13500}, 3}, {{.hat = 31500}, 7}};
   for (const auto& [pad, direction] : cases) {
     devices.pad = pad;
     Poll();
@@ -86,7 +88,14 @@ TEST_F(Input, AStuckHatCountsOnlyOnceItHasBeenCentred) {
 }
 
 TEST_F(Input, ADiagonalHatMeansTheDirectionThatJoined) {
-  for (const auto& [hat, direction] : {std::pair{0, 0}, {4500, 9000}, {9000, 9000}, {4500, 0}, {13500, 18000}, {18000, 18000}, {22500, 27000}, {31500, 0}}) {
+  for (const auto& [hat, direction] : {std::pair{0, 0},
+                                       {4500, 9000},
+                                       {9000, 9000},
+                                       {4500, 0},
+                                       {13500, 18000},
+                                       {18000, 18000},
+                                       {22500, 27000},
+                                       {31500, 0}}) {
     devices.pad = PadState{.hat = hat};
     Poll();
     EXPECT_EQ(input.hatDirection, direction) << hat;

@@ -22,8 +22,11 @@ TEST(KeyConfig, TakingAnotherButtonsKeySwapsThem) {
 }
 
 TEST(KeyConfig, PadCodesReadBackOnlyUpToButtonFifteen) {
-  const std::tuple<int, int, int, const char*> cases[] = {{315, 0x40000, 315, "Button 15"}, {316, 0x80000, 0, ""},
-      {318, 0x400, 307, "Button 7"}, {319, 0x2000, 310, "Button 10"}, {320, 0x400000, 0, ""}};
+  const std::tuple<int, int, int, const char*> cases[] = {{315, 0x40000, 315, "Button 15"},
+                                                          {316, 0x80000, 0, ""},
+                                                          {318, 0x400, 307, "Button 7"},
+                                                          {319, 0x2000, 310, "Button 10"},
+                                                          {320, 0x400000, 0, ""}};
   for (const auto& [code, mask, readBack, name] : cases) {
     KeyConfiguration keys;
     AssignButtonKey(keys, kSub, kPad, code);
@@ -48,7 +51,8 @@ TEST(KeyConfig, CodesOutOfRangeChangeNothingAndShowInTestPlayOnly) {
 }
 
 TEST(KeyConfig, NamesKeys) {
-  const std::pair<int, const char*> cases[] = {{0x03, "2"}, {0x0B, "0"}, {0x1D, "Left Ctrl"}, {0x7D, "\\"}, {0xC8, "↑"}, {0x54, "???"}};
+  const std::pair<int, const char*> cases[] = {{0x03, "2"},  {0x0B, "0"}, {0x1D, "Left Ctrl"},
+                                               {0x7D, "\\"}, {0xC8, "↑"}, {0x54, "???"}};
   for (const auto& [scanCode, name] : cases) EXPECT_EQ(GetKeyName(scanCode), name);
 }
 
@@ -71,8 +75,9 @@ TEST(KeyQueries, AnyKeySkipsReservedKeysAndOptionallyOldOnes) {
 TEST(KeyQueries, ARememberedPadButtonAnswersOncePerPress) {
   InputState input;
   int last = 0;
-  const std::tuple<unsigned, int, int> frames[] = {{0x60, 0, 302}, {0x60, 0, 0}, {0x60, 302, 0}, {0x60, 303, 303},
-                                                   {0x00, 303, 0}, {0x40, 303, 303}, {0x80040, 316, 0}, {0x40, 0, 303}};
+  const std::tuple<unsigned, int, int> frames[] = {{0x60, 0, 302},    {0x60, 0, 0},   {0x60, 302, 0},
+                                                   {0x60, 303, 303},  {0x00, 303, 0}, {0x40, 303, 303},
+                                                   {0x80040, 316, 0}, {0x40, 0, 303}};
   for (const auto& [bits, code, answer] : frames) {
     input.pad.bits = bits;
     EXPECT_EQ(QueryPadCode(input, {.remember = true}, last, code), answer) << bits << " " << code;

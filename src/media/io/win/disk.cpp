@@ -37,6 +37,8 @@ class WindowsFile final : public DiskFile {
     return Transfer(WriteFile, position, bytes);
   }
 
+  bool Flush() override { return FlushFileBuffers(handle_); }
+
   bool Close() override { return handle_ != nullptr && CloseHandle(std::exchange(handle_, nullptr)); }
 
  private:
@@ -109,6 +111,20 @@ std::unique_ptr<DiskFile> OpenForReading(std::u16string_view path) {
 std::unique_ptr<DiskFile> CreateNew(std::u16string_view path) { return Open(path, GENERIC_WRITE, 0, CREATE_NEW); }
 
 bool Delete(std::u16string_view path) { return DeleteFileW(AsWide(std::u16string(path))); }
+
+bool RenameOver(std::u16string_view from, std::u16string_view to) {
+  return MoveFileExW(AsWide(std::u16string(from)), AsWide(std::u16string(to)),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
+}
+
+bool CreateFolder(std::u16string_view path) { return CreateDirectoryW(AsWide(std::u16string(path)), nullptr); }
+
+bool RemoveFolder(std::u16string_view path) { return RemoveDirectoryW(AsWide(std::u16string(path))); }
+
+bool WasFull() {
+  const DWORD error = GetLastError();
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_QUOTA_EXCEEDED;
+}
 
 std::optional<std::u16string> ReserveTemporaryName() {
   const std::u16string folder = AskForFolder(GetTempPathW);

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -78,8 +80,17 @@ class HostFile final : public DiskFile {
   }
 
   std::size_t WriteAt(std::uint64_t position, std::span<const std::byte> bytes) override {
-    return std::max<ssize_t>(pwrite(descriptor_, bytes.data(), bytes.size(), position), 0);
+    // Only the write after a short one says why it was short.
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t written = pwrite(descriptor_, &bytes[done], bytes.size() - done, position + done);
+      if (written <= 0) break;
+      done += written;
+    }
+    return done;
   }
+
+  bool Flush() override { return fsync(descriptor_) == 0; }
 
   bool Close() override { return descriptor_ >= 0 && close(std::exchange(descriptor_, -1)) == 0; }
 
@@ -104,6 +115,23 @@ std::unique_ptr<DiskFile> OpenForReading(std::u16string_view path) { return Open
 std::unique_ptr<DiskFile> CreateNew(std::u16string_view path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL); }
 
 bool Delete(std::u16string_view path) { return unlink(HostPath(path).c_str()) == 0; }
+
+bool RenameOver(std::u16string_view from, std::u16string_view to) {
+  const std::string target = HostPath(to);
+  struct stat status;
+  if (stat(target.c_str(), &status) == 0 && (status.st_mode & S_IWUSR) == 0) {
+    errno = EACCES;
+    return false;
+  }
+  return std::rename(HostPath(from).c_str(), target.c_str()) == 0;
+}
+
+bool CreateFolder(std::u16string_view path) { return mkdir(HostPath(path).c_str(), 0777) == 0; }
+
+bool RemoveFolder(std::u16string_view path) { return rmdir(HostPath(path).c_str()) == 0; }
+
+// A test fills the disk by lowering RLIMIT_FSIZE.
+bool WasFull() { return errno == ENOSPC || errno == EDQUOT || errno == EFBIG; }
 
 std::optional<std::u16string> ReserveTemporaryName() {
   const char* const folder = std::getenv("TMPDIR");

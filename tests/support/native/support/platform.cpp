@@ -15,7 +15,9 @@ varur::CharCodeFormat FormatOf(int codePage) {
 
 std::u16string CodePageToWide(std::string_view text, int codePage) { return varur::ToUtf16(text, FormatOf(codePage)); }
 
-std::string WideToCodePage(std::u16string_view text, int codePage) { return varur::FromUtf16(text, FormatOf(codePage)); }
+std::string WideToCodePage(std::u16string_view text, int codePage) {
+  return varur::FromUtf16(text, FormatOf(codePage));
+}
 
 // A test's scratch folder thus serves as the game folder.
 std::u16string ExecutablePath() { return varur::disk::CurrentDirectory() + u"\\Engine.exe"; }
