@@ -123,7 +123,7 @@ bool RemoveFolder(std::u16string_view path) { return RemoveDirectoryW(AsWide(std
 
 bool WasFull() {
   const DWORD error = GetLastError();
-  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || error == ERROR_DISK_QUOTA_EXCEEDED;
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
 }
 
 std::optional<std::u16string> ReserveTemporaryName() {
