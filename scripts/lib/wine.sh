@@ -16,10 +16,12 @@ start_session() {
   for entry in "$template"/drive_c/*; do cp -al "$entry" "$WINEPREFIX/drive_c/"; done
 }
 
-# Starts Wine's own processes now, detached, so that they hold no pipe of the first program that needs them.
+# Starts Wine's own processes now, detached, so that they hold no pipe of the first program that needs them. Making a
+# hidden window, as rundll32 does, starts Wine's desktop; the idle command prompt then keeps it open between programs.
 start_wine() {
-  wineserver --persistent </dev/null &>"$SESSION/wine.log"
-  wine wineboot </dev/null &>>"$SESSION/wine.log"
+  mkfifo "$SESSION/silence"
+  wine cmd /k 'start /wait rundll32 & echo >C:\ready' <>"$SESSION/silence" &>"$SESSION/wine.log" &
+  await Wine test -e "$WINEPREFIX/drive_c/ready"
 }
 
 # start_server COMMAND...
