@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 namespace varur {
 
@@ -43,9 +44,24 @@ struct Rect {
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// With reversed edges exchanged.
+constexpr Rect Ordered(const Rect& r) {
+  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+}
+
 // Empty, though not necessarily all zero, when the two do not meet.
 constexpr Rect Intersect(const Rect& a, const Rect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// The part of `bounds`, which must be ordered, between edges that need not fit in an int.
+constexpr Rect ClampEdges(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                          const Rect& bounds) {
+  const auto clamp = [](std::int64_t edge, std::int64_t low, std::int64_t high) {
+    return static_cast<int>(std::clamp(edge, low, high));
+  };
+  return {clamp(left, bounds.left, bounds.right), clamp(top, bounds.top, bounds.bottom),
+          clamp(right, bounds.left, bounds.right), clamp(bottom, bounds.top, bounds.bottom)};
 }
 
 }  // namespace varur

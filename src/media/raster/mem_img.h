@@ -9,11 +9,9 @@
 #include <span>
 
 #include "media/base/geometry.h"
+#include "media/image/base_image.h"
 
 namespace varur {
-
-struct BaseImage;
-struct ColorFormat;
 
 enum class MemImgFormat {
   kRgb565,    // with alpha a pixel takes four bytes, and the third is the alpha
@@ -66,7 +64,11 @@ class MemImg {
   std::byte* At(int x, int y) { return pixels_ + Offset(x, y); }
   const std::byte* At(int x, int y) const { return pixels_ + Offset(x, y); }
 
-  // The members from here to `SetPaletteEntry` need an image that is ready.
+  // For the pixel converter.
+  SourcePixels AsSource() const { return {pixels_, pitch_, &Format()}; }
+  TargetPixels AsTarget() { return {pixels_, pitch_, &Format()}; }
+
+  // The members from here to `Palette` need an image that is ready.
 
   // The raw pixel value (for a palette image, the index) that transparent draws leave out.
   std::uint32_t TransparentColor() const;
@@ -77,7 +79,6 @@ class MemImg {
 
   // Colours in the image's format; a 32-bit entry is 0x00RRGGBB.
   std::span<const std::uint32_t, kPaletteSize> Palette() const;
-  void SetPaletteEntry(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
   // Stores a raw pixel value, whatever the draw state. The rectangle is clipped to the image.
   void FillRaw(std::uint32_t value) { FillRaw(Bounds(), value); }
@@ -93,6 +94,9 @@ class MemImg {
 
  private:
   struct Base;
+
+  bool Convert(const SourcePixels& source, const Rect& sourceBounds, const Rect& from, Point to,
+               const ConvertOptions& options);
 
   std::ptrdiff_t Offset(int x, int y) const { return std::ptrdiff_t{y} * pitch_ + std::ptrdiff_t{x} * bytesPerPixel_; }
 

@@ -1,0 +1,115 @@
+// Painters stand between the walkers, which decide where pixels go, and the row kernels. Making one settles all that
+// holds for a whole drawing call, and fails when the call is to draw nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "media/raster/draw.h"
+#include "media/raster/rows.h"
+
+namespace varur::raster {
+
+// Rotation and triangles step through positions with 18 fraction bits.
+using Fixed = std::int64_t;
+inline constexpr int kFractionBits = 18;
+inline constexpr Fixed kOne = Fixed{1} << kFractionBits;
+
+// Toward zero, so the positions between -1 and 1 all fall on pixel 0.
+constexpr std::int64_t ToPixel(Fixed position) { return position / kOne; }
+
+// A place in a source image, or a step through it.
+struct TexturePoint {
+  Fixed u;
+  Fixed v;
+};
+
+// The pixels from `left` up to, but without, `right` on row `y`.
+struct Span {
+  int y;
+  int left;
+  int right;
+
+  int Count() const { return right - left; }
+};
+
+class Painter {
+ public:
+  // Where it may write: the draw area, within the target. Never empty.
+  const Rect& Area() const { return area_; }
+
+  Rect Clip(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const {
+    return ClampEdges(left, top, right, bottom, area_);
+  }
+
+ protected:
+  Painter(MemImg& target, const MemImgDrawState& state, const Brush& brush, bool withWipes);
+
+  bool CanDraw() const { return kernel_ != nullptr && !area_.Empty(); }
+  bool CopiesOpaqueTexels() const { return mode_ == BlendMode::kNone && !brush_.blending.Tinted(); }
+
+  MemImg* target_;
+  Rect area_;
+  Brush brush_;
+  BlendMode mode_;
+  RowKernel kernel_ = nullptr;
+};
+
+class SolidPainter : public Painter {
+ public:
+  // Fills, lines and round shapes take the bright colour in 256ths, triangles in 255ths like images.
+  enum class BrightScale { k255 = 255, k256 = 256 };
+
+  static std::optional<SolidPainter> Make(MemImg& target, const MemImgDrawState& state, std::uint32_t color,
+                                          BrightScale scale = BrightScale::k256);
+
+  // The span lies inside the area.
+  void Fill(Span span) const { kernel_(brush_, {target_->At(span.left, span.y), &color_, nullptr, span.Count()}); }
+
+  void Plot(Point point) const {
+    if (area_.Contains(point)) Fill({point.y, point.x, point.x + 1});
+  }
+
+ private:
+  SolidPainter(MemImg& target, const MemImgDrawState& state, std::uint32_t color);
+
+  std::uint32_t color_;
+};
+
+// The spans given to it lie inside the area.
+class TexturePainter : public Painter {
+ public:
+  static constexpr int kMaxRun = 2048;
+
+  // Source pixels, fetched and ready for a kernel.
+  struct Samples {
+    std::array<std::uint32_t, kMaxRun> texels;
+    std::array<std::uint8_t, kMaxRun> wipes;
+  };
+
+  static std::optional<TexturePainter> Make(MemImg& target, const MemImgDrawState& state, const Source& source);
+
+  // Pixel for pixel, with source pixel `from` at the top left of `to`.
+  void DrawUnscaled(const Rect& to, Point from) const;
+
+  // The span's first pixel shows the source at `start`, and each next one `step` further. Where that is outside the
+  // source the pixel is left as it is.
+  void DrawMapped(Span span, TexturePoint start, TexturePoint step) const;
+
+  // For a walker that draws the same samples more than once. At most kMaxRun of them.
+  void Fetch(Samples& samples, int row, std::span<const int> columns) const;
+  void Draw(Span span, const Samples& samples) const;
+
+ private:
+  TexturePainter(MemImg& target, const MemImgDrawState& state, const Source& source);
+
+  void Gather(Samples& samples, int count, const auto& positionOf) const;
+
+  const MemImg* image_;
+  const MemImg* blendImage_;
+  const std::array<std::uint8_t, 256>* wipeTable_;
+};
+
+}  // namespace varur::raster

@@ -1,0 +1,130 @@
+// Flat and affinely textured triangles, and quads made of two.
+#include <algorithm>
+
+#include "media/raster/draw.h"
+#include "media/raster/painter.h"
+
+namespace varur::raster {
+namespace {
+
+using Vertices = std::array<MemImgVertex, 3>;
+
+constexpr Fixed CenterOf(int pixel) { return pixel * kOne + kOne / 2; }
+
+// Twice the area; positive when the corners run anticlockwise on the screen.
+std::int64_t SignedArea(const MemImgVertex& a, const MemImgVertex& b, const MemImgVertex& c) {
+  return std::int64_t{c.x - a.x} * (b.y - a.y) - std::int64_t{b.x - a.x} * (c.y - a.y);
+}
+
+bool Drawable(const Vertices& vertices) {
+  const auto inReach = [](const MemImgVertex& vertex) {
+    const auto [low, high] = std::minmax({vertex.x, vertex.y, vertex.u, vertex.v});
+    return low >= -kMaxReach && high <= kMaxReach;
+  };
+  return std::ranges::all_of(vertices, inReach) && SignedArea(vertices[0], vertices[1], vertices[2]) != 0;
+}
+
+struct Edge {
+  Fixed start;
+  Fixed slope;
+
+  static Edge Between(Fixed from, Fixed to, int rows) { return {from, rows == 0 ? 0 : (to - from) / rows}; }
+  Fixed After(int rows) const { return start + slope * rows; }
+};
+
+// Hands `draw` the part of each row that lies in the painter's area, from the top down.
+void ForEachSpan(const Painter& painter, Vertices vertices, const auto& draw) {
+  std::ranges::sort(vertices, {}, &MemImgVertex::y);
+  const auto& [top, middle, bottom] = vertices;
+  const bool bendsLeft = SignedArea(top, middle, bottom) > 0;
+
+  const auto drawHalf = [&](int firstRow, int rows, Edge bent, Edge straight) {
+    const Edge left = bendsLeft ? bent : straight;
+    const Edge right = bendsLeft ? straight : bent;
+    const int end = std::min(firstRow + rows, painter.Area().bottom);
+    for (int y = std::max(firstRow, painter.Area().top); y < end; ++y) {
+      const Rect row =
+          painter.Clip(ToPixel(left.After(y - firstRow)), y, ToPixel(right.After(y - firstRow)) + 1, y + 1);
+      if (!row.Empty()) draw(Span{y, row.left, row.right});
+    }
+  };
+
+  // Above row 0, rounding toward zero starts the walk one row low.
+  const auto rowOf = [](const MemImgVertex& vertex) { return static_cast<int>(ToPixel(CenterOf(vertex.y))); };
+  const int upperRows = middle.y - top.y;
+  const int lowerRows = bottom.y - middle.y;
+  const Edge longEdge = Edge::Between(CenterOf(top.x), CenterOf(bottom.x), upperRows + lowerRows);
+  drawHalf(rowOf(top), upperRows, Edge::Between(CenterOf(top.x), CenterOf(middle.x), upperRows), longEdge);
+
+  // A bend on the left takes its row afresh, which then draws the join twice; one on the right starts a hair outside.
+  const int bendRow = bendsLeft ? rowOf(middle) : rowOf(top) + upperRows;
+  const Fixed bendX = CenterOf(middle.x) + (!bendsLeft && upperRows > 0 ? 1 : 0);
+  drawHalf(bendRow, lowerRows, Edge::Between(bendX, CenterOf(bottom.x), lowerRows),
+           {longEdge.After(upperRows), longEdge.slope});
+}
+
+// Which place in the source each target pixel shows.
+class TextureMap {
+ public:
+  explicit TextureMap(const Vertices& vertices) {
+    const auto& [a, b, c] = vertices;
+    const auto area = static_cast<double>(SignedArea(a, b, c));
+    const auto gradient = [area](std::int64_t numerator) {
+      constexpr double kLimit = 0x1p40;  // a step across several of the largest images
+      return static_cast<Fixed>(std::clamp(static_cast<double>(numerator) * kOne / area, -kLimit, kLimit));
+    };
+    const auto perColumn = [&](std::int64_t toB, std::int64_t toC) {
+      return gradient(toC * (b.y - a.y) - toB * (c.y - a.y));
+    };
+    const auto perRow = [&](std::int64_t toB, std::int64_t toC) {
+      return gradient(toB * (c.x - a.x) - toC * (b.x - a.x));
+    };
+    across_ = {perColumn(b.u - a.u, c.u - a.u), perColumn(b.v - a.v, c.v - a.v)};
+    down_ = {perRow(b.u - a.u, c.u - a.u), perRow(b.v - a.v, c.v - a.v)};
+    anchor_ = *std::ranges::min_element(vertices, {}, &MemImgVertex::x);
+  }
+
+  TexturePoint Across() const { return across_; }
+
+  TexturePoint At(int x, int y) const {
+    const std::int64_t dx = x - ToPixel(CenterOf(anchor_.x));
+    const std::int64_t dy = y - ToPixel(CenterOf(anchor_.y));
+    return {anchor_.u * kOne + dx * across_.u + dy * down_.u, anchor_.v * kOne + dx * across_.v + dy * down_.v};
+  }
+
+ private:
+  TexturePoint across_;
+  TexturePoint down_;
+  MemImgVertex anchor_;  // the leftmost corner, where the rounded steps have no error yet
+};
+
+}  // namespace
+
+void Triangle(MemImg& target, const MemImgDrawState& state, const Source& source, const Vertices& vertices) {
+  const auto painter = TexturePainter::Make(target, state, source);
+  if (!painter || !Drawable(vertices)) return;
+  const TextureMap map(vertices);
+  ForEachSpan(*painter, vertices,
+              [&](Span span) { painter->DrawMapped(span, map.At(span.left, span.y), map.Across()); });
+}
+
+void Triangle(MemImg& target, const MemImgDrawState& state, const std::array<Point, 3>& corners, std::uint32_t color) {
+  Vertices vertices;
+  std::ranges::transform(corners, vertices.begin(), [](Point corner) { return MemImgVertex{corner.x, corner.y}; });
+  const auto painter = SolidPainter::Make(target, state, color, SolidPainter::BrightScale::k255);
+  if (!painter || target.Layout().alpha || !Drawable(vertices)) return;
+  ForEachSpan(*painter, vertices, [&](Span span) { painter->Fill(span); });
+}
+
+void QuadTransform(MemImg& target, const MemImgDrawState& state, const Source& source,
+                   const std::array<Point, 4>& corners) {
+  const auto [width, height] = source.image.Extent();
+  const MemImgVertex topLeft{corners[0].x, corners[0].y, 0, 0};
+  const MemImgVertex topRight{corners[1].x, corners[1].y, width, 0};
+  const MemImgVertex bottomLeft{corners[2].x, corners[2].y, 0, height};
+  const MemImgVertex bottomRight{corners[3].x, corners[3].y, width, height};
+  Triangle(target, state, source, {topLeft, topRight, bottomLeft});
+  Triangle(target, state, source, {topRight, bottomLeft, bottomRight});
+}
+
+}  // namespace varur::raster
