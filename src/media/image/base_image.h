@@ -42,8 +42,11 @@ struct BaseImage {
   TargetPixels AsTarget(int face = 0);
 };
 
-// Rows are padded to four bytes, and the pixels are not cleared. Fails for a negative or oversized extent too.
+enum class RowPadding { kToFourBytes, kNone };
+
+// The pixels are not cleared. Fails for a negative or oversized extent too.
 std::optional<BaseImage> AllocBaseImage(Size size, const ColorFormat& format,
+                                        RowPadding padding = RowPadding::kToFourBytes,
                                         std::source_location where = std::source_location::current());
 
 // Gives pixels to an image whose other fields are filled in. Fails when those do not describe a sound image.
