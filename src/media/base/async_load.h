@@ -36,7 +36,7 @@ struct AsyncLoadEntry {
   std::move_only_function<void()> run;
   // Optional. Called with the load's id before any thread can run it.
   std::move_only_function<void(AsyncLoadId)> queued;
-  // Optional. Called in place of `run` when the load is dropped.
+  // Optional. Called in place of `run` when the load is dropped or cannot be queued.
   std::move_only_function<void()> dropped;
 };
 

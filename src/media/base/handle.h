@@ -66,6 +66,7 @@ class HandleObject {
   int handle_ = kNoHandle;
   std::atomic<int> pendingLoads_ = 0;
   std::atomic<std::int64_t> load_ = -1;
+  bool loadIsShared_ = false;
   bool deleteRequested_ = false;
   int* resetTarget_ = nullptr;
   std::function<void(int handle)> onLoaded_;
@@ -76,13 +77,14 @@ class HandleObject {
 // Null for an invalid handle. The others give -1 for one.
 HandleObject* GetHandleObject(int handle);
 
-// A load that is still queued is dropped; one that runs is waited for.
+// A load that is still queued is dropped; one that runs is waited for. Inside a load, which must not wait for itself,
+// the deletion of a loading handle is put off until its load ends.
 int DeleteHandleObject(int handle);
 
 // Deleting the handle will write -1 to `*target`.
 int SetHandleResetTarget(int handle, int* target);
 
-// Fills new handles by `load`, which returns a negative number on failure; the handles are then deleted. With `async`
+// Fills new handles by `load`, which returns a negative number on failure; the main thread then deletes them. With `async`
 // it is queued for a loading thread, so it must own what it uses, and until it has run the handles count as loading.
 // Returns -1 when the load failed at once or could not be queued, and otherwise the handle (0 for several).
 using HandleLoad = std::move_only_function<int()>;

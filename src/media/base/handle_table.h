@@ -34,9 +34,8 @@ class HandleTableBase {
   // Takes no lock.
   HandleObject* Find(int handle) const {
     const auto index = static_cast<std::size_t>(HandleIndexOf(handle));
-    if (index >= slots_.size()) return nullptr;
-    HandleObject* const object = slots_[index].load(std::memory_order_acquire);
-    return object && object->handle_ == handle ? object : nullptr;
+    if (index >= slots_.size() || slots_[index].handle.load(std::memory_order_acquire) != handle) return nullptr;
+    return slots_[index].object.load(std::memory_order_relaxed);
   }
 
   int Delete(int handle);
@@ -47,7 +46,8 @@ class HandleTableBase {
   std::vector<int> Handles() const;
   std::vector<int> HandlesNewestFirst() const;
 
-  // Held while objects are made and deleted. Hold it to keep them alive on another thread.
+  // Held while objects are made and deleted. Hold it to keep them alive on another thread, but not
+  // around a Get or Delete of a handle that may be loading: the end of the load needs it.
   TracedCriticalSection& Lock() const { return lock_; }
 
   // The operations of handle.h.
@@ -56,8 +56,12 @@ class HandleTableBase {
   int DeleteWhenLoaded(int handle);
   int IsLoading(int handle) const;
   int WaitForLoad(int handle) const;
-  int BeginLoad(int handle, std::int64_t load);
-  int EndLoad(int handle, bool failed);
+
+  // A load that fills other handles too is not dropped for the deletion of one.
+  enum class LoadScope { kThisHandle, kShared };
+  enum class LoadOutcome { kLoaded, kFailed, kDropped };
+  int BeginLoad(int handle, std::int64_t load, LoadScope scope);
+  int EndLoad(int handle, LoadOutcome outcome);
 
  protected:
   // The type decides the table's name and capacity. It has one table at a time.
@@ -72,13 +76,21 @@ class HandleTableBase {
   void DeleteUnless(const std::function<bool(HandleObject&)>& keep);
 
  private:
+  // The handle is kept beside its object, so that testing a stale one touches nothing that may be going away.
+  struct Slot {
+    std::atomic<int> handle;
+    std::atomic<HandleObject*> object;
+  };
+
+  int WithObject(int handle, const std::function<int(HandleObject&)>& action) const;
   int ChooseSlot(int wanted) const;
+  void SettleLoad(int handle);
   void Destroy(HandleObject& object);
 
   const HandleType type_;
   const std::source_location place_;
   mutable TracedCriticalSection lock_;
-  std::vector<std::atomic<HandleObject*>> slots_;
+  std::vector<Slot> slots_;
   HandleObject* newest_ = nullptr;
   int count_ = 0;
   int lowest_ = 0;

@@ -1,4 +1,5 @@
-// The tracked allocator: every block knows the line that asked for it. It needs no set-up and serves any thread.
+// The tracked allocator: every block knows the line that asked for it. It serves any thread, and needs
+// no start or end: memory goes back to the system as its last blocks are freed.
 // Own its blocks through TrackedBuffer (buffer.h); these functions are for that and for the hooks of C libraries.
 #pragma once
 
@@ -30,9 +31,6 @@ void CheckTrackedHeaps();
 
 // Sets the time stamp of new blocks. The message pump calls it.
 void UpdateTrackedMemoryClock();
-
-// Gives all memory back to the system. No block may be used or freed afterwards.
-void TerminateTrackedMemory();
 
 // The opposite sign of memcmp: -1 when `a` has the greater byte at the first difference.
 int CompareMemoryBytes(const void* a, const void* b, std::size_t count);

@@ -37,6 +37,7 @@ class LibThread {
   enum class Gate { kClosed, kRun, kCancel };
 
   bool OpenGate(Gate how);
+  Gate WaitAtGate();
 
   std::mutex mutex_;
   std::condition_variable opened_;

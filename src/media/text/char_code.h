@@ -42,6 +42,13 @@ struct DecodedChar {
 // The first character. False at the end of the text and where it is malformed or cut off.
 DecodedChar ReadCharCode(std::string_view text, CharCodeFormat code);
 
+// The same, and steps the text past it.
+inline DecodedChar TakeCharCode(std::string_view& text, CharCodeFormat code) {
+  const DecodedChar character = ReadCharCode(text, code);
+  if (character) text.remove_prefix(character.size);
+  return character;
+}
+
 struct EncodedChar {
   std::array<char, 6> bytes{};
   std::size_t size = 0;  // 0 when the code cannot express the value.

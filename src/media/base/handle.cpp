@@ -1,0 +1,71 @@
+#include "media/base/handle.h"
+
+#include <utility>
+#include <vector>
+
+#include "media/base/async_load.h"
+#include "media/base/handle_table.h"
+
+namespace varur {
+namespace {
+
+using LoadScope = HandleTableBase::LoadScope;
+using LoadOutcome = HandleTableBase::LoadOutcome;
+
+HandleTableBase* TableOf(int handle) { return handle < 0 ? nullptr : HandleTableBase::Of(HandleTypeOf(handle)); }
+
+template <typename Operation, typename... Arguments>
+int OnTable(Operation operation, int handle, Arguments&&... arguments) {
+  HandleTableBase* const table = TableOf(handle);
+  return table ? (table->*operation)(handle, std::forward<Arguments>(arguments)...) : -1;
+}
+
+bool QueueLoad(const std::vector<int>& handles, HandleLoad load) {
+  const auto begin = [handles](AsyncLoadId id) {
+    const LoadScope scope = handles.size() == 1 ? LoadScope::kThisHandle : LoadScope::kShared;
+    for (const int handle : handles) OnTable(&HandleTableBase::BeginLoad, handle, id, scope);
+  };
+  const auto end = [handles](LoadOutcome outcome) {
+    for (const int handle : handles) OnTable(&HandleTableBase::EndLoad, handle, outcome);
+  };
+  auto run = [end, body = std::move(load)]() mutable { end(body() < 0 ? LoadOutcome::kFailed : LoadOutcome::kLoaded); };
+  const auto drop = [end] { end(LoadOutcome::kDropped); };
+  return PostAsyncLoadData({.run = std::move(run), .queued = begin, .dropped = drop}).has_value();
+}
+
+}  // namespace
+
+HandleObject* GetHandleObject(int handle) {
+  const HandleTableBase* const table = TableOf(handle);
+  return table ? table->Find(handle) : nullptr;
+}
+
+int DeleteHandleObject(int handle) { return OnTable(&HandleTableBase::Delete, handle); }
+
+int SetHandleResetTarget(int handle, int* target) { return OnTable(&HandleTableBase::SetResetTarget, handle, target); }
+
+int LoadHandle(int handle, bool async, HandleLoad load) {
+  return LoadHandles({&handle, 1}, async, std::move(load)) < 0 ? kNoHandle : handle;
+}
+
+int LoadHandles(std::span<const int> handles, bool async, HandleLoad load) {
+  if (async ? QueueLoad({handles.begin(), handles.end()}, std::move(load)) : load() >= 0) return 0;
+  for (const int handle : handles) DeleteHandleObject(handle);
+  return -1;
+}
+
+int IsHandleAsyncLoading(int handle) { return OnTable(&HandleTableBase::IsLoading, handle); }
+int WaitHandleAsyncLoad(int handle) { return OnTable(&HandleTableBase::WaitForLoad, handle); }
+int DeleteHandleWhenLoaded(int handle) { return OnTable(&HandleTableBase::DeleteWhenLoaded, handle); }
+
+int SetHandleLoadedCallback(int handle, std::function<void(int handle)> callback) {
+  return OnTable(&HandleTableBase::SetLoadedCallback, handle, std::move(callback));
+}
+
+int IncHandleAsyncCount(int handle, std::int64_t load) {
+  return OnTable(&HandleTableBase::BeginLoad, handle, load, LoadScope::kShared);
+}
+
+int DecHandleAsyncCount(int handle) { return OnTable(&HandleTableBase::EndLoad, handle, LoadOutcome::kLoaded); }
+
+}  // namespace varur

@@ -1,0 +1,110 @@
+#include "media/base/memory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "media/base/clock.h"
+#include "media/base/heap.h"
+#include "media/base/log.h"
+
+namespace varur {
+namespace {
+
+constexpr std::size_t kLargestSmallBlock = 65536;
+
+// Small blocks are kept apart so that they do not pin down the chunks of large ones.
+struct Heaps {
+  Heap small{4 << 20};
+  Heap large{32 << 20};
+};
+
+// Never destroyed: static objects may free their blocks after the library has ended.
+Heaps& TheHeaps() {
+  static auto& heaps = *new Heaps;
+  return heaps;
+}
+
+std::atomic<std::size_t> blockCount;
+std::atomic<std::size_t> totalSize;
+
+}  // namespace
+
+void* TrackedAlloc(std::size_t size, std::source_location place) { return TrackedAllocAligned(size, 0, place); }
+
+void* TrackedCalloc(std::size_t size, std::source_location place) {
+  void* const block = TrackedAlloc(size, place);
+  return block ? std::memset(block, 0, size) : nullptr;
+}
+
+void* TrackedAllocAligned(std::size_t size, std::size_t alignment, std::source_location place) {
+  size = std::max<std::size_t>(size, 1);
+  Heap& heap = size <= kLargestSmallBlock ? TheHeaps().small : TheHeaps().large;
+  void* const block = heap.Allocate(size, alignment, place);
+  if (!block) {
+    DumpTrackedAllocs();
+    CheckTrackedHeaps();
+    return nullptr;
+  }
+  ++blockCount;
+  totalSize += size;
+  return block;
+}
+
+void* TrackedRealloc(void* block, std::size_t size, std::source_location place) {
+  return TrackedReallocAligned(block, size, 0, place);
+}
+
+void* TrackedReallocAligned(void* block, std::size_t size, std::size_t alignment, std::source_location place) {
+  if (!block) return TrackedAllocAligned(size, alignment, place);
+  size = std::max<std::size_t>(size, 1);
+  const std::size_t oldSize = Heap::GetAllocSize(block);
+  void* const resized = Heap::Reallocate(block, size, alignment, place);
+  if (!resized) {
+    DumpTrackedAllocs();
+    return nullptr;
+  }
+  totalSize += size - oldSize;
+  return resized;
+}
+
+void TrackedFree(void* block) {
+  if (!block) return;
+  totalSize -= Heap::Free(block);
+  --blockCount;
+}
+
+std::size_t GetTrackedAllocCount() { return blockCount; }
+std::size_t GetTrackedAllocTotal() { return totalSize; }
+
+void LogTrackedAllocTotal() {
+  const std::size_t total = totalSize;
+  AddLogFormatU16(u"\tTotal size:%d(%.3fkb)  Alloc num:%d", total, static_cast<float>(total) / 1024, blockCount.load());
+}
+
+void DumpTrackedAllocs() {
+  AddLogTextU16(u"\n");
+  AddLogTextU16(u"Alloc memory dump\n");
+  TheHeaps().small.DumpBlocks();
+  TheHeaps().large.DumpBlocks();
+  LogTrackedAllocTotal();
+  AddLogTextU16(u"\n");
+}
+
+void CheckTrackedHeaps() {
+  TheHeaps().small.Check();
+  TheHeaps().large.Check();
+}
+
+void UpdateTrackedMemoryClock() {
+  const auto seconds = static_cast<std::uint16_t>(GetTickMilliseconds() / 1000);
+  TheHeaps().small.SetTime(seconds);
+  TheHeaps().large.SetTime(seconds);
+}
+
+int CompareMemoryBytes(const void* a, const void* b, std::size_t count) {
+  const int order = count == 0 ? 0 : std::memcmp(a, b, count);
+  return (order < 0) - (order > 0);
+}
+
+}  // namespace varur

@@ -1,0 +1,76 @@
+#include "media/base/platform.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+#include <pthread.h>
+
+#include <utility>
+
+#include "media/base/win/wide.h"
+
+namespace varur::platform {
+
+std::uint32_t MultimediaMilliseconds() { return timeGetTime(); }
+
+std::uint64_t PerformanceCounter() {
+  LARGE_INTEGER count{};
+  QueryPerformanceCounter(&count);
+  return count.QuadPart;
+}
+
+std::uint64_t PerformanceFrequency() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+
+int BeginTimerPeriod() {
+  TIMECAPS capabilities{.wPeriodMin = 1};
+  timeGetDevCaps(&capabilities, sizeof capabilities);
+  timeBeginPeriod(capabilities.wPeriodMin);
+  return static_cast<int>(capabilities.wPeriodMin);
+}
+
+void EndTimerPeriod(int period) { timeEndPeriod(period); }
+
+void SleepFor(int milliseconds) { Sleep(milliseconds); }
+
+DateData LocalDateTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+int ProcessorCount() {
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  return static_cast<int>(system.dwNumberOfProcessors);
+}
+
+void SetPriority(std::thread& thread, ThreadPriority priority) {
+  constexpr int kLevels[] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
+                             THREAD_PRIORITY_HIGHEST};
+  SetThreadPriority(pthread_gethandle(thread.native_handle()), kLevels[std::to_underlying(priority)]);
+}
+
+void WriteToDebugger(const std::u16string& text) { OutputDebugStringW(AsWide(text)); }
+
+std::span<std::byte> AllocatePages(std::size_t size) {
+  void* const start = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (!start) return {};
+  MEMORY_BASIC_INFORMATION region;
+  if (VirtualQuery(start, &region, sizeof region) == 0) {
+    VirtualFree(start, 0, MEM_RELEASE);
+    return {};
+  }
+  return {static_cast<std::byte*>(start), region.RegionSize};
+}
+
+void FreePages(std::span<std::byte> pages) { VirtualFree(pages.data(), 0, MEM_RELEASE); }
+
+// Windows builds run without a memory checker.
+void MarkHandedOut(const void*, std::size_t) {}
+void MarkTakenBack(const void*, std::size_t) {}
+
+}  // namespace varur::platform
