@@ -84,9 +84,9 @@ int DeleteHandleObject(int handle);
 // Deleting the handle will write -1 to `*target`.
 int SetHandleResetTarget(int handle, int* target);
 
-// Fills new handles by `load`, which returns a negative number on failure; the main thread then deletes them. With `async`
-// it is queued for a loading thread, so it must own what it uses, and until it has run the handles count as loading.
-// Returns -1 when the load failed at once or could not be queued, and otherwise the handle (0 for several).
+// Fills new handles by `load`, which returns a negative number on failure; the main thread then deletes them. With
+// `async` it is queued for a loading thread, so it must own what it uses, and until it has run the handles count as
+// loading. Returns -1 when the load failed at once or could not be queued, and otherwise the handle (0 for several).
 using HandleLoad = std::move_only_function<int()>;
 int LoadHandle(int handle, bool async, HandleLoad load);
 int LoadHandles(std::span<const int> handles, bool async, HandleLoad load);

@@ -76,8 +76,10 @@ void ReportOddChunk(const HeapChunk& chunk) {
   };
   if (tag.inUse) report(u"ヒープメモリを使用している先頭タグが使用メモリタグでした");
   if (tag.chunk != &chunk) {
-    report(u"ヒープメモリを使用している先頭タグが使用しているヒープメモリ情報と一致しません "
-           u"MemTag->UseHeapMem:0x%016llx  HeapMemInfo:0x%016llx", tag.chunk, &chunk);
+    report(
+        u"ヒープメモリを使用している先頭タグが使用しているヒープメモリ情報と一致しません "
+        u"MemTag->UseHeapMem:0x%016llx  HeapMemInfo:0x%016llx",
+        tag.chunk, &chunk);
   }
   if (tag.next && tag.next->chunk == &chunk) report(u"ヒープメモリを使用している使用メモリタグが二つ以上あります");
 }
@@ -151,7 +153,8 @@ void* Heap::Reallocate(void* block, std::size_t size, std::size_t alignment, std
 
 std::size_t Heap::GetAllocSize(void* block) {
   const MemTag& tag = TagOf(block, u"GetAllocSize");
-  if (!tag.inUse) StopOnDamage(u"GetAllocSize", u"解放済みのメモリに対して確保メモリサイズの取得を行おうとしました", &tag);
+  if (!tag.inUse)
+    StopOnDamage(u"GetAllocSize", u"解放済みのメモリに対して確保メモリサイズの取得を行おうとしました", &tag);
   return tag.userSize;
 }
 
@@ -316,9 +319,10 @@ void Heap::DetachChunk(HeapChunk& chunk) {
   ReportOddChunk(chunk);
   // The count said that nothing is in use. If it was wrong, giving the chunk back would pull memory from under someone.
   if (chunk.firstTag->inUse || chunk.firstTag->hasFollower) {
-    StopOnDamage(u"SubHeapMemory",
-                 Format(u"使用しているメモリタグがある状態でヒープメモリを外そうとしました  HeapMemInfo->UseMemTagCount:%d",
-                        std::size_t{chunk.usedCount}));
+    StopOnDamage(
+        u"SubHeapMemory",
+        Format(u"使用しているメモリタグがある状態でヒープメモリを外そうとしました  HeapMemInfo->UseMemTagCount:%d",
+               std::size_t{chunk.usedCount}));
   }
   RemoveFree(*chunk.firstTag);
   UnlinkTag(tags_, *chunk.firstTag);

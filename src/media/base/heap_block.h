@@ -57,7 +57,9 @@ inline constexpr std::size_t kGuardSize = 16;
 inline constexpr std::uint32_t kGuardWord = 0xAAAAAAAA;
 
 // The multiple is a power of two.
-constexpr std::size_t RoundUp(std::size_t value, std::size_t multiple) { return (value + multiple - 1) & ~(multiple - 1); }
+constexpr std::size_t RoundUp(std::size_t value, std::size_t multiple) {
+  return (value + multiple - 1) & ~(multiple - 1);
+}
 
 inline constexpr std::size_t kHeaderSize = RoundUp(sizeof(MemTag) + kGuardSize + sizeof(Distance), kAlignment);
 // A smaller remainder stays with the block before it.

@@ -37,14 +37,16 @@ MemTag& TagOf(void* block, std::u16string_view operation) {
 
 void CheckGuards(const MemTag& tag, std::u16string_view operation) {
   if (GuardsAreIntact(tag)) return;
-  StopOnDamage(operation, u"デバッグ領域の破壊を確認しました、メモリの不正なアクセスが発生したことが考えられます", &tag);
+  StopOnDamage(operation, u"デバッグ領域の破壊を確認しました、メモリの不正なアクセスが発生したことが考えられます",
+               &tag);
 }
 
 void LogMemTag(const MemTag& tag) {
   const std::size_t size = tag.size;
   const std::size_t userSize = tag.userSize;
   std::u16string line = Format(
-      u"\tsize:%10d(%10.3fkb)  user size:%10d(%10.3fkb)  time:%05d  file:%-26s  line:%-6d  ID:%-5d  addr:%08llx  data:[",
+      u"\tsize:%10d(%10.3fkb)  user size:%10d(%10.3fkb)  time:%05d  file:%-26s  line:%-6d  ID:%-5d  addr:%08llx  "
+      u"data:[",
       size, static_cast<float>(size) / 1024, userSize, static_cast<float>(userSize) / 1024, +tag.time,
       FileTail(tag.inUse ? +tag.file : "Free"), +tag.line, +tag.id, AddressOf(tag.user));
   for (std::size_t i = 0; i < std::min<std::size_t>(userSize, 16); ++i) {
@@ -92,7 +94,8 @@ class HeapChecker {
 
   void CheckTags() const {
     for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) {
-      Require(AddressOf(tag) % kAlignment == 0, nullptr, u"メモリタグのアラインが不正です  Heap->UseSeparateInfo = FALSE");
+      Require(AddressOf(tag) % kAlignment == 0, nullptr,
+              u"メモリタグのアラインが不正です  Heap->UseSeparateInfo = FALSE");
       Require(tag->magic == MemTag::kMagic, nullptr, kBadMagic);
       Require(IsInside(*tag->chunk, tag, tag->size), tag,
               u"メモリタグが確保したヒープメモリの範囲にありません  Heap->UseSeparateInfo = FALSE");
@@ -110,7 +113,8 @@ class HeapChecker {
 
     std::size_t inChunks = 0;
     for (const HeapChunk* chunk = heap_.chunks_; chunk; chunk = chunk->next) inChunks += chunk->tagAreaSize;
-    Require(inTags == inChunks, nullptr, u"総メモリサイズが一致しません  TotalSize:%lld   TotalSize2:%lld", inTags, inChunks);
+    Require(inTags == inChunks, nullptr, u"総メモリサイズが一致しません  TotalSize:%lld   TotalSize2:%lld", inTags,
+            inChunks);
   }
 
   void CheckNeighbours() const {
@@ -125,8 +129,8 @@ class HeapChecker {
       if (tag->hasFollower) {
         const void* const end = EndOf(*tag);
         Require(end == tag->next, tag,
-                u"メモリタグの連結情報が不正です  MemTag->Next:0x%016llx  ( MemTag + MemTag->Size ):0x%016llx", tag->next,
-                end);
+                u"メモリタグの連結情報が不正です  MemTag->Next:0x%016llx  ( MemTag + MemTag->Size ):0x%016llx",
+                tag->next, end);
         Require(tag->inUse || tag->next->inUse, tag, u"空きメモリタグが上位メモリアドレス方向に連続しています");
       }
     }
@@ -140,8 +144,8 @@ class HeapChecker {
       ++count;
       size += tag->size;
     }
-    Require(count == heap_.usedCount_, nullptr, u"使用メモリタグの数が一致しません  UseNum:%d  Heap->UseTagNum:%d", count,
-            heap_.usedCount_);
+    Require(count == heap_.usedCount_, nullptr, u"使用メモリタグの数が一致しません  UseNum:%d  Heap->UseTagNum:%d",
+            count, heap_.usedCount_);
     Require(size == heap_.usedSize_, nullptr,
             u"使用メモリのサイズが一致しません  TotalUseSize:%lld  Heap->TotalUseSize:%lld", size, heap_.usedSize_);
   }
@@ -172,8 +176,8 @@ class HeapChecker {
         }
       }
     }
-    Require(count == heap_.freeCount_, nullptr, u"空きメモリタグの数が一致しません  FreeNum:%d  Heap->FreeTagNum:%d", count,
-            heap_.freeCount_);
+    Require(count == heap_.freeCount_, nullptr, u"空きメモリタグの数が一致しません  FreeNum:%d  Heap->FreeTagNum:%d",
+            count, heap_.freeCount_);
     Require(size == heap_.freeSize_, nullptr,
             u"空きメモリのサイズが一致しません  TotalFreeSize:%lld  Heap->TotalFreeSize:%lld", size, heap_.freeSize_);
   }
@@ -182,7 +186,8 @@ class HeapChecker {
   void CheckUserAreas() const {
     for (const MemTag* tag = heap_.used_; tag; tag = tag->listNext) {
       Require(AddressOf(tag->user) % kAlignment == 0, nullptr,
-              u"ユーザーメモリのアラインが指定されたアラインと異なります  MemTag->UserAddress:0x%016llx  Heap->Aligned:0x%08x",
+              u"ユーザーメモリのアラインが指定されたアラインと異なります  MemTag->UserAddress:0x%016llx  "
+              u"Heap->Aligned:0x%08x",
               AddressOf(tag->user), kAlignment);
       Require(IsInside(*tag->chunk, tag->user, tag->userSize), nullptr,
               u"ユーザーメモリが確保したヒープメモリの範囲にありません  Heap->UseSeparateInfo = FALSE");

@@ -16,7 +16,8 @@ Size screenSize;
 
 double AspectOrDefault(double aspect) {
   if (aspect >= 0) return aspect;
-  return screenSize.width == 0 || screenSize.height == 0 ? 0.75 : static_cast<double>(screenSize.height) / screenSize.width;
+  return screenSize.width == 0 || screenSize.height == 0 ? 0.75
+                                                         : static_cast<double>(screenSize.height) / screenSize.width;
 }
 
 // A matrix whose elements are element(row, column).

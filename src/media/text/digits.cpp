@@ -111,12 +111,12 @@ std::string GeneralForm(double value, const FloatStyle& style) {
 
 // "1.#INF" and "1.#QNAN", cut to the precision and "rounded" as if their letters were digits.
 Number Special(double value, int precision, bool padded) {
-  constexpr std::string_view kInfinity[] = {"", "$", "#J", "#IO", "#INF", "#INF"};
-  constexpr std::string_view kNotANumber[] = {"", "$", "#R", "#QO", "#QNB", "#QNAN"};
-  Number number{.whole = "1"};
-  number.fraction = (std::isinf(value) ? kInfinity : kNotANumber)[std::min(precision, 5)];
-  if (padded) number.fraction.resize(precision, '0');
-  return number;
+  static constexpr std::string_view kInfinity[] = {"", "$", "#J", "#IO", "#INF", "#INF"};
+  static constexpr std::string_view kNotANumber[] = {"", "$", "#R", "#QO", "#QNB", "#QNAN"};
+  const int index = std::clamp(precision, 0, 5);
+  std::string fraction(std::isinf(value) ? kInfinity[index] : kNotANumber[index]);
+  if (padded) fraction.resize(precision, '0');
+  return {"1", fraction};
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ std::optional<Value> ReadValue(View& text, View& format) {
 // False when the target is of another kind than the value.
 bool Store(const Value& value, const ScanTarget& target) {
   const auto store = []<typename From, typename To>(const From& from, To* to) {
-    if constexpr ((std::integral<From> && std::integral<To>) || (std::floating_point<From> && std::floating_point<To>) ||
+    if constexpr ((std::integral<From> && std::integral<To>) ||
+                  (std::floating_point<From> && std::floating_point<To>) ||
                   (std::same_as<From, View> && std::same_as<To, std::u16string>)) {
       *to = static_cast<To>(from);
     } else if constexpr (std::same_as<From, View> && std::same_as<To, std::string>) {
