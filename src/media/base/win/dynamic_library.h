@@ -12,11 +12,16 @@
 
 namespace varur {
 
+// With a trailing backslash.
+std::u16string ExecutableFolderPath();
+
 class DynamicLibrary {
  public:
   DynamicLibrary() = default;
   // Empty when the library cannot be loaded.
   explicit DynamicLibrary(const std::u16string& name);
+  // For an add-on that ships with the program: no other folder is searched.
+  static DynamicLibrary BesideExecutable(const std::u16string& name);
   DynamicLibrary(DynamicLibrary&& other) noexcept : module_(std::exchange(other.module_, nullptr)) {}
   DynamicLibrary& operator=(DynamicLibrary other) noexcept {
     std::swap(module_, other.module_);
