@@ -63,10 +63,13 @@ constexpr MessageKey kPadButtonNames[] = {"ボタン1",  "ボタン2",  "ボタ�
                                           "ボタン11", "ボタン12", "ボタン13", "ボタン14", "ボタン15"};
 
 int PadMaskFor(int code) {
-  // Games and their saves rely on these two standing for lower buttons.
-  if (code == 318) return PadCodeBit(307);
-  if (code == 319) return PadCodeBit(310);
-  return PadCodeBit(code);
+  // The last three codes break the pattern, and games may rely on that.
+  switch (code) {
+    case 318: return PadCodeBit(307);
+    case 319: return PadCodeBit(310);
+    case 320: return PadCodeBit(319);
+    default: return PadCodeBit(code);
+  }
 }
 
 void Assign(std::array<int, 3>& values, GameButton button, int value) {

@@ -33,9 +33,7 @@ std::size_t VisibleCharLength(unsigned char lead) {
 }
 
 // Half-width katakana and hangul are U+FF66 to U+FFDF; UTF-8 sorts as the code points do.
-bool IsHalfWidth(std::string_view character) {
-  return character.size() == 1 || (character >= "\xEF\xBD\xA6" && character <= "\xEF\xBF\x9F");
-}
+bool IsHalfWidthForm(std::string_view character) { return character >= "\xEF\xBD\xA6" && character <= "\xEF\xBF\x9F"; }
 
 }  // namespace
 
@@ -96,7 +94,7 @@ int CountTextWidth(std::string_view text) {
   int width = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = VisibleCharLength(text[at]);
-    if (length > 0) width += IsHalfWidth(text.substr(at, length)) ? 1 : 2;
+    if (length > 0) width += length == 1 || IsHalfWidthForm(text.substr(at, length)) ? 1 : 2;
     at += length > 0 ? length : 1;
   }
   return width;

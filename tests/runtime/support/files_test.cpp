@@ -14,14 +14,15 @@
 namespace kest {
 namespace {
 
-using Names = std::set<std::u8string>;
+using Names = std::set<std::string>;
 
 class Files : public testing::Test {
  protected:
   static Names Tree() {
     Names names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
-      names.insert(entry.path().generic_u8string().substr(2));
+      const std::u8string name = entry.path().generic_u8string().substr(2);
+      names.emplace(name.begin(), name.end());
     }
     return names;
   }
@@ -36,7 +37,7 @@ TEST_F(Files, ReplacingLeavesOnlyTheNewFileEvenAfterACrash) {
   test::WriteText("a.sav.%new", "half a draft");
   EXPECT_EQ(ReplaceWholeFile("a.sav", varur::AsBytes("new")), WriteResult::kWritten);
   EXPECT_EQ(test::ReadText("a.sav"), "new");
-  EXPECT_EQ(Tree(), Names{u8"a.sav"});
+  EXPECT_EQ(Tree(), Names{"a.sav"});
 }
 
 TEST_F(Files, AFailedReplacementChangesNothing) {
@@ -63,7 +64,7 @@ TEST_F(Files, FoldersAreCreatedOnlyUnderTheBase) {
   EXPECT_EQ(CreateFolderPath("a\\게임/c.txt", "base/"), "c.txt");
   EXPECT_EQ(CreateFolderPath("../up/x.txt", "base/"), "x.txt");
   EXPECT_EQ(CreateFolderPath("plain.txt", "base/"), "plain.txt");
-  EXPECT_EQ(Tree(), (Names{u8"base", u8"base/a", u8"base/a/게임", u8"base/up"}));
+  EXPECT_EQ(Tree(), (Names{"base", "base/a", "base/a/게임", "base/up"}));
 }
 
 TEST_F(Files, LeftoverDownloadsMoveIntoTheDataFolderInAnyScript) {
@@ -73,8 +74,8 @@ TEST_F(Files, LeftoverDownloadsMoveIntoTheDataFolderInAnyScript) {
   test::WriteText(u8"ゲーム 게임/Data/_NetDownloadData/絵/b.png", "b");
   CleanUpDownloadFolder();
   EXPECT_EQ(test::ReadText(u8"ゲーム 게임/Data/a.txt"), "new");
-  EXPECT_EQ(Tree(), (Names{u8"ゲーム 게임", u8"ゲーム 게임/Data", u8"ゲーム 게임/Data/a.txt", u8"ゲーム 게임/Data/絵",
-                           u8"ゲーム 게임/Data/絵/b.png"}));
+  EXPECT_EQ(Tree(), (Names{"ゲーム 게임", "ゲーム 게임/Data", "ゲーム 게임/Data/a.txt", "ゲーム 게임/Data/絵",
+                           "ゲーム 게임/Data/絵/b.png"}));
 }
 
 TEST_F(Files, WhatCannotOrShouldNotMoveStays) {
