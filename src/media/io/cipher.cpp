@@ -53,6 +53,7 @@ void ArchiveXorCrypt(std::span<std::byte> bytes, std::uint64_t phase, const Arch
   for (std::size_t i = 0; i < kStride; ++i) pad[i] = key[(firstKeyByte + i) % key.size()];
 
   for (; bytes.size() >= kStride; bytes = bytes.subspan(kStride)) {
+#pragma GCC unroll 7
     for (std::size_t i = 0; i < kStride; ++i) bytes[i] ^= pad[i];
   }
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= pad[i];
