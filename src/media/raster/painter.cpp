@@ -63,11 +63,21 @@ void KeepInside(StepRange& range, Fixed start, Fixed step, int size) {
   range = {std::max(range.first, stepsToReach(0)), stepsToReach(limit)};
 }
 
+// The source may be a view of the target.
+void CopyRows(MemImg& target, const Rect& to, const MemImg& source, Point from) {
+  const int rowBytes = to.Width() * source.BytesPerPixel();
+  const int rowsAtOnce = rowBytes == source.Pitch() && rowBytes == target.Pitch() ? to.Height() : 1;
+  for (int row = 0; row < to.Height(); row += rowsAtOnce) {
+    std::memmove(target.At(to.left, to.top + row), source.At(from.x, from.y + row), rowBytes * rowsAtOnce);
+  }
+}
+
 // Hands `store` each of `count` pixels of the image.
 template <typename Pixel>
 void ReadPixels(const MemImg& image, int count, const auto& positionOf, const auto& store) {
   const std::byte* const pixels = image.At(0, 0);
   const std::ptrdiff_t pitch = image.Pitch();
+#pragma GCC unroll 4
   for (int i = 0; i < count; ++i) {
     const auto [x, y] = positionOf(i);
     store(i, LoadLittleEndian<Pixel>(pixels + y * pitch + x * sizeof(Pixel)));
@@ -145,19 +155,18 @@ void TexturePainter::Draw(Span span, const Samples& samples) const {
 }
 
 void TexturePainter::DrawUnscaled(const Rect& to, Point from) const {
-  const int bytesPerPixel = image_->BytesPerPixel();
   const bool direct = !blendImage_ && !image_->Layout().palette;
-  const bool plainCopy = direct && brush_.kind == TexelKind::kOpaque && CopiesOpaqueTexels();
-  const bool readInPlace = direct && bytesPerPixel == sizeof(std::uint32_t);
-
-  for (int row = 0; row < to.Height(); ++row) {
-    const std::byte* const texels = image_->At(from.x, from.y + row);
-    std::byte* const pixels = target_->At(to.left, to.top + row);
-    if (plainCopy) {
-      std::memmove(pixels, texels, to.Width() * bytesPerPixel);  // the source may be a view of the target
-    } else if (readInPlace) {
-      kernel_(brush_, {pixels, reinterpret_cast<const std::uint32_t*>(texels), nullptr, to.Width()});
-    } else {
+  if (direct && brush_.kind == TexelKind::kOpaque && CopiesOpaqueTexels()) {
+    CopyRows(*target_, to, *image_, from);
+  } else if (direct && image_->BytesPerPixel() == sizeof(std::uint32_t)) {
+    kernel_(brush_, {.target = target_->At(to.left, to.top),
+                     .texels = reinterpret_cast<const std::uint32_t*>(image_->At(from.x, from.y)),
+                     .count = to.Width(),
+                     .rows = to.Height(),
+                     .targetPitch = target_->Pitch(),
+                     .texelPitch = image_->Pitch() / image_->BytesPerPixel()});
+  } else {
+    for (int row = 0; row < to.Height(); ++row) {
       DrawMapped({to.top + row, to.left, to.right}, {from.x * kOne, (from.y + row) * kOne}, {kOne, 0});
     }
   }

@@ -5,25 +5,29 @@ namespace varur::raster {
 namespace {
 
 template <typename Format, BlendMode Mode>
-void DrawRow(const Brush& sharedBrush, const Run& sharedRun) {
-  // Copies, which the stores to the target cannot alias.
-  const Brush brush = sharedBrush;
-  const Run run = sharedRun;
+void DrawRow(Brush brush, std::byte* target, const std::uint32_t* texels, const std::uint8_t* wipes, int count) {
   using Pixel = typename Format::Pixel;
 
-  for (int i = 0; i < run.count; ++i) {
-    Texel texel{run.texels[brush.kind == TexelKind::kSolid ? 0 : i]};
+  for (int i = 0; i < count; ++i) {
+    Texel texel{texels[brush.kind == TexelKind::kSolid ? 0 : i]};
     if (brush.kind == TexelKind::kKeyed && texel.color == brush.key) continue;
     if (HasAlpha(brush.kind)) texel.alpha = static_cast<int>(texel.color >> Format::kAlphaShift) & 0xFF;
     if (brush.kind == TexelKind::kTestedAlpha) {
       if (texel.alpha == 0) continue;
       if (texel.alpha == 255) texel.alpha = kWhole;
     }
-    if (run.wipes) texel.wipe = run.wipes[i];
+    if (wipes) texel.wipe = wipes[i];
 
-    std::byte* const pixel = run.target + i * sizeof(Pixel);
+    std::byte* const pixel = target + i * sizeof(Pixel);
     const auto result = PixelRule<Format, Mode>::Apply(brush.blending, LoadLittleEndian<Pixel>(pixel), texel);
     StoreLittleEndian(pixel, static_cast<Pixel>(result));
+  }
+}
+
+template <typename Format, BlendMode Mode>
+void DrawRows(const Brush& brush, const Run& run) {
+  for (int row = 0; row < run.rows; ++row) {
+    DrawRow<Format, Mode>(brush, run.TargetRow(row), run.TexelRow(row), run.wipes, run.count);
   }
 }
 
@@ -31,7 +35,7 @@ void DrawRow(const Brush& sharedBrush, const Run& sharedRun) {
 
 RowKernel PlainRow(MemImgFormat format, BlendMode mode) {
   return ForMode(mode, [format]<BlendMode Mode>(ModeConstant<Mode>) -> RowKernel {
-    return format == MemImgFormat::kRgb565 ? DrawRow<Rgb565, Mode> : DrawRow<Xrgb8888, Mode>;
+    return format == MemImgFormat::kRgb565 ? DrawRows<Rgb565, Mode> : DrawRows<Xrgb8888, Mode>;
   });
 }
 

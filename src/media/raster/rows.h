@@ -32,6 +32,14 @@ struct Run {
   const std::uint32_t* texels;  // in the target's format, one word each whatever the image's own pixel size
   const std::uint8_t* wipes;    // the blend image's weights, or null
   int count;
+
+  // Without wipes a run may repeat on the rows below, which spares narrow images a call for each.
+  int rows = 1;
+  std::ptrdiff_t targetPitch = 0;  // in bytes
+  std::ptrdiff_t texelPitch = 0;   // in texels
+
+  std::byte* TargetRow(int row) const { return target + row * targetPitch; }
+  const std::uint32_t* TexelRow(int row) const { return texels + row * texelPitch; }
 };
 
 using RowKernel = void (*)(const Brush& brush, const Run& run);

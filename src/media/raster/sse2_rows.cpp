@@ -1,6 +1,8 @@
 // The pixel rule for four 32-bit pixels at a time.
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "media/raster/rows.h"
 
 namespace varur::raster {
@@ -10,6 +12,7 @@ using Words [[gnu::vector_size(16)]] = std::uint32_t;  // four pixels
 using Lanes [[gnu::vector_size(16)]] = std::uint16_t;  // two channels of each, with room for a product
 
 constexpr int kStep = 4;
+constexpr int kRowsAhead = 4;
 constexpr std::uint32_t kTopByte = ~Xrgb8888::kColorBits;
 
 template <typename To, typename From>
@@ -20,6 +23,7 @@ To As(From vector) {
 Words Load(const void* pixels) { return As<Words>(_mm_loadu_si128(static_cast<const __m128i*>(pixels))); }
 void Store(void* pixels, Words words) { _mm_storeu_si128(static_cast<__m128i*>(pixels), As<__m128i>(words)); }
 Words Repeat(std::uint32_t word) { return Words{} + word; }
+Words AddBytes(Words a, Words b) { return As<Words>(_mm_add_epi8(As<__m128i>(a), As<__m128i>(b))); }
 bool All(Words mask) { return _mm_movemask_epi8(As<__m128i>(mask)) == 0xFFFF; }
 
 template <typename Vector>
@@ -32,14 +36,15 @@ Lanes HighProduct(Lanes a, Lanes b) { return As<Lanes>(_mm_mulhi_epu16(As<__m128
 // Exact for every 16-bit product: 0x8081 / 2^23 is just above 1 / 255.
 Lanes Scale255(Lanes value, Lanes factor) { return HighProduct(value * factor, Lanes{} + 0x8081) >> 7; }
 
-// `weight` is of 2^8.
-Lanes Mix(Lanes from, Lanes to, Lanes weight) { return (from * (kWhole - weight) + to * weight) >> 8; }
+// What to add to the byte `from`, wrapping around, to go `weight` / 2^8 of the way.
+Lanes MixStep(Lanes from, Lanes to, Lanes weight) { return (to - from) * weight >> 8; }
 
-// `weight` is of 2^16. Taken as unsigned, a negative difference is 2^16 too large, which adds the weight once.
-Lanes MixFinely(Lanes from, Lanes to, Lanes weight) {
+// The same for a weight of 2^16. Taken as unsigned, a negative difference is 2^16 too large, which adds the weight
+// once.
+Lanes FineMixStep(Lanes from, Lanes to, Lanes weight) {
   const Lanes difference = to - from;
   const Lanes negative = As<Lanes>(_mm_srai_epi16(As<__m128i>(difference), 15));
-  return from + HighProduct(difference, weight) - (negative & weight);
+  return (HighProduct(difference, weight) - (negative & weight)) & 0xFF;
 }
 
 // Pixels are worked on in two halves. The fourth byte rides along with green; its weights are 0, so mixing keeps it.
@@ -52,11 +57,11 @@ struct Halves {
   Words Pixels() const { return As<Words>(blueRed | greenTop << 8); }
 };
 
-// The new channel values or, when adding and subtracting, the term.
+// The step of a mix, the term to add or subtract, or else the new channel values.
 template <BlendMode Mode, bool Weighted>
 [[gnu::always_inline]] inline Lanes Blend(Lanes target, Lanes source, Lanes alpha, Lanes param) {
   if constexpr (Mode == BlendMode::kNone) {
-    return Weighted ? Mix(target, source, alpha) : source;
+    return Weighted ? MixStep(target, source, alpha) : source;
   } else if constexpr (Mode == BlendMode::kMultiply) {
     return Weighted ? HighProduct(source * target, alpha) : source * target >> 8;
   } else if constexpr (Mode == BlendMode::kAdd || Mode == BlendMode::kSubtract) {
@@ -64,7 +69,7 @@ template <BlendMode Mode, bool Weighted>
     return Weighted ? Select(As<Lanes>(alpha == kWhole), opaque, HighProduct(source, alpha * param)) : opaque;
   } else {
     const Lanes goal = Mode == BlendMode::kMultiplyAlpha ? source * target >> 8 : source;
-    return Weighted ? MixFinely(target, goal, alpha * param) : Mix(target, goal, param);
+    return Weighted ? FineMixStep(target, goal, alpha * param) : MixStep(target, goal, param);
   }
 }
 
@@ -87,7 +92,7 @@ class VectorRule {
     } else if constexpr (Kind == TexelKind::kTestedAlpha) {
       leftOut = As<Words>(alpha == 0);
       opaque = As<Words>(alpha == 255);
-      // Most of a sprite is wholly solid or wholly clear.
+      // Most pixels of a sprite are solid or clear.
       if (kCopiesOpaque && All(opaque)) return Store(pixels, texels);
       if (All(leftOut)) return;
       alpha -= opaque;  // 255 becomes kWhole
@@ -116,7 +121,7 @@ class VectorRule {
             .Pixels();
     if constexpr (Mode == BlendMode::kAdd) return PackedAdd<Xrgb8888>(target, blended);
     if constexpr (Mode == BlendMode::kSubtract) return PackedSubtract<Xrgb8888>(target, blended);
-    return kMixes ? blended : Select(Repeat(kTopByte), target, blended);
+    return kMixes ? AddBytes(target, blended) : Select(Repeat(kTopByte), target, blended);
   }
 
   Halves param_;
@@ -124,27 +129,35 @@ class VectorRule {
   Words key_;
 };
 
+// Leaves out what is left of each row after its last whole vector.
 template <BlendMode Mode, TexelKind Kind, bool Tinted>
-void DrawVectors(const Brush& brush, std::byte* target, const std::uint32_t* texels, int count) {
+void DrawVectors(const Brush& brush, Run run) {
   const VectorRule<Mode, Kind, Tinted> rule(brush);
-  const Words solid = Repeat(texels[0]);
-  for (std::ptrdiff_t i = 0; i < count; i += kStep) {
-    rule.Draw(target + i * sizeof *texels, Kind == TexelKind::kSolid ? solid : Load(texels + i));
+  const Words solid = Repeat(run.texels[0]);
+  for (int row = 0; row < run.rows; ++row) {
+    std::byte* const target = run.TargetRow(row);
+    const std::uint32_t* const texels = run.TexelRow(row);
+    // The processor does not foresee the jumps between the short rows of a tile.
+    const std::byte* const ahead = run.TargetRow(std::min(row + kRowsAhead, run.rows - 1));
+    for (std::ptrdiff_t i = 0; i <= run.count - kStep; i += kStep) {
+      __builtin_prefetch(ahead + i * sizeof *texels);
+      rule.Draw(target + i * sizeof *texels, Kind == TexelKind::kSolid ? solid : Load(texels + i));
+    }
   }
 }
 
 template <BlendMode Mode, TexelKind Kind>
-void DrawRow(const Brush& brush, const Run& run) {
-  const int whole = run.count & -kStep;
-  if (whole > 0) {
-    const auto draw = brush.blending.Tinted() ? DrawVectors<Mode, Kind, true> : DrawVectors<Mode, Kind, false>;
-    draw(brush, run.target, run.texels, whole);
-  }
-  if (whole < run.count) {
-    const Run rest{run.target + whole * sizeof *run.texels, run.texels + (Kind == TexelKind::kSolid ? 0 : whole),
-                   nullptr, run.count - whole};
-    PlainRow(MemImgFormat::kXrgb8888, Mode)(brush, rest);
-  }
+void DrawRows(const Brush& brush, const Run& run) {
+  const auto draw = brush.blending.Tinted() ? DrawVectors<Mode, Kind, true> : DrawVectors<Mode, Kind, false>;
+  draw(brush, run);
+
+  Run rest = run;
+  rest.count %= kStep;
+  if (rest.count == 0) return;
+  const int done = run.count - rest.count;
+  rest.target += done * sizeof *run.texels;
+  if (Kind != TexelKind::kSolid) rest.texels += done;
+  PlainRow(MemImgFormat::kXrgb8888, Mode)(brush, rest);
 }
 
 }  // namespace
@@ -152,11 +165,11 @@ void DrawRow(const Brush& brush, const Run& run) {
 RowKernel Sse2Row(BlendMode mode, TexelKind kind) {
   return ForMode(mode, [kind]<BlendMode Mode>(ModeConstant<Mode>) -> RowKernel {
     switch (kind) {
-      case TexelKind::kSolid: return DrawRow<Mode, TexelKind::kSolid>;
-      case TexelKind::kOpaque: return DrawRow<Mode, TexelKind::kOpaque>;
-      case TexelKind::kKeyed: return DrawRow<Mode, TexelKind::kKeyed>;
-      case TexelKind::kAlpha: return DrawRow<Mode, TexelKind::kAlpha>;
-      case TexelKind::kTestedAlpha: return DrawRow<Mode, TexelKind::kTestedAlpha>;
+      case TexelKind::kSolid: return DrawRows<Mode, TexelKind::kSolid>;
+      case TexelKind::kOpaque: return DrawRows<Mode, TexelKind::kOpaque>;
+      case TexelKind::kKeyed: return DrawRows<Mode, TexelKind::kKeyed>;
+      case TexelKind::kAlpha: return DrawRows<Mode, TexelKind::kAlpha>;
+      case TexelKind::kTestedAlpha: return DrawRows<Mode, TexelKind::kTestedAlpha>;
     }
     return nullptr;
   });

@@ -25,7 +25,7 @@ bool PassesBy(const Rect& area, Point from, Point to) {
   return low >= 0 || high <= 0;
 }
 
-// Slides points along a line until they lie within given bounds.
+// Slides points along a line toward the draw area.
 class LineClipper {
  public:
   LineClipper(Point from, Point to) {
@@ -37,13 +37,20 @@ class LineClipper {
     xAtZero_ = from.x - from.y * xPerY_;
   }
 
-  Point Within(Point point, const Rect& bounds) const {
-    const auto clampX = [&](double x) { return std::clamp<double>(x, bounds.left, bounds.right - 1); };
-    const auto clampY = [&](double y) { return std::clamp<double>(y, bounds.top, bounds.bottom - 1); };
-    double x = clampX(point.x);
-    const double slidY = x == point.x ? point.y : std::trunc(x * yPerX_ + yAtZero_);
-    const double y = clampY(slidY);
-    if (y != slidY) x = clampX(y * xPerY_ + xAtZero_);
+  // A point outside the area stops `margin` pixels short of it.
+  Point Slide(Point point, const Rect& area, int margin) const {
+    const auto clampX = [&](double x) { return std::clamp<double>(x, area.left - margin, area.right - 1 + margin); };
+    const auto clampY = [&](double y) { return std::clamp<double>(y, area.top - margin, area.bottom - 1 + margin); };
+    double x = point.x;
+    double y = point.y;
+    if (x < area.left || x >= area.right) {
+      x = clampX(x);
+      y = std::trunc(x * yPerX_ + yAtZero_);
+    }
+    if (y < area.top || y >= area.bottom) {
+      y = clampY(y);
+      x = clampX(y * xPerY_ + xAtZero_);
+    }
     return {static_cast<int>(x), static_cast<int>(y)};
   }
 
@@ -94,9 +101,8 @@ void Line(MemImg& target, const MemImgDrawState& state, Point from, Point to, st
   if (BoxMisses(area, from, to) || PassesBy(area, from, to)) return;
 
   // The end pixel is not drawn, so it may stay one step outside.
-  const Rect endBounds{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
   const LineClipper clipper(from, to);
-  Walk(*painter, clipper.Within(from, area), clipper.Within(to, endBounds));
+  Walk(*painter, clipper.Slide(from, area, 0), clipper.Slide(to, area, 1));
 }
 
 void LineList(MemImg& target, const MemImgDrawState& state, std::span<const LineRecord> lines) {

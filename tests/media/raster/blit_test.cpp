@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+#include "images.h"
+
+namespace varur::raster {
+namespace {
+
+TEST(Blit, StaysInsideTheDrawAreaAndTheTarget) {
+  Canvas canvas({5, 3});
+  canvas.state.area = {1, -9, 99, 99};
+  const MemImg source = Numbered({3, 3});
+  for (const Point at : {Point{0, -1}, {4, 2}, {INT_MAX, 0}, {INT_MIN, INT_MAX}}) {
+    Blit(canvas.image, canvas.state, {source}, at);
+  }
+  EXPECT_EQ(PictureOf(canvas.image), (Picture{".56..", ".89..", "....1"}));
+}
+
+TEST(Blit, RefusesImagesThatDoNotGoTogether) {
+  const MemImgDrawState state{.area = {0, 0, 4, 4}};
+  for (const auto& [from, to] : {std::pair{k16, k32}, {k32, k16}, {k32, k32Alpha}, {k32, k32Palette}, {k8, k8}}) {
+    MemImg target = Filled({4, 1}, to);
+    Blit(target, state, {Filled({4, 1}, from, 1)}, {});
+    EXPECT_EQ(RowOf(target), Pixels(4));
+  }
+
+  Canvas canvas({4, 1});
+  canvas.state.blendImageTable.fill(255);
+  const MemImg tooSmall = Filled({3, 1}, k8);
+  Blit(canvas.image, canvas.state, {Filled({4, 1}, k32, 9), false, &tooSmall}, {});
+  Blit(canvas.image, canvas.state, {MemImg()}, {});
+  EXPECT_EQ(RowOf(canvas.image), Pixels(4));
+}
+
+TEST(Blit, BlendImageFollowsTheSource) {
+  Canvas canvas({4, 2});
+  canvas.state.blendMode = BlendMode::kNone;
+  std::iota(canvas.state.blendImageTable.begin(), canvas.state.blendImageTable.end(), 1);
+  const MemImg white = Filled({3, 1}, k32, 0xFF);
+  const MemImg levels = Numbered({5, 2}, k8);
+  Blit(canvas.image, canvas.state, {white, false, &levels}, {-1, 0});
+  BlitStretch(canvas.image, canvas.state, {white, false, &levels}, {4, 1, -2, 2});
+  EXPECT_EQ(PictureOf(canvas.image), (Picture{"23..", "2211"}));
+}
+
+TEST(BlitStretch, SamplesAtTheCornerOfEachPixel) {
+  const struct {
+    int from, to, areaStart;
+    std::string expected;
+  } cases[] = {
+      {0, 12, 0, "111223334455"},
+      {0, 12, 3, "...223334455"},
+      {12, 0, 0, "555443332211"},
+      {12, 0, 3, "...443332211"},
+      {1, 3, 0, ".13........."},
+      {5, 0, 0, "54321......."},
+      {2, 7, 0, "..12345....."},
+      {4, 4, 0, "............"},
+      {-70000, 12, 0, "555555555555"},
+      {12, 20, 0, "............"},
+      {INT_MIN, INT_MAX, 0, "333333333333"},
+  };
+  for (const auto& c : cases) {
+    Canvas row({12, 1});
+    row.state.area.left = c.areaStart;
+    BlitStretch(row.image, row.state, {Numbered({5, 1})}, {c.from, 0, c.to, 1});
+    EXPECT_EQ(PictureOf(row.image)[0], c.expected);
+
+    Canvas column({1, 12});
+    column.state.area.top = c.areaStart;
+    BlitStretch(column.image, column.state, {Numbered({1, 5})}, {0, c.from, 1, c.to});
+    const Picture rows = PictureOf(column.image);
+    EXPECT_EQ(std::accumulate(rows.begin(), rows.end(), std::string()), c.expected);
+  }
+}
+
+TEST(Walkers, DrawRowsLongerThanOneRun) {
+  const MemImg source = Numbered({5000, 1}, k16);
+  MemImg target = Filled({5000, 2}, k16);
+  const MemImgDrawState state{target.Bounds()};
+  Blit(target, state, {source, true}, {});
+  BlitStretch(target, state, {source}, {0, 2, 5000, 1});
+  EXPECT_EQ(RowOf(target, 0), RowOf(source));
+  EXPECT_EQ(RowOf(target, 1), RowOf(source));
+}
+
+TEST(BlitRotate, TurnsScalesAndMirrorsAboutTheCenter) {
+  const struct {
+    Rotation rotation;
+    Picture expected;
+  } cases[] = {
+      {{{3, 2}}, {"......", ".1234.", ".5678.", "......"}},
+      {{{3, 2}, std::numbers::pi_v<float> / 2}, {"...51.", "...62.", "...73.", "...84."}},
+      {{{3, 2}, 0, 2, 2}, {"122334", "122334", "566778", "566778"}},
+      {{{3, 2}, 0, -1, 1}, {"......", "..4321", "..8765", "......"}},
+      // Mirrored images are two triangles, whose corner at the source's far edge samples just outside it.
+      {{.center = {3, 2}, .mirrorX = true}, {"......", "..4321", "..8765", "......"}},
+      {{.center = {3, 2}, .mirrorY = true}, {"......", "......", ".5678.", "......"}},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas({6, 4});
+    canvas.state.blendMode = BlendMode::kNone;
+    BlitRotate(canvas.image, canvas.state, {Numbered({4, 2})}, c.rotation);
+    EXPECT_EQ(PictureOf(canvas.image), c.expected) << "case " << &c - cases;
+  }
+}
+
+TEST(BlitRotate, DrawsNothingForMeaninglessGeometry) {
+  Canvas canvas({4, 1});
+  for (const Rotation& rotation : {Rotation{{}, 0, 0, 1},
+                                   {{}, 0, 1, NAN},
+                                   {{}, INFINITY},
+                                   {{}, 1, INFINITY, 1},
+                                   {{INT_MAX, INT_MIN}, 1},
+                                   {{INT_MIN, 0}, 0, 1, 1, true}}) {
+    BlitRotate(canvas.image, canvas.state, {Numbered({4, 4})}, rotation);
+  }
+  EXPECT_EQ(RowOf(canvas.image), Pixels(4));
+}
+
+TEST(BlitRotate, ReachesTheFarEndOfAVeryTallImage) {
+  Canvas canvas({1, 2});
+  canvas.state.blendMode = BlendMode::kNone;
+  BlitRotate(canvas.image, canvas.state, {Numbered({1, 20000})}, {{0, -9999}});
+  EXPECT_EQ(PixelAt(canvas.image, 0, 0), 20000u);
+  EXPECT_EQ(PixelAt(canvas.image, 0, 1), 0u);
+}
+
+}  // namespace
+}  // namespace varur::raster

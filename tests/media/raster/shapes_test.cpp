@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "images.h"
+
+namespace varur::raster {
+namespace {
+
+// How often `draw` reaches each pixel of a canvas.
+Picture Coverage(Size size, const auto& draw) {
+  Canvas canvas(size);
+  draw(canvas.image, canvas.state);
+  return PictureOf(canvas.image);
+}
+
+Picture TriangleCoverage(Size size, const std::array<Point, 3>& corners) {
+  return Coverage(size, [&](auto&... to) { Triangle(to..., corners, 1); });
+}
+
+Picture LineCoverage(Size size, Point from, Point end) {
+  return Coverage(size, [&](auto&... to) { Line(to..., from, end, 1); });
+}
+
+Picture CircleCoverage(int radius, RoundStyle style) {
+  return Coverage({2 * radius + 1, 2 * radius + 1},
+                  [&](auto&... to) { Circle(to..., {radius, radius}, radius, 1, style); });
+}
+
+Picture OvalCoverage(int width, int height, RoundStyle style) {
+  const Point center{std::abs(width), std::abs(height)};
+  return Coverage({2 * center.x + 1, 2 * center.y + 1},
+                  [&](auto&... to) { Oval(to..., center, {width, height}, 1, style); });
+}
+
+constexpr RoundStyle kOutline{};
+constexpr RoundStyle kFilled{.filled = true};
+constexpr RoundStyle kFilledEven{true, true, true};
+
+TEST(Triangle, CoversBothEndsOfARowButNotTheLastRowInAnyOrder) {
+  std::array<Point, 3> corners{{{0, 0}, {4, 0}, {0, 4}}};
+  do {
+    EXPECT_EQ(TriangleCoverage({6, 5}, corners), (Picture{"11111.", "1111..", "111...", "11....", "......"}));
+  } while (std::ranges::next_permutation(corners, {}, [](Point p) { return p.y * 10 + p.x; }).found);
+  EXPECT_EQ(TriangleCoverage({3, 2}, {{{1, 0}, {0, 1}, {2, 1}}}), (Picture{".1.", "..."}));
+  EXPECT_EQ(TriangleCoverage({3, 2}, {{{0, 0}, {1, 1}, {2, 2}}}), (Picture{"...", "..."}));
+}
+
+TEST(Triangle, RoundsNegativePositionsTowardZero) {
+  EXPECT_EQ(TriangleCoverage({2, 2}, {{{-10, 0}, {-1, 0}, {-10, 8}}}), (Picture{"1.", ".."}));
+  const Picture bentLeft = TriangleCoverage({10, 9}, {{{2, -1}, {0, 4}, {9, 8}}});
+  EXPECT_EQ(bentLeft[4], "2222221...");
+  EXPECT_EQ(bentLeft[8], "..........");
+  EXPECT_NE(TriangleCoverage({10, 9}, {{{2, -1}, {9, 4}, {0, 8}}})[8], "..........");
+}
+
+TEST(Triangle, LowerRightEdgeFallsJustShortOfWholePixels) {
+  const Picture picture = TriangleCoverage({34, 40}, {{{11, 6}, {17, 7}, {33, 39}}});
+  for (int y = 10; y < 39; y += 2) EXPECT_EQ(picture[y].rfind('1'), 13u + y / 2) << y;
+}
+
+TEST(Triangle, FarCornersDoNotWrapAround) {
+  EXPECT_EQ(TriangleCoverage({2, 2}, {{{-50000, -50000}, {90000, -9}, {-9, 90000}}}), (Picture{"11", "11"}));
+  EXPECT_EQ(TriangleCoverage({2, 2}, {{{INT_MIN, 0}, {INT_MAX, 0}, {0, INT_MAX}}}), (Picture{"..", ".."}));
+}
+
+TEST(QuadTransform, MapsEachTexelAndBlendsTheDiagonalTwice) {
+  const auto draw = [](auto&... to) { QuadTransform(to..., {Numbered({3, 3})}, {{{0, 0}, {3, 0}, {0, 3}, {3, 3}}}); };
+  EXPECT_EQ(Coverage({4, 4}, draw), (Picture{"123.", "45c.", "7g9.", "...."}));
+}
+
+TEST(FillRect, TakesEdgesInEitherOrderAndClips) {
+  Canvas canvas({5, 3});
+  canvas.state.area = {1, 0, 9, 9};
+  FillRect(canvas.image, canvas.state, {3, 2, 0, 0}, 1);
+  FillRect(canvas.image, canvas.state, {INT_MAX, 1, 2, INT_MAX}, 1);
+  FillRect(canvas.image, canvas.state, {4, 0, 4, 3}, 1);
+  EXPECT_EQ(PictureOf(canvas.image), (Picture{".11..", ".1211", "..111"}));
+}
+
+TEST(Line, LeavesOutItsEndPixel) {
+  EXPECT_EQ(LineCoverage({5, 3}, {0, 0}, {4, 2}), (Picture{"1....", ".11..", "...1."}));
+  EXPECT_EQ(LineCoverage({3, 5}, {0, 0}, {2, 4}), (Picture{"1..", ".1.", ".1.", "..1", "..."}));
+  EXPECT_EQ(LineCoverage({3, 3}, {2, 2}, {0, 0}), (Picture{"...", ".1.", "..1"}));
+  EXPECT_EQ(LineCoverage({1, 1}, {0, 0}, {0, 0}), (Picture{"."}));
+
+  const LineRecord box[] = {{{0, 0}, {3, 0}, 1}, {{3, 0}, {3, 2}, 2}, {{3, 2}, {0, 2}, 3}, {{0, 2}, {0, 0}, 4}};
+  EXPECT_EQ(Coverage({4, 3}, [&](auto&... to) { LineList(to..., box); }), (Picture{"1112", "4..2", "4333"}));
+}
+
+TEST(Line, IsClippedNotClamped) {
+  EXPECT_EQ(LineCoverage({4, 1}, {-10, 0}, {2, 0}), (Picture{"11.."}));
+  EXPECT_EQ(LineCoverage({4, 1}, {2, 0}, {200, 0}), (Picture{"..11"}));
+  EXPECT_EQ(LineCoverage({2, 2}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}), (Picture{"1.", ".1"}));
+  EXPECT_EQ(LineCoverage({2, 2}, {-10, 10}, {10, -10}), (Picture{"1.", ".."}));
+  EXPECT_EQ(LineCoverage({2, 2}, {-10, 5}, {5, -10}), (Picture{"..", ".."}));
+  EXPECT_EQ(LineCoverage({2, 2}, {-3, 7}, {7, -3}), (Picture{"..", ".."}));
+}
+
+TEST(Circle, OutlineReachesSharedPointsTwice) {
+  EXPECT_EQ(CircleCoverage(0, kOutline), (Picture{"4"}));
+  EXPECT_EQ(CircleCoverage(1, kOutline), (Picture{".1.", "1.1", ".1."}));
+  EXPECT_EQ(CircleCoverage(3, kOutline),
+            (Picture{"..111..", ".2...2.", "1.....1", "1.....1", "1.....1", ".2...2.", "..111.."}));
+}
+
+TEST(Circle, DiscReachesEachPixelOnce) {
+  EXPECT_EQ(CircleCoverage(0, kFilled), (Picture{"1"}));
+  EXPECT_EQ(CircleCoverage(4, kFilled), (Picture{"...111...", ".1111111.", ".1111111.", "111111111", "111111111",
+                                                 "111111111", ".1111111.", ".1111111.", "...111..."}));
+  EXPECT_EQ(CircleCoverage(2, kFilledEven), (Picture{".11..", "1111.", "1111.", ".11..", "....."}));
+  EXPECT_EQ(Coverage({2, 5}, [](auto&... to) { Circle(to..., {4, 2}, 3, 1, kFilled); }),
+            (Picture{"..", ".1", ".1", ".1", ".."}));
+}
+
+TEST(Oval, FillsRowsAtTheirWidest) {
+  const auto widths = [](const Picture& picture) {
+    std::vector<int> counts;
+    for (const std::string& row : picture) counts.push_back(static_cast<int>(std::ranges::count(row, '1')));
+    return counts;
+  };
+  EXPECT_EQ(widths(OvalCoverage(-9, -5, kFilled)), (std::vector{7, 13, 15, 17, 19, 19, 19, 17, 15, 13, 7}));
+  EXPECT_EQ(widths(OvalCoverage(9, 5, kFilledEven)), (std::vector{6, 12, 14, 16, 18, 18, 16, 14, 12, 6, 0}));
+  EXPECT_EQ(widths(OvalCoverage(5, 9, kFilled)),
+            (std::vector{3, 5, 7, 9, 9, 9, 11, 11, 11, 11, 11, 11, 11, 9, 9, 9, 7, 5, 3}));
+  EXPECT_EQ(OvalCoverage(6, 6, kFilled), CircleCoverage(6, kFilled));
+  EXPECT_EQ(OvalCoverage(1, 0, kFilled), (Picture{"..."}));
+}
+
+TEST(Oval, ThinOutlinesOverlapThemselves) {
+  EXPECT_EQ(OvalCoverage(6, 1, kOutline), (Picture{"......1......", "122222.222221", "......1......"}));
+  EXPECT_EQ(OvalCoverage(1, 3, kOutline), (Picture{".1.", ".2.", ".2.", "1.1", ".2.", ".2.", ".1."}));
+}
+
+TEST(Oval, HugeRadiiEndSoon) {
+  EXPECT_EQ(Coverage({3, 1}, [](auto&... to) { Oval(to..., {}, {500000, 1}, 1, kFilled); }), (Picture{"111"}));
+  EXPECT_EQ(Coverage({3, 1}, [](auto&... to) { Oval(to..., {}, {INT_MIN, 1}, 1, kFilled); }), (Picture{"..."}));
+}
+
+TEST(Shapes, DrawOnlyIntoPixelsOfTheRightSize) {
+  for (const MemImgLayout layout : {k16Palette, k32Palette, k16Alpha, k8, k32Alpha}) {
+    MemImg image = Filled({5, 1}, layout);
+    const MemImgDrawState state{image.Bounds()};
+    Line(image, state, {0, 0}, {1, 0}, 1);
+    Circle(image, state, {1, 0}, 0, 1, kFilled);
+    Oval(image, state, {2, 1}, {1, 1}, 1, kOutline);
+    FillRect(image, state, {3, 0, 4, 1}, 1);
+    Triangle(image, state, {{{4, 0}, {9, 0}, {4, 9}}}, 1);
+    EXPECT_EQ(PictureOf(image)[0], layout == k32Alpha ? "111.." : ".....");
+  }
+}
+
+}  // namespace
+}  // namespace varur::raster
