@@ -6,8 +6,6 @@
 namespace varur {
 namespace {
 
-// Room for the largest texture that a device takes, and small enough that no offset overflows an int.
-constexpr std::uint64_t kMaxImageBytes = 1 << 30;
 constexpr int kMaxSide = 1 << 24;
 constexpr int kMaxLevels = 25;
 

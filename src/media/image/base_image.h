@@ -14,6 +14,9 @@
 
 namespace varur {
 
+// Room for the largest texture that a device takes, and small enough that no offset overflows an int.
+inline constexpr std::size_t kMaxImageBytes = 1 << 30;
+
 // Rows run top-down. The faces of a cube map follow each other, each with its mip levels. A level is half as wide and
 // high as the one before (at least 1), and only the first has padded rows. Assign `{}` to free the pixels.
 struct BaseImage {

@@ -109,6 +109,7 @@ constexpr Route kRoutes[] = {
     {kFormatARGB32, kFormatXRGB32, kPacked<kFormatARGB32, kFormatARGB32>.run},  // The alpha byte stays.
     kPacked<kFormatXRGB32, kFormatARGB32, kTopByte>,
     kPacked<kFormatXRGB32, kFormatABGR32, kTopByte>,
+    kPacked<kFormatABGR32, kFormatARGB32>,
     kPacked<kFormatABGR32, kFormatR5G6B5>,
     kPacked<kFormatABGR32, kFormatX1R5G5B5>,
     kPacked<kFormatXBGR32, kFormatR5G6B5>,
