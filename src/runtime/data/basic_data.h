@@ -28,8 +28,8 @@ struct BasicData {
 
   enum class IfMissing { kStaySilent, kReport };
 
-  // Also sets the message language and the text encoding. On failure the record stays as it was; a file that is there
-  // but unusable is always reported.
+  // Also sets the message language and the text encoding. On failure the record stays as it was. Staying silent also
+  // covers a damaged file and the warning that the game is newer than this program.
   bool Load(std::string_view path, IfMissing ifMissing);
 
   int dataVersion = kUnversioned;  // Of the authoring tool, times 100.

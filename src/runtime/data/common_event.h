@@ -13,6 +13,8 @@ namespace kest {
 
 enum class CommonTrigger : std::uint8_t { kCallOnly, kAutomatic, kParallel, kCount };
 
+inline constexpr int kMaxCommonEvents = 10'000;
+
 struct CommonEvent {
   int id = 0;  // Its place in the list.
   std::string name{};

@@ -70,8 +70,8 @@ using DatabaseTypeData = std::vector<DatabaseRow>;
 // reported in the error window.
 class Database {
  public:
-  static constexpr int kMaxRows = 100'000;
   static constexpr int kMaxItems = 100;
+  static constexpr int kMaxCellsOfType = 1'000'000;
 
   explicit Database(DatabaseKind kind) : kind_(kind) {}
 
@@ -100,7 +100,7 @@ class Database {
   bool SetString(int type, int row, int item, std::string text);
 
   bool SetRowName(int type, int row, std::string name);
-  // New rows hold zeros and empty texts.
+  // New rows hold zeros and empty texts. False for a count that would exceed kMaxCellsOfType.
   bool SetRowCount(int type, int count);
 
   friend void Visit(FieldBuffer& buffer, Database& database);

@@ -7,10 +7,10 @@
 //   }
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -86,6 +86,11 @@ class FieldBuffer {
 
   // Rejects a value the same way as a cut-off file.
   void Require(bool condition) { failed_ |= !condition; }
+
+  // Brings a value that was just read into range, where any number in the range is as good as the one stored.
+  void Limit(int& value, int lowest, int highest) const {
+    if (Reading()) value = std::clamp(value, lowest, highest);
+  }
 
   bool Reading() const { return pass_ == Pass::kRead; }
   bool Measuring() const { return pass_ == Pass::kMeasure; }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,12 +20,10 @@ enum class ArchiveProbe {
 
 constexpr bool IsReadableArchive(ArchiveProbe probe) { return probe >= ArchiveProbe::kKindA; }
 
-// The kind word lies in header bytes that the archive reader leaves alone, and spells "KST" and the kind's letter.
+// The four bytes that mark a readable kind, and their place among the header bytes that the archive reader leaves
+// alone.
 inline constexpr std::size_t kArchiveKindOffset = 60;
-constexpr std::uint32_t ArchiveKindWord(ArchiveProbe kind) {
-  return 0x4154'534Bu +
-         (static_cast<std::uint32_t>(static_cast<int>(kind) - static_cast<int>(ArchiveProbe::kKindA)) << 24);
-}
+std::string_view ArchiveKindWord(ArchiveProbe kind);
 
 ArchiveProbe ProbeArchiveVersion(std::string_view path);
 

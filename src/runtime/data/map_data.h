@@ -16,7 +16,7 @@
 
 namespace kest {
 
-class Database;
+struct GameData;
 
 enum class Trigger : std::uint8_t {
   kAction,
@@ -112,10 +112,12 @@ struct MapData {
   std::vector<MapEventData> events;  // By rising id.
 };
 
-// Reads the file that row `mapId` of the system database's map list names. A failure is reported.
-std::optional<MapData> LoadMap(const Database& system, int mapId);
+// Reads the file that row `mapId` of the system database's map list names. A failure is reported; a tile set that the
+// game lacks is one.
+std::optional<MapData> LoadMap(const GameData& data, int mapId);
 
 void Visit(FieldBuffer& buffer, MapEventData& event);
+void Visit(FieldBuffer& buffer, MapSound& sound);
 void Visit(FieldBuffer& buffer, MapHeader& header);
 void Visit(FieldBuffer& buffer, MapData& map);
 

@@ -67,18 +67,24 @@ struct RouteProgress {
   int next = 0;
 };
 
+void Visit(SaveBuffer& buffer, RouteProgress& progress);
+
 // A character covers two by two half tiles. A step changes `position` at once; what is drawn then catches up.
 class Game_Character {
  public:
   static constexpr int kMaxOverlays = 5;
+  static constexpr int kMaxPixelOffset = 100'000;  // Also of the height.
 
   Game_Character() = default;
   Game_Character(int characterId, const BasicData& basic);
 
   bool Has(CharacterOption option) const { return (options & option) != 0; }
+  // Whether others bump into it: it can be seen and does not pass through things.
+  bool IsSolid() const { return !Has(kPassesThrough) && (!graphic.empty() || tileGraphic != kNoTileGraphic); }
   void SetGraphicFile(std::string file);
   void SetOverlay(int index, std::string file);
-  // Turns, unless the direction is fixed.
+  // A sheet of four directions shows a diagonal as one of its two parts. Facing respects a fixed direction.
+  void Turn(Direction toward);
   void Face(Direction toward);
 
   // Places the character, at rest. A place outside the map is reported and moved inside.
@@ -96,7 +102,7 @@ class Game_Character {
 
   bool IsMoving() const { return lag_ != Point{} || jumpLeft_ > 0; }
   // Whether the sprite shows the walking patterns. It outlasts a step by two frames, to bridge the gap to the next.
-  bool LooksWalking() const;
+  bool LooksWalking() const { return IsMoving() || framesLookingWalking_ > 0 || Has(kAnimatesStanding); }
   // In pixels above the ground.
   int GetJumpHeight() const;
   // Of the upper left corner as it is drawn, in quarter pixels.
@@ -146,15 +152,19 @@ class Game_Character {
   varur::Size cellSize;
 
  private:
+  Point ScreenGroundPoint(const Game_Map& map) const;
   void AdvanceMove(Point diagonalSpeedPercent);
   void AdvanceAnimation(bool moved);
   void AdvanceEffects();
+  void VisitMotion(SaveBuffer& buffer);
+  void VisitLooks(SaveBuffer& buffer);
+  void VisitEffects(SaveBuffer& buffer);
 
   Point lag_;  // From `position` to what is drawn, in fractions of a half tile.
   Point jumpLag_;
   int jumpLeft_ = 0;
   int jumpFrames_ = 0;
-  int framesAtRest_ = 3;
+  int framesLookingWalking_ = 0;
   int animationClock_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The current map: its tiles and tile set, its events, and the view onto it.
 #pragma once
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct MapZoom {
 class Game_Map {
  public:
   static constexpr int kNone = -1;
+  // The timer wraps here: at a multiple of the cycle of every auto-tile with up to 16 frames.
+  static constexpr int kAnimationPeriod = 20 * 720'720;
 
   // Loads a map and builds its events. A failure is reported and changes nothing.
   bool Setup(const WorldContext& context, int mapId);
@@ -53,6 +56,9 @@ class Game_Map {
   bool IsPassable(Point position) const;
   bool Overlap(Point first, Point second) const;
 
+  // The screen position of a point of the map, both in game pixels. On a looping map, its copy nearest to the view.
+  Point ToScreen(Point mapPixels) const;
+
   // Scrolls the character to the middle of the screen plus `offset`, as far as the map's edges allow.
   void CenterOn(const Game_Character& character, Point offset);
 
@@ -69,6 +75,8 @@ class Game_Map {
   int animationTimer = 0;  // In frames, at 60 a second.
 
  private:
+  bool IsHalfTileBlocked(int x, int y) const;
+
   int id_ = kNone;
   MapHeader header_;
   TileLayers layers_;

@@ -22,9 +22,10 @@ class Game_Event : public Game_Character {
   int PageIndex() const { return pageIndex_; }
   VariableScope Scope() const { return {.mapId = frame.owner.mapId, .mapEventId = id}; }
 
+  // Whether the active page has commands that start this way.
   bool IsTriggeredBy(Trigger trigger) const;
-  // Whether others bump into it: it can be seen and does not pass through things.
-  bool IsSolid() const;
+  // Hands the active page to the main frame, unless that is busy.
+  void Start(InterpreterFrame& mainFrame) const;
 
   // Makes the last page whose conditions hold the active one.
   void RefreshPage(const WorldContext& context, Appearance appearance = Appearance::kFromPage);

@@ -9,7 +9,7 @@
 
 namespace kest {
 
-class Traffic;
+struct InputState;
 
 // What the keys ask of the player in this frame.
 struct PlayerInput {
@@ -17,6 +17,9 @@ struct PlayerInput {
   Direction fourWay = Direction::kNone;
   bool action = false;  // Newly pressed.
 };
+
+// Leaves out what commands have switched off for the player's character.
+PlayerInput ReadPlayerInput(const InputState& input);
 
 class Game_Player : public Game_Character {
  public:
@@ -41,7 +44,8 @@ class Game_Player : public Game_Character {
  private:
   void Walk(const WorldContext& context, Direction toward);
   void LeadFollowers(const Game_Map& map, int spacing);
-  void TouchEventsUnderfoot(const WorldContext& context);
+  void StartEventInFront(World& world);
+  void TouchEvents(World& world, Point from, Point to) const;
 
   std::vector<Point> trail_;  // The places that the player has stepped to, the latest first.
 };
