@@ -78,6 +78,8 @@ void Game_Player::TouchEvents(World& world, Point from, Point to) const {
 void Game_Player::UpdateMotion(const WorldContext& context) {
   Game_Map& map = context.world.map;
   const MovementSettings settings = context.host.GetMovementSettings();
+  // A save may come from before the map was edited to be smaller.
+  if (map.Id() != Game_Map::kNone && !map.IsInside(position)) PlacePlayer(context, position);
   Walker walker(context);
   walker.FollowForcedRoute(*this);
   const bool displaced = trail_.empty() || trail_.front() != position;
