@@ -74,11 +74,11 @@ void CloseLog() {
 int AddLogTextU16(std::u16string_view text) {
   LogState& log = State();
   const ScopedLock lock(log.lock);
-  if (!log.enabled) return 0;
   if (log.listener) {
     log.listener(text);
     return 0;
   }
+  if (!log.enabled) return 0;
   if (OpenLogFile() < 0) return -1;
 
   const std::u16string entry = LinePrefix(log) + WithCarriageReturns(text);

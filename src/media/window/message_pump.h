@@ -21,4 +21,16 @@ class [[nodiscard]] InactiveWaitSuppression {
   ~InactiveWaitSuppression();
 };
 
+// While one exists, the pump returns 0 at once. For a step of the pump that must not be entered a second time.
+class [[nodiscard]] PumpBlock {
+ public:
+  PumpBlock();
+  PumpBlock(const PumpBlock&) = delete;
+  PumpBlock& operator=(const PumpBlock&) = delete;
+  ~PumpBlock();
+
+ private:
+  bool wasBlocked_;
+};
+
 }  // namespace varur

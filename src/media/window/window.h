@@ -32,6 +32,8 @@ int SetWindowedMode(bool windowed);
 // Only stores the mode.
 void SetWindowModeSetting(bool windowed);
 bool IsWindowMode();
+// Full screen with a display mode of its own. Otherwise the window is an ordinary one, if perhaps borderless.
+bool IsExclusiveFullScreen();
 
 // Chooses a row of the table in window_style.cpp, 0 to 11; -1 for any other index.
 int SetWindowStyleIndex(int index);
@@ -81,7 +83,8 @@ bool IsWindowModeChanging();
 
 // What a present needs to place its picture.
 struct WindowLayout {
-  Rect client;  // in desktop coordinates
+  Rect client;   // in desktop coordinates
+  Rect picture;  // where the screen appears within the client area; the mouse is mapped by this
   std::optional<Size> maximisedClient;
   bool minimised = false;
   bool resizable = false;

@@ -1,0 +1,21 @@
+// The seam to what start-up needs of the operating system itself.
+#pragma once
+
+#include <cstdint>
+
+namespace varur::host {
+
+// Before the first question about a window or a display.
+void PrepareProcess();
+
+// A single-threaded apartment for the calling thread.
+bool StartCom();
+void EndCom();
+
+struct PhysicalMemory {
+  std::uint64_t totalBytes = 0;
+  std::uint64_t availableBytes = 0;
+};
+PhysicalMemory ReadPhysicalMemory();
+
+}  // namespace varur::host

@@ -1,0 +1,69 @@
+#include "media/library/modules.h"
+
+#include "media/base/async_load.h"
+#include "media/base/clock.h"
+#include "media/base/library_phase.h"
+#include "media/base/library_state.h"
+#include "media/base/log.h"
+#include "media/base/thread.h"
+#include "media/image/image_loading.h"
+#include "media/input/input.h"
+#include "media/io/file_handle.h"
+#include "media/library/connections.h"
+#include "media/library/machine_check.h"
+#include "media/text_entry/text_entry.h"
+#include "media/window/window_life.h"
+
+namespace varur {
+namespace {
+
+constexpr int kErrorLoadThreads = 0x01010004;
+
+bool StartWindowAndLoading() {
+  InitializeAsyncLoad();
+  InitFileHandleType();
+  LogPhysicalMemory();
+  InitializeClocks();
+  static WindowScreen screen;
+  if (InitializeMainWindow(screen, GetModulesWindowListener()) < 0) return false;
+  if (StartAsyncLoadThreads(LogicalProcessorCount()) >= 0) return true;
+
+  AddLogTextU16WithError(kErrorLoadThreads, u"非同期読み込み処理を行うスレッドの立ち上げに失敗しました\n");
+  SetQuitRequest();
+  return false;
+}
+
+void EndWindowAndLoading() {
+  AddLogTextU16(u"ウィンドウ関連の終了処理... ");
+  TerminateMainWindow();
+  StopAsyncLoadThreads();
+  TermFileHandleType();
+  TerminateAsyncLoad();
+  TerminateClocks();
+  AddLogTextU16(u"完了\n");
+}
+
+}  // namespace
+
+bool StartModules() {
+  if (!StartWindowAndLoading()) return false;
+  if (StartInputDevices() < 0) return false;
+  InitBaseImageManager();
+  InitCharInputBuffer();
+
+  SetLibraryStarted(true);
+  if (IsExclusiveFullScreen()) ForceForegroundWindow(true);
+  return true;
+}
+
+// Every step must be harmless for a module that has not been started.
+void EndModules() {
+  BeginClosingMainWindow();
+  TermBaseImageManager();
+  StopInputDevices();
+  EndCharInputBuffer();
+  EndWindowAndLoading();
+  SetLibraryStarted(false);
+}
+
+}  // namespace varur

@@ -1,0 +1,192 @@
+#include "media/window/window_placement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "media/base/log.h"
+#include "media/base/numeric.h"
+#include "media/window/cursor.h"
+#include "media/window/desktop.h"
+#include "media/window/screen_mode.h"
+#include "media/window/window_geometry.h"
+
+namespace varur {
+namespace {
+
+constexpr double kStandardDpi = 96.0;
+
+Size WithFrame(Size client, const Rect& frame) { return {client.width + frame.Width(), client.height + frame.Height()}; }
+
+Size WindowedClientSize() { return Extend(WindowedScreenSize(), MainWindowSettings().rate); }
+
+Rect FullScreenRect() {
+  const Size mode = ChooseFullScreenMode().size;
+  return IsExclusiveFullScreen() ? Rect::At(DisplayArea().Origin(), mode) : DisplayArea();
+}
+
+// Only a maximised window whose picture grows with it has margins.
+Rect PictureRect(const WindowState& window) {
+  const Size size = Extend(WindowedScreenSize(), GetWindowExtendRate());
+  if (!window.maximisedClient || MainWindowSettings().keepsSize) return Rect::At({}, size);
+  return CentredIn(Rect::At({}, *window.maximisedClient), size);
+}
+
+// Client pixels to a screen pixel.
+ExtendRate PixelScale() {
+  const ExtendRate rate = GetWindowExtendRate();
+  const int doubling = CurrentScreenMode().emulate320x240 ? 2 : 1;
+  return {rate.x * doubling, rate.y * doubling};
+}
+
+Point WindowedCorner(Size outer, const Rect& frame, bool centre) {
+  if (const auto position = MainWindowSettings().position) return *position;
+
+  const Rect display = DisplayArea();
+  const Point corner = centre ? CentredIn(AreaBesideTaskBar(display, desktop::TaskBar()), outer).Origin()
+                              : desktop::OuterRect().Origin();
+  // Of a window too large for the display, the picture's top left stays in view.
+  return {std::max(corner.x, display.left + frame.left), std::max(corner.y, display.top + frame.top)};
+}
+
+void ApplyWindowedStyle(WindowState& window, bool centre) {
+  AddLogTextU16(u"ウインドウスタイルをウインドウモード用に変更します... ");
+  const WindowStyle style = CurrentWindowStyle();
+  const bool keepsSize = MainWindowSettings().keepsSize && !window.changingMode;
+  const Size client = keepsSize ? desktop::ClientRect().Extent() : WindowedClientSize();
+  const Rect frame = desktop::FrameOf(style);
+  const Size outer = WithFrame(client, frame);
+
+  desktop::SetStyle(style);
+  if (!style.Has(WindowStyle::kMaximised) || !window.maximisedClient) {
+    window.maximisedClient.reset();
+    desktop::Place(Rect::At(WindowedCorner(outer, frame, centre), outer), desktop::Stacking::kTop);
+  }
+  if (style.Has(WindowStyle::kMaximised) && !window.maximisedClient) desktop::Show(true);
+  RecordClientRect(window);
+  ReapplyCursorSetting(window);
+}
+
+void ApplyFullScreenStyle(WindowState& window) {
+  AddLogTextU16(u"ウインドウスタイルをフルスクリーンモード用に変更します... ");
+  window.maximisedClient.reset();
+  desktop::SetStyle(kFullScreenStyle);
+  desktop::Show(false);
+  desktop::Place(FullScreenRect(), desktop::Stacking::kTopmost);
+  RecordClientRect(window);
+  SetMouseCursorVisible(false);
+}
+
+}  // namespace
+
+void AdoptDisplayDpi() {
+  const MonitorInfo* display = GetDisplayInUse();
+  WindowSettings& settings = MainWindowSettings();
+  if (settings.rateChosen || !display || display->dpi.x <= 0 || display->dpi.y <= 0) return;
+  settings.rate = {display->dpi.x / kStandardDpi, display->dpi.y / kStandardDpi};
+}
+
+WindowStyle CurrentWindowStyle() {
+  const WindowSettings& settings = MainWindowSettings();
+  return settings.windowed ? WindowedStyle(settings.styleIndex, settings.resizable) : kFullScreenStyle;
+}
+
+Rect InitialOuterRect() {
+  if (!IsWindowMode()) return FullScreenRect();
+
+  const Rect frame = desktop::FrameOf(CurrentWindowStyle());
+  const Size outer = WithFrame(WindowedClientSize(), frame);
+  return Rect::At(WindowedCorner(outer, frame, true), outer);
+}
+
+Size WindowedScreenSize() { return CurrentScreenMode().emulate320x240 ? kDefaultScreenSize : GetScreenSizeOrDefault(); }
+
+Rect DisplayArea() {
+  const MonitorInfo* display = GetDisplayInUse();
+  return display ? display->area : desktop::PrimaryDisplay();
+}
+
+void RecordClientRect(WindowState& window) {
+  if (!IsExclusiveFullScreen()) {
+    window.client = desktop::ClientRect();
+  } else if (QueryFullScreenResolutionMode() == FullScreenResolution::kDesktop) {
+    window.client = DisplayArea();
+  } else {
+    window.client = Rect::At(DisplayArea().Origin(), GetScreenSizeOrDefault());
+  }
+}
+
+void HandleWindowSize(WindowState& window) {
+  if (IsExclusiveFullScreen() || window.minimised) return;
+  RecordClientRect(window);
+  if (window.creating || window.placing) return;
+
+  WindowSettings& settings = MainWindowSettings();
+  const std::optional<Point> position = std::exchange(settings.position, std::nullopt);
+  if (window.maximisedClient && !position) return;
+
+  const Size current = window.client.Extent();
+  Size client = settings.windowed ? WindowedClientSize() : DisplayArea().Extent();
+  if (settings.keepsSize) client = {std::min(client.width, current.width), std::min(client.height, current.height)};
+  if (client == current && !position) return;
+
+  const Rect outer = desktop::OuterRect();
+  const Size size{outer.Width() + client.width - current.width, outer.Height() + client.height - current.height};
+  window.placing = true;
+  desktop::Place(Rect::At(position.value_or(outer.Origin()), size), desktop::Stacking::kUnchanged);
+  window.placing = false;
+  RecordClientRect(window);
+}
+
+void ApplyWindowStyle(bool centre) {
+  WindowState* window = MainWindowState();
+  if (!window) return;
+
+  window->placing = true;
+  if (IsWindowMode()) {
+    ApplyWindowedStyle(*window, centre);
+  } else {
+    ApplyFullScreenStyle(*window);
+  }
+  window->placing = false;
+  MainWindowSettings().position.reset();
+
+  AddLogTextU16(u"完了\n");
+  desktop::Activate();
+  desktop::PostCursorUpdate();
+}
+
+WindowLayout GetWindowLayout() {
+  const WindowState* window = MainWindowState();
+  if (!window) return {};
+  const WindowSettings& settings = MainWindowSettings();
+  return {.client = window->client,
+          .picture = settings.windowed ? PictureRect(*window) : GetFullScreenScalingRect(),
+          .maximisedClient = window->maximisedClient,
+          .minimised = window->minimised,
+          .resizable = settings.resizable,
+          .keepsSize = settings.keepsSize};
+}
+
+Point MapScreenToDrawPoint(Point onDesktop) {
+  if (!IsWindowMode()) return DisplayPosToScreenPos(onDesktop);
+
+  const WindowLayout layout = GetWindowLayout();
+  const ExtendRate scale = PixelScale();
+  return {TruncateToInt((onDesktop.x - layout.client.left - layout.picture.left) / scale.x),
+          TruncateToInt((onDesktop.y - layout.client.top - layout.picture.top) / scale.y)};
+}
+
+Point MapDrawToScreenPoint(Point onScreen) {
+  if (!IsWindowMode()) {
+    const Rect display = DisplayArea();
+    const Point onDisplay = ScreenPosToDisplayPos(onScreen);
+    return {display.left + onDisplay.x, display.top + onDisplay.y};
+  }
+
+  const WindowLayout layout = GetWindowLayout();
+  const Size offset = Extend({onScreen.x, onScreen.y}, PixelScale());
+  return {layout.client.left + layout.picture.left + std::clamp(offset.width, 0, layout.picture.Width()),
+          layout.client.top + layout.picture.top + std::clamp(offset.height, 0, layout.picture.Height())};
+}
+
+}  // namespace varur

@@ -1,0 +1,103 @@
+#include <gmock/gmock.h>
+
+#include "media/library/library.h"
+#include "media/window/desktop.h"
+#include "media/window/win/hwnd.h"
+#include "support/harness/win/host.h"
+#include "support/log_capture/log_capture.h"
+#include "support/running_library/running_library.h"
+
+namespace varur {
+namespace {
+
+using test::PumpUntil;
+
+Size ClientSize() { return desktop::ClientRect().Extent(); }
+
+LRESULT Send(UINT id, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessageW(MainHwnd(), id, wParam, lParam); }
+
+// The window manager answers a change later, and may undo it. The round trip lets that happen first.
+bool Settles(const std::function<bool()>& condition) {
+  return PumpUntil(condition) && (test::RunOnHost("xdotool getmouselocation"), PumpUntil(condition));
+}
+
+TEST(RealWindow, KeepsTheScreensSizeInEveryStyle) {
+  constexpr DWORD kStyles[] = {0x80CA0000, 0x80080000, 0x80080000, 0x80CA0000, 0x80080000, 0x80C80000,
+                               0x80CA0000, 0x80CB0000, 0x81CB0000, 0x80CA0000, 0x80CB0000, 0x80C00000};
+  const test::RunningLibrary library({320, 200});
+  for (int index = 0; index < std::ssize(kStyles); ++index) {
+    SetWindowStyleIndex(index);
+    EXPECT_TRUE(Settles([&] {
+      const DWORD style = GetWindowLongW(MainHwnd(), GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS);
+      return style == kStyles[index] && (index == 8 ? ClientSize().width > 600 : ClientSize() == Size{320, 200});
+    })) << index << ": " << ClientSize().width << " x " << ClientSize().height;
+  }
+}
+
+TEST(RealWindow, GoesFullScreenFromMaximisedAndComesBack) {
+  const test::RunningLibrary library({640, 480}, [] {
+    SetWindowStyleIndex(7);
+    SetWindowResizable(true, true);
+  });
+  Send(WM_SYSCOMMAND, SC_MAXIMIZE);
+  ASSERT_TRUE(Settles([] { return GetWindowExtendRate().x > 1.2; }));
+
+  ASSERT_EQ(SetWindowedMode(false), 0);
+  EXPECT_TRUE(Settles([] { return desktop::ClientRect() == desktop::PrimaryDisplay(); }));
+
+  ASSERT_EQ(SetWindowedMode(true), 0);
+  EXPECT_TRUE(Settles([] { return ClientSize() == Size{640, 480}; }));
+  EXPECT_EQ(GetWindowLayout().client, desktop::ClientRect());
+}
+
+TEST(RealWindow, StartsInFullScreen) {
+  const test::RunningLibrary library({640, 480}, [] { SetWindowedMode(false); });
+  EXPECT_TRUE(Settles([] { return desktop::ClientRect() == desktop::PrimaryDisplay() && IsWindowActive(); }));
+  EXPECT_FALSE(GetMouseCursorVisible());
+}
+
+TEST(RealWindow, TakesItsRateFromADraggedEdge) {
+  const test::RunningLibrary library({640, 480}, [] { SetWindowResizable(true, true); });
+  RECT dragged = ToWindows(desktop::OuterRect());
+  dragged.right += 320;
+  Send(WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&dragged));
+  desktop::Place(FromWindows(dragged), desktop::Stacking::kUnchanged);
+  EXPECT_EQ(GetWindowExtendRate(), (ExtendRate{1.5, 1.5}));
+  EXPECT_TRUE(Settles([] { return ClientSize() == Size{960, 720}; }));
+}
+
+TEST(RealWindow, IsInactiveWhileMinimised) {
+  const test::RunningLibrary library;
+  ShowWindow(MainHwnd(), SW_MINIMIZE);
+  EXPECT_TRUE(Settles([] { return !IsWindowActive() && GetWindowLayout().minimised; }));
+  ShowWindow(MainHwnd(), SW_RESTORE);
+  EXPECT_TRUE(Settles([] { return IsWindowActive() && ClientSize() == Size{640, 480}; }));
+}
+
+TEST(RealWindow, AsksTheHookFirst) {
+  const test::RunningLibrary library;
+  EXPECT_EQ(Send(WM_SYSCOMMAND, SC_SCREENSAVE), 1);
+
+  SetUserWindowProcHook([](const WindowMessage& message) -> std::intptr_t {
+    SetHookHandledFlag(message.id == WM_CLOSE);
+    return 5;
+  });
+  EXPECT_EQ(Send(WM_CLOSE), 5);
+  EXPECT_EQ(Send(WM_SYSCOMMAND, SC_MONITORPOWER), 1);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+
+  const HWND window = MainHwnd();
+  ShutdownLibrary();
+  EXPECT_FALSE(IsWindow(window)) << "the hook cannot hold up the library's end";
+}
+
+TEST(RealWindow, OnlyLogsAStraySocketMessage) {
+  const test::RunningLibrary library;
+  const test::LogCapture log;
+  PostMessageW(MainHwnd(), 0x505, 1, 1);
+  EXPECT_EQ(PumpWindowMessages(), 0);
+  EXPECT_EQ(log.Text(), "通信エラー No.1\n");
+}
+
+}  // namespace
+}  // namespace varur

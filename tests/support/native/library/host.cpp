@@ -1,0 +1,12 @@
+#include "media/library/host.h"
+
+namespace varur::host {
+
+void PrepareProcess() {}
+
+bool StartCom() { return true; }
+void EndCom() {}
+
+PhysicalMemory ReadPhysicalMemory() { return {std::uint64_t{8} << 30, std::uint64_t{4} << 30}; }
+
+}  // namespace varur::host
