@@ -15,8 +15,8 @@ constexpr int kButtonsWithBits = 28;
 
 // The eight directions of a hat, clockwise from up.
 constexpr int kHatStep = 4500;
-constexpr std::array<std::uint32_t, 8> kHatDirections{
-    kPadUp, kPadUp | kPadRight, kPadRight, kPadRight | kPadDown, kPadDown, kPadDown | kPadLeft, kPadLeft, kPadLeft | kPadUp};
+constexpr std::array<std::uint32_t, 8> kHatDirections{kPadUp,   kPadUp | kPadRight,  kPadRight, kPadRight | kPadDown,
+                                                      kPadDown, kPadDown | kPadLeft, kPadLeft,  kPadLeft | kPadUp};
 
 struct KeyBinding {
   int key;
@@ -24,10 +24,14 @@ struct KeyBinding {
 };
 
 constexpr KeyBinding kPadKeys[] = {
-    {key::kNumpad2, kPadDown},   {key::kDown, kPadDown},      {key::kNumpad4, kPadLeft},       {key::kLeft, kPadLeft},
-    {key::kNumpad6, kPadRight},  {key::kRight, kPadRight},    {key::kNumpad8, kPadUp},         {key::kUp, kPadUp},
-    {key::kZ, kPadButton1},      {key::kX, kPadButton1 << 1}, {key::kC, kPadButton1 << 2},     {key::kA, kPadButton1 << 3},
-    {key::kS, kPadButton1 << 4}, {key::kD, kPadButton1 << 5}, {key::kQ, kPadButton1 << 6},     {key::kW, kPadButton1 << 7},
+    {key::kNumpad2, kPadDown},        {key::kDown, kPadDown},
+    {key::kNumpad4, kPadLeft},        {key::kLeft, kPadLeft},
+    {key::kNumpad6, kPadRight},       {key::kRight, kPadRight},
+    {key::kNumpad8, kPadUp},          {key::kUp, kPadUp},
+    {key::kZ, kPadButton1},           {key::kX, kPadButton1 << 1},
+    {key::kC, kPadButton1 << 2},      {key::kA, kPadButton1 << 3},
+    {key::kS, kPadButton1 << 4},      {key::kD, kPadButton1 << 5},
+    {key::kQ, kPadButton1 << 6},      {key::kW, kPadButton1 << 7},
     {key::kEscape, kPadButton1 << 8}, {key::kSpace, kPadButton1 << 9},
 };
 
@@ -45,7 +49,9 @@ int ScaleThumb(int position, DeadZone deadZone) {
 }
 
 int HatOf(const PadXInputState& state) {
-  const auto bit = [&](PadXInputState::Button button, std::uint32_t value) { return state.buttons[button] ? value : 0; };
+  const auto bit = [&](PadXInputState::Button button, std::uint32_t value) {
+    return state.buttons[button] ? value : 0;
+  };
   const std::uint32_t directions = bit(PadXInputState::kUp, kPadUp) | bit(PadXInputState::kDown, kPadDown) |
                                    bit(PadXInputState::kLeft, kPadLeft) | bit(PadXInputState::kRight, kPadRight);
   const auto found = std::ranges::find(kHatDirections, directions);
@@ -69,7 +75,8 @@ PadRawState RawStateOf(const PadXInputState& state, DeadZone deadZone) {
   raw.hats[0] = HatOf(state);
 
   using enum PadXInputState::Button;
-  constexpr std::array kButtonOrder{kA, kB, kX, kY, kLeftShoulder, kRightShoulder, kBack, kStart, kLeftThumb, kRightThumb};
+  constexpr std::array kButtonOrder{kA,    kB,     kX,         kY,         kLeftShoulder, kRightShoulder,
+                                    kBack, kStart, kLeftThumb, kRightThumb};
   std::ranges::transform(kButtonOrder, raw.buttons.begin(), [&](auto button) { return state.buttons[button]; });
   return raw;
 }

@@ -12,7 +12,9 @@ namespace varur {
 class DeadZone {
  public:
   constexpr explicit DeadZone(double fraction)
-      : units_(fraction >= 1.0 ? kWhole : fraction > 0.0 ? static_cast<int>(fraction * kWhole) : 0) {}
+      : units_(fraction >= 1.0  ? kWhole
+               : fraction > 0.0 ? static_cast<int>(fraction * kWhole)
+                                : 0) {}
 
   constexpr int Of(int travel) const { return static_cast<int>(std::int64_t{travel} * units_ / kWhole); }
 

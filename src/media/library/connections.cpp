@@ -35,7 +35,9 @@ class Modules final : public WindowListener {
   }
 
   void OnDevicesChanged() override { SetupPads(); }
-  void OnMouseButton(MouseButton button, bool down, Point position) override { StockMouseClickLog(button, down, position); }
+  void OnMouseButton(MouseButton button, bool down, Point position) override {
+    StockMouseClickLog(button, down, position);
+  }
   void OnWheel(WheelAxis axis, int units) override { StockMouseWheel(axis, units); }
   void OnTouch(std::span<const TouchPoint> points) override { AddTouchInputLog(points); }
 

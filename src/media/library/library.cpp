@@ -84,7 +84,8 @@ int StartupLibrary() {
   }
 
   // A module that fails records its own error. The log stays open for what the program has to add.
-  AddLogFormatU16WithError(outcome == Outcome::kColorDepthRefused ? kError24BitColor : 0, u"メディアライブラリの初期化処理失敗");
+  AddLogFormatU16WithError(outcome == Outcome::kColorDepthRefused ? kError24BitColor : 0,
+                           u"メディアライブラリの初期化処理失敗");
   EndFoundations();
   return -1;
 }

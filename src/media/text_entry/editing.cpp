@@ -26,7 +26,8 @@ void CutSelection(TextField& field) {
 
 // Takes no more than could have been typed ahead.
 void PasteClipboard(TextField& field) {
-  if (const auto text = ReadClipboardWideText()) field.Paste(std::u16string_view(*text).substr(0, CharBuffer::kCapacity));
+  if (const auto text = ReadClipboardWideText())
+    field.Paste(std::u16string_view(*text).substr(0, CharBuffer::kCapacity));
 }
 
 void Edit(TextField& field, char16_t command) {

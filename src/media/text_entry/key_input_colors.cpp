@@ -51,7 +51,8 @@ void SetOrReset(std::optional<ColorCode> value, KeyInputColor color) {
 
 KeyInputPalette DefaultKeyInputPalette() {
   KeyInputPalette palette;
-  for (int index = 0; index < kKeyInputColorCount; ++index) palette[index] = DefaultColor(static_cast<KeyInputColor>(index));
+  for (int index = 0; index < kKeyInputColorCount; ++index)
+    palette[index] = DefaultColor(static_cast<KeyInputColor>(index));
   return palette;
 }
 

@@ -8,7 +8,9 @@
 namespace varur {
 namespace {
 
-std::size_t NarrowLength(std::u16string_view text) { return FromUtf16(text).size() / GetCodeUnitSize(CurrentCharCode()); }
+std::size_t NarrowLength(std::u16string_view text) {
+  return FromUtf16(text).size() / GetCodeUnitSize(CurrentCharCode());
+}
 
 }  // namespace
 
@@ -92,12 +94,15 @@ std::size_t TextField::LineStart(std::size_t position) const {
   return lineBreak == std::u16string_view::npos ? 0 : lineBreak + 1;
 }
 
-std::size_t TextField::LineEnd(std::size_t position) const { return std::min(text_.find(u'\n', position), text_.size()); }
+std::size_t TextField::LineEnd(std::size_t position) const {
+  return std::min(text_.find(u'\n', position), text_.size());
+}
 
 std::size_t TextField::SameColumnIn(std::size_t lineStart) const {
   const std::size_t lineEnd = LineEnd(lineStart);
   std::size_t position = lineStart;
-  for (std::size_t own = LineStart(cursor_); own < cursor_ && position < lineEnd; own = After(own)) position = After(position);
+  for (std::size_t own = LineStart(cursor_); own < cursor_ && position < lineEnd; own = After(own))
+    position = After(position);
   return position;
 }
 
@@ -118,7 +123,8 @@ std::size_t TextField::Destination(Motion motion) const {
 
 bool TextField::Allows(std::u16string_view character, std::size_t narrowLength) const {
   // One that the current code lacks could not be read back, and one longer than the field would empty it for nothing.
-  if (narrowLength == 0 || std::max(narrowLength, character.size()) > static_cast<std::size_t>(rules_.maxLength)) return false;
+  if (narrowLength == 0 || std::max(narrowLength, character.size()) > static_cast<std::size_t>(rules_.maxLength))
+    return false;
   if (narrowLength == 1 ? rules_.doubleByteOnly : rules_.singleByteOnly) return false;
   if (!rules_.numbersOnly) return true;
 
@@ -136,7 +142,8 @@ void TextField::Erase(Range range) {
 
 // Going back into a line that has scrolled out of view shows that line from its start.
 void TextField::ScrollBackOverLineBreak(std::size_t lineBreak) {
-  if (lineBreak < text_.size() && text_[lineBreak] == u'\n' && lineBreak < drawStart_) drawStart_ = LineStart(lineBreak);
+  if (lineBreak < text_.size() && text_[lineBreak] == u'\n' && lineBreak < drawStart_)
+    drawStart_ = LineStart(lineBreak);
 }
 
 }  // namespace varur

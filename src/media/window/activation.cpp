@@ -32,7 +32,8 @@ void LeaveExclusiveFullScreen(WindowState& window) {
   }
 }
 
-// DirectDraw loses its surfaces with the display, so the program can neither go on nor come back without restoring them.
+// DirectDraw loses its surfaces with the display, so the program can neither go on nor come back without restoring
+// them.
 void GiveUpDirectDraw(WindowState& window) {
   SetDesktopCompositionEnabled(true);
   if (window.screen.HasGraphRestoreCallback()) {

@@ -5,7 +5,8 @@
 namespace varur {
 
 void UpdateCursor(const WindowState& window) {
-  const bool hidden = !GetMouseCursorVisible() && (IsExclusiveFullScreen() || window.client.Contains(desktop::CursorPosition()));
+  const bool hidden =
+      !GetMouseCursorVisible() && (IsExclusiveFullScreen() || window.client.Contains(desktop::CursorPosition()));
   desktop::SetCursorShown(!hidden);
 }
 

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <utility>
 
-#include "media/base/library_state.h"
-#include "media/base/clock.h"
 #include "media/base/async_load.h"
+#include "media/base/clock.h"
+#include "media/base/library_state.h"
 #include "media/window/activation.h"
 #include "media/window/cursor.h"
 #include "media/window/desktop.h"

@@ -4,8 +4,8 @@
 
 #include "media/base/clock.h"
 #include "media/base/library_phase.h"
-#include "media/base/log.h"
 #include "media/base/library_state.h"
+#include "media/base/log.h"
 #include "media/window/activation.h"
 #include "media/window/desktop.h"
 #include "media/window/message_pump.h"

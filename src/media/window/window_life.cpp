@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "media/base/log.h"
 #include "media/base/library_state.h"
+#include "media/base/log.h"
 #include "media/window/desktop.h"
 #include "media/window/message_pump.h"
 #include "media/window/window_placement.h"
@@ -45,7 +45,8 @@ bool OpenWindow(const WindowState& window) {
   const Rect outer = InitialOuterRect();
   if (IsWindowMode())
     AddLogFormatU16(u"ウインドウ矩形 ( %d, %d )-( %d, %d )", outer.left, outer.top, outer.right, outer.bottom);
-  return desktop::Open(window.className, MainWindowSettings().title.value_or(kDefaultTitle), CurrentWindowStyle(), outer);
+  return desktop::Open(window.className, MainWindowSettings().title.value_or(kDefaultTitle), CurrentWindowStyle(),
+                       outer);
 }
 
 void ShowNewWindow(WindowState& window) {
@@ -109,7 +110,8 @@ void BeginClosingMainWindow() {
 void TerminateMainWindow() {
   if (!mainWindow) return;
   desktop::SetCursorShown(true);
-  // The close goes through the window procedure, so that a hook sees it. Should the hook refuse, the window goes anyway.
+  // The close goes through the window procedure, so that a hook sees it. Should the hook refuse, the window goes
+  // anyway.
   PostCloseOnce(*mainWindow);
   PumpWindowMessagesCore();
   ReleaseMainWindow();

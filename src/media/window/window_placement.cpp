@@ -15,7 +15,9 @@ namespace {
 
 constexpr double kStandardDpi = 96.0;
 
-Size WithFrame(Size client, const Rect& frame) { return {client.width + frame.Width(), client.height + frame.Height()}; }
+Size WithFrame(Size client, const Rect& frame) {
+  return {client.width + frame.Width(), client.height + frame.Height()};
+}
 
 Size WindowedClientSize() { return Extend(WindowedScreenSize(), MainWindowSettings().rate); }
 

@@ -7,7 +7,8 @@ constexpr int kFirstBuildOfWindows11 = 22000;
 
 WindowsEdition IdentifyNt(const SystemVersion& system) {
   using enum WindowsVersion;
-  if (system.major >= 10) return system.build >= kFirstBuildOfWindows11 ? WindowsEdition{k11, u"11"} : WindowsEdition{k10, u"10"};
+  if (system.major >= 10)
+    return system.build >= kFirstBuildOfWindows11 ? WindowsEdition{k11, u"11"} : WindowsEdition{k10, u"10"};
   if (system.major >= 6) {
     switch (system.minor) {
       case 0: return {kVista, u"Vista"};

@@ -15,9 +15,9 @@ TEST(PadAxes, ThumbsAreSpreadBeyondTheDeadZone) {
     double deadZone;
     std::int16_t position;
     int expected;
-  } cases[] = {{0.35, 11468, 0},     {0.35, -11468, 0},     {0.35, 11490, 1},   {0.35, 22118, 500},
-               {0.35, -22118, -500}, {0.35, 32766, 999},    {0.35, 32767, 1000}, {0.35, -32768, -1000},
-               {-0.2, 16384, 500},   {1.5, 32766, 0},       {1.5, -32767, 0},   {1.5, 32767, 1000}};
+  } cases[] = {{0.35, 11468, 0},     {0.35, -11468, 0},  {0.35, 11490, 1},    {0.35, 22118, 500},
+               {0.35, -22118, -500}, {0.35, 32766, 999}, {0.35, 32767, 1000}, {0.35, -32768, -1000},
+               {-0.2, 16384, 500},   {1.5, 32766, 0},    {1.5, -32767, 0},    {1.5, 32767, 1000}};
   for (const auto& [deadZone, position, expected] : cases) {
     const PadRawState raw = RawStateOf({.thumbLX = position, .thumbRY = position}, DeadZone(deadZone));
     EXPECT_EQ(raw, (PadRawState{.x = expected, .ry = -expected})) << deadZone << " " << position;
@@ -32,8 +32,10 @@ TEST(PadAxes, TriggersPullAgainstEachOther) {
 }
 
 TEST(PadAxes, JoystickAxesAreCentred) {
-  const std::pair<int, int> cases[] = {{0, -1000}, {8192, -500}, {16384, 0}, {32767, 0}, {49152, 0}, {57344, 500}, {65535, 1000}};
-  for (const auto& [position, expected] : cases) EXPECT_EQ(ScaleJoystickAxis(position, DeadZone(0.5)), expected) << position;
+  const std::pair<int, int> cases[] = {{0, -1000}, {8192, -500}, {16384, 0},   {32767, 0},
+                                       {49152, 0}, {57344, 500}, {65535, 1000}};
+  for (const auto& [position, expected] : cases)
+    EXPECT_EQ(ScaleJoystickAxis(position, DeadZone(0.5)), expected) << position;
   EXPECT_EQ(ScaleJoystickAxis(32767, DeadZone(0)), 0);
   EXPECT_EQ(ScaleJoystickAxis(1, DeadZone(1)), 0);
 }
@@ -44,8 +46,9 @@ TEST(PadAxes, XInputButtonsBecomeButtonsAndAHat) {
     std::vector<int> pressed;
     int hat;
     std::uint32_t bits;
-  } cases[] = {{{kA, kStart}, -1, 0x810},  {{kY, kRightThumb}, -1, 0x2080}, {{kUp}, 0, 8},      {{kUp, kRight}, 4500, 0xC},
-               {{kDown, kLeft}, 22500, 3}, {{kUp, kLeft}, 31500, 0xA},      {{kUp, kDown}, -1, 0}};
+  } cases[] = {{{kA, kStart}, -1, 0x810},  {{kY, kRightThumb}, -1, 0x2080}, {{kUp}, 0, 8},
+               {{kUp, kRight}, 4500, 0xC}, {{kDown, kLeft}, 22500, 3},      {{kUp, kLeft}, 31500, 0xA},
+               {{kUp, kDown}, -1, 0}};
   for (const auto& c : cases) {
     PadXInputState state;
     for (const int button : c.pressed) state.buttons[button] = true;

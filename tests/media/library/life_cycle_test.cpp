@@ -45,13 +45,16 @@ TEST(LifeCycle, RepeatsWithoutLeavingAnythingBehind) {
 
 TEST(LifeCycle, LogsItsStepsInOrder) {
   const test::LogCapture log;
-  { const test::RunningLibrary library; }
+  {
+    const test::RunningLibrary library;
+  }
 
   const std::string text = log.Text();
   std::size_t position = 0;
-  for (const char* step : {"初期化処理開始", "ＯＳ  Windows", "ＣＯＭの初期化... 成功", "メモリ総量", "二重起動はされていませんでした",
-                           "ウインドウの作成に成功しました", "入力関連の初期化をしました", "文字コードバッファ", "初期化処理終了",
-                           "ウインドウを閉じようとしています", "ＣＯＭを終了... 完了"}) {
+  for (const char* step :
+       {"初期化処理開始", "ＯＳ  Windows", "ＣＯＭの初期化... 成功", "メモリ総量", "二重起動はされていませんでした",
+        "ウインドウの作成に成功しました", "入力関連の初期化をしました", "文字コードバッファ", "初期化処理終了",
+        "ウインドウを閉じようとしています", "ＣＯＭを終了... 完了"}) {
     position = text.find(step, position);
     ASSERT_NE(position, std::string::npos) << step << " in\n" << text;
   }

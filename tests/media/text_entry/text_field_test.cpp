@@ -17,7 +17,9 @@ class Field : public testing::Test {
 };
 
 // The text with a bar at the cursor.
-std::string Shown(const TextField& field) { return Utf16ToUtf8(std::u16string(field.Text()).insert(field.Cursor(), u"|")); }
+std::string Shown(const TextField& field) {
+  return Utf16ToUtf8(std::u16string(field.Text()).insert(field.Cursor(), u"|"));
+}
 
 TEST_F(Field, TakesWhatItsRulesAllow) {
   const struct {
@@ -54,9 +56,10 @@ TEST_F(Field, MovesByCharactersColumnsAndLines) {
   TextField field({.maxLength = 100, .enterBreaksLine = true});
   field.SetText(u"😀bc\nd\nefg");
   const std::pair<TextField::Motion, std::string_view> steps[] = {
-      {kDown, "😀bc\nd\nefg|"},      {kUp, "😀bc\nd|\nefg"},       {kUp, "😀|bc\nd\nefg"},   {kUp, "😀|bc\nd\nefg"},
-      {kLeft, "|😀bc\nd\nefg"},      {kLeft, "|😀bc\nd\nefg"},     {kRight, "😀|bc\nd\nefg"}, {kDown, "😀bc\nd|\nefg"},
-      {kLineStart, "😀bc\n|d\nefg"}, {kTextStart, "|😀bc\nd\nefg"}, {kLineEnd, "😀bc|\nd\nefg"}, {kTextEnd, "😀bc\nd\nefg|"}};
+      {kDown, "😀bc\nd\nefg|"},      {kUp, "😀bc\nd|\nefg"},      {kUp, "😀|bc\nd\nefg"},
+      {kUp, "😀|bc\nd\nefg"},        {kLeft, "|😀bc\nd\nefg"},    {kLeft, "|😀bc\nd\nefg"},
+      {kRight, "😀|bc\nd\nefg"},     {kDown, "😀bc\nd|\nefg"},    {kLineStart, "😀bc\n|d\nefg"},
+      {kTextStart, "|😀bc\nd\nefg"}, {kLineEnd, "😀bc|\nd\nefg"}, {kTextEnd, "😀bc\nd\nefg|"}};
   for (const auto& [motion, expected] : steps) {
     field.Move(motion, false);
     EXPECT_EQ(Shown(field), expected);

@@ -48,7 +48,8 @@ TEST(TypingFilter, LeavesTextToAnOpenImeOnNewSystemsOnly) {
 
 std::vector<std::byte> CandidateList(std::uint32_t count, std::uint32_t selection, std::uint32_t secondOffset) {
   ByteWriter writer;
-  for (const std::uint32_t field : {42u, 0u, count, selection, 0u, 9u, 32u, secondOffset}) writer.Write<std::uint32_t>(field);
+  for (const std::uint32_t field : {42u, 0u, count, selection, 0u, 9u, 32u, secondOffset})
+    writer.Write<std::uint32_t>(field);
   for (const char16_t unit : u"漢字\0感") writer.Write<std::uint16_t>(unit);
   return writer.Release();
 }

@@ -19,7 +19,8 @@ TEST(WindowGeometry, CentresBesideATaskBarOnAnyEdge) {
       {Rect{1860, 0, 1920, 1080}, {290, 180}},
       {Rect{-1280, 1040, 0, 1080}, {320, 180}},  // on another display
   };
-  for (const auto& c : cases) EXPECT_EQ(CentredIn(AreaBesideTaskBar({0, 0, 1920, 1080}, c.bar), {1280, 720}).Origin(), c.corner);
+  for (const auto& c : cases)
+    EXPECT_EQ(CentredIn(AreaBesideTaskBar({0, 0, 1920, 1080}, c.bar), {1280, 720}).Origin(), c.corner);
 }
 
 constexpr SizingRules kRules{.desktop = {1920, 1080}, .frame = {10, 30}, .screen = {640, 480}};

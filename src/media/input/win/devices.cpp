@@ -17,7 +17,8 @@ constexpr DWORD kKeyboardBufferEntries = 100;
 ComPtr<IDirectInput8W> CreateDirectInput() {
   AddLogTextU16(u"DirectInput8 の取得を試みます...");
   ComPtr<IDirectInput8W> directInput;
-  if (FAILED(DirectInput8Create(GetModuleHandleW(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8W, &directInput, nullptr))) {
+  if (FAILED(DirectInput8Create(GetModuleHandleW(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8W, &directInput,
+                                nullptr))) {
     AddLogTextU16(u"DirectInput を使用しません。\n");
     return nullptr;
   }

@@ -31,7 +31,9 @@ bool DirectInputDevice::EnableNotification() {
   return changed_ && SUCCEEDED(device_->SetEventNotification(changed_));
 }
 
-bool DirectInputDevice::TakeChange() { return WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0 && ResetEvent(changed_); }
+bool DirectInputDevice::TakeChange() {
+  return WaitForSingleObject(changed_, 0) == WAIT_OBJECT_0 && ResetEvent(changed_);
+}
 
 bool DirectInputDevice::Acquire(DWORD access) {
   device_->Unacquire();

@@ -92,7 +92,8 @@ class DirectInputPad final : public PadDevice {
   }
 
   void ApplyDeadZone(DeadZone deadZone) override {
-    for (const DWORD axis : kAxes) device_->SetProperty(DIPROP_DEADZONE, DIPH_BYOFFSET, axis, deadZone.Of(kWholeDeadZone));
+    for (const DWORD axis : kAxes)
+      device_->SetProperty(DIPROP_DEADZONE, DIPH_BYOFFSET, axis, deadZone.Of(kWholeDeadZone));
   }
 
   bool HasMotor(int motor) const override { return motor == 0 ? wave_ && wave_->Exists() : push_ && push_->Exists(); }
@@ -124,11 +125,13 @@ class DirectInputPad final : public PadDevice {
 std::unique_ptr<PadDevice> OpenPad(IDirectInput8W& directInput, REFGUID id) {
   auto device = DirectInputDevice::Create(directInput, id, c_dfDIJoystick);
   DIDEVCAPS capabilities{.dwSize = sizeof(DIDEVCAPS)};
-  if (!device || FAILED(device->Interface().GetCapabilities(&capabilities)) || !device->EnableNotification()) return nullptr;
+  if (!device || FAILED(device->Interface().GetCapabilities(&capabilities)) || !device->EnableNotification())
+    return nullptr;
 
   // Few pads have all six axes; the setting fails for those they lack.
   for (const DWORD axis : kAxes) {
-    const DIPROPRANGE range{{sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), axis, DIPH_BYOFFSET}, -kPadAxisLimit, kPadAxisLimit};
+    const DIPROPRANGE range{
+        {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), axis, DIPH_BYOFFSET}, -kPadAxisLimit, kPadAxisLimit};
     device->Interface().SetProperty(DIPROP_RANGE, &range.diph);
   }
   return std::make_unique<DirectInputPad>(std::move(device), (capabilities.dwFlags & DIDC_FORCEFEEDBACK) != 0);

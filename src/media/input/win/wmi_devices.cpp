@@ -21,8 +21,8 @@ ComPtr<IEnumWbemClassObject> EnumeratePlugAndPlayDevices() {
   ComPtr<IWbemLocator> locator;
   ComPtr<IWbemServices> services;
   if (FAILED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&locator))) ||
-      FAILED(locator->ConnectServer(MakeBstr(L"\\\\.\\root\\cimv2").get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr,
-                                    &services)))
+      FAILED(locator->ConnectServer(MakeBstr(L"\\\\.\\root\\cimv2").get(), nullptr, nullptr, nullptr, 0, nullptr,
+                                    nullptr, &services)))
     return nullptr;
 
   CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,

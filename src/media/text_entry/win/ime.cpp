@@ -158,7 +158,8 @@ void Reopen() {
   ImmSetOpenStatus(context.Get(), FALSE);
   ImmSetOpenStatus(context.Get(), TRUE);
   if (!composition.empty())
-    ImmSetCompositionStringW(context.Get(), SCS_SETSTR, composition.data(), composition.size() * sizeof(char16_t), nullptr, 0);
+    ImmSetCompositionStringW(context.Get(), SCS_SETSTR, composition.data(), composition.size() * sizeof(char16_t),
+                             nullptr, 0);
 }
 
 void SetCandidatePage(int start, int size) {

@@ -29,7 +29,8 @@ class InputContext {
   std::vector<Element> Read(DWORD what) const {
     const LONG bytes = ImmGetCompositionStringW(context_, what, nullptr, 0);
     std::vector<Element> elements(bytes > 0 ? bytes / sizeof(Element) : 0);
-    if (elements.empty() || ImmGetCompositionStringW(context_, what, elements.data(), elements.size() * sizeof(Element)) < 0)
+    if (elements.empty() ||
+        ImmGetCompositionStringW(context_, what, elements.data(), elements.size() * sizeof(Element)) < 0)
       return {};
     return elements;
   }

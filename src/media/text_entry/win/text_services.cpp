@@ -111,7 +111,8 @@ std::unique_ptr<TextServices> TextServices::Start(ImeState& state) {
 
   ComPtr<ITfUIElementSink> sink;
   sink.Attach(new UiElementSink(std::move(elements), state));
-  if (FAILED(services->source_->AdviseSink(__uuidof(ITfUIElementSink), sink.Get(), &services->sinkCookie_))) return nullptr;
+  if (FAILED(services->source_->AdviseSink(__uuidof(ITfUIElementSink), sink.Get(), &services->sinkCookie_)))
+    return nullptr;
   return services;
 }
 

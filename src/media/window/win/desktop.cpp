@@ -25,7 +25,9 @@ HWND window = nullptr;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-HICON Icon(int id) { return id == 0 ? LoadIconW(nullptr, IDI_APPLICATION) : LoadIconW(Instance(), MAKEINTRESOURCEW(id)); }
+HICON Icon(int id) {
+  return id == 0 ? LoadIconW(nullptr, IDI_APPLICATION) : LoadIconW(Instance(), MAKEINTRESOURCEW(id));
+}
 
 }  // namespace
 

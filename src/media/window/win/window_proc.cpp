@@ -72,9 +72,10 @@ bool ReportTouch(WindowState& window, const WindowMessage& message) {
   std::vector<TouchPoint> points;
   for (const TOUCHINPUT& record : records) {
     if (record.dwFlags & TOUCHEVENTF_UP) continue;
-    points.push_back({.id = record.dwID,
-                      .position = MapScreenToDrawPoint({TOUCH_COORD_TO_PIXEL(record.x), TOUCH_COORD_TO_PIXEL(record.y)}),
-                      .microseconds = std::int64_t{records.front().dwTime} * 1000});
+    points.push_back(
+        {.id = record.dwID,
+         .position = MapScreenToDrawPoint({TOUCH_COORD_TO_PIXEL(record.x), TOUCH_COORD_TO_PIXEL(record.y)}),
+         .microseconds = std::int64_t{records.front().dwTime} * 1000});
   }
   window.listener.OnTouch(points);
   return true;
@@ -90,7 +91,9 @@ Answer HandleLifeMessage(WindowState& window, const WindowMessage& message) {
       PostQuitMessage(0);
       OnDestroyed();
       break;
-    case WM_ACTIVATE: QueueWindowActivation(window, LOWORD(message.wParam) != WA_INACTIVE && HIWORD(message.wParam) == 0); break;
+    case WM_ACTIVATE:
+      QueueWindowActivation(window, LOWORD(message.wParam) != WA_INACTIVE && HIWORD(message.wParam) == 0);
+      break;
     case WM_ACTIVATEAPP:
       if (!message.wParam) QueueWindowActivation(window, false);
       break;
@@ -116,7 +119,8 @@ Answer HandleFrameMessage(WindowState& window, const WindowMessage& message) {
     case WM_MOVE: OnMoved(window); break;
     case WM_SIZE: OnResized(window, ShapeOf(message.wParam)); break;
     case WM_SIZING:
-      RectOf(message) = ToWindows(OnSizing(window, static_cast<SizingEdge>(message.wParam), FromWindows(RectOf(message))));
+      RectOf(message) =
+          ToWindows(OnSizing(window, static_cast<SizingEdge>(message.wParam), FromWindows(RectOf(message))));
       break;
     case WM_MOVING:
       if (IsExclusiveFullScreen()) RectOf(message) = ToWindows(desktop::OuterRect());

@@ -36,7 +36,8 @@ TEST(RealLibrary, AQuitMessageEndsThePumpAndTheEndStillTakesTheWindow) {
 TEST(RealLibrary, ASecondInstanceIsRefused) {
   test::ResetLibrarySettings();
   SetWindowTitle("二重起動");
-  if (GetEnvironmentVariableW(L"KEST_SECOND_INSTANCE", nullptr, 0)) std::_Exit(StartupLibrary() < 0 ? GetLastErrorInfo().code : 0);
+  if (GetEnvironmentVariableW(L"KEST_SECOND_INSTANCE", nullptr, 0))
+    std::_Exit(StartupLibrary() < 0 ? GetLastErrorInfo().code : 0);
 
   ASSERT_EQ(StartupLibrary(), 0);
   wchar_t self[MAX_PATH];

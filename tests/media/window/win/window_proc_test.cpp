@@ -30,7 +30,8 @@ TEST(RealWindow, KeepsTheScreensSizeInEveryStyle) {
     EXPECT_TRUE(Settles([&] {
       const DWORD style = GetWindowLongW(MainHwnd(), GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS);
       return style == kStyles[index] && (index == 8 ? ClientSize().width > 600 : ClientSize() == Size{320, 200});
-    })) << index << ": " << ClientSize().width << " x " << ClientSize().height;
+    })) << index
+        << ": " << ClientSize().width << " x " << ClientSize().height;
   }
 }
 

@@ -20,7 +20,9 @@ class NativePad final : public PadDevice {
   bool IsXInput() const override { return State().xinput.has_value(); }
 
  private:
-  test::FakePad State() const { return index_ < test::Devices().pads.size() ? test::Devices().pads[index_] : test::FakePad{}; }
+  test::FakePad State() const {
+    return index_ < test::Devices().pads.size() ? test::Devices().pads[index_] : test::FakePad{};
+  }
 
   std::size_t index_;
 };

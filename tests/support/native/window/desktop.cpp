@@ -1,5 +1,6 @@
 #include "media/window/desktop.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -68,17 +69,25 @@ void CloseWindow() {
   });
 }
 
-void SetWindowFocus(bool focused) { PostToWindow([=] { QueueWindowActivation(MainWindow(), focused); }); }
+void SetWindowFocus(bool focused) {
+  PostToWindow([=] { QueueWindowActivation(MainWindow(), focused); });
+}
 
-void SetWindowMaximised(bool maximised) { PostToWindow([=] { Maximise(maximised); }); }
+void SetWindowMaximised(bool maximised) {
+  PostToWindow([=] { Maximise(maximised); });
+}
 
 void TypeText(std::u16string_view text) {
   for (const char16_t unit : text) PostToWindow([=] { MainWindow().listener.OnCharacter(unit); });
 }
 
-void TypeKey(EditingKey key) { PostToWindow([=] { MainWindow().listener.OnEditingKey(key); }); }
+void TypeKey(EditingKey key) {
+  PostToWindow([=] { MainWindow().listener.OnEditingKey(key); });
+}
 
-void TurnWheel(int notches) { PostToWindow([=] { MainWindow().listener.OnWheel(WheelAxis::kVertical, notches * 120); }); }
+void TurnWheel(int notches) {
+  PostToWindow([=] { MainWindow().listener.OnWheel(WheelAxis::kVertical, notches * 120); });
+}
 
 }  // namespace test
 
@@ -158,7 +167,7 @@ void MoveCursor(Point position) { Desktop().cursor = position; }
 void SetCursorShown(bool shown) { Desktop().cursorShown = shown; }
 void PostCursorUpdate() {}
 
-Rect PrimaryDisplay() { return EnumerateDisplays().front().area; }
+Rect PrimaryDisplay() { return std::ranges::find(EnumerateDisplays(), true, &MonitorInfo::primary)->area; }
 int ColorBits() { return Desktop().colorBits; }
 std::optional<Rect> TaskBar() { return Desktop().taskBar; }
 void RestoreDisplayMode() {}
