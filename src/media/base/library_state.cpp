@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "media/base/async_load.h"
 #include "media/base/log.h"
 
 namespace varur {
@@ -39,8 +40,9 @@ int PumpWhileWaiting() { return libraryHooks.pump ? libraryHooks.pump() : 0; }
 void AbortLibrary(std::u16string_view text) {
   AddLogTextU16(text);
   AddLogTextU16(u"\n");
-  // Taken out first, in case the shutdown itself aborts.
-  if (const auto shutdown = std::exchange(libraryHooks.shutdown, nullptr)) shutdown();
+  // Taken out first, in case the shutdown itself aborts. It waits for the running loads, so a load cannot call it.
+  const auto shutdown = std::exchange(libraryHooks.shutdown, nullptr);
+  if (shutdown && !IsInsideLoad()) shutdown();
   std::_Exit(-1);
 }
 
