@@ -7,7 +7,8 @@ namespace {
 
 std::string Script() {
   std::string text;
-  while (text.size() < 64 * 1024) text += "\\c[2]村人\\c[0]「ようこそ、旅の方。」 Welcome to the café! Data/MapChip/町.png 😀\n";
+  while (text.size() < 64 * 1024)
+    text += "\\c[2]村人\\c[0]「ようこそ、旅の方。」 Welcome to the café! Data/MapChip/町.png 😀\n";
   return text;
 }
 

@@ -97,8 +97,9 @@ TEST_F(HeapTest, DumpsWhoAskedForEachBlock) {
   const auto place = std::source_location::current();
   std::memcpy(heap.Allocate(3, 0, place), "\x01\xAB\x00", 3);
   heap.DumpBlocks();
-  EXPECT_THAT(log.Text(), HasSubstr("user size:         3(     0.003kb)  time:00042  file:ase/heap_test.cpp           line:" +
-                                    std::to_string(place.line())));
+  EXPECT_THAT(log.Text(),
+              HasSubstr("user size:         3(     0.003kb)  time:00042  file:ase/heap_test.cpp           line:" +
+                        std::to_string(place.line())));
   EXPECT_THAT(log.Text(), testing::EndsWith("  data:[01 ab 00]\n"));
 }
 

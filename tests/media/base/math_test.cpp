@@ -19,8 +19,12 @@ VectorD Project(VectorD point, const MatrixD& matrix) {
 }
 
 TEST(Numeric, TruncatesLikeTheProcessor) {
-  for (const auto& [value, expected] : {std::pair{2.9, 2}, {-2.9, -2}, {2147483647.9, INT_MAX}, {2147483648.0, INT_MIN},
-                                        {-1e300, INT_MIN}, {std::nan(""), INT_MIN}}) {
+  for (const auto& [value, expected] : {std::pair{2.9, 2},
+                                        {-2.9, -2},
+                                        {2147483647.9, INT_MAX},
+                                        {2147483648.0, INT_MIN},
+                                        {-1e300, INT_MIN},
+                                        {std::nan(""), INT_MIN}}) {
     EXPECT_EQ(TruncateToInt(value), expected) << value;
   }
   EXPECT_EQ(DoubleToInt64(1e19), INT64_MIN);

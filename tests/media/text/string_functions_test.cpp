@@ -28,8 +28,12 @@ TEST(StringFunctions, CompareWithoutCaseAndByLengthFirst) {
 }
 
 TEST(StringFunctions, ParseNumbers) {
-  for (const auto& [text, value] : {std::pair{" \t-42abc", -42}, {"+x", 0}, {"- 1", 0}, {"99999999999", INT_MAX},
-                                    {"-99999999999", INT_MIN}, {"0000000000000000000012", 12}}) {
+  for (const auto& [text, value] : {std::pair{" \t-42abc", -42},
+                                    {"+x", 0},
+                                    {"- 1", 0},
+                                    {"99999999999", INT_MAX},
+                                    {"-99999999999", INT_MIN},
+                                    {"0000000000000000000012", 12}}) {
     EXPECT_EQ(StrToIntByCode(kUtf8, text), value) << text;
   }
   EXPECT_EQ(StrToInt64ByCode(kUtf16Le, Utf16Bytes(u"-18446744073709551619")), -3);

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <shellscalingapi.h>
 #include <shlobj.h>
 
 #include "media/base/async_load.h"
 #include "media/base/thread.h"
 #include "media/base/win/com.h"
 #include "media/base/win/com_ptr.h"
-#include "media/base/win/dpi.h"
 #include "media/base/win/dynamic_library.h"
 #include "support/log_capture/log_capture.h"
 
@@ -16,13 +14,9 @@ namespace varur {
 namespace {
 
 TEST(DynamicLibrary, FindsWhatExistsAndNothingElse) {
-  DeclareDpiAwareness();
-  const DynamicLibrary scaling(u"shcore.dll");
-  PROCESS_DPI_AWARENESS awareness{};
-  scaling.Find<decltype(GetProcessDpiAwareness)>("GetProcessDpiAwareness")(nullptr, &awareness);
-  EXPECT_EQ(awareness, PROCESS_SYSTEM_DPI_AWARE);
-
-  EXPECT_FALSE(scaling.Find<void()>("NoSuchFunction"));
+  const DynamicLibrary kernel(u"kernel32.dll");
+  EXPECT_EQ(kernel.Find<decltype(MulDiv)>("MulDiv")(6, 7, 2), 21);
+  EXPECT_FALSE(kernel.Find<void()>("NoSuchFunction"));
   EXPECT_FALSE(DynamicLibrary(u"no such library.dll").Find<void()>("Sleep"));
 }
 

@@ -24,8 +24,10 @@ TEST(Iconv, AgreesOnEveryCodePointInEveryUnicodeForm) {
   for (char32_t value = 1; value <= 0x10FFFF; value = value == 0xD7FF ? 0xE000 : value + 1) all += value;
   const std::string utf32(reinterpret_cast<const char*>(all.data()), all.size() * sizeof(char32_t));
 
-  for (const auto& [code, name] : {std::pair{CharCodeFormat::kUtf8, "UTF-8"}, {CharCodeFormat::kUtf16Le, "UTF-16LE"},
-                                   {CharCodeFormat::kUtf16Be, "UTF-16BE"}, {CharCodeFormat::kUtf32Be, "UTF-32BE"}}) {
+  for (const auto& [code, name] : {std::pair{CharCodeFormat::kUtf8, "UTF-8"},
+                                   {CharCodeFormat::kUtf16Le, "UTF-16LE"},
+                                   {CharCodeFormat::kUtf16Be, "UTF-16BE"},
+                                   {CharCodeFormat::kUtf32Be, "UTF-32BE"}}) {
     const std::string expected = Iconv(utf32, "UTF-32LE", name);
     EXPECT_TRUE(ConvertStringCode(utf32, CharCodeFormat::kUtf32Le, code) == expected) << name;
     EXPECT_TRUE(ConvertStringCode(expected, code, CharCodeFormat::kUtf32Le) == utf32) << name;

@@ -27,8 +27,8 @@ TEST(CodePage, AgreesWithIconvWhereBothMapACharacter) {
       lines.append(WriteCharCode(value, kUtf8).View()) += '\n';
     }
     test::WriteText("lines", lines);
-    std::istringstream answers(test::RunOnHost(
-        Format("iconv -c -f UTF-8 -t CP%d %s || true", code, test::HostPath(folder.Path() / "lines"))));
+    std::istringstream answers(
+        test::RunOnHost(Format("iconv -c -f UTF-8 -t CP%d %s || true", code, test::HostPath(folder.Path() / "lines"))));
 
     int compared = 0;
     for (const char32_t value : characters) {
