@@ -123,7 +123,7 @@ void Game_Character::ForceRoute(MoveRoute route) {
   pauseFrames = 0;
 }
 
-bool Game_Character::Advance(Point diagonalSpeedPercent) {
+void Game_Character::Advance(Point diagonalSpeedPercent) {
   const bool moved = IsMoving();
   if (moved) {
     AdvanceMove(diagonalSpeedPercent);
@@ -132,7 +132,6 @@ bool Game_Character::Advance(Point diagonalSpeedPercent) {
   }
   AdvanceAnimation(moved);
   AdvanceEffects();
-  return moved && !IsMoving();
 }
 
 void Game_Character::AdvanceMove(Point diagonalSpeedPercent) {

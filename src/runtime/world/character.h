@@ -97,10 +97,11 @@ class Game_Character {
   void ForceRoute(MoveRoute route);
   bool IsFollowingForcedRoute() const { return forcedRoute.has_value(); }
 
-  // One frame of the step, the jump, the walking animation and the effects. True when a move has just ended.
-  bool Advance(Point diagonalSpeedPercent = {100, 100});
+  // One frame of the step, the jump, the walking animation and the effects.
+  void Advance(Point diagonalSpeedPercent = {100, 100});
 
-  bool IsMoving() const { return lag_ != Point{} || jumpLeft_ > 0; }
+  bool IsBetweenPlaces() const { return lag_ != Point{}; }
+  bool IsMoving() const { return IsBetweenPlaces() || jumpLeft_ > 0; }
   // Whether the sprite shows the walking patterns. It outlasts a step by two frames, to bridge the gap to the next.
   bool LooksWalking() const { return IsMoving() || framesLookingWalking_ > 0 || Has(kAnimatesStanding); }
   // In pixels above the ground.

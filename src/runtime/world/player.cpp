@@ -89,10 +89,10 @@ void Game_Player::UpdateMotion(const WorldContext& context) {
     walker.FollowForcedRoute(follower);
     follower.Advance();
   }
-  const bool moving = IsMoving();
-  const bool arrived = Advance();
-  if (moving || displaced) map.CenterOn(*this, settings.playerCenterOffset);
-  if (arrived && trail_.size() > 1) TouchEvents(context.world, trail_[1], position);
+  const bool underway = IsBetweenPlaces();
+  Advance();
+  if (underway || displaced) map.CenterOn(*this, settings.playerCenterOffset);
+  if (underway && !IsMoving() && trail_.size() > 1) TouchEvents(context.world, trail_[1], position);
 }
 
 void Game_Player::LeadFollowers(const Game_Map& map, int spacing) {

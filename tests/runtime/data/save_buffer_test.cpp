@@ -104,9 +104,10 @@ TEST(SaveFile, NoticesAnyChangedByteAndAnyCut) {
 }
 
 TEST(SaveFile, TellsAnotherGameFromANewerFormat) {
-  const SaveRefusal other = OpenSaveFile(*Encode(kSample), "Other").error();
-  EXPECT_EQ(other.reason, Reason::kAnotherGame);
-  EXPECT_EQ(other.gameTitle, "Quest");
+  const auto other = OpenSaveFile(*Encode(kSample), "Other");
+  ASSERT_FALSE(other);
+  EXPECT_EQ(other.error().reason, Reason::kAnotherGame);
+  EXPECT_EQ(other.error().gameTitle, "Quest");
   EXPECT_EQ(OpenSaveFile(SaveOfFormat('\x8D', ""), "Q").error().reason, Reason::kNewerFormat);
 }
 

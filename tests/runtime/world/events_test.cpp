@@ -56,8 +56,10 @@ TEST_F(Events, TouchFiresOncePerContactUnderfootAndOnBumping) {
   auto& play = Play();
   play.Walk(kRight, 3 * kStepFrames);
   EXPECT_THAT(play.host.marks, IsEmpty());
-  play.Walk(kRight, 1);
+  Player().ForceRoute({.commands = {{MoveCode::kJump, 0, 0}}});
+  play.Step();
   EXPECT_THAT(play.host.marks, ElementsAre(2));
+  play.Step(30);
   play.Walk(kRight, 5 * kStepFrames + 1);
   EXPECT_THAT(play.host.marks, ElementsAre(2, 3));
   EXPECT_EQ(Player().position, (Point{8, 0}));
