@@ -65,16 +65,9 @@ constexpr RectF ToFloat(const Rect& r) {
           static_cast<float>(r.bottom)};
 }
 
-// With reversed corners exchanged.
-constexpr Rect Ordered(const Rect& r) {
-  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
-}
-
 // Always lies inside `clip`; a reversed rectangle, or one outside, comes back with no width or no height.
 constexpr Rect ClipRectToRect(const Rect& r, const Rect& clip) {
-  const auto x = [&](int value) { return std::max(clip.left, std::min(value, clip.right)); };
-  const auto y = [&](int value) { return std::max(clip.top, std::min(value, clip.bottom)); };
-  return {x(r.left), y(r.top), x(std::max(r.left, r.right)), y(std::max(r.top, r.bottom))};
+  return ClampEdges(r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom), clip);
 }
 
 }  // namespace varur

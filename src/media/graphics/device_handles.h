@@ -59,6 +59,9 @@ struct DeviceHandles {
   HandleTable<ShadowMapRecord> shadowMaps{HandleType::kShadowMap};
 };
 
+void InitializeDeviceHandles();
+void TerminateDeviceHandles();
+
 // Only while graphics are started.
 DeviceHandles& GetDeviceHandles();
 

@@ -51,6 +51,9 @@ inline bool ReadyToDraw() {
 
 // The pixels that the points touch, and `margin` more on every side.
 Rect AreaAround(std::initializer_list<PointF> points, float margin = 0);
+inline Rect AreaAround(const Quad& quad, float margin = 0) {
+  return AreaAround({quad.topLeft, quad.topRight, quad.bottomRight, quad.bottomLeft}, margin);
+}
 
 // From the sine table for angles of -10 to 10 radians, and exactly beyond.
 SinCos<float> SinCosByTable(float angle);

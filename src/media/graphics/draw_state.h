@@ -180,7 +180,7 @@ extern DrawState drawState;
 }
 
 // Main thread only. Lives as long as the process.
-inline DrawState& GetDrawState() { return detail::drawState; }
+constexpr DrawState& GetDrawState() { return detail::drawState; }
 
 // The colour of 2D vertices as 0xAARRGGBB: the bright colour, with the blend parameter as alpha if anything blends.
 inline std::uint32_t DrawColor(const DrawState& state) {

@@ -33,6 +33,11 @@ struct TexturePiece {
 enum class DepthFormat { k16 = 0, k24 = 1, k32 = 2 };
 
 struct GraphOriginalImage {
+  int SurfaceCount() const { return desc.cubeMap ? kCubeFaceCount : 1; }
+  bool HasSurface(int surface, int mipLevel) const {
+    return surface >= 0 && surface < SurfaceCount() && mipLevel >= 0 && mipLevel < desc.mipLevelCount;
+  }
+
   TextureFormatDesc desc;
   TextureFormat format = TextureFormat::kRgb16;
   Size size;

@@ -48,7 +48,7 @@ struct GraphCreateSettings {
   bool useAlphaImageFile = false;  // look for "name_a.ext" beside "name.ext"
   bool usePalette = true;
 
-  // Whether DeleteAllGraphHandles spares the graph. Shutdown deletes the second kind first.
+  // Either makes DeleteAllGraphHandles spare the graph.
   bool keep = false;
   bool keepUntilShutdown = false;
 

@@ -29,7 +29,11 @@ int TransferBaseImageRectToGraph(int graph, const BaseImage& image, const BaseIm
 int TransferBaseImageToGraphAt(int graph, const BaseImage& image, const BaseImage* alpha, Point origin,
                                bool useTransparentColor);
 
-// The same under the current load settings. The second keeps a copy of the image to restore the graph from.
+// Fills all of the image that the graph shares with others.
+int TransferWholeImage(const GraphRecord& graph, const BaseImage& image, const BaseImage* alpha,
+                       bool useTransparentColor);
+
+// Under the current load settings. The second keeps a copy of the image to restore the graph from.
 int TransferImageRectToGraph(int graph, const BaseImage& image, const BaseImage* alpha, const Rect& source, Point to);
 int TransferImageToGraph(int graph, const BaseImage& image, const BaseImage* alpha, Point origin = {});
 

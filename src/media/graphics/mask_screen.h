@@ -6,6 +6,7 @@
 
 #include "media/base/buffer.h"
 #include "media/base/geometry.h"
+#include "media/graphics/mask.h"
 
 namespace varur {
 
@@ -35,14 +36,26 @@ void ClosePendingMaskedArea();
 void ReleaseMaskScreenTextures();
 int RestoreMaskScreen();
 
-// For the graphics system itself.
+// Switches masked drawing off for as long as it lives.
+class [[nodiscard]] MaskSuspension {
+ public:
+  MaskSuspension();
+  MaskSuspension(const MaskSuspension&) = delete;
+  MaskSuspension& operator=(const MaskSuspension&) = delete;
+  ~MaskSuspension();
+
+ private:
+  bool wasOn_;
+};
+
+// The rest is for the graphics system itself.
 void InitializeMaskSystem();
 void TerminateMaskSystem();
+void ResetMaskScreen();
 
 // Grows the mask screen, if there is one, to cover a new draw target.
 int FitMaskScreenTo(Size target);
 
-// Points drawing at the work copy or the real target, whichever is due.
-void RouteDrawingThroughMask();
+int CombineIntoMaskScreen(Point at, const MaskPlane& stamp, MaskCombine mode);
 
 }  // namespace varur

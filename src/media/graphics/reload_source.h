@@ -35,4 +35,6 @@ SharedSource SourceFromPixels(const LoadGraphSettings& settings, const BaseImage
 // Null when the source is no image.
 std::shared_ptr<const ImageWithAlpha> DecodeSource(const SharedSource& source);
 
+inline const BaseImage* AlphaOf(const ImageWithAlpha& images) { return images.alpha ? &*images.alpha : nullptr; }
+
 }  // namespace varur

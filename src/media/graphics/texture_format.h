@@ -35,6 +35,8 @@ enum class TextureFormat {
 // The size of a table of all formats that a device can hold.
 inline constexpr std::size_t kTextureFormatCount = static_cast<std::size_t>(TextureFormat::kDrawableTwoFloat32) + 1;
 
+inline constexpr int kCubeFaceCount = 6;
+
 struct TextureFormatDesc {
   bool hardware = false;
   bool cubeMap = false;

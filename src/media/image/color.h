@@ -35,6 +35,11 @@ struct Rgba {
   friend constexpr bool operator==(Rgba, Rgba) = default;
 };
 
+constexpr Rgba RgbaFromArgb(std::uint32_t argb) {
+  const ColorU8 color = ColorU8::FromArgb(argb);
+  return {color.red, color.green, color.blue, color.alpha};
+}
+
 // Channels from 0 to 1.
 struct ColorF {
   float red = 0;

@@ -1,0 +1,95 @@
+#include "media/graphics/device_handles.h"
+
+#include <algorithm>
+
+#include "media/graphics/backend.h"
+
+namespace varur {
+namespace {
+
+constexpr DrawState& state = GetDrawState();
+
+std::unique_ptr<DeviceHandles> handles;
+
+// Completes pending loads, and holds no lock meanwhile.
+template <typename Record>
+void ForEachLoaded(HandleTable<Record>& table, auto visit) {
+  for (const int handle : table.Handles()) {
+    if (Record* const record = table.Get(handle)) visit(*record);
+  }
+}
+
+void ReleaseObjects(auto&... tables) {
+  (ForEachLoaded(tables, [](auto& record) { record.object.reset(); }), ...);
+}
+
+int RecreateBuffer(BufferRecord& buffer) {
+  return state.backend->CreateBuffer(buffer) < 0 ? -1 : state.backend->UploadBufferRange(buffer, 0, buffer.elementCount);
+}
+
+}  // namespace
+
+bool ShadowMapRecord::OnDelete() {
+  for (int& slot : state.shadowMaps) {
+    if (slot != Handle()) continue;
+    FlushDrawBatch();
+    slot = 0;
+    --state.shadowMapCount;
+    state.backend->MarkShadowMapsChanged();
+    state.backend->UploadShadowMapMatrices();
+    ApplyLightsToDevice();
+    state.backend->UploadShadowMapParams();
+  }
+  return true;
+}
+
+void InitializeDeviceHandles() { handles = std::make_unique<DeviceHandles>(); }
+
+void TerminateDeviceHandles() {
+  // While their deletion can still look handles up.
+  handles->shadowMaps.DeleteAll();
+  handles->shaders.DeleteAll();
+  handles.reset();
+}
+
+DeviceHandles& GetDeviceHandles() { return *handles; }
+
+ShaderRecord* GetShaderHandleObject(int shader) { return handles ? handles->shaders.Get(shader) : nullptr; }
+
+ShadowMapRecord* GetShadowMapHandleObject(int shadowMap) { return handles ? handles->shadowMaps.Get(shadowMap) : nullptr; }
+
+int FillBufferRange(int buffer, int first, std::span<const std::byte> elements) {
+  if (!handles) return -1;
+  const bool indices = HandleTypeOf(buffer) == HandleType::kIndexBuffer;
+  BufferRecord* const record = (indices ? handles->indexBuffers : handles->vertexBuffers).Get(buffer);
+  if (!record || first < 0 || first > record->elementCount) return -1;
+  const auto size = static_cast<std::size_t>(record->elementSize);
+  const auto rest = record->data.Span().subspan(first * size);
+  if (elements.size() > rest.size() || elements.size() % size != 0) return -1;
+
+  std::ranges::copy(elements, rest.begin());
+  return state.backend ? state.backend->UploadBufferRange(*record, first, static_cast<int>(elements.size() / size)) : 0;
+}
+
+void ReleaseHandleDeviceObjects() {
+  ForEachLoaded(GraphTable(), [](GraphRecord& graph) {
+    for (TexturePiece& piece : graph.image->pieces) piece.texture.reset();
+    if (graph.image->movie) graph.image->movie->OnDeviceReleased();
+  });
+  ReleaseObjects(handles->shadowMaps, handles->vertexBuffers, handles->indexBuffers, handles->shaders);
+}
+
+int RecreateHandleDeviceObjects() {
+  Backend& backend = *state.backend;
+  bool failed = false;
+  ForEachLoaded(GraphTable(), [&](GraphRecord& graph) {
+    if (!graph.image->pieces.front().texture) failed |= backend.CreateTextures(*graph.image) < 0;
+  });
+  ForEachLoaded(handles->shadowMaps, [&](ShadowMapRecord& map) { failed |= backend.CreateShadowMap(map) < 0; });
+  ForEachLoaded(handles->vertexBuffers, [&](BufferRecord& buffer) { failed |= RecreateBuffer(buffer) < 0; });
+  ForEachLoaded(handles->indexBuffers, [&](BufferRecord& buffer) { failed |= RecreateBuffer(buffer) < 0; });
+  ForEachLoaded(handles->shaders, [&](ShaderRecord& shader) { failed |= backend.CreateShader(shader) < 0; });
+  return failed ? -1 : 0;
+}
+
+}  // namespace varur

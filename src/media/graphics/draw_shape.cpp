@@ -1,0 +1,95 @@
+#include "media/graphics/draw_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "media/graphics/draw_frame.h"
+#include "media/graphics/ring_spans.h"
+#include "media/raster/draw.h"
+
+namespace varur {
+namespace {
+
+RingRasteriser rings;
+
+int RunShapeDraw(auto area, auto draw) { return ReadyToDraw() ? RunDraw(GetDrawState().backend, area, draw) : 0; }
+
+// Round shapes are walked pixel by pixel however little of them shows, so absurd ones are left out.
+bool WithinReach(std::initializer_list<int> values) {
+  return std::ranges::all_of(values, [](int value) { return value >= -raster::kMaxReach && value <= raster::kMaxReach; });
+}
+
+int DrawRoundShape(Point center, Size radii, int thickness, auto draw) {
+  if (!WithinReach({center.x, center.y, radii.width, radii.height, thickness})) return 0;
+  const auto area = [&] {
+    const Point reach{radii.width, radii.height};
+    return AreaAround({ToFloat(center - reach), ToFloat(center + reach)}, static_cast<float>(std::abs(thickness) / 2 + 1));
+  };
+  return RunShapeDraw(area, draw);
+}
+
+int DrawThickLineShape(PointF from, PointF to, ColorCode color, int thickness) {
+  const auto half = static_cast<float>(thickness / 2);
+  if (thickness % 2 != 0 && from.x == to.x) {
+    return FillRectangleShape(Truncate(RectF{from.x - half, from.y, to.x + half + 1, to.y}), color);
+  }
+  if (thickness % 2 != 0 && from.y == to.y) {
+    return FillRectangleShape(Truncate(RectF{from.x, from.y - half, to.x, to.y + half + 1}), color);
+  }
+  if (from == to) return 0;
+
+  const PointF normal{to.y - from.y, from.x - to.x};
+  const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y);
+  const auto width = static_cast<float>(thickness);
+  const PointF side{normal.x * width * 0.5f / length, normal.y * width * 0.5f / length};
+  const Quad quad{from + side, to + side, to - side, from - side};
+  return RunShapeDraw([&] { return AreaAround(quad, 1); },
+                      [&](Painter& painter) { return painter.FillQuadrangle(quad, color); });
+}
+
+}  // namespace
+
+int DrawRectangleShape(const Rect& rect, ColorCode color, bool fill) {
+  return fill ? FillRectangleShape(rect, color) : OutlineRectangleShape(rect, color);
+}
+
+int FillRectangleShape(const Rect& rect, ColorCode color) {
+  return RunShapeDraw([&] { return Ordered(rect); }, [&](Painter& painter) { return painter.FillRectangle(rect, color); });
+}
+
+int OutlineRectangleShape(const Rect& rect, ColorCode color) {
+  return RunShapeDraw([&] { return AreaAround({ToFloat(rect.Origin()), ToFloat(Point{rect.right, rect.bottom})}, 1); },
+                      [&](Painter& painter) { return painter.OutlineRectangle(rect, color); });
+}
+
+int DrawLineShape(Point from, Point to, ColorCode color, int thickness) {
+  if (thickness > 1) return DrawThickLineShape(ToFloat(from), ToFloat(to), color, thickness);
+  return RunShapeDraw([&] { return AreaAround({ToFloat(from), ToFloat(to)}, 1); },
+                      [&](Painter& painter) { return painter.DrawLine(from, to, color); });
+}
+
+int DrawCircleShape(Point center, int radius, ColorCode color, bool fill, int thickness) {
+  if (radius < 0) return 0;
+  return DrawRoundShape(center, {radius, radius}, thickness, [&](Painter& painter) {
+    if (thickness == 1) return painter.DrawCircle(center, radius, color, fill);
+    return painter.FillSpans(rings.Circle(center, radius, thickness, GetDrawClipRect()), color);
+  });
+}
+
+int DrawOvalShape(Point center, int radiusX, int radiusY, ColorCode color, bool fill, int thickness) {
+  if (radiusX <= 0 || radiusY <= 0) return 0;
+  const Size radii{radiusX, radiusY};
+  return DrawRoundShape(center, radii, thickness, [&](Painter& painter) {
+    if (thickness == 1) return painter.DrawOval(center, radii, color, fill);
+    if (!RingRasteriser::OvalHasHole(radii, thickness)) return -1;
+    return painter.FillSpans(rings.Oval(center, radii, thickness, GetDrawClipRect()), color);
+  });
+}
+
+int DrawTriangleShape(Point a, Point b, Point c, ColorCode color, bool fill) {
+  return RunShapeDraw([&] { return AreaAround({ToFloat(a), ToFloat(b), ToFloat(c)}); },
+                      [&](Painter& painter) { return painter.DrawTriangle(a, b, c, color, fill); });
+}
+
+}  // namespace varur

@@ -1,0 +1,124 @@
+#include "media/graphics/lights.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "media/base/handle_table.h"
+#include "media/graphics/backend.h"
+
+namespace varur {
+namespace {
+
+constexpr DrawState& state = GetDrawState();
+constexpr std::size_t kMaxDeviceLights = 256;
+
+struct Lights {
+  HandleTable<LightRecord> table{HandleType::kLight};
+  int defaultLight = kNoHandle;
+  std::vector<const LightRecord*> onDevice;
+  int enabledSlots = 0;
+  bool resendAll = false;
+};
+
+std::unique_ptr<Lights> lights;
+
+void MarkLightsChanged() { state.lightsChanged = state.settingsChanged = true; }
+
+void AssignNextSlot(LightRecord& light) {
+  const int slot = static_cast<int>(lights->onDevice.size());
+  lights->onDevice.push_back(&light);
+  if (light.deviceSlot == slot && !light.changed && !lights->resendAll) return;
+  light.deviceSlot = slot;
+  light.changed = false;
+  state.backend->SetLightParams(slot, light.params);
+  state.backend->SetLightEnable(slot, true);
+}
+
+}  // namespace
+
+bool LightRecord::OnDelete() {
+  std::erase(lights->onDevice, this);
+  MarkLightsChanged();
+  return true;
+}
+
+void InitializeLights() {
+  lights = std::make_unique<Lights>();
+  lights->defaultLight = CreateDirectionalLight({1, -1, 1});
+}
+
+void TerminateLights() {
+  if (lights) lights->table.DeleteAll();
+  lights.reset();
+}
+
+int AllocateLightSlot() {
+  const LightRecord* const light = lights ? lights->table.Create() : nullptr;
+  if (!light) return -1;
+  MarkLightsChanged();
+  return light->Handle();
+}
+
+int CreateDirectionalLight(VectorF direction) {
+  const int handle = AllocateLightSlot();
+  if (LightRecord* const light = LookupLight(handle)) {
+    light->params.type = LightType::kDirectional;
+    light->params.direction = NormalizeVectorF(direction);
+  }
+  return handle;
+}
+
+int DeleteLight(int light) { return LookupLight(light) ? lights->table.Delete(light) : -1; }
+
+void DeleteAllLights() {
+  if (lights) lights->table.DeleteAllExcept([](const LightRecord& light) { return light.Handle() == lights->defaultLight; });
+}
+
+LightRecord* LookupLight(int light) { return lights ? lights->table.Get(light) : nullptr; }
+
+int GetDefaultLight() { return lights ? lights->defaultLight : kNoHandle; }
+
+void SetUseLightingFlag(bool enabled) {
+  if (std::exchange(state.lighting, enabled) == enabled) return;
+  if (state.backend) state.backend->SetLightingEnable(enabled);
+  MarkLightsChanged();
+}
+
+void ApplyLightsToDevice() {
+  if (!state.backend || !lights) return;
+  state.backend->SetLightingEnable(state.lighting);
+  if (!state.lightsChanged) return;
+
+  lights->onDevice.clear();
+  for (const LightType type : {LightType::kDirectional, LightType::kSpot, LightType::kPoint}) {
+    lights->table.ForEach([type](LightRecord& light) {
+      if (light.params.type != type) return;
+      if (light.enabled && lights->onDevice.size() < kMaxDeviceLights) {
+        AssignNextSlot(light);
+      } else {
+        light.deviceSlot = -1;
+      }
+    });
+  }
+  const int used = static_cast<int>(lights->onDevice.size());
+  for (int slot = used; slot < lights->enabledSlots; ++slot) state.backend->SetLightEnable(slot, false);
+  lights->enabledSlots = used;
+
+  state.lightsChanged = lights->resendAll = false;
+  state.settingsChanged = true;
+  state.backend->UploadShadowMapParams();
+}
+
+void InvalidateDeviceLights() {
+  if (lights) lights->resendAll = true;
+  MarkLightsChanged();
+}
+
+std::span<const LightRecord* const> GetDeviceLights() {
+  return lights ? lights->onDevice : std::span<const LightRecord* const>();
+}
+
+}  // namespace varur

@@ -1,0 +1,10 @@
+// Tells the modules built on graphics what has happened; see GraphicsListener.
+#pragma once
+
+#include "media/graphics/system.h"
+
+namespace varur {
+
+void NotifyGraphicsListeners(void (GraphicsListener::*event)());
+
+}  // namespace varur

@@ -1,0 +1,72 @@
+#include "media/graphics/reload_source.h"
+
+#include <utility>
+
+#include "media/base/log.h"
+#include "media/image/image_operations.h"
+#include "media/io/path.h"
+#include "media/text/convert.h"
+
+namespace varur {
+namespace {
+
+std::shared_ptr<GraphReloadSource> NewSource(const LoadGraphSettings& settings, bool mirror) {
+  return std::make_shared<GraphReloadSource>(GraphReloadSource{.mirror = mirror,
+                                                               .useAlphaImageFile = settings.create.useAlphaImageFile,
+                                                               .useTransparentColor = settings.useTransparentColor});
+}
+
+std::optional<BaseImage> CopyOf(const BaseImage& image, bool mirror) {
+  std::optional<BaseImage> copy = CloneBaseImage(image);
+  if (!copy) {
+    AddLogTextU16(u"転送する基本イメージを保存するメモリ領域の確保に失敗しました\n");
+    return std::nullopt;
+  }
+  if (!copy->format.IsChannelFormat() && !copy->format.IsPalette() && !copy->format.IsBlockCompressed()) {
+    RecalcUnusedBitsMask(copy->format);
+  }
+  if (mirror) MirrorBaseImageX(*copy);
+  return copy;
+}
+
+std::optional<ImageWithAlpha> DecodeFile(const GraphReloadSource& source) {
+  if (source.path.empty()) return LoadImageWithAlphaImage(source.file.Span(), source.alphaFile.Span(), source.mirror);
+  if (source.useAlphaImageFile) return LoadImageWithAlphaImage(source.path, source.mirror);
+  std::optional<BaseImage> image = LoadImageToBaseImage(source.path, source.mirror);
+  if (!image) return std::nullopt;
+  return ImageWithAlpha{std::move(*image)};
+}
+
+}  // namespace
+
+SharedSource SourceFromPath(const LoadGraphSettings& settings, std::string_view path, bool mirror) {
+  auto source = NewSource(settings, mirror);
+  source->path = MakeAbsolutePath(ToUtf16(path));
+  return source;
+}
+
+SharedSource SourceFromBytes(const LoadGraphSettings& settings, ImageFileBytes file, bool mirror) {
+  if (file.image.empty()) return nullptr;
+  auto source = NewSource(settings, mirror);
+  if (source->file.Assign(file.image) && (file.alpha.empty() || source->alphaFile.Assign(file.alpha))) return source;
+  AddLogTextU16(u"転送する画像データを保存するメモリ領域の確保に失敗しました\n");
+  return nullptr;
+}
+
+SharedSource SourceFromPixels(const LoadGraphSettings& settings, const BaseImage& image, const BaseImage* alpha,
+                              bool mirror) {
+  std::optional<BaseImage> imageCopy = CopyOf(image, mirror);
+  std::optional<BaseImage> alphaCopy = alpha ? CopyOf(*alpha, mirror) : std::nullopt;
+  if (!imageCopy || (alpha && !alphaCopy)) return nullptr;
+  auto source = NewSource(settings, mirror);
+  source->pixels = ImageWithAlpha{std::move(*imageCopy), std::move(alphaCopy)};
+  return source;
+}
+
+std::shared_ptr<const ImageWithAlpha> DecodeSource(const SharedSource& source) {
+  if (source->pixels) return {source, &*source->pixels};
+  std::optional<ImageWithAlpha> decoded = DecodeFile(*source);
+  return decoded ? std::make_shared<ImageWithAlpha>(std::move(*decoded)) : nullptr;
+}
+
+}  // namespace varur

@@ -1,0 +1,104 @@
+#include "media/window/display_source.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "media/base/win/dpi.h"
+#include "media/base/win/dynamic_library.h"
+#include "media/base/win/wide.h"
+#include "media/window/win/hwnd.h"
+
+namespace varur::display_source {
+namespace {
+
+DisplayModeEntry CurrentMode(HDC context) {
+  // The DESKTOP values are in real pixels even where the system scales this process.
+  Size size{GetDeviceCaps(context, DESKTOPHORZRES), GetDeviceCaps(context, DESKTOPVERTRES)};
+  if (size.width <= 0 || size.height <= 0) size = {GetDeviceCaps(context, HORZRES), GetDeviceCaps(context, VERTRES)};
+  return {size, GetDeviceCaps(context, PLANES) * GetDeviceCaps(context, BITSPIXEL), GetDeviceCaps(context, VREFRESH)};
+}
+
+// A null device is the current display.
+std::vector<DisplayModeEntry> ListModes(const wchar_t* device) {
+  std::vector<DisplayModeEntry> modes;
+  DEVMODEW mode{.dmSize = sizeof mode};
+  for (DWORD index = 0; EnumDisplaySettingsW(device, index, &mode); ++index) {
+    modes.push_back({{static_cast<int>(mode.dmPelsWidth), static_cast<int>(mode.dmPelsHeight)},
+                     static_cast<int>(mode.dmBitsPerPel),
+                     static_cast<int>(mode.dmDisplayFrequency)});
+  }
+  return modes;
+}
+
+// Zero before Windows 8.1, which brought the query.
+Point MonitorDpi(HMONITOR monitor) {
+  constexpr int kEffectiveDpi = 0;
+  const DynamicLibrary scaling(u"Shcore.dll");
+  const auto query = scaling.Find<HRESULT WINAPI(HMONITOR, int, UINT*, UINT*)>("GetDpiForMonitor");
+  UINT x = 0;
+  UINT y = 0;
+  if (!query || FAILED(query(monitor, kEffectiveDpi, &x, &y))) return {};
+  return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM monitors) {
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(handle, &info);
+  MonitorInfo monitor{.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0,
+                      .monitor = handle,
+                      .dpi = MonitorDpi(handle),
+                      .area = FromWindows(info.rcMonitor),
+                      .deviceName = std::u16string(FromWide(info.szDevice))};
+  if (const HDC context = CreateDCW(info.szDevice, nullptr, nullptr, nullptr)) {
+    monitor.desktop = CurrentMode(context);
+    DeleteDC(context);
+  }
+  reinterpret_cast<std::vector<MonitorInfo>*>(monitors)->push_back(std::move(monitor));
+  return TRUE;
+}
+
+// For a system that lists no monitors.
+MonitorInfo WholeScreen() {
+  const HDC context = GetDC(nullptr);
+  const DisplayModeEntry desktop = CurrentMode(context);
+  ReleaseDC(nullptr, context);
+  return {.primary = true,
+          .area = Rect::At({}, desktop.size),
+          .desktop = desktop,
+          .deviceName = u"DISPLAY",
+          .modes = ListModes(nullptr)};
+}
+
+}  // namespace
+
+Survey SurveyMonitors() {
+  DeclareDpiAwareness();
+  Survey survey;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&survey.monitors));
+  if (survey.monitors.empty()) return {{WholeScreen()}, 1};
+
+  DISPLAY_DEVICEW device{.cb = sizeof device};
+  for (; EnumDisplayDevicesW(nullptr, survey.deviceCount, &device, 0); ++survey.deviceCount) {
+    const auto monitor = std::ranges::find(survey.monitors, FromWide(device.DeviceName), &MonitorInfo::deviceName);
+    if (monitor != survey.monitors.end()) monitor->modes = ListModes(device.DeviceName);
+  }
+  return survey;
+}
+
+std::optional<Point> CursorPosition() {
+  POINT position;
+  if (!GetCursorPos(&position)) return std::nullopt;
+  return Point{position.x, position.y};
+}
+
+int MainWindowRefreshRate() {
+  const HDC context = GetDC(MainHwnd());
+  if (!context) return 0;
+  const int rate = GetDeviceCaps(context, VREFRESH);
+  ReleaseDC(MainHwnd(), context);
+  return rate;
+}
+
+}  // namespace varur::display_source

@@ -1,0 +1,37 @@
+#include "support/native/graphics/output.h"
+
+#include "media/graphics/output.h"
+#include "media/graphics/vertical_blank.h"
+
+namespace varur {
+
+test::FakeOutput& test::Output() {
+  static FakeOutput output;
+  return output;
+}
+
+void output::ShowImage(const MemImg&, const Rect& target) {
+  ++test::Output().framesShown;
+  test::Output().lastTarget = target;
+}
+
+void output::PaintBlack(Size) { ++test::Output().blackFrames; }
+
+bool output::ChangeDisplayMode(const DisplayModeEntry& mode, bool) {
+  if (!test::Output().acceptsMode(mode)) return false;
+  test::Output().mode = mode;
+  return true;
+}
+
+void output::RestoreDesktopMode() { test::Output().mode.reset(); }
+
+void output::SetRefreshTimer(int, void (*tick)()) { test::Output().pendingTick = tick; }
+
+// This display has no vertical blank.
+int SetupVerticalBlankWaits() { return -1; }
+void ReleaseVerticalBlankWaits() {}
+bool HasVerticalBlankWaits() { return false; }
+void MeasureRefreshPeriod() {}
+void WaitForNextVerticalBlank() {}
+
+}  // namespace varur
