@@ -31,7 +31,7 @@ TypeTraits TraitsOf(HandleType type) {
     case HandleType::kFont: return {u"Font", 256};
     case HandleType::kKeyInput: return {u"KeyInput", 256};
     case HandleType::kNetwork: return {u"Network", 8192};
-    case HandleType::kLight: return {u"Light", 8192};
+    case HandleType::kLight: return {u"Light", 4096};
     case HandleType::kShader: return {u"Shader", 4096};
     case HandleType::kModelBase: return {u"ModelBase", 32768};
     case HandleType::kModel: return {u"Model", 32768};

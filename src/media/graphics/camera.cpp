@@ -42,7 +42,9 @@ VectorD Project(VectorD point, const MatrixD& matrix) {
   return VectorD{result.x, result.y, result.z} / result.w;
 }
 
-double Distance(const Vector4D& plane, VectorD point) { return Dot(VectorD{plane.x, plane.y, plane.z}, point) + plane.w; }
+double Distance(const Vector4D& plane, VectorD point) {
+  return Dot(VectorD{plane.x, plane.y, plane.z}, point) + plane.w;
+}
 
 std::array<Vector4D, 6> BuildFrustum(const Rect& clip) {
   if (clip.Empty()) return {};
@@ -55,7 +57,8 @@ std::array<Vector4D, 6> BuildFrustum(const Rect& clip) {
     middle = middle + corners[i] / 8.0;
   }
 
-  constexpr std::array<std::array<int, 3>, 6> kFaces{{{0, 2, 4}, {1, 3, 5}, {0, 1, 4}, {2, 3, 6}, {0, 1, 2}, {4, 5, 6}}};
+  constexpr std::array<std::array<int, 3>, 6> kFaces{
+      {{0, 2, 4}, {1, 3, 5}, {0, 1, 4}, {2, 3, 6}, {0, 1, 2}, {4, 5, 6}}};
   std::array<Vector4D, 6> planes;
   std::ranges::transform(kFaces, planes.begin(), [&](const std::array<int, 3>& face) {
     const VectorD origin = corners[face[0]];
@@ -123,7 +126,8 @@ void SetCameraViewportCentreD(double x, double y) {
 
 void SetProjection(const Projection& parameters) {
   Projection& p = transforms.parameters = parameters;
-  const double aspect = static_cast<double>(state.targetSize.height) / std::max(state.targetSize.width, 1) * p.aspectScale;
+  const double aspect =
+      static_cast<double>(state.targetSize.height) / std::max(state.targetSize.width, 1) * p.aspectScale;
   if (p.mode == ProjectionMode::kPerspective) {
     p.matrix = PerspectiveFovMatrixD(p.fieldOfView, p.nearZ, p.farZ, aspect).value_or(p.matrix);
   } else if (p.mode == ProjectionMode::kOrthographic) {

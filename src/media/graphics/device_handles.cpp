@@ -24,7 +24,8 @@ void ReleaseObjects(auto&... tables) {
 }
 
 int RecreateBuffer(BufferRecord& buffer) {
-  return state.backend->CreateBuffer(buffer) < 0 ? -1 : state.backend->UploadBufferRange(buffer, 0, buffer.elementCount);
+  return state.backend->CreateBuffer(buffer) < 0 ? -1
+                                                 : state.backend->UploadBufferRange(buffer, 0, buffer.elementCount);
 }
 
 }  // namespace
@@ -56,7 +57,9 @@ DeviceHandles& GetDeviceHandles() { return *handles; }
 
 ShaderRecord* GetShaderHandleObject(int shader) { return handles ? handles->shaders.Get(shader) : nullptr; }
 
-ShadowMapRecord* GetShadowMapHandleObject(int shadowMap) { return handles ? handles->shadowMaps.Get(shadowMap) : nullptr; }
+ShadowMapRecord* GetShadowMapHandleObject(int shadowMap) {
+  return handles ? handles->shadowMaps.Get(shadowMap) : nullptr;
+}
 
 int FillBufferRange(int buffer, int first, std::span<const std::byte> elements) {
   if (!handles) return -1;

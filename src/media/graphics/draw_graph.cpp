@@ -48,7 +48,8 @@ int DrawMirrored(PointF at, int graph, bool transparent, Mirror mirror, Placemen
 
 template <typename Real>
 SinCos<float> TurnBy(Real angle) {
-  return std::is_same_v<Real, float> ? SinCosByTable(static_cast<float>(angle)) : SinCosFloat(static_cast<float>(angle));
+  return std::is_same_v<Real, float> ? SinCosByTable(static_cast<float>(angle))
+                                     : SinCosFloat(static_cast<float>(angle));
 }
 
 // The rectangle with these offsets from `center`, turned about it.
@@ -89,8 +90,8 @@ int DrawAboutPivot(PointF at, PointF pivot, Real scaleX, Real scaleY, Real angle
   if (angle == 0) {
     const Real left = at.x - scaleX * pivot.x;
     const Real top = at.y - scaleY * pivot.y;
-    const RectF corners{static_cast<float>(left), static_cast<float>(top), static_cast<float>(left + scaleX * size.width),
-                        static_cast<float>(top + scaleY * size.height)};
+    const RectF corners{static_cast<float>(left), static_cast<float>(top),
+                        static_cast<float>(left + scaleX * size.width), static_cast<float>(top + scaleY * size.height)};
     return DrawGraphStretchedF(Mirrored(corners, mirror), graph, transparent);
   }
   if (!scaled) {
@@ -116,7 +117,9 @@ int DrawDerived(const Rect& source, int graph, auto draw) {
   return draw(derived);
 }
 
-std::uint8_t Modulate(std::uint8_t value, std::uint8_t factor) { return static_cast<std::uint8_t>(value * factor / 255); }
+std::uint8_t Modulate(std::uint8_t value, std::uint8_t factor) {
+  return static_cast<std::uint8_t>(value * factor / 255);
+}
 
 // The result is valid until the next call.
 std::span<const ScreenVertex> Tinted(std::span<const ScreenVertex> vertices, std::uint32_t drawColor) {
@@ -139,7 +142,9 @@ int DrawGraphAt(Point at, int graph, bool transparent) {
   return DrawAt(ToFloat(at), graph, transparent, Placement::kWholePixels);
 }
 
-int DrawGraphAtF(PointF at, int graph, bool transparent) { return DrawAt(at, graph, transparent, Placement::kSubPixel); }
+int DrawGraphAtF(PointF at, int graph, bool transparent) {
+  return DrawAt(at, graph, transparent, Placement::kSubPixel);
+}
 
 int DrawGraphStretched(const Rect& corners, int graph, bool transparent) {
   return DrawStretched(ToFloat(corners), graph, transparent, Placement::kWholePixels);
@@ -167,7 +172,8 @@ int DrawGraphSourceRect(Point at, const Rect& source, int graph, bool transparen
   const PointF corner = ToFloat(at);
   const RectF from = ToFloat(source);
   const SizeF whole = ToFloat(record->size);
-  const PointF shift{mirror.x ? from.right - whole.width : -from.left, mirror.y ? from.bottom - whole.height : -from.top};
+  const PointF shift{mirror.x ? from.right - whole.width : -from.left,
+                     mirror.y ? from.bottom - whole.height : -from.top};
 
   const Rect clip = state.clip;
   state.clip = state.software.area =
@@ -183,7 +189,8 @@ int DrawGraphSourceRectF(PointF at, const Rect& source, int graph, bool transpar
   const GraphRecord* const record = LookupGraphRecord(graph);
   if (source.Empty() || !record) return -1;
   if (record->parts.size() != 1) {
-    return DrawDerived(source, graph, [&](int derived) { return DrawGraphMirroredF(at, derived, transparent, mirror); });
+    return DrawDerived(source, graph,
+                       [&](int derived) { return DrawGraphMirroredF(at, derived, transparent, mirror); });
   }
 
   const GraphDrawInfo& part = record->parts.front();
@@ -245,8 +252,9 @@ int DrawGraphQuadBatch(std::span<const QuadVertex> vertices, int graph, bool tra
     const auto [top, bottom] = std::ranges::minmax(vertices, {}, &QuadVertex::y);
     return AreaAround({{left.x, top.y}, {right.x, bottom.y}}, 1);
   };
-  return RunGraphDraw(graph, transparent, area,
-                      [&](Painter& painter, const GraphDraw& draw) { return painter.DrawGraphQuadBatch(draw, vertices); });
+  return RunGraphDraw(graph, transparent, area, [&](Painter& painter, const GraphDraw& draw) {
+    return painter.DrawGraphQuadBatch(draw, vertices);
+  });
 }
 
 int DrawTransformedVertexList(std::span<const ScreenVertex> vertices, PrimitiveType type, int graph, bool transparent) {

@@ -17,14 +17,16 @@ int RunShapeDraw(auto area, auto draw) { return ReadyToDraw() ? RunDraw(GetDrawS
 
 // Round shapes are walked pixel by pixel however little of them shows, so absurd ones are left out.
 bool WithinReach(std::initializer_list<int> values) {
-  return std::ranges::all_of(values, [](int value) { return value >= -raster::kMaxReach && value <= raster::kMaxReach; });
+  return std::ranges::all_of(values,
+                             [](int value) { return value >= -raster::kMaxReach && value <= raster::kMaxReach; });
 }
 
 int DrawRoundShape(Point center, Size radii, int thickness, auto draw) {
   if (!WithinReach({center.x, center.y, radii.width, radii.height, thickness})) return 0;
   const auto area = [&] {
     const Point reach{radii.width, radii.height};
-    return AreaAround({ToFloat(center - reach), ToFloat(center + reach)}, static_cast<float>(std::abs(thickness) / 2 + 1));
+    return AreaAround({ToFloat(center - reach), ToFloat(center + reach)},
+                      static_cast<float>(std::abs(thickness) / 2 + 1));
   };
   return RunShapeDraw(area, draw);
 }
@@ -55,7 +57,8 @@ int DrawRectangleShape(const Rect& rect, ColorCode color, bool fill) {
 }
 
 int FillRectangleShape(const Rect& rect, ColorCode color) {
-  return RunShapeDraw([&] { return Ordered(rect); }, [&](Painter& painter) { return painter.FillRectangle(rect, color); });
+  return RunShapeDraw([&] { return Ordered(rect); },
+                      [&](Painter& painter) { return painter.FillRectangle(rect, color); });
 }
 
 int OutlineRectangleShape(const Rect& rect, ColorCode color) {

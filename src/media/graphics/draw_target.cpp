@@ -123,7 +123,8 @@ int ClearDrawTargetArea(std::optional<Rect> area) {
   if (state.backend) return state.backend->ClearDrawTarget(area);
 
   MemImg& image = GetDrawTargetImage();
-  if (image.IsReady()) image.FillRaw(area.value_or(image.Bounds()), MakeFormatColorCode(image.Format(), state.background));
+  if (image.IsReady())
+    image.FillRaw(area.value_or(image.Bounds()), MakeFormatColorCode(image.Format(), state.background));
   return 0;
 }
 

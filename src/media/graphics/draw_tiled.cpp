@@ -29,7 +29,9 @@ Tiling PlanTiling(const Rect& area, Size tile, Point scroll, double scale, doubl
 
   const auto zoom = static_cast<float>(scale);
   const SinCos<float> turn = SinCosFloat(static_cast<float>(angle));
-  const auto start = [&](int offset, int side) { return static_cast<float>(-(offset % side) - side * count / 2) * zoom; };
+  const auto start = [&](int offset, int side) {
+    return static_cast<float>(-(offset % side) - side * count / 2) * zoom;
+  };
   const PointF center{bounds.left + extent.width * 0.5f, bounds.top + extent.height * 0.5f};
   return {count, TurnAbout(center, start(scroll.x, tile.width), start(scroll.y, tile.height), turn),
           TurnAbout({}, static_cast<float>(tile.width) * zoom, 0.0f, turn),
@@ -45,7 +47,8 @@ int DrawTiles(Painter& painter, const GraphDraw& draw, const Tiling& tiling, boo
   };
   for (int row = 0; row < tiling.count; ++row) {
     for (int column = 0; column < tiling.count; ++column) {
-      const Quad tile{corner(column, row), corner(column + 1, row), corner(column + 1, row + 1), corner(column, row + 1)};
+      const Quad tile{corner(column, row), corner(column + 1, row), corner(column + 1, row + 1),
+                      corner(column, row + 1)};
       if (Intersect(AreaAround(tile, 1), GetDrawClipRect()).Empty()) continue;
       const RectF corners{tile.topLeft.x, tile.topLeft.y, tile.bottomRight.x, tile.bottomRight.y};
       const int result = upright && !draw.graph.IsTexture()

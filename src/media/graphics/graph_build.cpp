@@ -47,9 +47,9 @@ int CreateMemImg(GraphOriginalImage& image) {
     if (!pixels) return AddLogTextFail(u"ブレンド画像用メモリイメージの作成に失敗しました\n");
   } else {
     const MemImgLayout layout{MemImgFormatFor(desc.colorBits), desc.palette, desc.alpha};
-    const std::uint32_t key = desc.palette
-                                  ? kNoTransparentIndex
-                                  : MakeFormatColorCode(MemImgColorFormat(layout), RgbaFromArgb(image.transparentColor));
+    const std::uint32_t key =
+        desc.palette ? kNoTransparentIndex
+                     : MakeFormatColorCode(MemImgColorFormat(layout), RgbaFromArgb(image.transparentColor));
     pixels = MemImg::Setup(image.size, layout, key);
     if (!pixels) return AddLogTextFail(u"メモリイメージの作成に失敗しました\n");
   }

@@ -41,7 +41,8 @@ int DeriveCells(const Cells& cells, const GraphRecord& whole, const Division& di
     const Rect rect = division.CellRect(i);
     if (!whole.Bounds().Contains(rect)) {
       return AddLogTextFail(
-          u"グラフィックの分割に失敗しました。分割後の総サイズが分割元の画像よりも大きい指定になってしまっています。 in "
+          u"グラフィックの分割に失敗しました。分割後の総サイズが分割元の画像よりも大きい指定になってしまっています。 "
+          u"in "
           u"CreateDividedGraphFromImage\n");
     }
     if (DeriveGraphChecked(*cells[i], whole, rect, ToFloat(rect.Origin()), ToFloat(rect.Extent())) < 0) {
@@ -70,7 +71,8 @@ int RefillCells(const Cells& cells, const ImageWithAlpha& decoded, const Divisio
     return -1;
   }
   const bool useKey = division.source->useTransparentColor;
-  const bool oneImage = std::ranges::all_of(cells, [&](const GraphRecord* cell) { return cell->image == cells[0]->image; });
+  const bool oneImage =
+      std::ranges::all_of(cells, [&](const GraphRecord* cell) { return cell->image == cells[0]->image; });
   if (oneImage && TransferWholeImage(*cells[0], decoded.image, AlphaOf(decoded), useKey) < 0) return -1;
 
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -88,7 +90,8 @@ int RefillCells(const Cells& cells, const ImageWithAlpha& decoded, const Divisio
 int DecodeAndDivide(const SharedSource& source, auto divide) {
   const auto decoded = DecodeSource(source);
   if (decoded && divide(*decoded) == 0) return 0;
-  AddLogFormatU16(decoded ? u"画像ファイル %s の分割読み込みに失敗しました" : u"画像ファイル %s のロードに失敗しました", source->path);
+  AddLogFormatU16(decoded ? u"画像ファイル %s の分割読み込みに失敗しました" : u"画像ファイル %s のロードに失敗しました",
+                  source->path);
   return -1;
 }
 

@@ -43,7 +43,8 @@ int CreateGraphFromSource(const LoadGraphSettings& settings, const SharedSource&
 int RefillFromSource(GraphRecord& graph, const SharedSource& source) {
   const auto decoded = DecodeSource(source);
   if (!decoded || decoded->image.Extent() != graph.size) return -1;
-  if (TransferBaseImageToGraphAt(graph.Handle(), decoded->image, AlphaOf(*decoded), {}, source->useTransparentColor) < 0) {
+  if (TransferBaseImageToGraphAt(graph.Handle(), decoded->image, AlphaOf(*decoded), {}, source->useTransparentColor) <
+      0) {
     return -1;
   }
   AdoptReloadSource(graph, source);

@@ -76,7 +76,8 @@ int FillByTransfer(GraphRecord& graph, const Rect& rect, Rgba color) {
   std::optional<BaseImage> image = AllocBaseImage(rect.Extent(), kFormatARGB32);
   if (!image) return -1;
   PaintBaseImage(*image, color);
-  if (TransferBaseImageToGraph(graph.Handle(), {.image = &*image, .source = image->Bounds(), .to = rect.Origin()}) < 0) {
+  if (TransferBaseImageToGraph(graph.Handle(), {.image = &*image, .source = image->Bounds(), .to = rect.Origin()}) <
+      0) {
     return -1;
   }
   if (rect == graph.Bounds() && graph.CoversImage()) {
@@ -130,11 +131,13 @@ int CopyGraphRectToGraph(GraphSurface source, const Rect& rect, Point to, int ta
 
   if (target->image->desc.drawable) {
     const auto place = LocateOnDevice(from, source, rect);
-    return place ? GetDrawState().backend->CopyRect(place->surface, place->rect, *target, to + target->usePosition) : -1;
+    return place ? GetDrawState().backend->CopyRect(place->surface, place->rect, *target, to + target->usePosition)
+                 : -1;
   }
   const auto pixels = LockGraphPixelsForRead(source, rect);
   if (!pixels) return -1;
-  return TransferBaseImageToGraph(targetGraph, {.image = &pixels->Image(), .source = pixels->Image().Bounds(), .to = to});
+  return TransferBaseImageToGraph(targetGraph,
+                                  {.image = &pixels->Image(), .source = pixels->Image().Bounds(), .to = to});
 }
 
 LockedPixels::~LockedPixels() {

@@ -21,8 +21,8 @@ int whiteTexture = kNoHandle;
 int ssaoNoise = kNoHandle;
 
 bool DecodeAlike(const GraphReloadSource& a, const GraphReloadSource& b) {
-  return &a == &b || (!a.path.empty() && a.path == b.path && a.mirror == b.mirror &&
-                      a.useAlphaImageFile == b.useAlphaImageFile);
+  return &a == &b ||
+         (!a.path.empty() && a.path == b.path && a.mirror == b.mirror && a.useAlphaImageFile == b.useAlphaImageFile);
 }
 
 // Graphs of one source tend to be neighbours in the table, so the last decoded image is kept for the next.
@@ -48,8 +48,9 @@ class Reloader {
     source_ = source;
     decoded_ = DecodeSource(source);
     if (!decoded_) {
-      AddLogFormatU16(source->path.empty() ? u"メモリからの画像データのローができませんでした" : u"Image File Load Error : %s",
-                      source->path);
+      AddLogFormatU16(
+          source->path.empty() ? u"メモリからの画像データのローができませんでした" : u"Image File Load Error : %s",
+          source->path);
     }
     return decoded_.get();
   }
@@ -120,9 +121,9 @@ int AcquireWhiteTextureGraph() {
 int AcquireSsaoNoiseGraph() {
   if (ssaoNoise > 0) return ssaoNoise;
   constexpr int kSide = 4;
-  constexpr std::array<float, kSide * kSide> kNoise{-0.572441f, 0.197599f, 0.575093f,  -0.518323f, -0.267191f, 0.373371f,
-                                                    0.570049f,  0.168796f, -0.400464f, -0.727753f, -0.899124f, -0.234358f,
-                                                    -0.282207f, 0.222607f, 0.469522f,  0.743825f};
+  constexpr std::array<float, kSide * kSide> kNoise{
+      -0.572441f, 0.197599f,  0.575093f,  -0.518323f, -0.267191f, 0.373371f, 0.570049f, 0.168796f,
+      -0.400464f, -0.727753f, -0.899124f, -0.234358f, -0.282207f, 0.222607f, 0.469522f, 0.743825f};
   std::array<ColorF, kNoise.size()> pixels;
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = {kNoise[i], kNoise[i], kNoise[i], 1};
   return MakeInternalGraph(ssaoNoise, ResetGraphCreateSettings(0, false, false), kFormatARGBF32, kSide, pixels);

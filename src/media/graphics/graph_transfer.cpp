@@ -16,7 +16,8 @@ namespace {
 // Points `image` at a decompressed copy in `storage` if the graph cannot take its blocks.
 bool ExpandIfNeeded(const GraphRecord& graph, const BaseImage*& image, std::optional<BaseImage>& storage) {
   if (!image || !image->format.IsBlockCompressed()) return true;
-  if (graph.IsTexture() && GetDrawState().backend->AcceptsCompressed(*graph.image, image->format.blockCode)) return true;
+  if (graph.IsTexture() && GetDrawState().backend->AcceptsCompressed(*graph.image, image->format.blockCode))
+    return true;
   storage = DecodeBlockImage(*image);
   if (storage) image = &*storage;
   return storage.has_value();
@@ -71,7 +72,8 @@ int TransferBaseImageRectToGraph(int graph, const BaseImage& image, const BaseIm
   GraphRecord* const record = LookupGraphRecord(graph);
   if (!record) return -1;
   record->imageOrigin = source.Origin() - to;
-  return TransferBaseImageToGraph(graph, {&image, alpha, source, to, record->image->desc.blendImage, useTransparentColor});
+  return TransferBaseImageToGraph(graph,
+                                  {&image, alpha, source, to, record->image->desc.blendImage, useTransparentColor});
 }
 
 int TransferBaseImageToGraphAt(int graph, const BaseImage& image, const BaseImage* alpha, Point origin,
@@ -115,7 +117,8 @@ std::vector<PieceUpload> SplitTransferAcrossPieces(const GraphRecord& graph, con
   if (transfer.wholeImage) {
     for (TexturePiece& piece : graph.image->pieces) addShare(piece, piece.area, {});
   } else {
-    for (const GraphDrawInfo& part : graph.parts) addShare(*part.piece, Rect::At(part.destination, part.size), part.source);
+    for (const GraphDrawInfo& part : graph.parts)
+      addShare(*part.piece, Rect::At(part.destination, part.size), part.source);
   }
   return uploads;
 }

@@ -74,7 +74,8 @@ int CreateDirectionalLight(VectorF direction) {
 int DeleteLight(int light) { return LookupLight(light) ? lights->table.Delete(light) : -1; }
 
 void DeleteAllLights() {
-  if (lights) lights->table.DeleteAllExcept([](const LightRecord& light) { return light.Handle() == lights->defaultLight; });
+  if (lights)
+    lights->table.DeleteAllExcept([](const LightRecord& light) { return light.Handle() == lights->defaultLight; });
 }
 
 LightRecord* LookupLight(int light) { return lights ? lights->table.Get(light) : nullptr; }

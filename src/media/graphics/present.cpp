@@ -37,12 +37,14 @@ bool TryDisplayModes(ScreenMode& screen, Size size) {
 
 int ChangeDisplayModeGdi() {
   ScreenMode& screen = CurrentScreenMode();
-  AddLogFormatU16(u"画面モードの変更処理を開始します %u x %u  %u bit ", screen.size.width, screen.size.height, screen.colorBits);
+  AddLogFormatU16(u"画面モードの変更処理を開始します %u x %u  %u bit ", screen.size.width, screen.size.height,
+                  screen.colorBits);
   const LogIndent indent;
   const DisplayModeEntry mode = ChooseFullScreenMode();
   if (mode.colorBits != 16 && mode.colorBits != 32) {
     AddLogTextU16(u"失敗しました\n");
-    return AddLogTextU16WithError(kErrorUnsupportedDepth, u"メディアライブラリが対応していない画面カラーモードが指定されました\n");
+    return AddLogTextU16WithError(kErrorUnsupportedDepth,
+                                  u"メディアライブラリが対応していない画面カラーモードが指定されました\n");
   }
   AddLogTextU16(u"画面解像度を変更します... ");
   if (!TryDisplayModes(screen, mode.size)) {

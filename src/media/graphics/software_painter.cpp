@@ -38,23 +38,27 @@ class SoftwarePainter final : public Painter {
   }
 
   int DrawGraphQuad(const GraphDraw& draw, const Quad& quad) override {
-    const auto vertex = [](PointF at, int u, int v) { return raster::MemImgVertex{Truncate(at.x), Truncate(at.y), u, v}; };
+    const auto vertex = [](PointF at, int u, int v) {
+      return raster::MemImgVertex{Truncate(at.x), Truncate(at.y), u, v};
+    };
     const auto [width, height] = draw.graph.size;
     const auto topRight = vertex(quad.topRight, width, 0);
     const auto bottomLeft = vertex(quad.bottomLeft, 0, height);
     raster::Triangle(Target(), Settings(), SourceOf(draw), {vertex(quad.topLeft, 0, 0), topRight, bottomLeft});
-    raster::Triangle(Target(), Settings(), SourceOf(draw), {topRight, bottomLeft, vertex(quad.bottomRight, width, height)});
+    raster::Triangle(Target(), Settings(), SourceOf(draw),
+                     {topRight, bottomLeft, vertex(quad.bottomRight, width, height)});
     return 0;
   }
 
   int DrawGraphRotated(const GraphDraw& draw, const GraphRotation<double>& rotation) override {
-    return DrawGraphRotatedFast(
-        draw, {rotation.center, static_cast<float>(rotation.scale), static_cast<float>(rotation.angle), rotation.mirror});
+    return DrawGraphRotatedFast(draw, {rotation.center, static_cast<float>(rotation.scale),
+                                       static_cast<float>(rotation.angle), rotation.mirror});
   }
 
   int DrawGraphRotatedFast(const GraphDraw& draw, const GraphRotation<float>& rotation) override {
     const auto& [center, scale, angle, mirror] = rotation;
-    raster::BlitRotate(Target(), Settings(), SourceOf(draw), {Truncate(center), angle, scale, scale, mirror.x, mirror.y});
+    raster::BlitRotate(Target(), Settings(), SourceOf(draw),
+                       {Truncate(center), angle, scale, scale, mirror.x, mirror.y});
     return 0;
   }
 

@@ -130,8 +130,11 @@ const ColorFormat* GetTextureColorFormat(TextureFormat format) {
 }
 
 const ColorFormat& GetTextureColorFormatFor(bool alpha, bool alphaTest, bool is32Bit, bool drawable) {
-  return *GetTextureColorFormat(ComputeTextureFormatIndex(
-      {.hardware = true, .alpha = alpha, .alphaTest = alphaTest, .drawable = drawable, .colorBits = is32Bit ? 32 : 16}));
+  return *GetTextureColorFormat(ComputeTextureFormatIndex({.hardware = true,
+                                                           .alpha = alpha,
+                                                           .alphaTest = alphaTest,
+                                                           .drawable = drawable,
+                                                           .colorBits = is32Bit ? 32 : 16}));
 }
 
 const ColorFormat& GetStandardColorData(StandardColorFormat format) {

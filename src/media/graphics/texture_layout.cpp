@@ -14,8 +14,10 @@ void CutIntoSquares(std::vector<Rect>& textures) {
     const Rect whole = textures[i];
     const int side = std::min(whole.Width(), whole.Height());
     textures[i] = Rect::At(whole.Origin(), {side, side});
-    for (int x = whole.left + side; x < whole.right; x += side) textures.push_back(Rect::At({x, whole.top}, {side, side}));
-    for (int y = whole.top + side; y < whole.bottom; y += side) textures.push_back(Rect::At({whole.left, y}, {side, side}));
+    for (int x = whole.left + side; x < whole.right; x += side)
+      textures.push_back(Rect::At({x, whole.top}, {side, side}));
+    for (int y = whole.top + side; y < whole.bottom; y += side)
+      textures.push_back(Rect::At({whole.left, y}, {side, side}));
   }
 }
 

@@ -25,8 +25,8 @@ std::vector<DisplayModeEntry> UsableModes(std::span<const DisplayModeEntry> repo
 
 void LogMonitor(int index, const MonitorInfo& monitor) {
   const auto& [size, bits, rate] = monitor.desktop;
-  std::u16string line =
-      Format(u"No.%d  モニター名：%s　%dx%d　%dbit　%dHz", index, monitor.deviceName, size.width, size.height, bits, rate);
+  std::u16string line = Format(u"No.%d  モニター名：%s　%dx%d　%dbit　%dHz", index, monitor.deviceName, size.width,
+                               size.height, bits, rate);
   if (monitor.dpi != Point{}) line += Format(u"  %dx%ddpi", monitor.dpi.x, monitor.dpi.y);
   AddLogTextU16(line + u'\n');
 }
