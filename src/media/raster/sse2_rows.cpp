@@ -1,8 +1,6 @@
 // The pixel rule for four 32-bit pixels at a time.
 #include <emmintrin.h>
 
-#include <algorithm>
-
 #include "media/raster/rows.h"
 
 namespace varur::raster {
@@ -12,7 +10,6 @@ using Words [[gnu::vector_size(16)]] = std::uint32_t;  // four pixels
 using Lanes [[gnu::vector_size(16)]] = std::uint16_t;  // two channels of each, with room for a product
 
 constexpr int kStep = 4;
-constexpr int kRowsAhead = 4;
 constexpr std::uint32_t kTopByte = ~Xrgb8888::kColorBits;
 
 template <typename To, typename From>
@@ -137,10 +134,7 @@ void DrawVectors(const Brush& brush, Run run) {
   for (int row = 0; row < run.rows; ++row) {
     std::byte* const target = run.TargetRow(row);
     const std::uint32_t* const texels = run.TexelRow(row);
-    // The processor does not foresee the jumps between the short rows of a tile.
-    const std::byte* const ahead = run.TargetRow(std::min(row + kRowsAhead, run.rows - 1));
     for (std::ptrdiff_t i = 0; i <= run.count - kStep; i += kStep) {
-      __builtin_prefetch(ahead + i * sizeof *texels);
       rule.Draw(target + i * sizeof *texels, Kind == TexelKind::kSolid ? solid : Load(texels + i));
     }
   }
