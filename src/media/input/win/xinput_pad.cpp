@@ -3,6 +3,7 @@
 #include <xinput.h>
 
 #include "media/base/log.h"
+#include "media/base/win/wide.h"
 #include "media/input/win/pads.h"
 #include "media/input/win/read_throttle.h"
 
@@ -59,6 +60,9 @@ DynamicLibrary LoadXInput() {
   AddLogTextU16(u"XInput DLL の読み込み中... ");
   for (const char16_t* name : {u"xinput1_4.dll", u"xinput1_3.dll", u"xinput9_1_0.dll"}) {
     if (DynamicLibrary library{name}) {
+      // Some versions leave a thread of theirs running, which would crash the program if its code were unloaded.
+      HMODULE pinned;
+      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, AsWide(name), &pinned);
       AddLogTextU16(u"成功\n");
       return library;
     }

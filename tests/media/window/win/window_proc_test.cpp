@@ -23,9 +23,12 @@ bool Settles(const std::function<bool()>& condition) {
 
 TEST(RealWindow, KeepsTheScreensSizeInEveryStyle) {
   constexpr DWORD kStyles[] = {0x80CA0000, 0x80080000, 0x80080000, 0x80CA0000, 0x80080000, 0x80C80000,
-                               0x80CA0000, 0x80CB0000, 0x81CB0000, 0x80CA0000, 0x80CB0000, 0x80C00000};
+                               0x80CA0000, 0x80CB0000, 0x81CF0000, 0x80CA0000, 0x80CB0000, 0x80C00000};
   const test::RunningLibrary library({320, 200});
   for (int index = 0; index < std::ssize(kStyles); ++index) {
+    // The window manager maximises only what can be resized.
+    SetWindowResizable(index == 8, true);
+    ASSERT_TRUE(Settles(IsWindowActive));
     SetWindowStyleIndex(index);
     EXPECT_TRUE(Settles([&] {
       const DWORD style = GetWindowLongW(MainHwnd(), GWL_STYLE) & ~(WS_VISIBLE | WS_CLIPSIBLINGS);
@@ -69,6 +72,8 @@ TEST(RealWindow, TakesItsRateFromADraggedEdge) {
 
 TEST(RealWindow, IsInactiveWhileMinimised) {
   const test::RunningLibrary library;
+  ASSERT_TRUE(
+      Settles([] { return test::RunOnHost("xdotool getactivewindow getwindowname || true").contains("Kest test"); }));
   ShowWindow(MainHwnd(), SW_MINIMIZE);
   EXPECT_TRUE(Settles([] { return !IsWindowActive() && GetWindowLayout().minimised; }));
   ShowWindow(MainHwnd(), SW_RESTORE);
