@@ -4,10 +4,12 @@
 #include "media/image/block_compression.h"
 #include "media/image/image_loading.h"
 #include "media/image/image_operations.h"
+#include "support/native/base/pages.h"
 
 using namespace varur;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  test::largestPageAllocation = 40 << 20;  // A few bytes can describe a vast image, which only costs time.
   auto image = LoadImageToBaseImage(std::as_bytes(std::span(data, size)));
   if (!image) return 0;
 

@@ -1,4 +1,6 @@
 // Pages from mmap, with AddressSanitizer told which of their bytes may be touched.
+#include "support/native/base/pages.h"
+
 #include <sys/mman.h>
 
 #include <array>
@@ -28,6 +30,7 @@ std::size_t oldestSpare = 0;
 }  // namespace
 
 std::span<std::byte> AllocatePages(std::size_t size) {
+  if (size > test::largestPageAllocation) return {};
   size = (size + kGranule - 1) / kGranule * kGranule;
   const std::scoped_lock lock(spareMutex);
   for (auto& spare : spares) {
