@@ -2,6 +2,7 @@
 
 #include "media/library/library.h"
 #include "media/window/desktop.h"
+#include "media/window/screen_mode.h"
 #include "media/window/win/hwnd.h"
 #include "support/harness/win/host.h"
 #include "support/log_capture/log_capture.h"
@@ -54,10 +55,18 @@ TEST(RealWindow, GoesFullScreenFromMaximisedAndComesBack) {
   EXPECT_EQ(GetWindowLayout().client, desktop::ClientRect());
 }
 
-TEST(RealWindow, StartsInFullScreen) {
-  const test::RunningLibrary library({640, 480}, [] { SetWindowedMode(false); });
-  EXPECT_TRUE(Settles([] { return desktop::ClientRect() == desktop::PrimaryDisplay() && IsWindowActive(); }));
-  EXPECT_FALSE(GetMouseCursorVisible());
+TEST(RealWindow, StartsInBorderlessAndInExclusiveFullScreen) {
+  for (const auto resolution : {FullScreenResolution::kBorderless, FullScreenResolution::kDesktop}) {
+    const test::RunningLibrary library({640, 480}, [&] {
+      SetWindowedMode(false);
+      CurrentScreenMode().requestedResolution = CurrentScreenMode().resolution = resolution;
+    });
+    EXPECT_TRUE(Settles([] { return desktop::ClientRect() == desktop::PrimaryDisplay() && IsWindowActive(); }));
+    EXPECT_FALSE(GetMouseCursorVisible());
+
+    Send(WM_ACTIVATEAPP, FALSE);
+    EXPECT_EQ(IsIconic(MainHwnd()) != 0, IsExclusiveFullScreen());
+  }
 }
 
 TEST(RealWindow, TakesItsRateFromADraggedEdge) {
