@@ -1,0 +1,61 @@
+// Screen transitions: a still of the old screen fades away over the new one, evenly or as a rule image leads.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "media/base/owned_handle.h"
+#include "runtime/data/database.h"
+
+namespace kest {
+
+class ScreenTransition {
+ public:
+  // At start-up, and whenever the screen's graphs were lost.
+  void CreateTransitionBuffers();
+
+  // For the transitions to come. `rule` is a row of the rule images; a negative one, or one whose image cannot be
+  // loaded, gives an even fade. Frames are counted at 60 a second.
+  void SetTransitionRule(const Database& system, int rule, int frames, int option);
+  // After the screen's graphs were lost.
+  void ReloadTransitionRule();
+
+  // Takes the still from the draw target. While a transition runs, the new one follows it instead.
+  void Start();
+  // Once a frame, whether or not a transition runs.
+  void Update();
+  void DrawTransition();
+
+  bool Active() const { return active_; }
+  // Falls below 0 after the end.
+  int Counter() const { return counter_; }
+  int Frames() const { return frames_; }
+  int Option() const { return option_; }
+
+  // A second screen-sized graph, which stands in for the map while that is hidden.
+  void CaptureSubstituteScreen();
+  int SubstituteScreen() const { return substitute_.Get(); }
+
+ private:
+  // A running transition holds on to its rule when the next one is chosen.
+  using SharedRule = std::shared_ptr<const varur::OwnedHandle>;
+
+  void Run(int frames);
+
+  std::string ruleImagePath_;
+  SharedRule rule_;
+  int frames_ = 20;
+  int option_ = 0;
+
+  varur::OwnedHandle still_;
+  varur::OwnedHandle substitute_;
+
+  bool active_ = false;
+  bool recaptureRequest_ = false;
+  int counter_ = 20;
+  SharedRule runningRule_;
+  int runningRemaining_ = -1;
+  int runningDuration_ = -1;
+};
+
+}  // namespace kest
