@@ -5,7 +5,6 @@
 #include "media/base/library_phase.h"
 #include "media/base/library_state.h"
 #include "media/base/log.h"
-#include "media/base/numeric.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/output.h"
 #include "media/graphics/screen.h"
@@ -56,17 +55,6 @@ int ChangeDisplayModeGdi() {
   return 0;
 }
 
-Rect PlaceInWindow(const ScreenMode& screen) {
-  if (screen.emulate320x240 && !IsScaledFullScreenActive()) return Rect::At({}, kDefaultScreenSize);
-  if (!IsWindowMode()) return GetFullScreenScalingRect();
-
-  const ExtendRate rate = GetWindowExtendRate();
-  const Size size{TruncateToInt(screen.size.width * rate.x), TruncateToInt(screen.size.height * rate.y)};
-  if (size == screen.size) return Rect::At({}, size);
-  const Size client = GetWindowLayout().client.Extent();
-  return Rect::At({(client.width - size.width) / 2, (client.height - size.height) / 2}, size);
-}
-
 int PresentInSoftware() {
   const ScreenMode& screen = CurrentScreenMode();
   const MemImg& image = GetScreenImages().screen;
@@ -76,7 +64,7 @@ int PresentInSoftware() {
     --blackFramesLeft;
     output::PaintBlack(screen.displayMode.size);
   }
-  output::ShowImage(image, PlaceInWindow(screen));
+  output::ShowImage(image, GetWindowLayout().picture);
   return 0;
 }
 
@@ -91,7 +79,7 @@ void OnFrontScreenTick() {
 int OpenSoftwareOutput() {
   // Without them the screen is simply shown at once.
   SetupVerticalBlankWaits();
-  if (IsScaledFullScreenActive() && ChangeDisplayModeGdi() < 0) {
+  if (IsExclusiveFullScreen() && ChangeDisplayModeGdi() < 0) {
     ReleaseVerticalBlankWaits();
     return -1;
   }

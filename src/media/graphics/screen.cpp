@@ -53,7 +53,7 @@ int ApplyModeChange(const DisplayModeEntry& mode) {
   IndentLog();
   NotifyGraphicsListeners(&GraphicsListener::OnScreenModeChanging);
   const bool restarted = RestartInFirstWorkingMode(mode);
-  if (restarted && !IsScaledFullScreenActive()) ApplyWindowStyle(true);
+  if (restarted && !IsExclusiveFullScreen()) ApplyWindowStyle(true);
   UnindentLog();
   if (!restarted) return AddLogTextFail(u"予期せぬ画面モード変更不能現象が起きました2\n");
 
@@ -64,7 +64,7 @@ int ApplyModeChange(const DisplayModeEntry& mode) {
 
 // In full screen proper the display has the last word on depth and rate.
 bool IsInPlace(const DisplayModeEntry& mode) {
-  return IsScaledFullScreenActive() ? StoredMode().size == mode.size : StoredMode() == mode;
+  return IsExclusiveFullScreen() ? StoredMode().size == mode.size : StoredMode() == mode;
 }
 
 }  // namespace
@@ -106,9 +106,5 @@ void SelectFullScreenResolutionMode(FullScreenResolution resolution) {
 }
 
 void SetFullScreenScalingFilter(ScalingFilter filter) { CurrentScreenMode().scalingFilter = filter; }
-
-bool IsScaledFullScreenActive() {
-  return !IsWindowMode() && QueryFullScreenResolutionMode() != FullScreenResolution::kBorderless;
-}
 
 }  // namespace varur

@@ -40,9 +40,6 @@ int ReapplyScreenMode();
 void SelectFullScreenResolutionMode(FullScreenResolution resolution);
 void SetFullScreenScalingFilter(ScalingFilter filter);
 
-// True in full screen proper, where the display's mode is ours to change.
-bool IsScaledFullScreenActive();
-
 // Shows the back screen. -1 before start-up and once the program is to end.
 int FlipScreen();
 

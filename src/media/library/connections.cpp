@@ -3,6 +3,7 @@
 #include "media/base/async_load.h"
 #include "media/base/library_state.h"
 #include "media/base/memory.h"
+#include "media/graphics/system.h"
 #include "media/input/input.h"
 #include "media/input/input_events.h"
 #include "media/text_entry/ime.h"
@@ -14,6 +15,7 @@ namespace {
 // What must go on even while the program stands still.
 void RunBackgroundWork() {
   if (IsOnMainThread() && !GetQuitRequest()) RunMainThreadRequests();
+  ReleaseIdleWorkSurfaces();
   UpdateTrackedMemoryClock();
 }
 

@@ -8,6 +8,7 @@
 #include "media/base/library_state.h"
 #include "media/base/log.h"
 #include "media/base/memory.h"
+#include "media/graphics/screen.h"
 #include "media/io/archives.h"
 #include "media/io/files.h"
 #include "media/library/host.h"
@@ -56,7 +57,7 @@ enum class Outcome { kStarted, kColorDepthRefused, kModuleFailed };
 
 Outcome Start() {
   const LogIndent indent;
-  FitScreenModeToDisplay(true);
+  FitScreenModeToDisplay(IsHardwareDrawingActive());
   if (!CheckColorDepth()) return Outcome::kColorDepthRefused;
   LogSystemInformation();
 

@@ -6,6 +6,10 @@
 #include "media/base/library_state.h"
 #include "media/base/log.h"
 #include "media/base/thread.h"
+#include "media/graphics/draw_target.h"
+#include "media/graphics/graph_restore.h"
+#include "media/graphics/soft_image.h"
+#include "media/graphics/system.h"
 #include "media/image/image_loading.h"
 #include "media/input/input.h"
 #include "media/io/file_handle.h"
@@ -24,8 +28,7 @@ bool StartWindowAndLoading() {
   InitFileHandleType();
   LogPhysicalMemory();
   InitializeClocks();
-  static WindowScreen screen;
-  if (InitializeMainWindow(screen, GetModulesWindowListener()) < 0) return false;
+  if (InitializeMainWindow(GetGraphicsWindowScreen(), GetModulesWindowListener()) < 0) return false;
   if (StartAsyncLoadThreads(LogicalProcessorCount()) >= 0) return true;
 
   AddLogTextU16WithError(kErrorLoadThreads, u"非同期読み込み処理を行うスレッドの立ち上げに失敗しました\n");
@@ -46,20 +49,27 @@ void EndWindowAndLoading() {
 }  // namespace
 
 bool StartModules() {
+  SetGraphRestoreCallback(nullptr);
   if (!StartWindowAndLoading()) return false;
   if (StartInputDevices() < 0) return false;
   InitBaseImageManager();
+  InitSoftImageHandleType();
+  if (StartUpGraphics() < 0) return false;
   InitCharInputBuffer();
 
   SetLibraryStarted(true);
   if (IsExclusiveFullScreen()) ForceForegroundWindow(true);
+  SetDrawTargetScreen(kBackScreen);
+  SetDrawTargetScreen(kFrontScreen);
   return true;
 }
 
 // Every step must be harmless for a module that has not been started.
 void EndModules() {
   BeginClosingMainWindow();
+  ShutDownGraphics();
   TermBaseImageManager();
+  TerminateSoftImageHandleType();
   StopInputDevices();
   EndCharInputBuffer();
   EndWindowAndLoading();

@@ -8,6 +8,7 @@
 #include "media/base/clock.h"
 #include "media/base/library_state.h"
 #include "media/base/log.h"
+#include "media/graphics/screen.h"
 #include "media/input/input.h"
 #include "media/library/library.h"
 #include "media/text/current_code.h"
@@ -16,6 +17,7 @@
 #include "media/window/window_state.h"
 
 #ifndef _WIN32
+#include "support/native/graphics/output.h"
 #include "support/native/input/fake_devices.h"
 #include "support/native/window/headless_desktop.h"
 #endif
@@ -28,6 +30,7 @@ void ResetLibrarySettings(Size screen) {
 #ifndef _WIN32
   Desktop() = {};
   Devices() = {};
+  Output() = {};
 #endif
   SetCurrentCharCode(CharCodeFormat::kUtf8);
   SetLogOutputEnabled(false);
@@ -35,6 +38,7 @@ void ResetLibrarySettings(Size screen) {
   // Tests that run side by side must not take each other for a second instance.
   SetWindowTitle("Kest test " + std::to_string(getpid()));
   CurrentScreenMode() = {.size = screen, .colorBits = 32, .waitForVBlank = false};
+  SetDirect3DVersionChoice(Direct3DVersion::kNone);
   SetUseDirectInput(false);
   SetImeUseSetting(false);
 }

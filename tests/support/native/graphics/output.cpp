@@ -3,12 +3,12 @@
 #include "media/graphics/output.h"
 #include "media/graphics/vertical_blank.h"
 
-namespace varur {
-
 test::FakeOutput& test::Output() {
   static FakeOutput output;
   return output;
 }
+
+namespace varur {
 
 void output::ShowImage(const MemImg&, const Rect& target) {
   ++test::Output().framesShown;

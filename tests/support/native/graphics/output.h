@@ -7,18 +7,18 @@
 #include "media/base/geometry.h"
 #include "media/window/displays.h"
 
-namespace varur::test {
+namespace test {
 
 struct FakeOutput {
-  std::function<bool(const DisplayModeEntry&)> acceptsMode = [](const DisplayModeEntry&) { return true; };
+  std::function<bool(const varur::DisplayModeEntry&)> acceptsMode = [](const varur::DisplayModeEntry&) { return true; };
 
   int framesShown = 0;
   int blackFrames = 0;
-  Rect lastTarget;
-  std::optional<DisplayModeEntry> mode;  // none is the desktop's
+  varur::Rect lastTarget;
+  std::optional<varur::DisplayModeEntry> mode;  // none is the desktop's
   void (*pendingTick)() = nullptr;
 };
 
 FakeOutput& Output();
 
-}  // namespace varur::test
+}  // namespace test
