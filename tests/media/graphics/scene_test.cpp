@@ -20,7 +20,7 @@ TEST(SoftwareScenes, AreDrawnIn32Bits) {
 TEST(SoftwareScenes, AreDrawnIn16Bits) {
   const test::RunningGraphics graphics(GraphicsApi::kSoftware, test::kDrawingScreen,
                                        [] { ChangeScreenGraphMode(test::kDrawingScreen, 16); });
-  ExpectEveryScene(12);
+  ExpectEveryScene(16);  // two steps of a five-bit channel
 }
 
 }  // namespace

@@ -177,8 +177,8 @@ void RenderTargets() {
 
 // The pattern brightens from left to right.
 void BlendGraphs() {
-  const int ramp = LoadBlendImageGraph(
-      WritePng("ramp.png", MakeImage({64, 16}, [](int x, int) { return static_cast<std::uint32_t>(x * 4 * 0x010101); })));
+  const int ramp = LoadBlendImageGraph(WritePng(
+      "ramp.png", MakeImage({64, 16}, [](int x, int) { return static_cast<std::uint32_t>(x * 4 * 0x010101); })));
   const int white = Flat({64, 16}, kWhite);
   DrawGraphThroughBlendGraph({8, 4}, white, false, ramp, 0, 64);
   DrawGraphThroughBlendGraph({8, 24}, white, false, ramp, 128, 64);
@@ -290,7 +290,8 @@ Picture RenderScene(const Scene& scene) {
   FillRectangleShape(Rect::At({}, GetScreenSizeOrDefault()), Code(kBack));
   scene.draw();
   Picture picture = ReadDrawTarget();
-  KeepDrawTarget(Format("scene_%d_%dbit_%s", std::to_underlying(GetGraphicsApi()), GetScreenColorBitDepth(), scene.name));
+  KeepDrawTarget(
+      Format("scene_%d_%dbit_%s", std::to_underlying(GetGraphicsApi()), GetScreenColorBitDepth(), scene.name));
   ResetDrawing();
   return picture;
 }
