@@ -132,7 +132,7 @@ int ClearDrawTarget() { return ClearDrawTargetArea(std::nullopt); }
 
 int CopyDrawTargetRectToGraph(const Rect& area, int graph) {
   const GraphRecord* const record = LookupGraphRecord(graph);
-  if (!record || record->size != area.Extent()) return -1;
+  if (!record || !Rect::At({}, state.targetSize).Contains(Ordered(area)) || record->size != area.Extent()) return -1;
   return CopyGraphRectToGraph(state.targets[0], area, {}, graph);
 }
 

@@ -8,6 +8,7 @@
 #include "media/base/clock.h"
 #include "media/base/library_state.h"
 #include "media/base/log.h"
+#include "media/graphics/graph_settings.h"
 #include "media/graphics/screen.h"
 #include "media/input/input.h"
 #include "media/library/library.h"
@@ -39,6 +40,11 @@ void ResetLibrarySettings(Size screen) {
   SetWindowTitle("Kest test " + std::to_string(getpid()));
   CurrentScreenMode() = {.size = screen, .colorBits = 32, .waitForVBlank = false};
   SetDirect3DVersionChoice(Direct3DVersion::kNone);
+  SetTransparentColorRGB(0, 0, 0);
+  SetGraphCreateOptionFlag(true);
+  SetGraphCreateOptionFlag2(true);
+  SetGraphCreateOptionFlag3(true);
+  SetImageLoadOptionFlag(true);
   SetUseDirectInput(false);
   SetImeUseSetting(false);
 }

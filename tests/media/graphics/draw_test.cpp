@@ -1,0 +1,132 @@
+// What the scene table cannot show: results, odd arguments, and state that outlasts a draw.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <limits>
+
+#include "media/graphics/camera.h"
+#include "media/graphics/draw_graph.h"
+#include "media/graphics/draw_shape.h"
+#include "media/graphics/draw_state.h"
+#include "media/graphics/graph.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/mask.h"
+#include "support/drawing/drawing.h"
+
+namespace varur {
+namespace {
+
+using test::ReadDrawTarget;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+class Drawing : public testing::Test {
+ protected:
+  const test::RunningGraphics graphics_;
+  const int graph_ = CreateGraphFromBaseImageSimple(test::MakeQuarters(kWhite, kWhite, kWhite, kWhite));
+  const ColorCode white_ = MakeScreenColorCode(255, 255, 255);
+};
+
+TEST_F(Drawing, OfNoExtentLeavesTheScreenAlone) {
+  const test::Picture before = ReadDrawTarget();
+  for (const double scale : {0.0, -1.0, 1e-9, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(DrawGraphTiledInRect({0, 0, 128, 96}, {}, scale, 0, graph_, false), 0);
+  }
+  EXPECT_EQ(DrawLineShape({9, 9}, {9, 9}, white_, 4), 0);
+  EXPECT_EQ(DrawCircleShape({9, 9}, -1, white_, true), 0);
+  EXPECT_EQ(DrawOvalShape({9, 9}, 5, 0, white_, true), 0);
+  EXPECT_EQ(DrawOvalShape({9, 9}, 5, 1, white_, true, 5), -1);
+  EXPECT_EQ(DrawGraphSourceRect({}, {4, 4, 4, 8}, graph_, false), -1);
+  EXPECT_EQ(DrawGraphSourceRectF({}, {16, 0, 20, 4}, graph_, false), -1);
+  EXPECT_EQ(DrawGraphSourceRect({}, {16, 0, 20, 4}, graph_, false), 0);
+  EXPECT_EQ(ReadDrawTarget(), before);
+  EXPECT_EQ(GetDrawClipRect(), Rect::At({}, test::kDrawingScreen));
+}
+
+// Game data supplies these numbers. The sanitizers are the judge.
+TEST_F(Drawing, SurvivesAbsurdArguments) {
+  SetupMaskScreen();
+  const std::array kValues{INT_MIN, -70'000, 0, 5, 70'000, INT_MAX};
+  for (const int a : kValues) {
+    for (const int b : kValues) {
+      DrawGraphAt({a, b}, graph_, true);
+      DrawGraphStretched({a, b, b, a}, graph_, true);
+      DrawGraphSourceRect({a, b}, {b, a, a, INT_MAX}, graph_, true, {true, true});
+      DrawGraphSourceRectStretchedF({0, 0, 9, 9}, {0, 0, a, b}, graph_, true);
+      DrawGraphRotatedF(ToFloat(Point{a, 9}), b, a, graph_, true);
+      DrawGraphRotatedAxisScaledFast({a, 9}, {b, a}, 2, static_cast<float>(b), 1, graph_, true);
+      DrawGraphTiledInRect({a, a, b, b}, {a, b}, 1000, 1, graph_, true);
+      DrawRectangleShape({a, b, b, a}, white_, a < b);
+      DrawLineShape({a, b}, {9, 9}, white_, a);
+      DrawTriangleShape({a, b}, {b, a}, {9, 9}, white_, a < b);
+      DrawCircleShape({a, 9}, b, white_, true, 3);
+      DrawOvalShape({9, 9}, a, 9, white_, true, b);
+      CopyDrawTargetRectToGraph({a, a, b, b}, graph_);
+      ClearDrawTargetArea(Rect{a, a, b, b});
+    }
+  }
+  EXPECT_EQ(GetDrawClipRect(), Rect::At({}, test::kDrawingScreen));
+}
+
+TEST_F(Drawing, TilesWithoutSeamsAndWithinTheClipRectangle) {
+  SetDrawClipRect({0, 0, 100, 96});
+  ASSERT_EQ(DrawGraphTiledInRect({0, 0, 128, 96}, {-5, 3}, 0.73, 0, graph_, false), 0);
+  EXPECT_EQ(std::ranges::count(ReadDrawTarget().pixels, kWhite), 100 * 96);
+}
+
+TEST_F(Drawing, ThroughABlendGraphReportsFailureAndKeepsTheSelection) {
+  const int wide = LoadBlendImageGraph(test::WritePng("wide.png", test::MakeQuarters(0, 0, 0, 0)));
+  const int narrow = DeriveGraphFromRect({0, 0, 15, 16}, wide);
+  ASSERT_EQ(SelectBlendGraph(wide, 300, -5), 0);
+  EXPECT_EQ(SelectBlendGraph(wide + 99, 1, 1), -1);
+  EXPECT_EQ(DrawGraphThroughBlendGraph({}, graph_, false, narrow, 0, 64), -1);
+  EXPECT_EQ(GetDrawState().blendGraph, wide);
+  EXPECT_EQ(GetDrawState().blendGraphParams, (BlendGraphParams{BlendGraphParams::Kind::kWipe, 0, 255, 0}));
+}
+
+TEST_F(Drawing, MasksFollowToALargerTarget) {
+  EXPECT_EQ(EnableMaskScreen(true), -1);
+  ASSERT_EQ(SetupMaskScreen(), 0);
+  ClearMaskScreenTo(true);
+  ASSERT_EQ(SetDrawTargetScreen(CreateDrawableScreenGraph({200, 90}, false)), 0);
+  DrawCircleShape({128, 45}, 30, white_, false, 20);
+  const test::Picture picture = ReadDrawTarget();
+  EXPECT_EQ(picture.At(127, 10), 0u);
+  EXPECT_EQ(picture.At(128, 10), kWhite);
+  EXPECT_EQ(picture.At(168, 45), kWhite);
+
+  ReleaseMaskScreen();
+  FillRectangleShape({0, 0, 1, 1}, white_);
+  EXPECT_EQ(ReadDrawTarget().At(0, 0), kWhite);
+}
+
+std::array<VectorF, 8> Box(VectorF low, VectorF high) {
+  std::array<VectorF, 8> corners;
+  for (int i = 0; i < 8; ++i) corners[i] = {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
+  return corners;
+}
+
+TEST_F(Drawing, TheDefaultCameraShowsAUnitAsAPixel) {
+  const VectorD onScreen = ProjectWorldToScreenD({10, 20, 0});
+  EXPECT_NEAR(onScreen.x, 10, 1e-3);
+  EXPECT_NEAR(onScreen.y, 96 - 20, 1e-3);
+  EXPECT_NEAR(UnprojectScreenToWorldD(onScreen).y, 20, 1e-6);
+
+  EXPECT_FALSE(IsBoxOutsideCameraView(Box({-500, -500, 0}, {500, 500, 1})));
+  EXPECT_FALSE(IsBoxOutsideCameraView(Box({100, 10, 0}, {110, 20, 1})));
+  for (const VectorF away :
+       {VectorF{-30, 40, 0}, {150, 40, 0}, {60, -30, 0}, {60, 120, 0}, {60, 40, -99}, {60, 40, 3e4f}}) {
+    EXPECT_TRUE(IsBoxOutsideCameraView(Box(away, away + VectorF{9, 9, 9}))) << away.x << ", " << away.y;
+  }
+  SetDrawClipRect({0, 0, 64, 96});
+  EXPECT_TRUE(IsBoxOutsideCameraView(Box({100, 10, 0}, {110, 20, 1})));
+
+  SetProjectionMatrixDirect({});
+  EXPECT_EQ(UnprojectScreenToWorldD({}), (VectorD{-1, -1, -1}));
+  SetDrawTargetScreen(kBackScreen);
+  EXPECT_NEAR(ProjectWorldToScreenD({10, 20, 0}).x, 10, 1e-3);
+}
+
+}  // namespace
+}  // namespace varur

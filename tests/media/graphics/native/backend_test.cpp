@@ -1,0 +1,239 @@
+// The front end's side of hardware drawing.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "fake_backend.h"
+#include "media/graphics/draw_shape.h"
+#include "media/graphics/graph.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/screen.h"
+#include "support/drawing/drawing.h"
+#include "support/log_capture/log_capture.h"
+
+namespace varur {
+namespace {
+
+using Calls = FakeBackend::Calls;
+
+std::uint32_t Pattern(int x, int y) { return static_cast<std::uint32_t>(x << 16 | y << 8 | 7); }
+
+std::uint32_t TexelOf(int graph, Point at) {
+  const auto pixels = LockGraphPixelsForRead({graph}, Rect::At(at, {1, 1}));
+  return ReadPixelAsARGB32(pixels.value().Image(), {}) & 0xFFFFFF;
+}
+
+class Hardware : public testing::Test {
+ protected:
+  Hardware() { FakeBackend::Behaviour() = {}; }
+
+  void Start(GraphicsApi expected = GraphicsApi::kDirect3D11, Direct3DVersion asked = Direct3DVersion::k11) {
+    graphics_.reset();
+    graphics_.emplace(expected, test::kDrawingScreen, [asked] {
+      SetBackendFactory(GraphicsApi::kDirect3D11, FakeBackend::Make);
+      SetBackendFactory(GraphicsApi::kDirect3D9, FakeBackend::Make);
+      SetDirect3DVersionChoice(asked);
+    });
+  }
+
+  static Calls TakeCalls() { return FakeBackend::Running().TakeCalls(); }
+  static int PatternGraph(Size size) { return CreateGraphFromBaseImageSimple(test::MakeImage(size, Pattern)); }
+
+  std::optional<test::RunningGraphics> graphics_;
+};
+
+TEST_F(Hardware, FallsBackFromOneInterfaceToTheNext) {
+  using enum GraphicsApi;
+  const struct {
+    Direct3DVersion asked;
+    int failedStarts;
+    GraphicsApi expected;
+  } kCases[] = {{Direct3DVersion::k11, 0, kDirect3D11}, {Direct3DVersion::k11, 1, kDirect3D9},
+                {Direct3DVersion::k11, 2, kSoftware},   {Direct3DVersion::k9, 0, kDirect3D9},
+                {Direct3DVersion::k9, 1, kSoftware},    {Direct3DVersion::kNone, 0, kSoftware}};
+  for (const auto& [asked, failedStarts, expected] : kCases) {
+    FakeBackend::Behaviour().failedStarts = failedStarts;
+    ASSERT_NO_THROW(Start(expected, asked));
+    EXPECT_EQ(GetShaderModelLevel(), expected == kSoftware ? 0 : 400);
+    EXPECT_EQ(SetHardwareDrawFlag(expected == kSoftware), -1);
+    EXPECT_EQ(IsHardwareDrawingActive(), expected != kSoftware);
+  }
+}
+
+TEST_F(Hardware, SpreadsALargeImageOverTextures) {
+  Start();
+  const int graph = PatternGraph({150, 100});
+  const int derived = DeriveGraphFromRect({60, 60, 70, 70}, graph);
+  EXPECT_EQ(LookupGraphRecord(graph)->parts.size(), 5u * 3u);
+  EXPECT_EQ(LookupGraphRecord(derived)->parts.size(), 4u);
+  for (const Point at : {Point{0, 0}, {63, 63}, {64, 64}, {149, 99}})
+    EXPECT_EQ(TexelOf(graph, at), Pattern(at.x, at.y));
+  EXPECT_EQ(TexelOf(derived, {5, 3}), Pattern(65, 63));
+
+  ASSERT_EQ(FillGraphColor(derived, {300, -5, 1, 255}), 0);
+  EXPECT_EQ(TexelOf(graph, {60, 60}), 0xFF0001u);
+  EXPECT_EQ(TexelOf(graph, {69, 69}), 0xFF0001u);
+  EXPECT_EQ(TexelOf(graph, {70, 69}), Pattern(70, 69));
+}
+
+TEST_F(Hardware, RefusesGraphsThatTheDeviceCannotHold) {
+  Start();
+  EXPECT_EQ(CreateDrawableScreenGraph({65, 10}, false), -1);
+  EXPECT_EQ(CreateBlankGraph({17 * 64, 16 * 64}), -1);
+  FakeBackend::Behaviour().refusesTransfers = true;
+  EXPECT_EQ(PatternGraph({8, 8}), -1);
+  EXPECT_EQ(GetGraphHandleCount(), 0);
+}
+
+TEST_F(Hardware, RestoresGraphsFromWhatTheyWereMadeOf) {
+  Start();
+  EnableAsyncLoad(true);
+  const int fromFile = LoadImageToGraph(test::WritePng("a.png", test::MakeImage({100, 20}, Pattern)));
+  const int mirrored = CreateGraphFromImageInMemory({test::ReadBytes("a.png")}, true);
+  std::array<int, 3> cells;
+  ASSERT_EQ(CreateDividedGraphsFromImageInMemory({test::ReadBytes("a.png")}, {2, 2, {50, 10}}, cells), 0);
+  EnableAsyncLoad(false);
+  const int parent = PatternGraph({16, 16});
+  const int orphan = DeriveGraphFromRect({4, 6, 8, 8}, parent);
+  const int filled = CreateBlankGraph({4, 4});
+  FillGraphColor(filled, {1, 2, 3, 255});
+  const int lost = LoadImageToGraph(test::WritePng("gone.png", test::MakeImage({4, 4}, Pattern)));
+  const int white = AcquireWhiteTextureGraph();
+  std::filesystem::remove("gone.png");
+  DeleteHandleGeneric(parent);
+  DeleteHandleGeneric(cells[0]);
+
+  const test::LogCapture log;
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  EXPECT_EQ(TexelOf(fromFile, {70, 3}), Pattern(70, 3));
+  EXPECT_EQ(TexelOf(mirrored, {0, 3}), Pattern(99, 3));
+  EXPECT_EQ(TexelOf(cells[1], {20, 1}), Pattern(70, 1));
+  EXPECT_EQ(TexelOf(cells[2], {1, 1}), Pattern(1, 11));
+  EXPECT_EQ(TexelOf(orphan, {1, 1}), Pattern(5, 7));
+  EXPECT_EQ(TexelOf(filled, {3, 3}), 0x010203u);
+  EXPECT_EQ(TexelOf(lost, {1, 1}), 0u);
+  EXPECT_NE(log.Text().find("Image File Load Error"), std::string::npos);
+  EXPECT_FALSE(IsGraphHandleValid(white));
+  EXPECT_EQ(TexelOf(AcquireWhiteTextureGraph(), {7, 7}), 0xFFFFFFu);
+}
+
+TEST_F(Hardware, RestoresARefilledImageUnderItsDerivedGraphsToo) {
+  Start();
+  const int graph = PatternGraph({16, 16});
+  const int derived = DeriveGraphFromRect({8, 8, 16, 16}, graph);
+  ASSERT_EQ(RefillGraphFromImageFile(test::WritePng("new.png", test::MakeQuarters(1, 2, 3, 4)), graph), 0);
+  ResetDeviceKeepMode();
+  EXPECT_EQ(TexelOf(derived, {0, 0}), 4u);
+}
+
+TEST_F(Hardware, EmulatesSubtractionInsideTheMaskEvenWhenTheDrawFails) {
+  FakeBackend::Behaviour().device.subtractBlend = false;
+  Start();
+  const int graph = PatternGraph({16, 16});
+  SetupMaskScreen();
+  SetBlendModeAndParam(BlendMode::kSubtract, 0x80);
+  SetBrightnessColor(1, 2, 3);
+  FakeBackend::Behaviour().drawResult = -1;
+
+  EXPECT_EQ(DrawGraphAt({120, -4}, graph, false), -1);
+  const std::string invert = "fill 120,0-128,13 with FFFFFFFF, mode 3, tint FFFFFFFF";
+  EXPECT_EQ(TakeCalls(), (Calls{"begin mask 120,0-128,13", invert, "graph, mode 5, tint 80010203", invert,
+                                "end mask 120,0-128,13"}));
+  EXPECT_EQ(GetBlendModeAndParam(), (Blend{BlendMode::kSubtract, 0x80}));
+  EXPECT_EQ(GetBrightnessColor(), (Rgba{1, 2, 3}));
+
+  SetDrawClipRect({5, 5, 5, 50});
+  EXPECT_EQ(DrawGraphAt({}, graph, false), 0);
+  EXPECT_EQ(TakeCalls(), Calls{});
+}
+
+TEST_F(Hardware, ClosesAModelsMaskedAreaBeforeTheNextDraw) {
+  Start();
+  SetupMaskScreen();
+  OpenPendingMaskedArea();
+  OpenPendingMaskedArea();
+  FillRectangleShape({1, 2, 3, 4}, 0);
+  EXPECT_EQ(TakeCalls(), (Calls{"begin mask 0,0-128,96", "end mask 0,0-128,96", "begin mask 1,2-3,4",
+                                "fill 1,2-3,4 with 0, mode 0, tint FFFFFFFF", "end mask 1,2-3,4"}));
+}
+
+TEST_F(Hardware, FillsPartOfATargetWhateverTheDrawSettings) {
+  Start();
+  const int graph = CreateDrawableScreenGraph({32, 32}, true);
+  SetupMaskScreen();
+  SetBrightnessColor(9, 9, 9);
+  SetDrawClipRect({3, 3, 3, 3});
+  ASSERT_EQ(FillGraphRect(graph, {1, 2, 3, 4}, {0x11, 0x22, 0x33, 0x44}), 0);
+  EXPECT_EQ(TakeCalls(), Calls{"fill 1,2-3,4 with FF112233, mode 14, tint 44FFFFFF"});
+  EXPECT_EQ(GetDrawTargetScreen(), kBackScreen);
+  EXPECT_EQ(GetDrawClipRect(), (Rect{3, 3, 3, 3}));
+  EXPECT_EQ(GetBrightnessColor(), (Rgba{9, 9, 9}));
+  EXPECT_TRUE(GetDrawState().maskedDrawing);
+}
+
+TEST_F(Hardware, GivesTheBackEndFinishedVertices) {
+  Start();
+  const int cell = DeriveGraphFromRect({16, 8, 48, 32}, PatternGraph({64, 32}));
+  DrawGraphSourceRectF({10, 20}, {16, 0, 24, 8}, cell, false, {.x = true});
+  DrawGraphRotatedAxisScaled({10, 20}, {0, 0}, 2, 3, 1, cell, false);
+  GetDrawState().device.noHalfPixelOffset = true;
+  DrawGraphRotatedAxisScaled({10, 20}, {0, 0}, 2, 3, 1, cell, false);
+  SetBrightnessColor(255, 128, 0);
+  SetBlendModeAndParam(BlendMode::kAlpha, 51);
+  const ScreenVertex vertex{.blue = 200, .green = 200, .red = 200, .alpha = 200};
+  DrawTransformedVertexList({&vertex, 1}, PrimitiveType::kPointList, kNoTexture, false);
+  EXPECT_EQ(TakeCalls(),
+            (Calls{"batch from 18,20 uv 0.50,0.25, mode 0, tint FFFFFFFF", "quad from 9.5,19.5, mode 0, tint FFFFFFFF",
+                   "quad from 10.0,20.0, mode 0, tint FFFFFFFF", "vertex 200,100,0,40, mode 1, tint 33FF8000"}));
+}
+
+TEST_F(Hardware, LetsGoOfADeletedGraphEverywhere) {
+  Start();
+  const int first = CreateDrawableScreenGraph({8, 8}, true);
+  const int second = CreateDrawableScreenGraph({8, 8}, false);
+  SetDrawTargetScreen(first);
+  SelectBlendGraph(second, 0, 0);
+  EXPECT_EQ(SetRenderTargetSlot(2, second), -1);
+  EXPECT_EQ(SetRenderTargetSlot(1, second, 0, 1), -1);
+  EXPECT_EQ(SetRenderTargetSlot(1, second), 0);
+  EXPECT_FALSE(GetDrawState().targetHasAlpha);
+
+  DeleteHandleGeneric(second);
+  EXPECT_TRUE(GetDrawState().targetHasAlpha);
+  EXPECT_EQ(TakeCalls(), (Calls{"blend graph", "no blend graph"}));
+}
+
+TEST_F(Hardware, SendsLightsByTypeAndOnlyWhenTheyMove) {
+  Start();
+  const int point = AllocateLightSlot();
+  LookupLight(point)->params.type = LightType::kPoint;
+  const int directional = CreateDirectionalLight({0, 0, 2});
+  ApplyLightsToDevice();
+  EXPECT_EQ(TakeCalls(), (Calls{"light 0 of type 3", "light 1 of type 3", "light 2 of type 1"}));
+  EXPECT_NEAR(GetDeviceLights()[0]->params.direction.y, -0.57735, 1e-5);
+
+  EXPECT_EQ(DeleteLight(directional), 0);
+  EXPECT_EQ(DeleteLight(directional), -1);
+  ApplyLightsToDevice();
+  EXPECT_EQ(TakeCalls(), (Calls{"light 1 of type 1", "light 2 off"}));
+
+  DeleteAllLights();
+  InvalidateDeviceLights();
+  ApplyLightsToDevice();
+  EXPECT_EQ(TakeCalls(), (Calls{"light 0 of type 3", "light 1 off"}));
+}
+
+TEST_F(Hardware, SelectsOnlyLiveShadersOfTheRightKind) {
+  Start();
+  const std::array<std::byte, 4> code{};
+  const int pixel = CreateShaderHandleFromMemory(ShaderKind::kPixel, code, true);
+  EXPECT_EQ(CreateShaderHandleFromMemory(ShaderKind::kPixel, std::span(code).first(1)), -1);
+  EXPECT_EQ(SetUserPixelShader(pixel), 0);
+  EXPECT_EQ(SetUserPixelShader(CreateShaderHandleFromMemory(ShaderKind::kVertex, code)), -1);
+  EXPECT_EQ(GetDrawState().userShaders.pixel, pixel);
+  DeleteHandleGeneric(pixel);
+  EXPECT_EQ(GetDrawState().userShaders.pixel, 0);
+}
+
+}  // namespace
+}  // namespace varur

@@ -1,0 +1,68 @@
+#include "media/window/displays.h"
+
+#include <gtest/gtest.h>
+
+#include "media/window/screen_mode.h"
+#include "support/log_capture/log_capture.h"
+
+namespace varur {
+namespace {
+
+TEST(Displays, AreListedWithTheirUsableModesAndCanBeChosen) {
+  ReleaseDisplayTable();
+  const test::LogCapture log;
+  ASSERT_EQ(GetDisplayCount(), 2);
+  EXPECT_NE(log.Text().find("No.1  モニター名：MAIN　1920x1080　32bit　60Hz  96x96dpi\n"), std::string::npos);
+  EXPECT_EQ(GetDisplayModeCount(1), 2);
+  EXPECT_EQ(GetDisplayModeEntry(0, 1), (DisplayModeEntry{{640, 480}, 32, 60}));
+  EXPECT_EQ(GetDisplayModeEntry(0, 5), kNoDisplayMode);
+  EXPECT_EQ(GetDisplayIndexInUse(), 1);
+
+  CurrentScreenMode() = {};
+  EXPECT_EQ(SelectDisplayIndex(0), 0);
+  EXPECT_EQ(SelectDisplayIndex(2), -1);
+  EXPECT_EQ(GetFullScreenScalingRect(), (Rect{0, 32, 1280, 992}));
+  EXPECT_EQ(ScreenPosToDisplayPos({10, 20}), (Point{20, 72}));
+  EXPECT_EQ(DisplayPosToScreenPos({-1260, 72}), (Point{10, 20}));
+
+  EXPECT_EQ(SelectDisplayIndex(-1), 0);
+  EXPECT_EQ(GetFullScreenScalingRect(), (Rect{240, 0, 1680, 1080}));
+}
+
+TEST(Displays, OfferTheFullScreenModeThatTheRequestComesTo) {
+  using enum FullScreenResolution;
+  constexpr DisplayModeEntry kSmall{{600, 400}, 32, 60};
+  constexpr DisplayModeEntry kSame{{640, 480}, 32, 60};
+  constexpr DisplayModeEntry kSameShallow{{640, 480}, 16, 60};
+  constexpr DisplayModeEntry kDouble{{1280, 960}, 32, 60};
+  constexpr DisplayModeEntry kTriple{{1920, 1440}, 32, 60};
+  constexpr DisplayModeEntry kWide{{1920, 1080}, 32, 60};
+  constexpr DisplayModeEntry kWideShallow{{1920, 1080}, 16, 60};
+  constexpr DisplayModeEntry kHugeShallow{{2560, 1440}, 16, 60};
+  const struct {
+    FullScreenResolution requested;
+    MonitorInfo display;
+    DisplayModeEntry chosen;
+    FullScreenResolution effective;
+  } kCases[] = {
+      {kBorderless, {.desktop = kSmall, .modes = {kWide}}, kSmall, kBorderless},
+      {kDesktop, {.desktop = kDouble, .modes = {kWide}}, kDouble, kDesktop},
+      {kDesktop, {.desktop = kSmall, .modes = {kWide}}, kWide, kLargest},
+      {kWholeMultiple, {.modes = {kTriple, kDouble, kSame}}, kSame, kWholeMultiple},
+      {kWholeMultiple, {.modes = {kSameShallow, kTriple, kDouble}}, kDouble, kLargest},
+      {kWholeMultiple, {.modes = {kSameShallow}}, kSameShallow, kLargest},
+      {kWholeMultiple, {.desktop = kWide, .modes = {kSmall, kWide}}, kWide, kDesktop},
+      {kLargest, {.modes = {kWide, kHugeShallow}}, kHugeShallow, kLargest},
+      {kLargest, {.modes = {kWideShallow, kWide}}, kWide, kLargest},
+      {kLargest, {}, kNoDisplayMode, kLargest},
+  };
+  for (int row = 0; const auto& [requested, display, chosen, effective] : kCases) {
+    ScreenMode screen{.colorBits = 32, .requestedResolution = requested};
+    ChooseFullScreenMode(screen, display);
+    EXPECT_EQ(screen.displayMode, chosen) << row;
+    EXPECT_EQ(screen.resolution, effective) << row++;
+  }
+}
+
+}  // namespace
+}  // namespace varur
