@@ -1,172 +1,32 @@
-// Circles and ovals. A walk covers a part of the outline, and the rest is its mirror image.
+// Circles and ovals, drawn into an image.
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "media/raster/draw.h"
 #include "media/raster/painter.h"
+#include "media/raster/round_walk.h"
 
 namespace varur::raster {
 namespace {
 
-// Draws at distances from a centre, on all sides of it. Outline points that coincide are blended as often as they come.
-class MirroredPen {
- public:
-  // Fails when a shape of these radii would draw nothing.
-  static std::optional<MirroredPen> Make(MemImg& target, const MemImgDrawState& state, Point center, std::int64_t width,
-                                         std::int64_t height, std::uint32_t color, RoundStyle style) {
-    const auto painter = SolidPainter::Make(target, state, color);
-    if (!painter || std::max(width, height) > kMaxReach) return std::nullopt;
-    // The extra pixel is for a radius of 0, which an even size moves up or left.
-    const Rect reach =
-        painter->Clip(center.x - width - 1, center.y - height - 1, center.x + width + 1, center.y + height + 1);
-    if (reach.Empty()) return std::nullopt;
-    return MirroredPen(*painter, center, style);
-  }
+struct Canvas {
+  Rect Area() const { return painter.Area(); }
+  void Plot(Point at) const { painter.Plot(at); }
+  void FillRow(const Rect& row) const { painter.Fill({row.top, row.left, row.right}); }
 
-  void Corners(int dx, int dy) const {
-    for (const int y : {Above(dy), Below(dy)}) {
-      for (const int x : {Left(dx), Right(dx)}) painter_.Plot({x, y});
-    }
-  }
-
-  void EndsOfCenterRow(int dx) const {
-    if (style_.evenHeight) return;
-    for (const int x : {Left(dx), Right(dx)}) painter_.Plot({x, center_.y});
-  }
-
-  void EndsOfCenterColumn(int dy) const {
-    if (style_.evenWidth) return;
-    for (const int y : {Above(dy), Below(dy)}) painter_.Plot({center_.x, y});
-  }
-
-  void FillCenterRow(int dx) {
-    if (!style_.evenHeight) FillRow(center_.y, dx);
-  }
-
-  void FillRows(int dx, int dy) {
-    FillRow(Below(dy), dx);
-    FillRow(Above(dy), dx);
-  }
-
- private:
-  MirroredPen(const SolidPainter& painter, Point center, RoundStyle style)
-      : painter_(painter), center_(center), style_(style), rowFilled_(style.filled ? painter.Area().bottom : 0) {}
-
-  int Left(int dx) const { return center_.x - dx; }
-  int Right(int dx) const { return center_.x + dx - (style_.evenWidth ? 1 : 0); }
-  int Above(int dy) const { return center_.y - dy; }
-  int Below(int dy) const { return center_.y + dy - (style_.evenHeight ? 1 : 0); }
-
-  // A row keeps the first span drawn on it, so a blended shape changes each pixel once.
-  void FillRow(int y, int dx) {
-    const Rect row = Intersect({Left(dx), y, Right(dx) + 1, y + 1}, painter_.Area());
-    if (row.Empty() || rowFilled_[y]) return;
-    rowFilled_[y] = true;
-    painter_.Fill({y, row.left, row.right});
-  }
-
-  SolidPainter painter_;
-  Point center_;
-  RoundStyle style_;
-  std::vector<bool> rowFilled_;
+  SolidPainter painter;
 };
 
-// The midpoint walk from the top of a circle to its diagonal. `lastOfRow` is true when the next step lowers y.
-void WalkOctant(int radius, const auto& visit) {
-  int decision = 3 - 2 * radius;
-  for (int x = 0, y = radius; x <= y; ++x) {
-    const bool lastOfRow = decision >= 0;
-    visit(x, y, lastOfRow);
-    decision += lastOfRow ? 4 * (x - y) + 10 : 4 * x + 6;
-    if (lastOfRow) --y;
-  }
-}
-
-// Walks a quarter of an oval from the end of its major radius to the end of its minor one. It follows a circle of the
-// major radius, but lets only a share of the steps along the minor axis through.
-class OvalWalk {
- public:
-  OvalWalk(int major, int minor)
-      : major_(major),
-        share_(minor),
-        fullShare_(std::int64_t{major} * major / minor),
-        decision_(3 - 2 * major),
-        diagonalDecision_(3 - 4 * major) {}
-
-  int Major() const { return major_; }
-  int Minor() const { return minor_; }
-  bool AboutToGoInward() const { return decision_ >= 0; }
-
-  // False when the step changed neither coordinate.
-  bool Step() {
-    if (!AboutToGoInward()) return StepOutward();
-    --major_;
-    if (diagonalDecision_ >= 0) {
-      decision_ -= 4 * major_;
-      diagonalDecision_ += 2 - 4 * major_;
-    } else {
-      Accumulate(1);
-      decision_ += 2 + 4 * (minor_ - major_);
-      diagonalDecision_ += 2 + 4 * (minor_ - major_);
-    }
-    return true;
-  }
-
- private:
-  // A thin oval takes on the order of major^2 steps that change nothing visible; these are taken in one go.
-  bool StepOutward() {
-    const std::int64_t idle = std::min((-decision_ - 1) / (2 + 4 * minor_), (fullShare_ - accumulated_ - 1) / share_);
-    const auto decide = [this](std::int64_t steps) {
-      decision_ += steps * (2 + 4 * minor_);
-      diagonalDecision_ += steps * 4 * minor_;
-    };
-    decide(idle);
-    const bool moved = Accumulate(idle + 1);
-    decide(1);
-    return moved;
-  }
-
-  bool Accumulate(std::int64_t steps) {
-    accumulated_ += steps * share_;
-    if (accumulated_ < fullShare_) return false;
-    accumulated_ -= fullShare_;
-    ++minor_;
-    return true;
-  }
-
-  int major_;
-  int minor_ = 0;
-  int share_;
-  std::int64_t fullShare_;
-  std::int64_t accumulated_ = 0;
-  std::int64_t decision_;
-  std::int64_t diagonalDecision_;
-};
-
-// Each row is drawn when the walk first reaches it, where it is widest.
-void FillWideOval(MirroredPen& pen, OvalWalk walk) {
-  pen.FillCenterRow(walk.Major());
-  for (int row = 0; walk.Major() >= 0; walk.Step()) {
-    if (walk.Minor() == row) continue;
-    row = walk.Minor();
-    pen.FillRows(walk.Major(), row);
-  }
-}
-
-// Each row is drawn when the walk is about to leave it, where it is widest.
-void FillTallOval(MirroredPen& pen, OvalWalk walk) {
-  for (; walk.Major() >= 0; walk.Step()) {
-    if (walk.AboutToGoInward()) pen.FillRows(walk.Minor(), walk.Major());
-  }
-}
-
-void OutlineOval(const MirroredPen& pen, OvalWalk walk, bool wide) {
-  wide ? pen.EndsOfCenterRow(walk.Major()) : pen.EndsOfCenterColumn(walk.Major());
-  for (bool moved = walk.Step(); walk.Major() > 0; moved = walk.Step()) {
-    if (moved) wide ? pen.Corners(walk.Major(), walk.Minor()) : pen.Corners(walk.Minor(), walk.Major());
-  }
-  wide ? pen.EndsOfCenterColumn(walk.Minor()) : pen.EndsOfCenterRow(walk.Minor());
+// Fails when a shape of these radii would draw nothing.
+std::optional<Canvas> MakeCanvas(MemImg& target, const MemImgDrawState& state, Point center, std::int64_t width,
+                                 std::int64_t height, std::uint32_t color) {
+  const auto painter = SolidPainter::Make(target, state, color);
+  if (!painter || std::max(width, height) > kMaxReach) return std::nullopt;
+  // The extra pixel is for a radius of 0, which an even size moves up or left.
+  const Rect reach =
+      painter->Clip(center.x - width - 1, center.y - height - 1, center.x + width + 1, center.y + height + 1);
+  if (reach.Empty()) return std::nullopt;
+  return Canvas{*painter};
 }
 
 }  // namespace
@@ -174,21 +34,9 @@ void OutlineOval(const MirroredPen& pen, OvalWalk walk, bool wide) {
 void Circle(MemImg& target, const MemImgDrawState& state, Point center, int radius, std::uint32_t color,
             RoundStyle style) {
   if (radius < 0) return;
-  auto pen = MirroredPen::Make(target, state, center, radius, radius, color, style);
-  if (!pen) return;
-
-  WalkOctant(radius, [&](int x, int y, bool lastOfRow) {
-    if (style.filled) {
-      x == 0 ? pen->FillCenterRow(y) : pen->FillRows(y, x);
-      if (lastOfRow) pen->FillRows(x, y);
-    } else if (x == 0) {
-      pen->EndsOfCenterRow(y);
-      pen->EndsOfCenterColumn(y);
-    } else {
-      pen->Corners(y, x);
-      pen->Corners(x, y);
-    }
-  });
+  if (const auto canvas = MakeCanvas(target, state, center, radius, radius, color)) {
+    WalkCircle(*canvas, center, radius, style);
+  }
 }
 
 void Oval(MemImg& target, const MemImgDrawState& state, Point center, Size radii, std::uint32_t color,
@@ -196,17 +44,8 @@ void Oval(MemImg& target, const MemImgDrawState& state, Point center, Size radii
   const std::int64_t width = std::abs(std::int64_t{radii.width});
   const std::int64_t height = std::abs(std::int64_t{radii.height});
   if (width == 0 || height == 0) return;
-  auto pen = MirroredPen::Make(target, state, center, width, height, color, style);
-  if (!pen) return;
-
-  const bool wide = width >= height;
-  const OvalWalk walk(static_cast<int>(std::max(width, height)), static_cast<int>(std::min(width, height)));
-  if (!style.filled) {
-    OutlineOval(*pen, walk, wide);
-  } else if (wide) {
-    FillWideOval(*pen, walk);
-  } else {
-    FillTallOval(*pen, walk);
+  if (const auto canvas = MakeCanvas(target, state, center, width, height, color)) {
+    WalkOval(*canvas, center, {static_cast<int>(width), static_cast<int>(height)}, style);
   }
 }
 

@@ -1,0 +1,158 @@
+#include "media/graphics/graph_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace varur {
+namespace {
+
+MappedQuad MapCorners(const GraphDrawInfo& part, auto place) {
+  MappedQuad quad;
+  for (std::size_t i = 0; i < quad.size(); ++i) {
+    const auto [x, y, u, v] = part.vertices[i];
+    quad[i] = {place(PointF{x, y}, i), {u, v}, {x, y}};
+  }
+  return quad;
+}
+
+// One edge of an upright quad, along the axis that crosses it.
+struct Edge {
+  float at = 0;
+  float texture = 0;
+  float inGraph = 0;
+};
+
+Edge PlaceEdge(float inGraph, float texture, float origin, float scale, int textureSide, float low, float high) {
+  const float at = origin + scale * inGraph;
+  if (at >= low && at <= high) return {at, texture, inGraph};
+  const float limit = at < low ? low : high;
+  const float texels = (limit - at) / scale;
+  return {limit, texture + texels / static_cast<float>(textureSide), inGraph + texels};
+}
+
+void AlignEdges(MappedQuad& quad, float PointF::* axis) {
+  const float first = quad[0].at.*axis;
+  const auto level = [&](const MappedCorner& other) { return std::abs(other.at.*axis - first) <= 0.01f; };
+  const bool whole = std::abs(first - std::round(first)) < 0.001f;
+  if (!whole || !(level(quad[1]) || level(quad[2]))) return;
+  for (MappedCorner& corner : quad) corner.at.*axis -= 0.5f;
+}
+
+PointF Scaled(PointF p, float factor) { return {p.x * factor, p.y * factor}; }
+
+// By a thousandth of a texel, except at the texture's own border.
+void InsetInsideTexture(float& first, float& last, float texels) {
+  const float inset = (last - first) / texels * 0.001f;
+  if (first >= 0.000001f) first += inset;
+  if (last <= 0.99999f) last -= inset;
+}
+
+}  // namespace
+
+std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip) {
+  const Size texture = part.piece->textureSize;
+  const auto column = [&](const QuadVertex& corner) {
+    return PlaceEdge(corner.x, corner.u, origin.x, scale.width, texture.width, clip.left, clip.right);
+  };
+  const auto row = [&](const QuadVertex& corner) {
+    return PlaceEdge(corner.y, corner.v, origin.y, scale.height, texture.height, clip.top, clip.bottom);
+  };
+  const Edge left = column(part.vertices[0]);
+  const Edge right = column(part.vertices[1]);
+  const Edge top = row(part.vertices[0]);
+  const Edge bottom = row(part.vertices[2]);
+  if (left.at == right.at || top.at == bottom.at) return std::nullopt;
+
+  const auto corner = [](const Edge& x, const Edge& y) {
+    return MappedCorner{{x.at, y.at}, {x.texture, y.texture}, {x.inGraph, y.inGraph}};
+  };
+  return MappedQuad{corner(left, top), corner(right, top), corner(left, bottom), corner(right, bottom)};
+}
+
+RotationAnchor SnapRotation(PointF center, Size size, bool scaled) {
+  constexpr float kNoFraction = 1e-5f;
+  constexpr PointF kHalfPixel{0.5f, 0.5f};
+  const PointF whole = ToFloat(Truncate(center));
+  const PointF middle = Scaled(ToFloat(Point{size.width, size.height}), 0.5f);
+  if (std::abs(center.x - whole.x) >= kNoFraction || std::abs(center.y - whole.y) >= kNoFraction) {
+    return {whole + kHalfPixel, middle, true};
+  }
+  if (scaled) return {whole, middle};
+  if (size.width % 2 != 0 && size.height % 2 != 0) return {whole - kHalfPixel, middle};
+  return {whole, ToFloat(Point{size.width / 2, size.height / 2})};
+}
+
+MappedQuad MapRotated(const GraphDrawInfo& part, const RotationAnchor& anchor, SizeF scale, SinCos<float> turn) {
+  MappedQuad quad = MapCorners(part, [&](PointF corner, std::size_t) {
+    const float dx = (corner.x - anchor.pivot.x) * scale.width;
+    const float dy = (corner.y - anchor.pivot.y) * scale.height;
+    return PointF{dx * turn.cos - dy * turn.sin, dx * turn.sin + dy * turn.cos} + anchor.center;
+  });
+  if (anchor.alignEdges) {
+    AlignEdges(quad, &PointF::x);
+    AlignEdges(quad, &PointF::y);
+  }
+  return quad;
+}
+
+MappedQuad MapBilinear(const GraphDrawInfo& part, SizeF graph, const Quad& quad) {
+  return MapCorners(part, [&](PointF corner, std::size_t) {
+    const double across = double{corner.x} / graph.width;
+    const double down = double{corner.y} / graph.height;
+    const auto mix = [](double from, double to, double share) { return from + share * (to - from); };
+    const auto along = [&](float PointF::* axis) {
+      return static_cast<float>(mix(mix(quad.topLeft.*axis, quad.bottomLeft.*axis, down),
+                                    mix(quad.topRight.*axis, quad.bottomRight.*axis, down), across));
+    };
+    return PointF{along(&PointF::x), along(&PointF::y)};
+  });
+}
+
+MappedQuad MapByTriangles(const GraphDrawInfo& part, SizeF graph, const Quad& quad) {
+  return MapCorners(part, [&](PointF corner, std::size_t index) {
+    const float across = corner.x / graph.width;
+    const float down = corner.y / graph.height;
+    if (part.aboveDiagonal[index]) {
+      return quad.topLeft + Scaled(quad.topRight - quad.topLeft, across) + Scaled(quad.bottomLeft - quad.topLeft, down);
+    }
+    return quad.bottomRight + Scaled(quad.bottomLeft - quad.bottomRight, 1 - across) +
+           Scaled(quad.topRight - quad.bottomRight, 1 - down);
+  });
+}
+
+bool IsParallelogram(const MappedQuad& quad) {
+  const PointF skew = (quad[1].at - quad[0].at) - (quad[3].at - quad[2].at);
+  return std::abs(skew.x) < 1 && std::abs(skew.y) < 1;
+}
+
+MappedQuad InsetBySixteenthTexel(MappedQuad quad, Size texture) {
+  const SizeF size = ToFloat(texture);
+  const PointF inset{0.0625f / size.width, 0.0625f / size.height};
+  for (std::size_t i = 0; i < quad.size(); ++i) {
+    quad[i].uv = quad[i].uv + PointF{i % 2 == 0 ? inset.x : -inset.x, i < 2 ? inset.y : -inset.y};
+  }
+  return quad;
+}
+
+CornerGrid Subdivide(const MappedQuad& quad) {
+  PointF firstUv = quad[0].uv;
+  PointF lastUv = quad[3].uv;
+  const PointF texels = quad[3].inGraph - quad[0].inGraph;
+  InsetInsideTexture(firstUv.x, lastUv.x, texels.x);
+  InsetInsideTexture(firstUv.y, lastUv.y, texels.y);
+
+  const auto step = [](PointF from, PointF to, int index) {
+    return from + Scaled(to - from, static_cast<float>(index) / (kGridSide - 1));
+  };
+  CornerGrid grid;
+  for (int row = 0; row < kGridSide; ++row) {
+    const PointF left = step(quad[0].at, quad[2].at, row);
+    const PointF right = step(quad[1].at, quad[3].at, row);
+    for (int column = 0; column < kGridSide; ++column) {
+      grid[row][column] = {step(left, right, column), {step(firstUv, lastUv, column).x, step(firstUv, lastUv, row).y}};
+    }
+  }
+  return grid;
+}
+
+}  // namespace varur

@@ -1,0 +1,52 @@
+// Where the pieces of a graph land on the target, for each way of drawing it on a device.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "media/base/numeric.h"
+#include "media/graphics/graph_record.h"
+#include "media/graphics/painter.h"
+
+namespace varur {
+
+struct MappedCorner {
+  PointF at;       // on the target
+  PointF uv;       // in the piece's texture
+  PointF inGraph;  // which is where a blend graph is read
+};
+
+// Top-left, top-right, bottom-left, bottom-right.
+using MappedQuad = std::array<MappedCorner, 4>;
+
+// The part scaled about the graph's top-left corner, which lands on `origin`, and cut to `clip`. Nothing if none is
+// left.
+std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip);
+
+struct RotationAnchor {
+  PointF center;            // on the target
+  PointF pivot;             // the point of the graph that lands there
+  bool alignEdges = false;  // upright edges on whole coordinates move back by half a pixel
+};
+
+// For sampling the nearest texel where pixel centres lie at halves: an unscaled graph lands on whole pixels.
+RotationAnchor SnapRotation(PointF center, Size size, bool scaled);
+
+MappedQuad MapRotated(const GraphDrawInfo& part, const RotationAnchor& anchor, SizeF scale, SinCos<float> turn);
+
+// The graph spread over the quad bilinearly; or as two triangles, each mapped evenly.
+MappedQuad MapBilinear(const GraphDrawInfo& part, SizeF graph, const Quad& quad);
+MappedQuad MapByTriangles(const GraphDrawInfo& part, SizeF graph, const Quad& quad);
+
+// To within a pixel.
+bool IsParallelogram(const MappedQuad& quad);
+
+// Keeps a turned quad from sampling its neighbours in the texture.
+MappedQuad InsetBySixteenthTexel(MappedQuad quad, Size texture);
+
+// Two triangles would show a crease in a quad that is no parallelogram, so it is drawn as a grid of small ones.
+inline constexpr int kGridSide = 8;
+using CornerGrid = std::array<std::array<MappedCorner, kGridSide>, kGridSide>;  // [row][column]
+CornerGrid Subdivide(const MappedQuad& quad);
+
+}  // namespace varur
