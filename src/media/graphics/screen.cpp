@@ -80,7 +80,7 @@ int ChangeScreenGraphMode(Size size, int colorBits, int refreshRate) {
   }
 
   const DisplayModeEntry previous = StoredMode();
-  if (mode != previous && ApplyModeChange(mode) < 0) return -1;
+  if ((mode != previous || !IsGraphicsStarted()) && ApplyModeChange(mode) < 0) return -1;
   if (IsInPlace(mode)) return 0;
   return StoredMode() != previous && IsInPlace(kFallbackMode) ? kFellBack : -1;
 }
