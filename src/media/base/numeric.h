@@ -17,6 +17,12 @@ constexpr std::int64_t DoubleToInt64(double value) {
                                             : std::numeric_limits<std::int64_t>::min();
 }
 
+// Never negative. The period is above 0.
+constexpr int Modulo(int value, int period) {
+  const int remainder = value % period;
+  return remainder < 0 ? remainder + period : remainder;
+}
+
 template <typename T>
 struct SinCos {
   T sin;

@@ -24,4 +24,10 @@ void SetMouseCursorVisible(bool visible) {
 
 bool GetMouseCursorVisible() { return MainWindowSettings().cursorVisible; }
 
+void SetMouseCursorConfined(bool confined) {
+  const WindowLayout layout = GetWindowLayout();
+  const Rect picture = Rect::At(layout.client.Origin() + layout.picture.Origin(), layout.picture.Extent());
+  desktop::ConfineCursor(confined && !picture.Empty() ? std::optional(picture) : std::nullopt);
+}
+
 }  // namespace varur

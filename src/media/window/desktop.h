@@ -48,6 +48,7 @@ void Minimise();
 Point CursorPosition();
 void MoveCursor(Point position);
 void SetCursorShown(bool shown);
+void ConfineCursor(std::optional<Rect> area);
 // Has the window look at its cursor again.
 void PostCursorUpdate();
 

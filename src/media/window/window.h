@@ -67,6 +67,8 @@ void SetDialogWindow(NativeWindow dialog);
 
 void SetMouseCursorVisible(bool visible);
 bool GetMouseCursorVisible();
+// Keeps the cursor on the picture where that is now; the system may lift this, so ask again each frame.
+void SetMouseCursorConfined(bool confined);
 
 void SetDesktopCompositionEnabled(bool enabled);
 

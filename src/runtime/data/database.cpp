@@ -116,6 +116,11 @@ std::string Database::GetString(int type, int row, int item) const {
   return text ? *text : std::string(kErrorText);
 }
 
+std::string Database::GetFileName(int type, int row) const {
+  std::string name = GetString(type, row, 0);
+  return name == kErrorText ? std::string() : name;
+}
+
 bool Database::SetInt(int type, int row, int item, int value) { return SetCell(type, row, item, value); }
 
 bool Database::SetString(int type, int row, int item, std::string text) {

@@ -96,6 +96,8 @@ class Database {
   // A missing cell or one of the other kind reads as 0 or kErrorText, and is not written.
   int GetInt(int type, int row, int item) const;
   std::string GetString(int type, int row, int item) const;
+  // The first cell of a row that names a file. Where that is missing, the name is empty.
+  std::string GetFileName(int type, int row) const;
   bool SetInt(int type, int row, int item, int value);
   bool SetString(int type, int row, int item, std::string text);
 

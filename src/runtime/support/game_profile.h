@@ -1,6 +1,8 @@
 // How this process runs its game. The shell settles it from the command line and the basic data; the rest only reads.
 #pragma once
 
+#include "media/base/geometry.h"
+
 namespace kest {
 
 struct GameProfile {
@@ -26,5 +28,9 @@ inline int DrawScale() { return CurrentGameProfile().drawScale; }
 inline int ChipSize() { return CurrentGameProfile().chipSize; }
 inline int FrameDivisor() { return CurrentGameProfile().frameDivisor; }
 inline int RuntimeInterpolationMode() { return CurrentGameProfile().interpolationMode; }
+
+// The screen in drawn pixels, and in game pixels.
+inline varur::Rect ScreenRect() { return {0, 0, ScreenWidth(), ScreenHeight()}; }
+inline varur::Size ViewSize() { return {ScreenWidth() / DrawScale(), ScreenHeight() / DrawScale()}; }
 
 }  // namespace kest

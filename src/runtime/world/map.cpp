@@ -5,24 +5,21 @@
 #include <cstdlib>
 #include <utility>
 
+#include "media/base/numeric.h"
 #include "runtime/support/game_profile.h"
 
 namespace kest {
 namespace {
 
-constexpr int kFarthestPixel = 1'000'000;
-constexpr int kLargestZoomPercent = 10'000;
+using varur::Modulo;
 
-// Never negative.
-int Modulo(int value, int period) { return (value % period + period) % period; }
+constexpr int kFarthestPixel = Game_Map::kFarthestPixel;
 
 // The number nearest to `center` that differs from `value` by whole periods.
 int NearestCopy(int value, int period, int center) {
   const int lowest = center - period / 2;
   return lowest + Modulo(value - lowest, period);
 }
-
-varur::Size ViewSize() { return {ScreenWidth() / DrawScale(), ScreenHeight() / DrawScale()}; }
 
 // What the middle of the screen shows once it is zoomed about `center`.
 int ZoomedMiddle(int viewSide, int center, int percent) {
@@ -49,6 +46,7 @@ bool Game_Map::Setup(const WorldContext& context, int mapId) {
   id_ = mapId;
   header_ = std::move(loaded->header);
   layers_ = std::move(loaded->layers);
+  ++tileRevision_;
   changedTiles_.clear();
   tileSet = context.data.tileSets[header_.tileSet];
   events.clear();
@@ -63,6 +61,7 @@ bool Game_Map::ReloadTileLayers(const GameData& data) {
   auto loaded = LoadMap(data, id_);
   if (!loaded) return false;
   layers_ = std::move(loaded->layers);
+  ++tileRevision_;
   for (const auto& [place, tile] : std::exchange(changedTiles_, {})) SetTile(place[0], place[1], place[2], tile);
   return true;
 }
@@ -82,6 +81,7 @@ bool Game_Map::SetTile(int layer, int x, int y, int tile) {
   if (!layers_.Contains(layer, x, y) || tile < 0) return false;
   layers_.At(layer, x, y) = tile;
   changedTiles_[{layer, x, y}] = tile;
+  ++tileRevision_;
   return true;
 }
 
@@ -164,7 +164,7 @@ void Visit(SaveBuffer& buffer, Game_Map& map) {
     buffer.Limit(point->x, -kFarthestPixel, kFarthestPixel);
     buffer.Limit(point->y, -kFarthestPixel, kFarthestPixel);
   }
-  buffer.Limit(map.zoom.percent, 0, kLargestZoomPercent);
+  buffer.Limit(map.zoom.percent, 0, MapZoom::kLargestPercent);
   buffer.Limit(map.animationTimer, 0, Game_Map::kAnimationPeriod - 1);
 }
 

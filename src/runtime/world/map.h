@@ -13,6 +13,8 @@
 namespace kest {
 
 struct MapZoom {
+  static constexpr int kLargestPercent = 10'000;
+
   bool Active() const { return percent != 100; }
   // The first tile row in view, counted from the first that is in view without zoom. Never above -1.
   int TopRow() const;
@@ -24,6 +26,7 @@ struct MapZoom {
 class Game_Map {
  public:
   static constexpr int kNone = -1;
+  static constexpr int kFarthestPixel = 1'000'000;  // Of the pixel offset and the zoom's centre.
   // The timer wraps here: at a multiple of the cycle of every auto-tile with up to 16 frames.
   static constexpr int kAnimationPeriod = 20 * 720'720;
 
@@ -47,6 +50,8 @@ class Game_Map {
   int GetTileAt(int x, int y, int layer) const;
   // In whole tiles. False for a place outside the map or a negative tile.
   bool SetTile(int layer, int x, int y, int tile);
+  // Changes whenever the layers do.
+  unsigned TileRevision() const { return tileRevision_; }
 
   // The rest of these take half tiles, and go round the edges of a map that loops.
   Point Wrap(Point position) const;
@@ -80,6 +85,7 @@ class Game_Map {
   int id_ = kNone;
   MapHeader header_;
   TileLayers layers_;
+  unsigned tileRevision_ = 0;
   std::map<std::array<int, 3>, int> changedTiles_;  // By layer, x and y.
 };
 

@@ -158,6 +158,11 @@ Point CursorPosition() {
 void MoveCursor(Point position) { SetCursorPos(position.x, position.y); }
 
 // Windows shows the cursor while a counter is not negative. It is brought to exactly 0 or -1.
+void ConfineCursor(std::optional<Rect> area) {
+  const RECT edges = area ? RECT{area->left, area->top, area->right, area->bottom} : RECT{};
+  ClipCursor(area ? &edges : nullptr);
+}
+
 void SetCursorShown(bool shown) {
   if (!shown) SetCursor(nullptr);
   const int wanted = shown ? 0 : -1;

@@ -165,6 +165,7 @@ void Minimise() { OnResized(MainWindow(), WindowShape::kMinimised); }
 Point CursorPosition() { return Desktop().cursor; }
 void MoveCursor(Point position) { Desktop().cursor = position; }
 void SetCursorShown(bool shown) { Desktop().cursorShown = shown; }
+void ConfineCursor(std::optional<Rect> area) { Desktop().cursorArea = area; }
 void PostCursorUpdate() {}
 
 Rect PrimaryDisplay() { return std::ranges::find(EnumerateDisplays(), true, &MonitorInfo::primary)->area; }

@@ -33,6 +33,7 @@ struct HeadlessDesktop {
   bool maximised = false;
   bool topmost = false;
   bool cursorShown = true;
+  std::optional<varur::Rect> cursorArea;
 };
 
 HeadlessDesktop& Desktop();
