@@ -55,8 +55,9 @@ std::optional<DividedGraphic> LoadDividedGraphic(std::string_view fileName, Cell
   const auto file = varur::OpenStreamByPath(Utf8ToWide(*path));
   if (!file) {
     if (reports) {
-      ShowErrorWindow(FormatMessageText("■ファイル %s (分割 %d,%d)が見つかりません\n", *path, counts.across, counts.down),
-                      GetMessageText("ファイル読み込みエラー"));
+      ShowErrorWindow(
+          FormatMessageText("■ファイル %s (分割 %d,%d)が見つかりません\n", *path, counts.across, counts.down),
+          GetMessageText("ファイル読み込みエラー"));
     }
     return std::nullopt;
   }

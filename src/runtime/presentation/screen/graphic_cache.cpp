@@ -19,9 +19,9 @@ void ReportUnreadable(std::string_view fileName) {
   if (IsMovieFileName(fileName)) {
     ShowErrorWindow(GetMessageText("■LoadGraphic error:動画ファイルは読み込めません"), fileName);
   } else {
-    ShowErrorWindow(GetMessageText("【アクセスエラー】ファイルにアクセスできませんでした。 "),
-                    GetMessageText("WindowsVistaの場合「管理者として実行」でゲームを起動することで問題が解消されます。"),
-                    fileName);
+    ShowErrorWindow(
+        GetMessageText("【アクセスエラー】ファイルにアクセスできませんでした。 "),
+        GetMessageText("WindowsVistaの場合「管理者として実行」でゲームを起動することで問題が解消されます。"), fileName);
   }
 }
 

@@ -38,7 +38,8 @@ class GraphicCache {
 
   // Null when there is no such image. The pointer lasts until the cache is emptied.
   const DividedGraphic* Find(GraphicId id) const {
-    return id.generation == generation_ && static_cast<std::size_t>(id.index) < entries_.size() ? &entries_[id.index] : nullptr;
+    return id.generation == generation_ && static_cast<std::size_t>(id.index) < entries_.size() ? &entries_[id.index]
+                                                                                                : nullptr;
   }
   const DividedGraphic* Find(std::string_view fileName) const;
 

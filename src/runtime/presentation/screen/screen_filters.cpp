@@ -36,7 +36,7 @@ int WrapHue(int hue, int lowest) {
 std::optional<varur::filter::Hsb> CurrentHsbFilter(const FilterLayer& layer) {
   const FilterFade<Hsb>& fade = layer.hsb;
   const bool fading = fade.remaining != fade.duration;
-  const auto current = [&](int Hsb::*part) {
+  const auto current = [&](int Hsb::* part) {
     const int value = Bounded(fade.value.*part);
     return fading ? Faded(value, Bounded(fade.from.*part), fade) : value;
   };
@@ -80,7 +80,8 @@ void ScreenFilters::ApplyFilters(const ScreenState& screen, FilterStage stage) {
 }
 
 void ScreenFilters::MakeScreenBuffer() {
-  if (!screenBuffer_) screenBuffer_ = varur::OwnedHandle(varur::CreateDrawableScreenGraph(ScreenRect().Extent(), false));
+  if (!screenBuffer_)
+    screenBuffer_ = varur::OwnedHandle(varur::CreateDrawableScreenGraph(ScreenRect().Extent(), false));
 }
 
 void ScreenFilters::Filter(const FilterLayer& layer) const {

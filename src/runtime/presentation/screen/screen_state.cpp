@@ -24,7 +24,9 @@ Rgb ClampChannels(Rgb color) {
 }
 
 Rgb Between(Rgb target, Rgb from, int remaining, int duration) {
-  const auto channel = [&](int Rgb::*c) { return target.*c + remaining * (from.*c - target.*c) / std::max(duration, 1); };
+  const auto channel = [&](int Rgb::* c) {
+    return target.*c + remaining * (from.*c - target.*c) / std::max(duration, 1);
+  };
   return {channel(&Rgb::red), channel(&Rgb::green), channel(&Rgb::blue)};
 }
 
