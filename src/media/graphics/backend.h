@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "media/base/matrix.h"
 #include "media/graphics/device_handles.h"
 #include "media/graphics/draw_state.h"
+#include "media/graphics/filters/filter_pass.h"
 #include "media/graphics/graph_record.h"
 #include "media/graphics/graph_transfer.h"
 #include "media/graphics/lights.h"
@@ -113,6 +116,13 @@ class Backend : public Painter {
   virtual void MarkShadowMapsChanged() = 0;
   virtual void UploadShadowMapMatrices() = 0;
   virtual void UploadShadowMapParams() = 0;
+
+  // Filters.
+
+  // The code of one of filters/shaders/shaders.cmake. Empty if the device cannot run it.
+  virtual std::span<const std::uint32_t> FindFilterShader(std::string_view /*name*/) const { return {}; }
+  // Nothing is queued when this is called.
+  virtual int DrawFilterPass(const FilterPass& /*pass*/) { return -1; }
 
   // The mask screen: a work target, and a texture of the mask's bytes.
 

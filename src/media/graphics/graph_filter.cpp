@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "media/graphics/draw_target.h"
+#include "media/graphics/draw_state.h"
 #include "media/graphics/filters/parameters.h"
+#include "media/graphics/filters/pass_chain.h"
 #include "media/graphics/filters/software_filters.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_blend.h"
@@ -54,7 +55,15 @@ int GraphFilterCore(const GraphFilterInfo& call, int shrink, auto run) {
                              .to = {static_cast<int>(x->to), static_cast<int>(y->to)}});
 }
 
-int Run(const GraphFilterInfo& info, const auto& operation) { return filter::Apply(info, operation); }
+// A filter that the device has no shader for falls to the processor.
+int Run(const GraphFilterInfo& info, const auto& operation) {
+  if (GetDrawState().device.shaders) {
+    const std::optional<filter::FilterPlan> plan = PlanFilterPasses(info, operation);
+    if (!plan) return -1;
+    if (CanRunOnDevice(*plan)) return RunOnDevice(info, *plan);
+  }
+  return RunInSoftware(info, operation);
+}
 
 // A blend graph's start moves along with a rectangle whose beginning was cut off.
 Point FollowClipping(Point start, Point asked, Point clipped) {
@@ -76,9 +85,7 @@ int FilterGraphToGraph(int source, int destination, const GraphFilter& filter) {
 int FilterGraphRectToGraph(int source, const Rect& rect, int destination, Point to, const GraphFilter& filter) {
   const auto* const downScale = std::get_if<filter::DownScale>(&filter);
   return GraphFilterCore({source, rect, destination, to}, downScale ? Decode(*downScale) : 1,
-                         [&](const GraphFilterInfo& info) {
-                           return std::visit([&](const auto& arguments) { return Run(info, arguments); }, filter);
-                         });
+                         [&](const GraphFilterInfo& info) { return Run(info, filter); });
 }
 
 int BlendGraphRectToGraph(int source, const Rect& rect, int destination, Point to, GraphBlend blend) {

@@ -87,7 +87,8 @@ struct Replacement {
 struct PremultipliedAlpha {};
 struct InterpolatedAlpha {};
 
-// Without a chroma graph it needs hardware drawing.
+// Y is the first byte of the source's pixels; U and V are the first two of the chroma graph's. Without that graph they
+// are the source's second and third, and the filter needs hardware drawing.
 struct YuvToRgb {
   int chromaGraph = -1;  // the source's size, or a half or a quarter of it either way
   bool alphaInRightHalf = false;
@@ -103,13 +104,19 @@ struct Lanczos3 {
   Size result;
 };
 
+// Ambient occlusion under the current projection, with Direct3D 11 only. The source holds a scene's normals in view
+// space, mapped from -1...1 to 0...1. The result is the scene, tinted where it is hemmed in.
 struct Ssao {
-  int inputGraph = -1;
-  float parameters[4] = {};
+  int inputGraph = -1;  // the scene, with a depth buffer of more than 16 bits
+  float radius = 0;
+  float minDistance = 0;  // only surfaces this much nearer than a sample occlude it,
+  float maxDistance = 0;  // and none that are nearer still than this
+  float strength = 0;
   ColorCode tint = 0;
   float tintRatio = 0;
 };
 
+// With Direct3D 11 only.
 struct FloatColorScale {
   ColorF scale;
   ColorF preAdd;

@@ -75,7 +75,7 @@ ColorU8 BlendPixel(GraphBlendType type, int ratio, ColorU8 source, ColorU8 other
 
 }  // namespace
 
-int Apply(const GraphFilterInfo& info, const GraphBlend& blend) {
+int RunInSoftware(const GraphFilterInfo& info, const GraphBlend& blend) {
   if (blend.type == kChannelMix) {
     return MapPixelPairs(info, blend.graph, info.rect, [from = Decode(blend.channels)](ColorU8 s, ColorU8 b) {
       const std::array levels{s.red, s.green, s.blue, s.alpha, b.red, b.green, b.blue, b.alpha};

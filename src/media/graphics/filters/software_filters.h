@@ -27,13 +27,15 @@ int Apply(const GraphFilterInfo& info, const BrightnessScale& scale);
 int Apply(const GraphFilterInfo& info, const Gauss& gauss);
 int Apply(const GraphFilterInfo& info, const DownScale& downScale);
 
-// software_blends.cpp
-int Apply(const GraphFilterInfo& info, const GraphBlend& blend);
-
 // Only a device has these.
 inline int Apply(const GraphFilterInfo&, const Bicubic&) { return 0; }
 inline int Apply(const GraphFilterInfo&, const Lanczos3&) { return 0; }
 inline int Apply(const GraphFilterInfo&, const Ssao&) { return 0; }
 inline int Apply(const GraphFilterInfo&, const FloatColorScale&) { return 0; }
+
+inline int RunInSoftware(const GraphFilterInfo& info, const GraphFilter& filter) {
+  return std::visit([&](const auto& arguments) { return Apply(info, arguments); }, filter);
+}
+int RunInSoftware(const GraphFilterInfo& info, const GraphBlend& blend);
 
 }  // namespace varur::filter

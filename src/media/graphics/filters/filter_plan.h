@@ -1,0 +1,39 @@
+// Which shaders a filter takes on a device, with what constants, in what order. Knows nothing of textures.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "media/base/vector.h"
+#include "media/graphics/coordinates.h"
+#include "media/graphics/filters/filter_info.h"
+#include "media/graphics/graph_blend.h"
+#include "media/graphics/graph_filter.h"
+
+namespace varur::filter {
+
+struct PlannedPass {
+  std::string shader;               // as named in shaders/shaders.cmake
+  std::vector<Vector4F> constants;  // the shader's own, in the order of its declarations
+  bool linear = false;
+  std::optional<int> second;        // another graph that it reads,
+  std::optional<RectF> secondRect;  // and what part goes with the rectangle, if not all
+  bool secondIsDepth = false;
+  bool noise = false;
+};
+
+// The first pass reads the source, and each later one the result of the one before.
+struct FilterPlan {
+  std::vector<PlannedPass> passes;
+  Rect read;     // in the source
+  Rect written;  // in the destination, which may be too small for it
+  bool leavesGaps = false;
+  bool clearsSource = false;  // once it is read, and before the result arrives
+};
+
+// Nothing if the arguments do not suit the source.
+std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const GraphFilter& filter);
+std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const GraphBlend& blend);
+
+}  // namespace varur::filter

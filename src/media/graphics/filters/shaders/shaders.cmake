@@ -1,0 +1,57 @@
+# kest_filter_shaders(<target> <namespace> <shader model: 2 or 4>)
+#
+# Embeds the filters' pixel shaders in a back end, which finds them by name through "filter_shaders.h". In model 2 one
+# that is too long is compiled for model 3; the version is the first word of its code.
+function(kest_filter_shaders target namespace model)
+  set(profile "ps_4_0")
+  if(model LESS 4)
+    set(profile "ps_2_0|ps_3_0")
+  endif()
+  file(RELATIVE_PATH folder ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+
+  macro(_shader name file entry)
+    string(JOIN " " variant ${name} ${folder}/${file}.hlsl ${entry} ${profile} SHADER_MODEL=${model} ${ARGN})
+    list(APPEND variants ${variant})
+  endmacro()
+  macro(_shader_pair name)
+    _shader(${name} ${ARGN})
+    _shader(${name}_PMA ${ARGN} PREMULTIPLIED)
+  endmacro()
+
+  foreach(entry Copy Mono PremultipliedAlpha InterpolatedAlpha)
+    _shader(${entry} color ${entry})
+  endforeach()
+  foreach(entry BrightClip BrightClipFill Invert Level TwoColor GradientMap Replacement)
+    _shader_pair(${entry} color ${entry})
+  endforeach()
+  _shader_pair(Hsb hue Hsb)
+  _shader_pair(BrightnessScale hue BrightnessScale)
+
+  _shader(Gauss_08Pixel_PS resample Gauss SIZE=8)
+  _shader(Gauss_16Pixel_PS resample Gauss SIZE=16)
+  _shader(Gauss_32Pixel_PS resample Gauss SIZE=32)
+  foreach(factor 2 4 8)
+    _shader(DownScaleX${factor} resample DownScale SIZE=${factor})
+  endforeach()
+  _shader(Bicubic resample Resize SIZE=2)
+  _shader(Lanczos3 resample Resize SIZE=3)
+
+  _shader(Y2uv2ToRgb yuv YuvToRgb)
+  _shader(Y2uv1ToRgb yuv YuvToRgb CHROMA_PLANE)
+  _shader(Y2uv2ToRgb_RRA yuv YuvToRgb ALPHA_IN_RIGHT_HALF)
+  _shader(Y2uv1ToRgb_RRA yuv YuvToRgb CHROMA_PLANE ALPHA_IN_RIGHT_HALF)
+
+  foreach(rule Normal Multiple Difference Add Screen Overlay Dodge Burn Darken Lighten SoftLight HardLight Exclusion
+      Normal_AlphaCh Add_AlphaCh Multiple_AOnly)
+    _shader_pair(BasBF_${rule} blend Blend RULE=${rule})
+  endforeach()
+  _shader(RGBAMix_Base channel_mix ChannelMix)
+
+  if(model GREATER_EQUAL 4)
+    _shader(SSAO occlusion Occlude)
+    _shader(SSAO_Blur occlusion Smooth)
+    _shader(SSAO_MIX occlusion Tint)
+    _shader(FloatColorScale color FloatColorScale)
+  endif()
+  kest_shaders(${target} TABLE filter_shaders NAMESPACE ${namespace} SHADERS ${variants})
+endfunction()
