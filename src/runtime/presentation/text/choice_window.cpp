@@ -45,14 +45,16 @@ bool StrictlyInside(Point point, const varur::Rect& area) {
 
 // The setting counts from plain alpha blending.
 BlendMode CursorBlendMode(const ScreenState& screen) {
-  return static_cast<BlendMode>(std::clamp(screen.choiceCursorBlend, -1, std::to_underlying(BlendMode::kCustom) - 1) + 1);
+  return static_cast<BlendMode>(std::clamp(screen.choiceCursorBlend, -1, std::to_underlying(BlendMode::kCustom) - 1) +
+                                1);
 }
 
 }  // namespace
 
 void ChoiceWindow::LoadChoiceCursorImage(const Database& system) {
-  skin_ = LoadDividedGraphic(system.GetFileName(system_type::kWindowImages, std::to_underlying(WindowImage::kChoiceSkin)),
-                             kNineParts, IfImageMissing::kStaySilent);
+  skin_ =
+      LoadDividedGraphic(system.GetFileName(system_type::kWindowImages, std::to_underlying(WindowImage::kChoiceSkin)),
+                         kNineParts, IfImageMissing::kStaySilent);
   cursor_.Load(system, WindowImage::kChoiceCursor, kNineParts);
   if (cursor_.Image() && cursor_.Image()->CellSize().height == 0) {
     ShowErrorWindow(GetMessageText("システムデータベース タイプ10「ウィンドウ画像」、データ2の"),
@@ -165,7 +167,8 @@ void ChoiceWindow::TakeKeys(const WindowContext& context) {
   const SystemState& system = context.system;
   const ScreenState& screen = context.screen;
 
-  if (const KeypadDirection way = input.fourWay.repeated; way == KeypadDirection::kUp || way == KeypadDirection::kDown) {
+  if (const KeypadDirection way = input.fourWay.repeated;
+      way == KeypadDirection::kUp || way == KeypadDirection::kDown) {
     const int step = way == KeypadDirection::kUp ? -1 : 1;
     SelectFrom(selected_ + step, step, system.choiceCount);
     context.playEffect(screen.choiceSeSelect);

@@ -71,7 +71,8 @@ class Compiler {
   // already replaced.
   void ReplaceEscapes(ScanFor wanted) {
     const std::vector<ScannedEscape> found = ScanTextControlCodes(text_, wanted);
-    for (auto scanned = found.rbegin(); scanned != found.rend(); ++scanned) Replace(*scanned->escape, scanned->position);
+    for (auto scanned = found.rbegin(); scanned != found.rend(); ++scanned)
+      Replace(*scanned->escape, scanned->position);
   }
 
   void Replace(const Escape& escape, std::size_t at) {

@@ -14,7 +14,7 @@ namespace kest {
 // Where the values that a text names come from.
 struct TextValues {
   const WorldContext& context;
-  VariableScope scope{};                                        // Of the event that runs the command.
+  VariableScope scope{};                                         // Of the event that runs the command.
   std::function<std::string(int picture)> pictureFileName = {};  // Without one, no picture has a name.
 };
 

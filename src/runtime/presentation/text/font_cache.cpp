@@ -23,7 +23,8 @@ constexpr int kDefaultFontThickness = 5;
 enum FaceStatus { kFaceMissing = -1, kNoFaceRequested, kFaceInUse };
 
 std::string_view FirstInstalled(std::initializer_list<std::string_view> faces, std::string_view fallback) {
-  const auto found = std::ranges::find_if(faces, [](std::string_view face) { return varur::CountFontsNamed(face) != 0; });
+  const auto found =
+      std::ranges::find_if(faces, [](std::string_view face) { return varur::CountFontsNamed(face) != 0; });
   return found != faces.end() ? *found : fallback;
 }
 

@@ -24,6 +24,10 @@ constexpr NumberForm kColorOrNone{.digits = 3, .lowest = -1, .highest = 9999, .b
 
 constexpr NumberForm Closed(int digits, int lowest, int highest) { return {digits, true, lowest, highest}; }
 
+constexpr Escape Numbered(std::string_view spelling, TextCode code, NumberForm number, MessageKey unclosed) {
+  return {spelling, code, number, unclosed};
+}
+
 constexpr Escape Value(std::string_view spelling, TextValue value, MessageKey unclosed, int variableSet = 0) {
   return {.spelling = spelling, .unclosed = unclosed, .value = value, .variableSet = variableSet};
 }
@@ -42,13 +46,13 @@ constexpr Escape kEscapes[] = {
     {"\\\\", kBackslash},
     {"\r", kNone},
 
-    {"\\c[", kColor, Closed(3, 0, 9999), "エラー：\\cの「]」が見つかりません"},
-    {"\\cE[", kEdgeColor, kColorOrNone, "エラー：\\cE[の「]」が見つかりません"},
-    {"\\cS[", kShadowColor, kColorOrNone, "エラー：\\cS[の「]」が見つかりません"},
-    {"\\font[", kFace, Closed(1, 0, 3), "エラー：\\fontの「]」が見つかりません"},
-    {"\\f[", kSize, Closed(2, 2, 999), "エラー：\\fの「]」が見つかりません"},
-    {"\\f+[", kSizeChange, kOffset, "エラー：\\f+[の「]」が見つかりません"},
-    {"\\wE[", kEdgeWidth, Closed(2, 1, 5), "エラー：\\wE[の「]」が見つかりません"},
+    Numbered("\\c[", kColor, Closed(3, 0, 9999), "エラー：\\cの「]」が見つかりません"),
+    Numbered("\\cE[", kEdgeColor, kColorOrNone, "エラー：\\cE[の「]」が見つかりません"),
+    Numbered("\\cS[", kShadowColor, kColorOrNone, "エラー：\\cS[の「]」が見つかりません"),
+    Numbered("\\font[", kFace, Closed(1, 0, 3), "エラー：\\fontの「]」が見つかりません"),
+    Numbered("\\f[", kSize, Closed(2, 2, 999), "エラー：\\fの「]」が見つかりません"),
+    Numbered("\\f+[", kSizeChange, kOffset, "エラー：\\f+[の「]」が見つかりません"),
+    Numbered("\\wE[", kEdgeWidth, Closed(2, 1, 5), "エラー：\\wE[の「]」が見つかりません"),
     {"\\E", kEdgeOn},
     {"\\N", kEdgeOff},
     {"\\A+", kAntialiasOn},
@@ -59,23 +63,23 @@ constexpr Escape kEscapes[] = {
     {"<L>", kAlignLeft},
     {"<C>", kAlignCenter},
     {"<R>", kAlignRight},
-    {"\\m[", kLineHeight, Closed(2, 1, std::numeric_limits<int>::max()), "エラー：\\mの「]」が見つかりません"},
-    {"\\-[", kLetterSpacing, {1, false, -100, 100, 120 - kZeroDigit}, "エラー：\\-の「]」が見つかりません"},
-    {"\\space[", kLineSpacing, {2, false, -1000, 1000, 1000}, "エラー：\\spaceの「]」が見つかりません"},
-    {"\\mx[", kMoveX, kOffset, "エラー：\\mxの「]」が見つかりません"},
-    {"\\my[", kMoveY, kOffset, "エラー：\\myの「]」が見つかりません"},
-    {"\\ax[", kSetX, kOffset, "エラー：\\axの「]」が見つかりません"},
-    {"\\ay[", kSetY, kOffset, "エラー：\\ayの「]」が見つかりません"},
-    {"\\bx[", kLineStart, kOffset, "エラー：\\bx[の「]」が見つかりません"},
+    Numbered("\\m[", kLineHeight, Closed(2, 1, std::numeric_limits<int>::max()), "エラー：\\mの「]」が見つかりません"),
+    Numbered("\\-[", kLetterSpacing, {1, false, -100, 100, 120 - kZeroDigit}, "エラー：\\-の「]」が見つかりません"),
+    Numbered("\\space[", kLineSpacing, {2, false, -1000, 1000, 1000}, "エラー：\\spaceの「]」が見つかりません"),
+    Numbered("\\mx[", kMoveX, kOffset, "エラー：\\mxの「]」が見つかりません"),
+    Numbered("\\my[", kMoveY, kOffset, "エラー：\\myの「]」が見つかりません"),
+    Numbered("\\ax[", kSetX, kOffset, "エラー：\\axの「]」が見つかりません"),
+    Numbered("\\ay[", kSetY, kOffset, "エラー：\\ayの「]」が見つかりません"),
+    Numbered("\\bx[", kLineStart, kOffset, "エラー：\\bx[の「]」が見つかりません"),
 
     {"\\r[", kRuby},
-    {"\\i[", kIcon, kIconNumber, "エラー：\\iの「]」が見つかりません"},
-    {"\\iS[", kSharpIcon, kIconNumber, "エラー：\\iの「]」が見つかりません"},
+    Numbered("\\i[", kIcon, kIconNumber, "エラー：\\iの「]」が見つかりません"),
+    Numbered("\\iS[", kSharpIcon, kIconNumber, "エラー：\\iの「]」が見つかりません"),
     {"\\img[", kImage},
     {"\\imgS[", kSharpImage},
-    {"\\isize[", kImageSize, {.digits = 3, .highest = 999}, "エラー：\\isize[の「]」が見つかりません"},
+    Numbered("\\isize[", kImageSize, {.digits = 3, .highest = 999}, "エラー：\\isize[の「]」が見つかりません"),
 
-    {"\\sp[", kSpeed, Closed(3, 1, 60000), "エラー：\\spの「]」が見つかりません"},
+    Numbered("\\sp[", kSpeed, Closed(3, 1, 60000), "エラー：\\spの「]」が見つかりません"),
     {"\\>", kInstantOn},
     {"\\<", kInstantOff},
     {"\\.", kPause},

@@ -63,9 +63,9 @@ bool TextPass::DrawCharacter(std::string_view character, int font) {
 
   if (!CanShowGlyphs(font)) {
     if (!std::exchange(object_.reported_.uncachedGlyph, true)) {
-      ShowErrorWindow(
-          FormatMessageText("次の文字がキャッシュできませんでした。サイズを小さくしてください =>　文字「%s」 フォントサイズ %d",
-                            character, style_.size));
+      ShowErrorWindow(FormatMessageText(
+          "次の文字がキャッシュできませんでした。サイズを小さくしてください =>　文字「%s」 フォントサイズ %d",
+          character, style_.size));
     }
     return false;
   }
