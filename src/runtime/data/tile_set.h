@@ -15,6 +15,7 @@ namespace kest {
 inline constexpr int kAutoTileUnit = 100'000;
 inline constexpr int kEmptyTile = kAutoTileUnit;
 inline constexpr int kTileImageSlots = 32;
+inline constexpr int kChipsAcross = 8;  // Of the base image.
 
 // Where a tile's flags and tag stand: the auto-tiles first, the empty one at 0, then the chips.
 constexpr int FlagIndexOf(int tile) { return tile < kAutoTileUnit ? tile + kTileImageSlots : tile / kAutoTileUnit - 1; }

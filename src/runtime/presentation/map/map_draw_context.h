@@ -6,6 +6,7 @@
 #include "runtime/presentation/screen/screen_state.h"
 #include "runtime/presentation/screen/system_state.h"
 #include "runtime/presentation/screen/transition_masks.h"
+#include "runtime/support/settings.h"
 #include "runtime/world/map.h"
 
 namespace kest {
@@ -18,5 +19,8 @@ struct MapDrawContext {
   GraphicCache& graphics;
   const TransitionMaskCache& masks;
 };
+
+// One below full in software drawing, which keeps sprites and backdrops on its alpha-blending path.
+inline int HighestMapOpacity() { return PlayerSettings().softModeFlag != 0 ? 254 : 255; }
 
 }  // namespace kest
