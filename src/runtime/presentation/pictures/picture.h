@@ -1,0 +1,115 @@
+// One numbered picture: what it shows, where it is going, and the commands that wait for it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/presentation/pictures/figure.h"
+#include "runtime/presentation/pictures/picture_command.h"
+#include "runtime/presentation/pictures/picture_context.h"
+#include "runtime/presentation/pictures/picture_effects.h"
+#include "runtime/presentation/pictures/picture_filters.h"
+#include "runtime/presentation/pictures/picture_movie.h"
+#include "runtime/presentation/pictures/tween.h"
+#include "runtime/presentation/text/text_object.h"
+
+namespace kest {
+
+// Everything that a show or a move sends on its way. One counter serves it all, and the fade of an erase too.
+struct PictureMotion {
+  // Puts all but the opacity and the colour at their targets.
+  void SettleGeometry() {
+    position.Settle();
+    for (Tween<PointD>& corner : corners) corner.Settle();
+    zoom.Settle();
+    angle.Settle();
+  }
+
+  Countdown time;  // At 60 frames a second; -1 frames are left at rest.
+  Tween<PointD> position;
+  std::array<Tween<PointD>, 4> corners;  // In the order of `Corners`.
+  Tween<PointD> zoom{PointD{100, 100}};
+  Tween<int> angle;
+  Tween<int> opacity;
+  Tween<Rgb> color;  // Offsets from -255 to 255.
+};
+
+struct PictureDelayedCommand {
+  int delay = 0;
+  PictureCommand command;
+  std::string watchLine;
+};
+
+// The same rectangle of every part.
+struct PictureCut {
+  Point origin;
+  varur::Size size;
+};
+
+// A value. A copy shares the image, and keeps it loaded for as long as it lives.
+struct Picture {
+  // Now, or after `delay` frames if that is 1 or more.
+  void Run(const PictureContext& context, const PictureCommand& command, int delay = 0);
+  void ApplyEffect(const PictureContext& context, const PictureEffect& effect);
+  void Update(const PictureContext& context);
+  void FinishErase();
+
+  bool IsText() const { return text.has_value(); }
+  bool IsImage() const { return !IsText() && !isFigure; }
+  int Graph() const { return image ? image->graphic.Whole() : varur::kNoHandle; }
+  // The compiled text of a string picture, and otherwise the file name or keyword.
+  const std::string& Content() const { return text ? text->Text() : fileName; }
+
+  int number = -1;
+
+  // A record is blank until it first shows something. Once erased it stays only while delayed commands wait.
+  bool blank = true;
+  bool erasing = false;
+  bool erased = false;
+
+  std::string fileName;
+  std::shared_ptr<const PictureImage> image;
+  bool hasShownImage = false;  // The next show then carries on from the present look instead of fading in.
+  std::optional<TextObject> text;
+  bool isFigure = false;  // A frame picture is a figure with an image and no kind.
+  Figure figure;
+  bool tiledFrame = false;
+  bool showsScreenshot = false;
+  varur::Size divisions{1, 1};  // Of a figure, its size.
+  std::optional<PictureCut> cut;
+  Tween<PointD> size;  // Of a part, or of the text.
+  int pattern = 1;
+
+  PictureMotion motion;
+  Anchor anchor = Anchor::kTopLeft;
+  bool fourCorner = false;
+  bool mapRelative = false;
+  PictureBlend blend = PictureBlend::kAlpha;
+  bool nearestSampling = false;
+  int maskMode = 0;
+
+  PictureEffects effects;
+  PictureFilters filters;
+  PictureMovie movie;
+  std::vector<PictureDelayedCommand> delayedCommands;
+
+  CommandLocation shownBy;
+  CommandLocation movedBy;
+
+  // Left by the last placement and draw. The rectangle is in game pixels, unrotated, and may be reversed.
+  varur::Rect screenRect{-100, -100, -100, -100};
+  Point loopOffset;
+  int lastOpacity = -1;
+};
+
+void Visit(SaveBuffer& buffer, Picture& picture);
+
+void DrawPicture(const PictureContext& context, Picture& picture);
+
+// -1 for what the picture does not have. `mouse` is in game pixels.
+int GetPictureProperty(const PictureContext& context, Picture& picture, PictureProperty property, Point mouse);
+
+}  // namespace kest

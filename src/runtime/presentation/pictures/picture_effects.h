@@ -1,0 +1,108 @@
+// The effects that play on top of a picture's own move. Their counters run in game frames.
+#pragma once
+
+#include "runtime/data/save_buffer.h"
+#include "runtime/presentation/pictures/picture_command.h"
+#include "runtime/presentation/pictures/tween.h"
+
+namespace kest {
+
+class PictureEffects {
+ public:
+  // Codes that are none of these effects do nothing.
+  void Start(const PictureEffect& effect);
+
+  // One frame. A pattern animation that plays once leaves its steps in `pattern`.
+  void Update(int& pattern);
+
+  Rgb ColorOffset() const;
+  PointD Shift() const;
+  Point ZoomPoint() const { return zoomPoint_.At(zoomPercent_.time); }
+  int ZoomPointPercent() const { return zoomPercent_.Now(); }
+  PointD Zoomed(PointD zoom) const;
+  int ExtraAngle() const { return extraAngle_.Now(); }
+  int ExtraOpacity() const { return extraOpacity_.Now(); }
+  Point PivotOffset() const { return pivotOffset_.Now(); }
+  int ShownPattern(int pattern) const { return patterns_.interval > 0 ? patterns_.current : pattern; }
+
+  // The effects lie scattered over a picture's saved record, in the order in which they joined it.
+  void VisitToneShiftAndZoom(SaveBuffer& buffer);
+  void VisitColorCycle(SaveBuffer& buffer);
+  void VisitBreathing(SaveBuffer& buffer);
+  void VisitPatternAnimation(SaveBuffer& buffer);
+  void VisitPivotZoomAndAngle(SaveBuffer& buffer);
+  void VisitExtraOpacity(SaveBuffer& buffer);
+
+ private:
+  // A tone's channels run from 0 to 200, and 100 changes nothing.
+  struct Glow {
+    Rgb tone;
+    Countdown time;
+  };
+
+  struct ColorCycle {
+    enum class Mode { kSwing, kSaw };
+
+    void Update();
+
+    Rgb tone;
+    int period = 0;
+    int counter = 0;
+    Mode mode = Mode::kSwing;
+  };
+
+  struct Shake {
+    void Update();
+    PointD Offset() const;
+
+    Point amplitude;
+    int swings = 0;
+    int period = 0;
+    int phase = 0;
+  };
+
+  struct Breathing {
+    void Update();
+    PointD ExtraZoom() const;
+
+    Point amplitude;
+    int counter = 0;  // Below 0 it rests.
+    int period = 0;
+    int restFrames = 0;
+  };
+
+  struct PatternAnimation {
+    enum class Mode { kOnce = 0, kLoop = 1, kForward = 2, kBackward = -2 };
+
+    void Update(int& pattern);
+
+    int from = 0;
+    int to = 0;
+    int counter = 0;
+    int interval = 0;
+    Mode mode = Mode::kOnce;
+    int current = 0;
+  };
+
+  void StartZoomAboutPoint(Point point, int percent, int frames);
+
+  Glow flash_;
+  Glow pulse_;
+  Fade<Rgb> tone_{Rgb{100, 100, 100}};
+  ColorCycle cycle_;
+  Fade<Point> shift_;
+  Shake shake_;
+  Tween<Point> zoomPoint_;
+  Fade<int> zoomPercent_{100};
+  Breathing breathing_;
+  PatternAnimation patterns_;
+  Fade<Point> pivotOffset_;
+  Fade<Point> zoomFactor_{Point{100, 100}};
+  Fade<int> extraAngle_;
+  Fade<int> extraOpacity_;
+};
+
+// The channels of a colour word or a saved tone.
+constexpr Rgb UnpackChannels(int packed) { return {packed / 0x10000, packed % 0x10000 / 0x100, packed % 0x100}; }
+
+}  // namespace kest
