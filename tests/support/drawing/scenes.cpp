@@ -8,6 +8,7 @@
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph.h"
+#include "media/graphics/graph_filter.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/graph_pixels.h"
 #include "media/graphics/mask.h"
@@ -205,6 +206,39 @@ void Masks() {
   DrawRectangleShape({100, 8, 116, 24}, Code(kRed), true);
 }
 
+// The filters that games use, above on loaded graphs and below on a capture of the screen.
+void Filters() {
+  const GraphFilter filters[] = {filter::Invert{}, filter::Hsb{.hue = 120},
+                                 filter::Level{.afterMin = 64, .afterMax = 192}, filter::Gauss{8, 50}};
+  for (int x = 8; const GraphFilter& filter : filters) {
+    const int loaded = Quarters();
+    const int capture = CreateDrawableScreenGraph({16, 16}, false);
+    DrawGraphAt({x, 8}, loaded, false);
+    CopyDrawTargetRectToGraph(Rect::At({x, 8}, {16, 16}), capture);
+    FilterGraphInPlace(loaded, filter);
+    FilterGraphInPlace(capture, filter);
+    DrawGraphAt({x, 32}, loaded, false);
+    DrawGraphAt({x, 56}, capture, false);
+    x += 30;
+  }
+}
+
+// The blur leaves 56.4 % of a pixel in place, so 21.8 % crosses an edge.
+std::vector<Probe> FilterProbes() {
+  std::vector<Probe> probes{{{8, 8}, kRed}};
+  for (const int y : {32, 56}) {
+    probes.insert(probes.end(), {{{8, y}, 0x00FFFF},
+                                 {{23, y + 15}, 0},
+                                 {{38, y}, kGreen},
+                                 {{38, y + 15}, kRed},
+                                 {{68, y}, 0xC04040},
+                                 {{98, y}, kRed},
+                                 {{105, y}, 0xC73700},
+                                 {{98, y + 8}, 0x3700C7}});
+  }
+  return probes;
+}
+
 // kTan at 128 / 255 over kBack, in the order of BlendModes.
 std::vector<Probe> BlendModeProbes() {
   std::vector<Probe> probes;
@@ -269,6 +303,7 @@ const Scene kScenes[] = {
      {{{7, 7}, kWhite}, {{8, 8}, kBack}, {{16, 8}, kWhite}, {{8, 16}, kWhite}, {{23, 23}, kBack}, {{24, 24}, kWhite},
       {{4, 36}, kWhite}, {{4, 44}, kBack}, {{44, 4}, kBack}, {{50, 10}, kBack}, {{60, 10}, 0x706050}, {{60, 75}, kBack},
       {{108, 16}, kRed}}},
+    {"filters", Filters, FilterProbes()},
 };
 // clang-format on
 

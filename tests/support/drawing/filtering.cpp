@@ -1,0 +1,285 @@
+#include "support/drawing/filtering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <stdexcept>
+
+#include "media/graphics/draw_graph.h"
+#include "media/graphics/draw_settings.h"
+#include "media/graphics/draw_target.h"
+#include "media/graphics/filters/work_images.h"
+#include "media/graphics/graph.h"
+#include "media/graphics/graph_blend.h"
+#include "media/graphics/graph_filter.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/graph_pixels.h"
+#include "media/text/format.h"
+
+namespace test {
+
+using namespace varur;
+using namespace varur::filter;
+
+namespace {
+
+constexpr Size kSample{44, 27};
+constexpr Rect kInner{5, 3, 38, 22};
+constexpr Point kAside{9, 6};
+
+// Channels unrelated to each other and to the neighbours', at least half opaque, with some of the extremes among them.
+std::uint32_t Noise(int x, int y) {
+  constexpr std::uint32_t kCorners[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FFFF, 0xFF808080, 0x80402010, 0};
+  if (y == 0 && x < std::ssize(kCorners)) return kCorners[x];
+  std::uint32_t bits = static_cast<std::uint32_t>(x * 131 + y * 7919) * 2654435761u;
+  bits = (bits ^ bits >> 15) * 2246822519u;
+  return (bits ^ bits >> 13) | 0x80000000;
+}
+
+int Sample(int seed = 0, bool premultiplied = false) {
+  return MakeAlphaGraph(kSample, [=](int x, int y) {
+    const auto [r, g, b, a] = RgbaFromArgb(Noise(x, y + 100 * seed));
+    return (premultiplied ? MakeColorU8(r * a / 255, g * a / 255, b * a / 255, a) : MakeColorU8(r, g, b, a)).Argb();
+  });
+}
+
+int Checked(int result) {
+  if (result < 0) throw std::runtime_error("A call of a filter case has failed");
+  return result;
+}
+
+// The kinds of graph that a device treats differently. Each shows the same pixels as Sample.
+
+int InPieces(int seed) {
+  LoadGraphSettings settings = InitLoadGraphSettings();
+  settings.create.maxTextureSize = 16;
+  const BaseImage image = ReadGraphRectToBaseImage(Sample(seed)).value();
+  return BuildGraphFromBaseImagesWithSettings(settings, image, nullptr, false, false);
+}
+
+int Drawable(int seed) {
+  if (GetGraphicsApi() == GraphicsApi::kSoftware) return Sample(seed);
+  const int graph = CreateDrawableScreenGraph(kSample, true);
+  Checked(CopyGraphRectToGraph({Sample(seed)}, Rect::At({}, kSample), {}, graph));
+  return graph;
+}
+
+int Derived(int seed) {
+  const bool software = GetGraphicsApi() == GraphicsApi::kSoftware;
+  const int sheet = software ? MakeAlphaGraph({64, 48}, Noise) : CreateDrawableScreenGraph({64, 48}, true);
+  const int cell = DeriveGraphFromRect(Rect::At({11, 7}, kSample), sheet);
+  Checked(FillGraphColor(sheet, {255, 0, 255, 255}));
+  Checked(CopyGraphRectToGraph({Sample(seed)}, Rect::At({}, kSample), {}, cell));
+  return cell;
+}
+
+struct Result {
+  Pixels pixels;
+  int tolerance = 0;
+};
+using Results = std::map<std::string, Result>;
+
+// The processor rounds down at every step. Tolerances are wider where a filter then multiplies that up.
+void RunEveryFilter(Results& results, bool pma) {
+  const auto run = [&](const char* name, const GraphFilter& filter, int tolerance) {
+    const int graph = Sample(0, pma);
+    Checked(FilterGraphInPlace(graph, filter));
+    results[Format("%s%s", name, pma ? ", premultiplied" : "")] = {ReadGraph(graph), tolerance + (pma ? 2 : 0)};
+  };
+  const ColorCode teal = MakeScreenColorCode(0, 130, 140);
+  const int ramp =
+      MakeAlphaGraph({100, 3}, [](int x, int y) { return MakeColorU8(2 * x, y * 99, 200 - x, 255 - x).Argb(); });
+  run("clip dark", BrightClip{BrightClip::Compare::kLess, 90, true, teal, 200, pma}, 0);
+  run("clip bright", BrightClip{BrightClip::Compare::kGreater, 170, true, teal, 200, pma}, 0);
+  run("brightness scale", BrightnessScale{30, 220, pma}, 4);
+  run("hue turned", Hsb{false, -100, 0, 0, pma}, 3);
+  run("hue set", Hsb{true, 200, -100, 50, pma}, 3);
+  run("saturated", Hsb{false, 70, 30, -60, pma}, 4);
+  run("overbright", Hsb{false, 0, 0, 900, pma}, 1);
+  run("invert", Invert{pma}, 0);
+  run("level", Level{40, 200, 70, 20, 220, pma}, 3);
+  run("two colours", TwoColor{120, teal, 255, MakeScreenColorCode(250, 9, 0), 99, pma}, 0);
+  run("gradient", GradientMap{ramp, false, pma}, 2);
+  run("gradient reversed", GradientMap{ramp, true, pma}, 2);
+  run("replacement", Replacement{ColorU8::FromArgb(pma ? 0x803F1F0F : 0x80402010), {1, 2, 200, 99}, pma}, 0);
+  if (pma) return;
+  run("threshold", Level{100, 100}, 1);
+  run("mono", Mono{-70, 40}, 1);
+  run("premultiply", PremultipliedAlpha{}, 2);
+  run("unpremultiply", InterpolatedAlpha{}, 1);
+  run("no blur", Gauss{16, 0}, 0);
+  for (const int width : {8, 16, 32}) run(Format("gauss %d", width).c_str(), Gauss{width, 40 * width * width}, 2);
+  for (const int factor : {2, 4, 8}) run(Format("down scale %d", factor).c_str(), DownScale{factor}, 1);
+}
+
+void RunEveryBlend(Results& results, bool pma) {
+  for (int type = 0; type <= static_cast<int>(GraphBlendType::kMultiplyAlphaOnly); ++type) {
+    const int graph = Sample(0, pma);
+    const GraphBlend blend{Sample(1, pma), static_cast<GraphBlendType>(type), 200, pma, {6, 0, 99, 5}};
+    Checked(BlendGraphRectToGraph(graph, Rect::At({}, kSample), graph, {}, blend));
+    const bool divides = blend.type == GraphBlendType::kDodge || blend.type == GraphBlendType::kBurn;
+    results[Format("blend %d%s", type, pma ? ", premultiplied" : "")] = {ReadGraph(graph), pma ? divides ? 64 : 5 : 3};
+  }
+}
+
+void RunYuv(Results& results) {
+  for (const Size block : {Size{1, 1}, {2, 2}, {4, 1}}) {
+    for (const bool alpha : {false, true}) {
+      const int chroma =
+          MakeAlphaGraph({40 / block.width, 27 / block.height}, [](int x, int y) { return Noise(y, x); });
+      const int picture = MakeAlphaGraph({alpha ? 20 : 40, 27}, Noise);
+      Checked(FilterGraphToGraph(MakeAlphaGraph({40, 27}, Noise), picture, YuvToRgb{chroma, alpha}));
+      results[Format("yuv %dx%d, alpha %d", block.width, block.height, alpha)] = {ReadGraph(picture), 1};
+    }
+  }
+}
+
+// A filter of two passes, one with gaps and one that shrinks, from and to every kind of graph.
+void RunBetweenKinds(Results& results) {
+  int (*const kinds[])(int) = {[](int seed) { return Sample(seed); }, InPieces, Drawable, Derived};
+  for (const GraphFilter& filter :
+       std::initializer_list<GraphFilter>{Gauss{8, 300}, BrightClip{.level = 90}, DownScale{2}}) {
+    for (std::size_t from = 0; from < std::size(kinds); ++from) {
+      for (std::size_t to = 0; to <= std::size(kinds); ++to) {
+        const int source = kinds[from](0);
+        const int destination = to < std::size(kinds) ? kinds[to](1) : source;
+        Checked(FilterGraphRectToGraph(source, kInner, destination, kAside, filter));
+        results[Format("filter %d from kind %d to %d", filter.index(), from, to)] = {ReadGraph(destination), 2};
+      }
+    }
+  }
+}
+
+// Draws before and after show that queued work keeps its order, and that the draw settings come through unharmed.
+void RunOntoTheScreen(Results& results) {
+  const int tile = CreateGraphFromBaseImageSimple(MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  const int source = Sample();
+  ClearDrawTarget();
+  SetBlendModeAndParam(BlendMode::kAlpha, 128);
+  DrawGraphAt({2, 2}, tile, false);
+  Checked(FilterGraphRectToGraph(source, kInner, kBackScreen, kAside, Invert{}));
+  DrawGraphAt({30, 20}, tile, false);
+  Checked(FilterGraphInPlace(tile, Invert{}));
+  DrawGraphAt({60, 20}, tile, false);
+  results["screen"] = {ReadDrawTarget().pixels, 2};
+}
+
+Results RunAll(GraphicsApi api, const std::function<void()>& configure) {
+  const RunningGraphics graphics(api, kDrawingScreen, configure);
+  Results results;
+  for (const bool premultiplied : {false, true}) {
+    RunEveryFilter(results, premultiplied);
+    RunEveryBlend(results, premultiplied);
+  }
+  RunYuv(results);
+  DeleteAllGraphHandles();  // the work textures too
+  RunBetweenKinds(results);
+  RunOntoTheScreen(results);
+  return results;
+}
+
+std::string DescribeWorstPixel(const std::string& name, const Pixels& found, const Pixels& expected, int tolerance) {
+  std::string report;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const int distance =
+        std::max(ColorDistance(found.at(i), expected[i]), ColorDistance(found[i] >> 24, expected[i] >> 24));
+    if (distance <= tolerance) continue;
+    tolerance = distance;
+    report = Format("%s, pixel %d: %08X, not %08X\n", name, i, found[i], expected[i]);
+  }
+  return report;
+}
+
+double CatmullRom(double x) {
+  return x < 1 ? 1.5 * x * x * x - 2.5 * x * x + 1 : x < 2 ? -0.5 * x * x * x + 2.5 * x * x - 4 * x + 2 : 0;
+}
+
+double Lanczos(double x) {
+  const double angle = std::numbers::pi * x;
+  return x == 0 ? 1 : x < 3 ? 3 * std::sin(angle) * std::sin(angle / 3) / (angle * angle) : 0;
+}
+
+// The top-left `shown` of Sample, resized to `size`.
+Pixels Resized(Size size, Size shown, double (*kernel)(double)) {
+  Pixels pixels;
+  for (int i = 0; i < shown.width * shown.height; ++i) {
+    const double u = (i % shown.width + 0.5) * kSample.width / size.width - 0.5;
+    const double v = (i / shown.width + 0.5) * kSample.height / size.height - 0.5;
+    double sums[4] = {};
+    double total = 0;
+    for (int y = static_cast<int>(v) - 3; y <= v + 3; ++y) {
+      for (int x = static_cast<int>(u) - 3; x <= u + 3; ++x) {
+        const double weight = kernel(std::abs(x - u)) * kernel(std::abs(y - v));
+        const std::uint32_t texel = Noise(std::clamp(x, 0, kSample.width - 1), std::clamp(y, 0, kSample.height - 1));
+        for (int channel = 0; channel < 4; ++channel) sums[channel] += weight * (texel >> 8 * channel & 0xFF);
+        total += weight;
+      }
+    }
+    const auto level = [&](int channel) {
+      return static_cast<int>(std::clamp(sums[channel] / total + 0.5, 0.0, 255.0));
+    };
+    pixels.push_back(MakeColorU8(level(2), level(1), level(0), level(3)).Argb());
+  }
+  return pixels;
+}
+
+// The planes of a movie's frame, which are textures of one and of two channels.
+int Plane(Size size, std::initializer_list<std::uint8_t> channels) {
+  const int count = static_cast<int>(channels.size());
+  BaseImage image = AllocBaseImage(size, IntegerChannelFormat(count, 8)).value();
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width * count; ++x) image.Row(y)[x] = std::byte{channels.begin()[x % count]};
+  }
+  return CreateGraphFromBaseImageSimple(image);
+}
+
+}  // namespace
+
+int MakeAlphaGraph(Size size, const PixelFunction& argb) {
+  return Checked(CreateGraphFromBaseImageSimple(MakeImage(size, argb, kFormatARGB32)));
+}
+
+int MakeAlphaGraph(int width, const Pixels& pixels) {
+  return MakeAlphaGraph({width, static_cast<int>(pixels.size()) / width},
+                        [&](int x, int y) { return pixels[y * width + x]; });
+}
+
+Pixels ReadGraph(int graph) {
+  const BaseImage image = ReadGraphRectToBaseImage(graph).value();
+  Pixels pixels;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) pixels.push_back(PixelRow(image, y)[x].Argb());
+  }
+  return pixels;
+}
+
+std::string ListFilterDifferences(GraphicsApi api, const std::function<void()>& configure) {
+  const Results expected = RunAll(GraphicsApi::kSoftware, {});
+  std::string report;
+  for (const auto& [name, found] : RunAll(api, configure)) {
+    report += DescribeWorstPixel(name, found.pixels, expected.at(name).pixels, found.tolerance);
+  }
+  return report;
+}
+
+std::string ListDeviceOnlyFilterFaults() {
+  constexpr Size kLarge{100, 50};
+  const int large = MakeAlphaGraph(kLarge, Noise);
+  Checked(FilterGraphToGraph(Derived(0), large, Bicubic{kLarge}));
+  std::string report = DescribeWorstPixel("bicubic", ReadGraph(large), Resized(kLarge, kLarge, CatmullRom), 1);
+
+  const int tooSmall = Derived(0);
+  Checked(FilterGraphInPlace(tooSmall, Lanczos3{kLarge}));
+  report += DescribeWorstPixel("lanczos", ReadGraph(tooSmall), Resized(kLarge, kSample, Lanczos), 1);
+
+  // Y 100, U 90 and V 200.
+  const int frame = MakeAlphaGraph({4, 4}, Noise);
+  Checked(FilterGraphToGraph(Plane({4, 4}, {100}), frame, YuvToRgb{Plane({2, 2}, {90, 200})}));
+  report += DescribeWorstPixel("planes", ReadGraph(frame), Pixels(16, 0xFFC93E21), 1);
+  const int packed = MakeAlphaGraph(2, {0x00C85A64, 0x00808040});
+  Checked(FilterGraphRectToGraph(packed, {0, 0, 1, 1}, packed, {}, YuvToRgb{.alphaInRightHalf = true}));
+  return report + DescribeWorstPixel("packed", ReadGraph(packed), {0x40C93E21}, 1);
+}
+
+}  // namespace test
