@@ -6,6 +6,7 @@
 #include "fake_backend.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/graph.h"
+#include "media/graphics/graph_filter.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/screen.h"
 #include "support/drawing/drawing.h"
@@ -233,6 +234,54 @@ TEST_F(Hardware, SelectsOnlyLiveShadersOfTheRightKind) {
   EXPECT_EQ(GetDrawState().userShaders.pixel, pixel);
   DeleteHandleGeneric(pixel);
   EXPECT_EQ(GetDrawState().userShaders.pixel, 0);
+}
+
+TEST_F(Hardware, FiltersOnTheProcessorWhatTheDeviceHasNoShaderFor) {
+  Start();
+  const int graph = PatternGraph({100, 70});
+  EXPECT_EQ(FilterGraphRectToGraph(graph, {60, 60, 70, 70}, graph, {59, 58}, filter::Invert{}), 0);
+  EXPECT_EQ(TexelOf(graph, {59, 58}), Pattern(60, 60) ^ 0xFFFFFF);
+  EXPECT_EQ(TexelOf(graph, {68, 67}), Pattern(69, 69) ^ 0xFFFFFF);
+  EXPECT_EQ(TexelOf(graph, {69, 67}), Pattern(69, 67));
+}
+
+TEST_F(Hardware, FiltersThroughWorkTexturesOnlyWhereItMust) {
+  FakeBackend::Behaviour().filterShader = {0};
+  Start();
+  const int graph = CreateDrawableScreenGraph({30, 10}, true);
+  const auto callsOf = [&](int source, const GraphFilter& filter) {
+    TakeCalls();
+    EXPECT_EQ(FilterGraphToGraph(source, graph, filter), 0);
+    return TakeCalls();
+  };
+  const std::string direct = "pass into 0,0-30,10 of 30x10";
+  const std::string aside = "pass into 0,0-30,10 of 32x16";
+  EXPECT_EQ(callsOf(PatternGraph({30, 10}), filter::Invert{}), Calls{direct});
+  EXPECT_EQ(callsOf(graph, filter::Invert{}), (Calls{aside, "copy"}));
+  EXPECT_EQ(callsOf(PatternGraph({30, 10}), filter::GradientMap{graph}), (Calls{aside, "copy"}));
+  const int graphCount = GetGraphHandleCount();
+  EXPECT_EQ(callsOf(graph, filter::Gauss{}), (Calls{aside, direct}));
+  EXPECT_EQ(GetGraphHandleCount(), graphCount);
+}
+
+TEST_F(Hardware, ReportsAFilterThatFailsAndTriesAgain) {
+  FakeBackend::Script& behaviour = FakeBackend::Behaviour();
+  behaviour = {.refusesShaders = true, .filterShader = {0}};
+  Start();
+  const test::LogCapture log;
+  const int graph = PatternGraph({30, 10});
+  EXPECT_EQ(FilterGraphInPlace(graph, filter::Mono{}), -1);
+  EXPECT_EQ(FilterGraphInPlace(PatternGraph({100, 10}), filter::Mono{}), -1);
+  EXPECT_TRUE(log.Text().contains("フィルター用シェーダーの作成に失敗しました Mono.pso\n")) << log.Text();
+  EXPECT_TRUE(log.Text().contains("作業用描画可能テクスチャの作成に失敗しました Size:128x16\n")) << log.Text();
+
+  behaviour.refusesShaders = false;
+  behaviour.drawResult = -1;
+  EXPECT_EQ(FilterGraphInPlace(graph, filter::Mono{}), -1);
+  EXPECT_EQ(TexelOf(graph, {3, 4}), Pattern(3, 4));
+  behaviour.drawResult = 0;
+  EXPECT_EQ(FilterGraphInPlace(graph, filter::GradientMap{kBackScreen}), -1);
+  EXPECT_EQ(FilterGraphInPlace(graph, filter::Mono{}), 0);
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ class FakeBackend final : public Backend {
     DeviceCapabilities device{.shaders = true, .subtractBlend = true, .maxTextureSize = 64, .renderTargetCount = 2};
     int failedStarts = 0;
     bool refusesTransfers = false;
+    bool refusesShaders = false;
     int drawResult = 0;
+    std::vector<std::uint32_t> filterShader;  // serves for all of them
   };
   static Script& Behaviour() {
     static Script script;
@@ -109,13 +111,21 @@ class FakeBackend final : public Backend {
     if (!enabled) Note(Format("light %d off", slot));
   }
 
-  int CreateShader(ShaderRecord& shader) override { return shader.code.size() > 1 ? 0 : -1; }
+  int CreateShader(ShaderRecord& shader) override {
+    return shader.code.size() > 1 && !Behaviour().refusesShaders ? 0 : -1;
+  }
   int CreateBuffer(BufferRecord&) override { return 0; }
   int UploadBufferRange(BufferRecord&, int, int) override { return 0; }
   int CreateShadowMap(ShadowMapRecord&) override { return 0; }
   void MarkShadowMapsChanged() override {}
   void UploadShadowMapMatrices() override {}
   void UploadShadowMapParams() override {}
+
+  std::span<const std::uint32_t> FindFilterShader(std::string_view) const override { return Behaviour().filterShader; }
+  int DrawFilterPass(const FilterPass& pass) override {
+    Note(Format("pass into %s of %dx%d", Text(pass.area), pass.target.size.width, pass.target.size.height));
+    return Behaviour().drawResult;
+  }
 
   int CreateMaskTextures(const MaskPlane&) override { return 0; }
   void ReleaseMaskTextures() override {}
