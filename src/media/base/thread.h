@@ -8,7 +8,7 @@
 
 namespace varur {
 
-enum class ThreadPriority { kLowest, kBelowNormal, kNormal, kHighest };
+enum class ThreadPriority { kLowest, kBelowNormal, kNormal, kHighest, kTimeCritical };
 
 int LogicalProcessorCount();
 

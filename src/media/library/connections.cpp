@@ -1,5 +1,6 @@
 #include "media/library/connections.h"
 
+#include "media/audio/sound_system.h"
 #include "media/base/async_load.h"
 #include "media/base/library_state.h"
 #include "media/base/memory.h"
@@ -14,6 +15,7 @@ namespace {
 
 // What must go on even while the program stands still.
 void RunBackgroundWork() {
+  RunSoundBackgroundWork();
   if (IsOnMainThread() && !GetQuitRequest()) RunMainThreadRequests();
   ReleaseIdleWorkSurfaces();
   UpdateTrackedMemoryClock();
@@ -28,6 +30,7 @@ class Modules final : public WindowListener {
     RunBackgroundWork();
     UpdateKeyboardState();
     UpdatePadVibrationTimers();
+    FollowDefaultSoundDevice();
     ProcessActiveKeyInput();
   }
 
@@ -35,6 +38,9 @@ class Modules final : public WindowListener {
     if (active) RestoreImeAfterActivation();
     ReacquireDevices();
   }
+
+  void PauseMedia() override { SuspendResumeSounds(true); }
+  void ResumeMedia() override { SuspendResumeSounds(false); }
 
   void OnDevicesChanged() override { SetupPads(); }
   void OnMouseButton(MouseButton button, bool down, Point position) override {

@@ -1,5 +1,7 @@
 #include "media/library/modules.h"
 
+#include "media/audio/decoders/platform_readers.h"
+#include "media/audio/sound_system.h"
 #include "media/base/async_load.h"
 #include "media/base/clock.h"
 #include "media/base/library_phase.h"
@@ -52,6 +54,9 @@ bool StartModules() {
   SetGraphRestoreCallback(nullptr);
   if (!StartWindowAndLoading()) return false;
   if (StartInputDevices() < 0) return false;
+  // A machine that can play no sound still runs the program.
+  StartUpSoundConvertPlatform();
+  StartUpSoundSystem();
   InitBaseImageManager();
   InitSoftImageHandleType();
   if (StartUpGraphics() < 0) return false;
@@ -72,6 +77,8 @@ void EndModules() {
   TerminateSoftImageHandleType();
   StopInputDevices();
   EndCharInputBuffer();
+  ShutDownSoundSystem();
+  ShutDownSoundConvertPlatform();
   EndWindowAndLoading();
   SetLibraryStarted(false);
 }

@@ -11,6 +11,9 @@
 
 namespace varur {
 
+// In frames. Whatever a file claims, its length in bytes or milliseconds stays far inside 64 bits.
+inline constexpr std::int64_t kLongestSound = std::int64_t{1} << 40;
+
 // Used by one thread at a time, but not always the same one: streams are decoded on the sound update thread.
 class SoundReader {
  public:

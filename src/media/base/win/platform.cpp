@@ -50,7 +50,7 @@ int ProcessorCount() {
 
 void SetPriority(std::thread& thread, ThreadPriority priority) {
   constexpr int kLevels[] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
-                             THREAD_PRIORITY_HIGHEST};
+                             THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
   SetThreadPriority(pthread_gethandle(thread.native_handle()), kLevels[std::to_underlying(priority)]);
 }
 

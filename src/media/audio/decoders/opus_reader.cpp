@@ -1,0 +1,61 @@
+#include <opusfile.h>
+
+#include <algorithm>
+#include <array>
+
+#include "media/audio/decoders/ogg_callbacks.h"
+#include "media/audio/decoders/readers.h"
+
+namespace varur {
+namespace {
+
+constexpr int kOpusRate = 48000;
+
+using OpusFile = std::unique_ptr<OggOpusFile, decltype(&op_free)>;
+
+int ReadCallback(void* stream, unsigned char* destination, int count) {
+  return static_cast<int>(CallbackStream(stream).Read(destination, 1, count));
+}
+
+class OpusReader final : public SoundReader {
+ public:
+  explicit OpusReader(OpusFile file) : file_(std::move(file)), format_{ChannelsOfLink(0), kOpusRate} {
+    // A chained file ends where its format changes.
+    for (int link = 0; link < op_link_count(file_.get()) && ChannelsOfLink(link) == format_.channels; ++link) {
+      totalFrames_ += std::clamp<std::int64_t>(op_pcm_total(file_.get(), link), 0, kLongestSound - totalFrames_);
+      lastLink_ = link;
+    }
+  }
+
+  WaveFormat Format() const override { return format_; }
+  std::int64_t TotalFrames() const override { return totalFrames_; }
+
+  std::span<const std::byte> Decode() override {
+    int link = 0;
+    const int frames = ended_ ? 0 : op_read(file_.get(), piece_.data(), std::size(piece_), &link);
+    ended_ = frames <= 0 || link > lastLink_;
+    return std::as_bytes(std::span(piece_)).first(ended_ ? 0 : format_.BytesOf(frames));
+  }
+
+  void Seek(std::int64_t frame) override { ended_ = frame >= totalFrames_ || op_pcm_seek(file_.get(), frame) != 0; }
+
+ private:
+  int ChannelsOfLink(int link) const { return op_head(file_.get(), link)->channel_count; }
+
+  OpusFile file_;
+  WaveFormat format_;
+  int lastLink_ = 0;
+  std::int64_t totalFrames_ = 0;
+  bool ended_ = false;
+  std::array<opus_int16, 2048> piece_;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundReader> OpenOpusReader(Stream& stream) {
+  const OpusFileCallbacks callbacks = {ReadCallback, SeekCallback<opus_int64>, TellCallback<opus_int64>, nullptr};
+  OpusFile file(op_open_callbacks(&stream, &callbacks, nullptr, 0, nullptr), op_free);
+  return file ? std::make_unique<OpusReader>(std::move(file)) : nullptr;
+}
+
+}  // namespace varur
