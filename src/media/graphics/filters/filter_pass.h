@@ -1,6 +1,7 @@
 // All that a back end sees of a filter: one rectangle, drawn through one pixel shader.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "media/base/vector.h"
@@ -19,8 +20,24 @@ struct FilterInput : FilterSurface {
   RectF coordinates;  // from 0 to 1, at the edges of the drawn rectangle
 };
 
+struct FilterCorner {
+  PointF at;  // in the target, where whole numbers are the edges of pixels
+  PointF source;
+  PointF second;
+};
+
 // The rectangle replaces the target's colour and alpha. No draw setting plays a part, and all hold again afterwards.
 struct FilterPass {
+  static constexpr std::size_t kMaxConstants = 80;
+
+  // In the order of a triangle strip: top-left, top-right, bottom-left, bottom-right.
+  FilterCorner Corner(std::size_t index) const {
+    const auto of = [index](const RectF& r) {
+      return PointF{index % 2 == 0 ? r.left : r.right, index < 2 ? r.top : r.bottom};
+    };
+    return {of(ToFloat(area)), of(source.coordinates), of(second.coordinates)};
+  }
+
   const ShaderRecord* shader = nullptr;
   std::span<const Vector4F> constants;  // from register c0 on; for shader model 4, in the buffer b3
 
