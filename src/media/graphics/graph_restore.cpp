@@ -93,7 +93,7 @@ void RestoreAllGraphs() {
   const InactiveWaitSuppression noWait;
   const bool async = IsAsyncLoadEnabled();
   EnableAsyncLoad(false);
-  (restoreCallback ? restoreCallback : ReloadAllGraphsDefault)();
+  restoreCallback ? restoreCallback() : ReloadAllGraphsDefault();
   NotifyGraphicsListeners(&GraphicsListener::OnGraphsRestored);
   EnableAsyncLoad(async);
 }

@@ -1,10 +1,12 @@
 // Brings the graphs' pixels back after the device has lost its textures.
 #pragma once
 
+#include <functional>
+
 namespace varur {
 
 // Runs in place of ReloadAllGraphsDefault. Null selects that one again.
-using GraphRestoreCallback = void (*)();
+using GraphRestoreCallback = std::function<void()>;
 void SetGraphRestoreCallback(GraphRestoreCallback callback);
 bool HasGraphRestoreCallback();
 

@@ -35,6 +35,9 @@ namespace disk {
 std::unique_ptr<DiskFile> OpenForReading(std::u16string_view path);
 std::unique_ptr<DiskFile> CreateNew(std::u16string_view path);
 
+// Makes the file if it is not there, and keeps what it holds if it is.
+std::unique_ptr<DiskFile> OpenForWriting(std::u16string_view path);
+
 bool Delete(std::u16string_view path);
 
 // Replaces a file at `to`, within one volume in a single step. A read-only file is not replaced.

@@ -6,6 +6,7 @@
 
 #include "runtime/data/game_data.h"
 #include "runtime/presentation/map/map_scene.h"
+#include "runtime/presentation/pictures/picture_list.h"
 #include "runtime/presentation/screen/graphic_cache.h"
 #include "runtime/presentation/screen/screen_captures.h"
 #include "runtime/presentation/screen/screen_filters.h"
@@ -14,6 +15,10 @@
 #include "runtime/presentation/screen/transition_masks.h"
 #include "runtime/presentation/sound/midi_player.h"
 #include "runtime/presentation/sound/sound_manager.h"
+#include "runtime/presentation/text/choice_window.h"
+#include "runtime/presentation/text/font_cache.h"
+#include "runtime/presentation/text/icons.h"
+#include "runtime/presentation/text/message_window.h"
 #include "runtime/support/input_state.h"
 #include "runtime/support/replay.h"
 #include "runtime/world/world.h"
@@ -35,6 +40,14 @@ struct Game {
   Game& operator=(const Game&) = delete;
 
   MapDrawContext MapContext() { return {world.map, data, screen, system, graphics, masks}; }
+  TextContext ContextForText() { return {data, screen, fonts, icons, graphics}; }
+  WindowContext ContextForWindows();
+  PictureContext ContextForPictures() {
+    return {ContextForText(), pictureImages, captures, masks, world.map, pictureWatch, lastCommand};
+  }
+
+  // The wait cursor and the choice window's images.
+  void LoadWindowImages();
 
   // Loads every image again after the library has lost its device or changed the screen mode.
   void ReloadGraphics(ReloadMode mode);
@@ -50,6 +63,16 @@ struct Game {
   ScreenCaptures captures;
   ScreenFilters filters;
   MapScene scene;
+
+  FontHandleCache fonts;
+  IconImages icons;
+  MessageWindow messageWindow;
+  ChoiceWindow choiceWindow;
+
+  PictureImageCache pictureImages;
+  PictureList pictures;
+  PictureWatchSettings pictureWatch;
+  CommandLocation lastCommand;  // The interpreter's to keep.
 
   SoundManager sound{{data.basic, data.databases.system, screen, *session.midi}};
 };

@@ -25,6 +25,11 @@ std::string ReplaceAll(std::string_view text, std::string_view search, std::stri
   return replaced += text;
 }
 
+std::string_view LeadingCharacters(std::string_view text, std::size_t maxBytes) {
+  while (maxBytes > 0 && maxBytes < text.size() && (text[maxBytes] & 0xC0) == 0x80) --maxBytes;
+  return text.substr(0, maxBytes);
+}
+
 std::string ToLowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {

@@ -11,6 +11,9 @@ namespace kest {
 // Replacements are not searched again. An empty search text changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement);
 
+// As much of the text as fits in `maxBytes` without cutting a character.
+std::string_view LeadingCharacters(std::string_view text, std::size_t maxBytes);
+
 // Only A to Z change.
 std::string ToLowerAscii(std::string_view text);
 

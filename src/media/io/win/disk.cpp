@@ -110,6 +110,10 @@ std::unique_ptr<DiskFile> OpenForReading(std::u16string_view path) {
 
 std::unique_ptr<DiskFile> CreateNew(std::u16string_view path) { return Open(path, GENERIC_WRITE, 0, CREATE_NEW); }
 
+std::unique_ptr<DiskFile> OpenForWriting(std::u16string_view path) {
+  return Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS);
+}
+
 bool Delete(std::u16string_view path) { return DeleteFileW(AsWide(std::u16string(path))); }
 
 bool RenameOver(std::u16string_view from, std::u16string_view to) {

@@ -9,12 +9,10 @@
 #include "runtime/presentation/map/backdrop.h"
 #include "runtime/presentation/map/character_sprite.h"
 #include "runtime/presentation/map/tilemap_renderer.h"
+#include "runtime/presentation/pictures/picture_list.h"
 #include "runtime/world/world.h"
 
 namespace kest {
-
-// Where pictures with negative numbers lie within the map.
-enum class MapPictures { kBehindTiles, kBehindCharacters };
 
 class MapScene {
  public:
@@ -24,7 +22,7 @@ class MapScene {
 
   // Once a frame.
   void UpdateBackdrops(const MapDrawContext& context);
-  void Draw(const MapDrawContext& context, Game_Player& player, const std::function<void(MapPictures)>& drawPictures);
+  void Draw(const MapDrawContext& context, Game_Player& player, const std::function<void(PictureBand)>& drawPictures);
 
   // `character` is the player, a follower or one of the map's events.
   CharacterSprite& SpriteOf(const Game_Map& map, const Game_Character& character);

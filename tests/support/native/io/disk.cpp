@@ -114,6 +114,8 @@ std::unique_ptr<DiskFile> OpenForReading(std::u16string_view path) { return Open
 
 std::unique_ptr<DiskFile> CreateNew(std::u16string_view path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL); }
 
+std::unique_ptr<DiskFile> OpenForWriting(std::u16string_view path) { return Open(path, O_WRONLY | O_CREAT); }
+
 bool Delete(std::u16string_view path) { return unlink(HostPath(path).c_str()) == 0; }
 
 bool RenameOver(std::u16string_view from, std::u16string_view to) {

@@ -1,0 +1,74 @@
+#include "runtime/shell/game_run.h"
+
+#include "media/graphics/draw_target.h"
+#include "media/graphics/mask.h"
+#include "media/window/window.h"
+#include "runtime/shell/start_up_title.h"
+#include "runtime/support/game_profile.h"
+#include "runtime/support/settings.h"
+
+namespace kest {
+namespace {
+
+constexpr int kInformationInTestPlay = 1;
+constexpr int kInformationTitleRequest = -10;
+
+std::optional<GameData> LoadGameData(const BasicData& basic) {
+  GameData data{.basic = basic};
+  if (!LoadCommonEvents(data.commonEvents)) return std::nullopt;
+  ShowStartUpGauge(StartUpStep::kCommonEvents);
+  if (!LoadDatabases(data.databases) || !LoadTileSets(data.tileSets)) return std::nullopt;
+  ShowStartUpGauge(StartUpStep::kTileSets);
+  return data;
+}
+
+TransferTarget StartPosition(const Database& system) {
+  constexpr int kFarthestTile = 1 << 20;
+  const auto item = [&](int number) { return system.GetInt(system_type::kPositions, 0, number); };
+  const auto halfTiles = [&](int number) { return 2 * std::clamp(item(number), -kFarthestTile, kFarthestTile); };
+  return {item(0), {halfTiles(1), halfTiles(2)}};
+}
+
+// Errors stay silent here, since the scene is not running yet.
+void PrepareScreen(Game& game) {
+  varur::SetDrawTargetScreen(varur::kBackScreen);
+  varur::SetMouseCursorVisible(game.screen.input.mouseCursorShown);
+  game.masks.FreeAllTransitionMasks();
+  game.masks.CreateMaskScreen();
+  varur::EnableMaskScreen(false);
+  game.system.transition.CreateTransitionBuffers();
+  game.LoadWindowImages();
+  game.fonts.ChooseDefaultFonts(game.data.basic, game.screen);
+  game.icons.LoadIconImages();
+
+  game.screen.SetFrameSkip(PlayerSettings().frameSkip);
+  PlayerSettings().frameSkip = game.screen.frameSkip;
+  game.system.informationDisplayMode = TestPlayMode() ? kInformationInTestPlay : kInformationTitleRequest;
+}
+
+}  // namespace
+
+std::unique_ptr<GameRun> GameRun::Start(Session& session, const BasicData& basic, FrameClock& clock) {
+  auto data = LoadGameData(basic);
+  if (!data) return nullptr;
+  session.replay.Restart();
+  ResetInputState(session.input);
+
+  auto run = std::make_unique<GameRun>(session, std::move(*data), clock);
+  PrepareScreen(run->game);
+  run->interpreter.PrecompileCommonEvents();
+  ShowStartUpGauge(StartUpStep::kPrecompiled);
+  return run;
+}
+
+void GameRun::Begin() {
+  game.system.sceneState = SceneState::kRunning;
+  game.system.pendingTransferTarget = StartPosition(game.data.databases.system);
+}
+
+void GameRun::Quit() {
+  interpreter.StopFrame();
+  game.system.sceneState = SceneState::kQuit;
+}
+
+}  // namespace kest

@@ -1,0 +1,105 @@
+#include "runtime/shell/runtime.h"
+
+#include "media/base/log.h"
+#include "media/graphics/graph_restore.h"
+#include "media/graphics/graph_settings.h"
+#include "media/library/library.h"
+#include "runtime/shell/error_window.h"
+#include "runtime/shell/host.h"
+#include "runtime/shell/start_up.h"
+#include "runtime/shell/start_up_title.h"
+#include "runtime/support/game_profile.h"
+#include "runtime/support/settings.h"
+
+namespace kest {
+namespace {
+
+// Lets the new window settle, and the last sounds die away.
+constexpr int kPauseAfterStartMs = 11 * 16;
+constexpr int kPauseBeforeEndMs = 100;
+
+}  // namespace
+
+int RunGame(std::string_view commandLine) {
+  FrameClock clock;
+  Runtime runtime(commandLine, clock);
+  while (runtime.RunFrame()) continue;
+  return runtime.ExitCode();
+}
+
+Runtime::Runtime(std::string_view commandLine, FrameClock& clock) : clock_(clock) {
+  basic_ = FindGame(ParseCommandLine(commandLine));
+  if (!basic_) return;
+  ReadGameIni();
+  frameSkip_ = PlayerSettings().frameSkip;
+  if (!StartLibraryFor(*basic_)) return;
+  FinishStartUp();
+  BeginRun();
+}
+
+Runtime::~Runtime() {
+  EndRun();
+  archives_.reset();
+  session_.midi->ClearMidiPlayList();
+  if (basic_) WriteGameIni(0, frameSkip_);
+  clock_.WaitMs(kPauseBeforeEndMs);
+  fonts_.reset();
+  varur::ShutdownLibrary();
+}
+
+void Runtime::FinishStartUp() {
+  ShowStartUpGauge(StartUpStep::kLibrary);
+  clock_.WaitMs(kPauseAfterStartMs);
+  fonts_.emplace();
+  archives_.emplace(host::AvailablePhysicalMemory());
+  host::InstallWindowProcHook();
+  varur::SetImageLoadOptionFlag(false);
+  DeleteErrorLog();
+  ShowStartUpGauge(StartUpStep::kFiles);
+
+  session_.midi = CreateMidiPlayer(*basic_);
+  WriteGameIni(0, 0);
+  if (TestPlayMode()) varur::AddLogText("タイトル処理開始\n");
+}
+
+bool Runtime::RunFrame() {
+  if (!run_) return false;
+  loop_->RunFrame();
+  if (run_->game.system.sceneState == SceneState::kReset) {
+    EndRun();
+    BeginRun();
+  }
+  return run_ && run_->game.system.sceneState == SceneState::kRunning;
+}
+
+void Runtime::BeginRun() {
+  ReloadBasicData(*basic_);
+  run_ = GameRun::Start(session_, *basic_, clock_);
+  if (!run_) return;
+  ShowGameTitle(*basic_);
+  varur::SetGraphRestoreCallback([this] { run_->game.ReloadGraphics(ReloadMode::kRefill); });
+  run_->Begin();
+  loop_.emplace(*run_, meter_);
+}
+
+void Runtime::EndRun() {
+  if (!run_) return;
+  run_->interpreter.Saves().FlushPendingSaveWrites();
+  run_->game.sound.ReleaseAll();
+  frameSkip_ = run_->game.screen.frameSkip;
+  varur::SetGraphRestoreCallback(nullptr);
+  loop_.reset();
+  run_.reset();
+}
+
+void Runtime::ShowErrorWindow(const ErrorReport& report) {
+  if (run_) RunErrorWindow(*run_, report);
+}
+
+bool Runtime::ShowMessageBox(std::string_view text, std::string_view title, BoxButtons buttons) {
+  return host::ShowSystemMessageBox(text, title, buttons);
+}
+
+std::string Runtime::GetErrorLocationText() { return run_ ? run_->interpreter.GetErrorLocationText() : ""; }
+
+}  // namespace kest

@@ -1,0 +1,80 @@
+#include "runtime/shell/host.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "media/base/win/wide.h"
+#include "media/window/window.h"
+#include "runtime/support/platform.h"
+#include "runtime/support/text_encoding.h"
+
+namespace kest::host {
+namespace {
+
+using varur::AsWide;
+
+bool windowMaximised = false;
+
+std::intptr_t WindowProcHook(const varur::WindowMessage& message) {
+  if (message.id == WM_SYSCOMMAND && (message.wParam == SC_MAXIMIZE || message.wParam == SC_RESTORE))
+    windowMaximised = message.wParam == SC_MAXIMIZE;
+  return 0;
+}
+
+UINT StyleOf(BoxButtons buttons) {
+  switch (buttons) {
+    case BoxButtons::kOkCancel: return MB_OKCANCEL;
+    case BoxButtons::kYesNo: return MB_YESNO;
+    default: return MB_OK;
+  }
+}
+
+}  // namespace
+
+FileVersion ExecutableVersion() {
+  const std::u16string path = platform::ExecutablePath();
+  std::vector<std::byte> resource(GetFileVersionInfoSizeW(AsWide(path), nullptr));
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT size = 0;
+  if (resource.empty() || !GetFileVersionInfoW(AsWide(path), 0, static_cast<DWORD>(resource.size()), resource.data()) ||
+      !VerQueryValueW(resource.data(), L"\\", reinterpret_cast<void**>(&info), &size) || size < sizeof *info)
+    return {};
+  return {HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS)};
+}
+
+std::string SystemLanguageName() {
+  char16_t name[128] = {};
+  GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLANGUAGE, AsWide(name), std::ssize(name));
+  return WideToUtf8(name);
+}
+
+int DesktopColorBits() {
+  const HDC screen = GetDC(nullptr);
+  const int bits = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
+  ReleaseDC(nullptr, screen);
+  return bits;
+}
+
+std::uint64_t AvailablePhysicalMemory() {
+  MEMORYSTATUSEX status{.dwLength = sizeof status};
+  return GlobalMemoryStatusEx(&status) ? status.ullAvailPhys : 0;
+}
+
+void AddPrivateFont(const std::u16string& path) { AddFontResourceExW(AsWide(path), FR_PRIVATE, nullptr); }
+
+void RemovePrivateFont(const std::u16string& path) { RemoveFontResourceExW(AsWide(path), FR_PRIVATE, nullptr); }
+
+bool ShowSystemMessageBox(std::string_view text, std::string_view title, BoxButtons buttons) {
+  const int answer = MessageBoxW(nullptr, AsWide(Utf8ToWide(text)), AsWide(Utf8ToWide(title)), StyleOf(buttons));
+  return answer == IDOK || answer == IDYES;
+}
+
+void InstallWindowProcHook() {
+  varur::SetUserWindowProcHook(WindowProcHook);
+  varur::SetHookHandledFlag(false);
+}
+
+bool IsWindowMaximised() { return windowMaximised; }
+
+}  // namespace kest::host
