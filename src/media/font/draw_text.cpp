@@ -1,0 +1,123 @@
+#include "media/font/draw_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/base/log.h"
+#include "media/font/graph_text.h"
+#include "media/font/software_text.h"
+#include "media/graphics/draw_frame.h"
+#include "media/text/convert.h"
+
+namespace varur {
+namespace {
+
+constexpr std::size_t kMaxFormattedBytes = 2047;
+
+bool IsEmpty(std::u16string_view text) { return text.empty() || text.front() == 0; }
+
+bool LacksDevice(FontHandle& font) { return font.Cache().Texture() && !GetDrawState().backend->IsDeviceCreated(); }
+
+Rgba UnderBrightColor(ColorCode code) {
+  const Rgba color = SplitScreenColorCode(code);
+  const Rgba bright = GetBrightnessColor();
+  return {color.red * bright.red / 255, color.green * bright.green / 255, color.blue * bright.blue / 255};
+}
+
+// All that the text may touch.
+Rect TextArea(const TextLayout& layout, const TextPlacement& placement) {
+  if (placement.rotation || layout.Font().HasImageGlyphs()) return GetDrawState().clip;
+  const auto [x, y] = placement.Scale();
+  const LineVector size = layout.Measure();
+  const PointF reach = placement.IsVertical()
+                           ? PointF{static_cast<float>(-size.across * x), static_cast<float>(size.along * y)}
+                           : PointF{static_cast<float>(size.along * x), static_cast<float>(size.across * y)};
+  // The runtime draws character by character, and must not pay for a masked copy of the screen each time.
+  const double overhang = layout.Font().Face().metrics.cellWidth * std::max({std::abs(x), std::abs(y), 1.0});
+  return AreaAround({placement.at, placement.at + reach}, static_cast<float>(overhang));
+}
+
+int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextStyle& style) {
+  if (IsEmpty(text) || !ReadyToDraw()) return 0;
+  FontHandle* const font = GetFontHandleObject(style.font);
+  if (!font) return AddLogTextFail(u"フォントハンドル値が異常です\n");
+  if (LacksDevice(*font)) return -1;
+  font->Cache().EnsureTexture();
+
+  placement.direction = style.direction;
+  const TextLayout layout(*font, text);
+  const TextColors colors{UnderBrightColor(style.color), UnderBrightColor(style.edgeColor)};
+  const bool hardware = GetDrawState().backend != nullptr;
+  return RunDraw(
+      hardware, [&] { return TextArea(layout, placement); },
+      [&](Painter&) {
+        if (!hardware) DrawTextSoftware(layout, placement, colors);
+        if (hardware || font->HasImageGlyphs()) DrawGraphGlyphs(layout, placement, colors);
+        return 0;
+      });
+}
+
+// Calls `use(std::u16string_view)` with the text as the font reads it.
+int WithWideText(std::string_view text, int font, auto use) {
+  const std::optional<CharCodeFormat> code = GetFontCharCodeFormat(font);
+  return code ? use(ToUtf16(text, *code)) : -1;
+}
+
+int MeasureWidth(FontHandle* font, double rate, std::u16string_view text) {
+  if (!font || LacksDevice(*font)) return -1;
+  return TruncateToInt(TextLayout(*font, text).Measure({rate, 1}).along);
+}
+
+}  // namespace
+
+int DrawTextWithFontW(Point at, std::u16string_view text, const TextStyle& style) {
+  return DrawTextCore({.at = ToFloat(at)}, text, style);
+}
+
+int DrawScaledTextWithFontW(Point at, TextScale scale, std::u16string_view text, const TextStyle& style) {
+  return DrawTextCore({.at = ToFloat(at), .scale = scale}, text, style);
+}
+
+int DrawScaledTextWithFontWF(PointF at, TextScale scale, std::u16string_view text, const TextStyle& style) {
+  return DrawTextCore({.at = at, .wholePixels = false, .scale = scale}, text, style);
+}
+
+int DrawRotatedTextWithFontW(Point at, TextScale scale, TextRotation rotation, std::u16string_view text,
+                             const TextStyle& style) {
+  return DrawTextCore({.at = ToFloat(at), .scale = scale, .rotation = rotation}, text, style);
+}
+
+int DrawTextWithFont(Point at, std::string_view text, const TextStyle& style) {
+  return WithWideText(text, style.font, [&](std::u16string_view wide) { return DrawTextWithFontW(at, wide, style); });
+}
+
+int DrawScaledTextWithFontF(PointF at, TextScale scale, std::string_view text, const TextStyle& style) {
+  return WithWideText(text, style.font,
+                      [&](std::u16string_view wide) { return DrawScaledTextWithFontWF(at, scale, wide, style); });
+}
+
+int DrawRotatedTextWithFont(Point at, TextScale scale, TextRotation rotation, std::string_view text,
+                            const TextStyle& style) {
+  return WithWideText(text, style.font, [&](std::u16string_view wide) {
+    return DrawRotatedTextWithFontW(at, scale, rotation, wide, style);
+  });
+}
+
+int DrawTextFormattedList(Point at, ColorCode color, std::string_view format,
+                          std::span<const FormatArgument> arguments) {
+  return DrawTextWithFontW(at, ToUtf16(FormatList(format, arguments, kMaxFormattedBytes)), {.color = color});
+}
+
+int MeasureTextWidthWithFontW(std::u16string_view text, int font) {
+  return MeasureWidth(GetFontHandleObject(font), 1, text);
+}
+
+int MeasureScaledTextWidthW(double scale, std::u16string_view text, int font) {
+  return GetFontUsesTextureCache(font) ? MeasureWidth(GetFontHandleObject(font), scale, text) : -1;
+}
+
+int MeasureTextWidthWithFont(std::string_view text, int font) {
+  return WithWideText(text, font, [&](std::u16string_view wide) { return MeasureTextWidthWithFontW(wide, font); });
+}
+
+}  // namespace varur

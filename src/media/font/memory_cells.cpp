@@ -1,0 +1,96 @@
+#include "media/font/memory_cells.h"
+
+#include <algorithm>
+
+#include "media/base/log.h"
+
+namespace varur {
+namespace {
+
+constexpr int kUsualCachePixels = 0x50000;
+constexpr int kFewestCells = 20;
+
+// A two-level cell holds these. An antialiased one has the body's level in the low four bits, the edge's in the high.
+constexpr int kBodyMark = 1;
+constexpr int kEdgeMark = 2;
+constexpr int kFullLevel = 15;
+
+int CellCount(const CellDesign& design) {
+  const int usual = std::max(kUsualCachePixels / (design.side * design.side), kFewestCells);
+  return std::min(design.wantedCount > 0 ? design.wantedCount : usual, kMaxGlyphCells);
+}
+
+// `share` is the text's, out of 256.
+std::uint32_t MixColors(const InkColors& colors, int share) {
+  const ColorFormat& format = MemImgColorFormat({colors.format});
+  std::uint32_t mixed = 0;
+  for (const ChannelField& field : {format.red, format.green, format.blue}) {
+    const int text = static_cast<int>(field.Extract(colors.text));
+    const int edge = static_cast<int>(field.Extract(colors.edge));
+    mixed |= static_cast<std::uint32_t>(edge + ((text - edge) * share >> 8)) << field.shift;
+  }
+  return mixed;
+}
+
+std::uint32_t AntialiasedPixel(const InkColors& colors, bool withEdge, int body, int edge) {
+  const int alphaShift = colors.format == MemImgFormat::kXrgb8888 ? 24 : 16;
+  const auto pixel = [&](std::uint32_t color, int alpha) { return color | std::uint32_t(alpha) << alphaShift; };
+  if (!withEdge) return pixel(colors.text, 16 * body);
+  if (body == 0) return pixel(colors.edge, 16 * edge);
+  if (body == kFullLevel) return pixel(colors.text, 255);
+  const int alpha = 16 * body + edge * (kFullLevel - body);
+  return pixel(MixColors(colors, body * 4096 / alpha), alpha);
+}
+
+}  // namespace
+
+std::unique_ptr<MemoryCells> MemoryCells::Make(const CellDesign& design) {
+  const int count = CellCount(design);
+  const std::uint64_t bytes = std::uint64_t(design.side) * design.side * count;
+  TrackedBuffer<std::uint8_t> pixels;
+  if (bytes > kMaxImageBytes || !pixels.Allocate(static_cast<std::size_t>(bytes))) {
+    AddLogTextU16(u"フォントのキャッシュ用メモリの確保に失敗しました in CreateFontByName");
+    return nullptr;
+  }
+  return std::make_unique<MemoryCells>(design, count, std::move(pixels));
+}
+
+MemoryCells::MemoryCells(const CellDesign& design, int count, TrackedBuffer<std::uint8_t> pixels)
+    : design_(design),
+      count_(count),
+      pixels_(std::move(pixels)),
+      stamp_(design.edgeSize, EdgeStamp::Neighbours::kFour) {}
+
+void MemoryCells::Write(int cell, const Coverage& glyph) {
+  const bool antialiased = IsAntialiased(design_.type);
+  const auto row = [&](int y) { return pixels_.data() + CellBytes() * cell + y * design_.side; };
+
+  stamp_.Grow(glyph, edge_,
+              [&](int old, int level) { return antialiased ? std::max(old, (level - 1) << 4) : kEdgeMark; });
+  for (int y = 0; y < edge_.size.height; ++y) std::copy_n(edge_.Row(y), edge_.size.width, row(y));
+
+  for (int y = 0; y < glyph.size.height; ++y) {
+    std::uint8_t* const body = row(y + design_.edgeSize) + design_.edgeSize;
+    for (int x = 0; x < glyph.size.width; ++x) {
+      const int level = glyph.Row(y)[x];
+      if (level != 0) body[x] = static_cast<std::uint8_t>(antialiased ? body[x] | (level - 1) : kBodyMark);
+    }
+  }
+}
+
+const InkTable& MemoryCells::Ink(const InkColors& colors) {
+  if (inkColors_ == colors) return ink_;
+  inkColors_ = colors;
+  if (!IsAntialiased(design_.type)) {
+    ink_[kBodyMark] = colors.text;
+    ink_[kEdgeMark] = colors.edge;
+    return ink_;
+  }
+  const bool withEdge = HasEdge(design_.type);
+  for (int byte = 1; byte <= (withEdge ? 0xFF : kFullLevel); ++byte) {
+    ink_[byte] = AntialiasedPixel(colors, withEdge, byte & 0xF, byte >> 4);
+  }
+  return ink_;
+}
+
+}  // namespace varur

@@ -1,0 +1,58 @@
+// The glyph cells of software drawing: one byte for each pixel, which a table turns into the target's colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "media/base/buffer.h"
+#include "media/font/edge_stamp.h"
+#include "media/font/glyph_cells.h"
+#include "media/raster/mem_img.h"
+
+namespace varur {
+
+// Pixel values of the screen's format, without its unused bits.
+struct InkColors {
+  MemImgFormat format = MemImgFormat::kXrgb8888;
+  std::uint32_t text = 0;
+  std::uint32_t edge = 0;
+
+  friend constexpr bool operator==(const InkColors&, const InkColors&) = default;
+};
+
+// For each byte of a cell but 0, the pixel to store. An antialiased font's are pixels with alpha.
+using InkTable = std::array<std::uint32_t, 256>;
+
+class MemoryCells final : public GlyphCells {
+ public:
+  // Null, with a log line, when memory runs out.
+  static std::unique_ptr<MemoryCells> Make(const CellDesign& design);
+  MemoryCells(const CellDesign& design, int count, TrackedBuffer<std::uint8_t> pixels);
+
+  int Count() const override { return count_; }
+  int Room() const override { return design_.side; }
+  Shading GlyphShading() const override { return Shading::kCoarse; }
+  void Write(int cell, const Coverage& glyph) override;
+
+  // Rows are Room() apart.
+  const std::uint8_t* Pixels(int cell) const { return pixels_.data() + CellBytes() * cell; }
+
+  // Good until the next call.
+  const InkTable& Ink(const InkColors& colors);
+
+ private:
+  std::size_t CellBytes() const { return static_cast<std::size_t>(design_.side) * design_.side; }
+
+  CellDesign design_;
+  int count_;
+  TrackedBuffer<std::uint8_t> pixels_;
+  EdgeStamp stamp_;
+  BytePlane edge_;
+
+  // Games draw text a character at a time, mostly in the colours of the one before.
+  std::optional<InkColors> inkColors_;
+  InkTable ink_{};
+};
+
+}  // namespace varur
