@@ -60,9 +60,10 @@ Glyph MeasureGlyph(const SourceGlyph& source) {
   const int scale = source.scale;
   const int advance = FloorDivide(source.advance + scale / 4, scale);
   if (source.pixels.empty()) return {.advance = advance};
-  return {.offset = {FloorDivide(source.offset.x + scale / 4, scale), FloorDivide(source.offset.y, scale)},
-          .size = {CeilDivide(source.size.width, scale), CeilDivide(source.size.height + RowsAboveSource(source), scale)},
-          .advance = advance};
+  return {
+      .offset = {FloorDivide(source.offset.x + scale / 4, scale), FloorDivide(source.offset.y, scale)},
+      .size = {CeilDivide(source.size.width, scale), CeilDivide(source.size.height + RowsAboveSource(source), scale)},
+      .advance = advance};
 }
 
 void ReadCoverage(const SourceGlyph& source, Size size, Shading shading, Coverage& coverage) {

@@ -34,9 +34,10 @@ bool StillFits() {
 
 void MakeDefaultFont() {
   // A font that is merely made again stays what it was.
-  if (!StillFits()) current.face = settings.face;
+  if (current.builtIn || !StillFits()) current.face = settings.face;
   current.style = WithDefaults(settings.style);
-  const int made = CreateFontHandleCore([] { return OpenSystemTypeface(current.face, current.style); }, kNoHandle, false);
+  const int made =
+      CreateFontHandleCore([] { return OpenSystemTypeface(current.face, current.style); }, kNoHandle, false);
   current.builtIn = made < 0;
   current.handle = current.builtIn ? CreateBuiltInFont() : made;
   SetHandleResetTarget(current.handle, &current.handle);

@@ -75,7 +75,8 @@ class SoftwareText {
 
     const Point at{Whole(Truncate(placement_.at.x) - Indent(size) * scale.x), Truncate(placement_.at.y)};
     const auto stretched = [&](Size source) {
-      return Rect::At(at, {Whole(source.width * scale.x) + kStretchSlack, Whole(source.height * scale.y) + kStretchSlack});
+      return Rect::At(at,
+                      {Whole(source.width * scale.x) + kStretchSlack, Whole(source.height * scale.y) + kStretchSlack});
     };
     MemImgDrawState settings = Settings();
     settings.area = Intersect(settings.area, Ordered(stretched(text->Extent())));
@@ -161,8 +162,9 @@ class SoftwareText {
       if (glyph.IsImage()) return;
       const auto [width, height] = glyph.size;
       const Point set = glyph.offset + Point{Whole(pen.along), Whole(pen.across)};
-      const Rect whole = vertical ? Rect::At(origin + Point{face_.metrics.height - set.y - height, set.x}, {height, width})
-                                  : Rect::At(origin + set, glyph.size);
+      const Rect whole = vertical
+                             ? Rect::At(origin + Point{face_.metrics.height - set.y - height, set.x}, {height, width})
+                             : Rect::At(origin + set, glyph.size);
       const Rect to = Intersect(whole, bounds);
       if (to.Empty()) return;
       const auto [right, down] = to.Origin() - whole.Origin();

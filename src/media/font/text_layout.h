@@ -57,7 +57,9 @@ class TextLayout {
 struct TextPlacement {
   bool IsVertical() const { return direction == TextDirection::kVertical; }
   TextScale Scale() const { return scale.value_or(TextScale{}); }
-  LineVector Rates() const { return IsVertical() ? LineVector{Scale().y, Scale().x} : LineVector{Scale().x, Scale().y}; }
+  LineVector Rates() const {
+    return IsVertical() ? LineVector{Scale().y, Scale().x} : LineVector{Scale().x, Scale().y};
+  }
 
   // Where the first line starts: half of the font's leading before the position.
   PointF Origin(const FontMetrics& metrics) const;

@@ -134,7 +134,9 @@ void TextureCells::WriteWithEdge(const Rect& cell, const Coverage& glyph) {
   stamp_.Grow(glyph, edge_, [full = glyph.full](int old, int level) { return RaiseEdge(old, level, full); });
 
   const Rect body = Rect::At({design_.edgeSize, design_.edgeSize}, glyph.size);
-  const auto bodyAt = [&](int x, int y) { return body.Contains(Point{x, y}) ? glyph.Row(y - body.top)[x - body.left] : 0; };
+  const auto bodyAt = [&](int x, int y) {
+    return body.Contains(Point{x, y}) ? glyph.Row(y - body.top)[x - body.left] : 0;
+  };
   // The edge would show through translucent text. The finest glyphs keep it all the same.
   const auto edgeAt = [&](int x, int y) {
     const bool hidden = glyph.full != FullCoverage::k255 && bodyAt(x, y) == std::to_underlying(glyph.full);

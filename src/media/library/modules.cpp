@@ -8,6 +8,7 @@
 #include "media/base/library_state.h"
 #include "media/base/log.h"
 #include "media/base/thread.h"
+#include "media/font/font_system.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph_restore.h"
 #include "media/graphics/soft_image.h"
@@ -59,6 +60,7 @@ bool StartModules() {
   StartUpSoundSystem();
   InitBaseImageManager();
   InitSoftImageHandleType();
+  AddGraphicsListener(GetFontGraphicsListener());
   if (StartUpGraphics() < 0) return false;
   InitCharInputBuffer();
 

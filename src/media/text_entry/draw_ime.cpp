@@ -29,7 +29,8 @@ void DrawCells(const FieldLayout& layout, const ImeState& ime, const PlacedText&
 }
 
 // One bar for each line that the clause lies in, short of its ends so that neighbouring clauses can be told apart.
-void UnderlineClause(const FieldLayout& layout, const PlacedText& set, std::size_t begin, std::size_t end, bool converting) {
+void UnderlineClause(const FieldLayout& layout, const PlacedText& set, std::size_t begin, std::size_t end,
+                     bool converting) {
   std::vector<Rect> lines;
   int width = 0;
   for (const TextCell& cell : set.cells) {

@@ -13,7 +13,9 @@ constexpr int kCursorWidth = 2;
 // Keeps the sums of lengths far from overflowing, whatever the scale.
 constexpr double kMaxLength = 1 << 14;
 
-int Scaled(int length, double scale) { return length * scale > 0 ? static_cast<int>(std::min(length * scale, kMaxLength)) : 0; }
+int Scaled(int length, double scale) {
+  return length * scale > 0 ? static_cast<int>(std::min(length * scale, kMaxLength)) : 0;
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <numbers>
 #include <utility>
 
+#include "media/font/draw_text.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_shape.h"
@@ -15,6 +16,7 @@
 #include "media/graphics/soft_image.h"
 #include "media/text/format.h"
 #include "media/window/screen_mode.h"
+#include "support/font_data/font_data.h"
 
 namespace test {
 
@@ -249,6 +251,36 @@ std::vector<Probe> BlendModeProbes() {
   return probes;
 }
 
+// Its "L" is 12 pixels square with strokes of 4, in the middle of 16.
+int LetterFont(int bitsPerPixel, int edgeSize = 0) {
+  DataGlyph letter{U'L', std::vector<std::string>(8, "####........"), {2, 2}, 16};
+  letter.rows.resize(12, "############");
+  return CreateDataFont({bitsPerPixel, {letter}, {.height = 16, .cellWidth = 16}}, edgeSize);
+}
+
+void Text() {
+  const int plain = LetterFont(1);
+  DrawTextWithFont({8, 4}, "LL\nL", {Code(kWhite), plain});
+  DrawTextWithFont({60, 4}, "LL", {Code(kRed), LetterFont(1, 2), Code(kBlue)});
+  DrawTextWithFont({8, 50}, "L", {Code(kRed), LetterFont(4, 2), Code(kBack)});
+  DrawTextWithFont({34, 50}, "L", {Code(kGreen), LetterFont(8, 1), Code(kBack)});
+  SetBrightnessColor(255, 0, 0);
+  DrawTextWithFont({90, 50}, "L", {Code(kWhite), plain});
+  SetBrightnessColor(255, 255, 255);
+  SetBlendModeAndParam(BlendMode::kAlpha, 128);
+  DrawTextWithFont({60, 50}, "L", {Code(kWhite), plain});
+}
+
+void TurnedText() {
+  const int plain = LetterFont(1);
+  const int edged = LetterFont(1, 2);
+  DrawTextWithFont({8, 4}, "LL", {Code(kWhite), plain, 0, TextDirection::kVertical});
+  DrawTextWithFont({28, 50}, "L\nL", {Code(kRed), edged, Code(kBlue), TextDirection::kVertical});
+  DrawScaledTextWithFontF({40, 4}, {2, 2}, "L", {Code(kWhite), plain});
+  DrawScaledTextWithFontW({80, 4}, {2, 1}, u"L", {Code(kRed), edged, Code(kBlue)});
+  DrawRotatedTextWithFont({100, 80}, {}, {.angle = 2 * kQuarterTurn}, "LL", {Code(kWhite), plain});
+}
+
 // clang-format off
 const Scene kScenes[] = {
     {"plain", Plain,
@@ -304,10 +336,21 @@ const Scene kScenes[] = {
       {{4, 36}, kWhite}, {{4, 44}, kBack}, {{44, 4}, kBack}, {{50, 10}, kBack}, {{60, 10}, 0x706050}, {{60, 75}, kBack},
       {{108, 16}, kRed}}},
     {"filters", Filters, FilterProbes()},
+    {"text", Text,
+     {{{10, 6}, kWhite}, {{9, 6}, kBack}, {{10, 5}, kBack}, {{14, 6}, kBack}, {{21, 17}, kWhite}, {{22, 17}, kBack},
+      {{21, 18}, kBack}, {{26, 6}, kWhite}, {{10, 22}, kWhite}, {{64, 8}, kRed}, {{62, 10}, kBlue}, {{61, 10}, kBack},
+      {{69, 10}, kBlue}, {{70, 10}, kBack}, {{84, 8}, kRed}, {{12, 54}, kRed}, {{37, 53}, kGreen}, {{92, 52}, kRed},
+      {{62, 52}, 0x90A0B0}, {{66, 52}, kBack}}},
+    {"turned_text", TurnedText,
+     {{{21, 6}, kWhite}, {{22, 6}, kBack}, {{21, 5}, kBack}, {{10, 17}, kWhite}, {{19, 15}, kBack}, {{20, 23}, kWhite},
+      {{43, 54}, kRed}, {{45, 56}, kBlue}, {{46, 56}, kBack}, {{23, 54}, kRed}, {{47, 12}, kWhite}, {{64, 28}, kWhite},
+      {{60, 14}, kBack}, {{91, 10}, kRed}, {{86, 10}, kBlue}, {{104, 10}, kBack}, {{96, 76}, kWhite},
+      {{88, 68}, kWhite}, {{89, 75}, kBack}, {{80, 76}, kWhite}}},
 };
 // clang-format on
 
 void ResetDrawing() {
+  ResetAllFonts();
   ReleaseMaskScreen();
   DeleteAllMaskHandles();
   DeleteAllSoftImages();

@@ -8,6 +8,7 @@
 #include "media/base/clock.h"
 #include "media/base/library_state.h"
 #include "media/base/log.h"
+#include "media/font/font.h"
 #include "media/graphics/graph_settings.h"
 #include "media/graphics/screen.h"
 #include "media/input/input.h"
@@ -18,6 +19,7 @@
 #include "media/window/window_state.h"
 
 #ifndef _WIN32
+#include "support/native/font/block_font.h"
 #include "support/native/graphics/output.h"
 #include "support/native/input/fake_devices.h"
 #include "support/native/window/headless_desktop.h"
@@ -32,6 +34,7 @@ void ResetLibrarySettings(Size screen) {
   Desktop() = {};
   Devices() = {};
   Output() = {};
+  BlockFonts() = {};
 #endif
   SetCurrentCharCode(CharCodeFormat::kUtf8);
   SetLogOutputEnabled(false);
@@ -45,6 +48,7 @@ void ResetLibrarySettings(Size screen) {
   SetGraphCreateOptionFlag2(true);
   SetGraphCreateOptionFlag3(true);
   SetImageLoadOptionFlag(true);
+  SetFontCacheCharCount(0);
   SetUseDirectInput(false);
   SetImeUseSetting(false);
 }

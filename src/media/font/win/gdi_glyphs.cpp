@@ -116,8 +116,12 @@ std::optional<TextOutRasterizer> TextOutRasterizer::CreateGlyphDib(HDC dc, Size 
   struct {
     BITMAPINFOHEADER header;
     std::array<RGBQUAD, 256> colors;
-  } info{{.biSize = sizeof(BITMAPINFOHEADER), .biWidth = size.width, .biHeight = -size.height, .biPlanes = 1, .biBitCount = 8}};
-  for (BYTE level = 0; RGBQUAD& color : info.colors) {
+  } info{{.biSize = sizeof(BITMAPINFOHEADER),
+          .biWidth = size.width,
+          .biHeight = -size.height,
+          .biPlanes = 1,
+          .biBitCount = 8}};
+  for (BYTE level = 0; RGBQUAD & color : info.colors) {
     color = {level, level, level, 0};
     ++level;
   }

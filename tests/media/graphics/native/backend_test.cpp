@@ -79,11 +79,12 @@ TEST_F(Hardware, SpreadsALargeImageOverTextures) {
 
 TEST_F(Hardware, RefusesGraphsThatTheDeviceCannotHold) {
   Start();
+  const int graphsBefore = GetGraphHandleCount();
   EXPECT_EQ(CreateDrawableScreenGraph({65, 10}, false), -1);
   EXPECT_EQ(CreateBlankGraph({17 * 64, 16 * 64}), -1);
   FakeBackend::Behaviour().refusesTransfers = true;
   EXPECT_EQ(PatternGraph({8, 8}), -1);
-  EXPECT_EQ(GetGraphHandleCount(), 0);
+  EXPECT_EQ(GetGraphHandleCount(), graphsBefore);
 }
 
 TEST_F(Hardware, RestoresGraphsFromWhatTheyWereMadeOf) {

@@ -15,7 +15,7 @@
 
 namespace varur {
 
-class FakeBackend final : public Backend {
+class FakeBackend : public Backend {
  public:
   using Calls = std::vector<std::string>;
 

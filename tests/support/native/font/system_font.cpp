@@ -34,7 +34,8 @@ class BlockFont final : public SystemFont {
   }
 
   std::optional<SourceGlyph> RasterizeGlyph(Character character, GlyphFormat preferred) override {
-    if (std::u32string& codes = test::BlockFonts().rasterized; codes.size() < kMaxRecordedCodes) codes += character.code;
+    if (std::u32string& codes = test::BlockFonts().rasterized; codes.size() < kMaxRecordedCodes)
+      codes += character.code;
     const int size = (facts_.height - facts_.leading) / scale_;
     const int advance = IsHalfWidth(character.code) ? size / 2 : size;
     SourceGlyph glyph{.format = facts_.hasOutlines ? preferred : GlyphFormat::kNonZeroBytes,

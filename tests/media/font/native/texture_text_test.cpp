@@ -1,0 +1,147 @@
+// What a device is asked to draw for a text.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "media/font/draw_text.h"
+#include "media/font/font_record.h"
+#include "media/graphics/graph.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/native/fake_backend.h"
+#include "support/drawing/drawing.h"
+#include "support/font_data/font_data.h"
+
+namespace varur {
+namespace {
+
+using Calls = FakeBackend::Calls;
+
+// Notes each glyph as: where on the screen < from where in the texture, in which colour.
+class GlyphRecorder final : public FakeBackend {
+ public:
+  static inline Calls glyphs;
+  static inline bool refusesTextures = false;
+
+  int CreateTextures(GraphOriginalImage& image) override {
+    return refusesTextures ? -1 : FakeBackend::CreateTextures(image);
+  }
+  int DrawGraphAt(const GraphDraw& draw, PointF at, Placement) override {
+    const RectF clip = ToFloat(GetDrawState().clip);
+    return Record(clip, PointF{clip.left, clip.top} - at + draw.graph.usePositionF);
+  }
+  int DrawGraphStretched(const GraphDraw& draw, const RectF& corners, Placement) override {
+    return Record(corners, draw.graph.usePositionF);
+  }
+  int DrawGraphQuadBatch(const GraphDraw& draw, std::span<const QuadVertex> v) override {
+    return Record({v[0].x, v[0].y, v[3].x, v[3].y}, {v[0].u * draw.graph.sizeF.width, v[0].v * draw.graph.sizeF.height});
+  }
+
+ private:
+  static int Record(const RectF& to, PointF from) {
+    EXPECT_TRUE(GetDrawState().drawingText);
+    EXPECT_EQ(GetDrawState().blendGraph, -1);
+    glyphs.push_back(Format("%.1f,%.1f %.1f,%.1f < %.0f,%.0f %06X", to.left, to.top, to.right, to.bottom, from.x, from.y,
+                            GetDrawState().bright));
+    return 0;
+  }
+};
+
+class TextureText : public testing::Test {
+ protected:
+  // Two cells of 8 pixels, side by side. With an edge of 1 they are of 16.
+  static int Font(int edgeSize = 0) {
+    SetFontCacheCharCount(2);
+    const std::vector<std::string> box(3, "##");
+    return test::CreateDataFont({.glyphs = {{U'a', box, {1, 2}, 5}, {U'b', box, {}, 5}, {U'c', {"#."}}}}, edgeSize);
+  }
+
+  static Calls Taken() { return std::exchange(GlyphRecorder::glyphs, {}); }
+  static int TextureOf(int font) { return GetFontHandleObject(font)->Cache().Texture()->Graph(TextureCells::Layer::kBody); }
+  static int AlphaAt(int font, Point at) {
+    return ReadPixel(FakeBackend::PixelsOf(LookupGraphRecord(TextureOf(font))->image->pieces[0]), at).alpha;
+  }
+
+  const test::RunningGraphics graphics_{GraphicsApi::kDirect3D11, test::kDrawingScreen, [] {
+    FakeBackend::Behaviour() = {.device = {.subtractBlend = true, .noHalfPixelOffset = true, .maxTextureSize = 256}};
+    GlyphRecorder::glyphs = {};
+    GlyphRecorder::refusesTextures = false;
+    SetBackendFactory(GraphicsApi::kDirect3D11, []() -> std::unique_ptr<Backend> { return std::make_unique<GlyphRecorder>(); });
+  }};
+};
+
+TEST_F(TextureText, DrawsTheEdgeFirstUnderTheBrightColour) {
+  const int font = Font(1);
+  const int blendGraph = CreateBlankGraph({8, 8});
+  SelectBlendGraph(blendGraph, 10, 20);
+  SetBrightnessColor(255, 128, 255);
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font, 0x0000FF}), 0);
+  EXPECT_EQ(Taken(), (Calls{"11.0,22.0 15.0,27.0 < 33,1 0000FF", "11.0,22.0 15.0,27.0 < 1,1 FF8000",
+                            "17.0,20.0 21.0,25.0 < 49,1 0000FF", "17.0,20.0 21.0,25.0 < 17,1 FF8000"}));
+  EXPECT_EQ((std::vector{AlphaAt(font, {17, 1}), AlphaAt(font, {18, 2}), AlphaAt(font, {49, 1}), AlphaAt(font, {50, 2})}),
+            (std::vector{0, 255, 255, 0}));
+
+  const DrawState& state = GetDrawState();
+  EXPECT_EQ(state.bright, 0xFF80FFu);
+  EXPECT_EQ(state.blendGraph, blendGraph);
+  EXPECT_EQ(state.blendGraphParams.borderRange, 20);
+  EXPECT_FALSE(state.drawingText);
+}
+
+TEST_F(TextureText, PlacesScaledAndTurnedGlyphsWithTheirBorders) {
+  const TextStyle style{0xFFFFFF, Font()};
+  const TextStyle vertical{0xFFFFFF, style.font, 0, TextDirection::kVertical};
+  EXPECT_EQ(MeasureScaledTextWidthW(1.5, u"aaa", style.font), 22);
+
+  DrawScaledTextWithFontF({10.5f, 20}, {2, 3}, "\n a", style);
+  DrawTextWithFont({50, 20}, "\na", vertical);
+  DrawScaledTextWithFontF({50, 20}, {2, 3}, "a", vertical);
+  DrawRotatedTextWithFont({50, 50}, {2, 3}, {{4, 0}, std::numbers::pi / 2}, "a", style);
+  EXPECT_EQ(Taken(), (Calls{"10.5,47.0 18.5,62.0 < 0,0 FFFFFF", "49.0,20.0 44.0,24.0 < 0,0 FFFFFF",
+                            "64.0,20.0 54.0,32.0 < 0,0 FFFFFF", "47.0,42.0 32.0,50.0 < 0,0 FFFFFF"}));
+
+  GetDrawState().device.noHalfPixelOffset = false;
+  DrawTextWithFont({50, 20}, "a", vertical);
+  DrawRotatedTextWithFont({50, 50}, {}, {}, "a", {0xFFFFFF, Font(1)});
+  EXPECT_EQ(Taken(), (Calls{"56.5,19.5 51.5,23.5 < 0,0 FFFFFF", "49.5,50.5 55.5,57.5 < 32,0 000000",
+                            "49.5,50.5 55.5,57.5 < 0,0 FFFFFF"}));
+}
+
+TEST_F(TextureText, ComesBackAfterItsTextureIsLost) {
+  const int font = Font();
+  SetFontSpacing(4, font);
+  const auto expectDrawnAfresh = [&] {
+    DrawTextWithFont({0, 0}, "b", {0xFFFFFF, font});
+    EXPECT_EQ(Taken(), Calls{"0.0,0.0 2.0,3.0 < 1,1 FFFFFF"});
+    EXPECT_EQ(AlphaAt(font, {2, 3}), 255);
+  };
+  MeasureTextWidthWithFont("ab", font);
+  DeleteAllGraphHandles();
+  EXPECT_EQ(AlphaAt(font, {10, 3}), 255);
+  DeleteHandleGeneric(TextureOf(font));
+  expectDrawnAfresh();
+
+  MeasureTextWidthWithFont("ac", font);
+  EXPECT_EQ(AlphaAt(font, {2, 3}), 0) << "the cell has been given away";
+  ResetDeviceKeepMode();
+  expectDrawnAfresh();
+  EXPECT_EQ(GetFontSpacing(font), 4);
+
+  const int graphs = GetGraphHandleCount();
+  DeleteHandleGeneric(Font(1));
+  EXPECT_EQ(GetGraphHandleCount(), graphs);
+}
+
+TEST_F(TextureText, NeedsATextureThatTheDeviceCanMake) {
+  EXPECT_TRUE(GetFontUsesTextureCache(CreateFontByName("", {.size = 250})));
+  EXPECT_EQ(CreateFontByName("", {.size = 260}), -1);
+
+  GlyphRecorder::refusesTextures = true;
+  const int font = Font();
+  EXPECT_FALSE(GetFontUsesTextureCache(font));
+  EXPECT_EQ(MeasureTextWidthWithFont("ab", font), 10);
+  EXPECT_EQ(DrawTextWithFont({}, "ab", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), Calls{});
+}
+
+}  // namespace
+}  // namespace varur

@@ -1,0 +1,181 @@
+// Text of known glyphs, measured and drawn in software.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "media/base/bytes.h"
+#include "media/font/draw_text.h"
+#include "media/graphics/draw_settings.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/mask.h"
+#include "pixel_art.h"
+#include "support/font_data/font_data.h"
+#include "support/log_capture/log_capture.h"
+
+namespace varur {
+namespace {
+
+constexpr auto kVertical = TextDirection::kVertical;
+
+// Lines are 4 apart.
+test::FontData SmallFont() {
+  return {.glyphs = {{U'L', {"#.", "#.", "##"}, {1, 1}, 3},
+                     {U'-', {"###"}, {0, 2}, 4, true},
+                     {U' ', {"#"}, {}, 2},
+                     {U'𠮷', {"##"}, {}, 5}},
+          .metrics = {.height = 4, .cellWidth = 8}};
+}
+
+class Text : public testing::Test {
+ protected:
+  Text() { ClearDrawTarget(); }
+
+  // Leaves white on black as it is, but sends text through the work image.
+  static void BlendByAdding() { SetBlendModeAndParam(BlendMode::kAdd, 255); }
+
+  const test::RunningGraphics graphics_;
+  const int font_ = test::CreateDataFont(SmallFont());
+};
+
+TEST_F(Text, IsMeasuredByItsLongestLine) {
+  test::FontData kerned = SmallFont();
+  kerned.kerning = {{U'L', U'-', -2}, {U'-', U'L', 7}, {U'?', U'L', 1}};
+  const int font = test::CreateDataFont(kerned);
+  for (const auto& [text, width] : {std::pair{"", 0}, {"L", 3}, {"L\n--\n", 8}, {"L-", 5}, {"-L-", 16}, {"L\n-", 4},
+                                    {"?L", 4}, {"𠮷 ", 7}, {"L\U000E0100", 0}}) {
+    EXPECT_EQ(MeasureTextWidthWithFont(text, font), width) << text;
+  }
+  EXPECT_EQ(MeasureTextWidthWithFontW(std::u16string_view(u"L\0L", 3), font), 3);
+  EXPECT_EQ(MeasureTextWidthWithFontW(std::u16string_view(u"L𠮷", 2), font), 3);
+  EXPECT_EQ(MeasureTextWidthWithFont(std::string(2000, 'L'), font), 6000);
+  SetFontSpacing(2, font);
+  EXPECT_EQ(MeasureTextWidthWithFont("LL?", font), 12);
+  EXPECT_EQ(MeasureTextWidthWithFont("L ", test::CreateDataFont(SmallFont(), 3)), 17);
+}
+
+TEST_F(Text, LandsOnTheSamePixelsDirectlyAndBlended) {
+  for (const bool blended : {false, true}) {
+    if (blended) BlendByAdding();
+    DrawTextWithFont({1, 0}, "L -\n𠮷", {White(), font_});
+    EXPECT_EQ(TakeArt({0, 0, 10, 5}), (Art{"..........", "..#.......", "..#...###.", "..##......", ".##......."}));
+
+    DrawTextWithFont({4, 0}, "L\n-", {White(), font_, 0, kVertical});
+    EXPECT_EQ(TakeArt({0, 0, 8, 4}), (Art{".#......", ".#..###.", ".#..#...", "........"}));
+
+    SetDrawClipRect({2, 2, 6, 9});
+    DrawTextWithFont({0, 0}, "LL", {White(), font_});
+    DrawTextWithFont({4, 4}, "L", {White(), font_, 0, kVertical});
+    SetDrawTargetScreen(kBackScreen);
+    EXPECT_EQ(TakeArt({0, 1, 8, 7}), (Art{"........", "....#...", "..#.##..", "........", "....##..", "....#..."}));
+
+    // Only the end of a text wider than the screen shows.
+    DrawTextWithFont({-297, 0}, std::string(100, 'L'), {White(), font_});
+    EXPECT_EQ(TakeArt({0, 3, 6, 4}), Art{".##..."});
+  }
+}
+
+TEST_F(Text, LeavesOutLeadingAndHeedsTheLineSpacing) {
+  test::FontData data = SmallFont();
+  data.metrics = {.height = 10, .heightAdjustment = 6, .cellWidth = 8};
+  const int font = test::CreateDataFont(data);
+  DrawTextWithFont({0, 1}, "-\n-", {White(), font});
+  EXPECT_EQ(TakeArt({0, 0, 1, 5}), (Art{"#", ".", ".", ".", "#"}));
+  SetFontLineSpacing(2, font);
+  DrawTextWithFont({0, 1}, "-\n-", {White(), font});
+  EXPECT_EQ(TakeArt({0, 0, 1, 5}), (Art{"#", ".", "#", ".", "."}));
+}
+
+TEST_F(Text, KeepsBlackThroughTheWorkImage) {
+  const int edged = test::CreateDataFont(SmallFont(), 1);
+  DrawTextWithFont({0, 0}, "-", {White(), edged, Blue()});
+  SetBrightnessColor(0, 0, 0);
+  SetBlendModeAndParam(BlendMode::kMultiply, 255);
+  DrawTextWithFont({2, 1}, "-", {White(), font_});
+  EXPECT_EQ(TakeArt({0, 2, 6, 5}), (Art{".ooo..", "o#....", ".ooo.."}));
+}
+
+TEST_F(Text, IsScaledWithoutWhatTheWorkImageHeldBefore) {
+  const int solid = test::CreateDataFont({.glyphs = {{U'X', Art(8, "########")}}});
+  BlendByAdding();
+  DrawTextWithFont({0, 0}, "XXXXXXXX\nXXXXXXXX\nXXXXXXXX", {White(), solid});
+  ClearDrawTarget();
+  DrawScaledTextWithFontF({0, 0}, {0.25, 0.25}, "X", {White(), solid});
+  EXPECT_EQ(TakeArt({0, 0, 6, 5}), (Art{"###...", "###...", "###...", "......", "......"}));
+
+  DrawRotatedTextWithFont({4, 4}, {2, 1}, {{1, 3}}, "L", {White(), font_});
+  EXPECT_EQ(TakeArt({3, 2, 9, 5}), (Art{".##...", ".##...", ".####."}));
+
+  for (const double scale : {0.0, -3.0, 1e30, std::nan("")}) {
+    EXPECT_EQ(DrawScaledTextWithFontF({1e30f, -1e30f}, {scale, scale}, "X\nX", {White(), solid, 0, kVertical}), 0);
+    EXPECT_EQ(DrawRotatedTextWithFont({std::numeric_limits<int>::max(), 9}, {scale, 1}, {{}, scale}, "X", {White(), solid}), 0);
+  }
+}
+
+TEST_F(Text, ShowsAllItsLinesThroughAMask) {
+  SetupMaskScreen();
+  DrawTextWithFont({0, 0}, "\n\n\n\n-", {White(), font_});
+  ClearMaskScreenTo(true);
+  DrawTextWithFont({4, 0}, "\n\n\n\n-", {White(), font_});
+  ReleaseMaskScreen();
+  EXPECT_EQ(TakeArt({0, 18, 8, 19}), Art{"###....."});
+}
+
+TEST_F(Text, DrawsImageGlyphsInPlaceInTheTextColour) {
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeImage({2, 1}, [](int, int) { return 0xFFFFFF; }));
+  ASSERT_EQ(AddImageGlyph(font_, "L", graph, {}, 9), 0);
+  ASSERT_EQ(AddImageGlyph(font_, "L", graph, {1, 2}, 4), 0);
+  BlendByAdding();
+  DrawTextWithFont({20, 20}, "L-", {Blue(), font_});
+  EXPECT_EQ(TakeArt({20, 22, 28, 23}), Art{".oo.ooo."});
+  EXPECT_EQ(GetBrightnessColor(), (Rgba{255, 255, 255}));
+
+  for (char16_t code = 0x100; code < 0x1FF; ++code) ASSERT_EQ(AddImageGlyphW(font_, {&code, 1}, graph, {}, 1), 0);
+  EXPECT_EQ(AddImageGlyph(font_, "M", graph, {}, 1), -1);
+}
+
+TEST_F(Text, CutsAGlyphThatOverrunsItsCell) {
+  SetFontCacheCharCount(1);
+  const int font = test::CreateDataFont({.glyphs = {{U'X', Art(90, std::string(90, '#'))}}, .metrics = {6, 0, 6}}, 1);
+  DrawTextWithFont({0, 0}, "X", {White(), font, Blue()});
+  EXPECT_EQ(TakeArt({0, 6, 9, 9}), (Art{"o######o.", ".oooooo..", "........."}));
+}
+
+TEST_F(Text, ReportsAnInvalidFont) {
+  const test::LogCapture log;
+  EXPECT_EQ(DrawTextWithFont({}, "", {.font = 5}), -1);
+  EXPECT_EQ(DrawTextWithFontW({}, u"", {.font = 5}), 0);
+  EXPECT_EQ(MeasureTextWidthWithFontW(u"L", 5), -1);
+  EXPECT_EQ(log.Text(), "");
+  EXPECT_EQ(DrawTextWithFontW({}, u"L", {.font = 5}), -1);
+  EXPECT_EQ(log.Text(), "フォントハンドル値が異常です\n");
+}
+
+TEST_F(Text, ComesFromSoundFontDataOnly) {
+  test::FontData old = SmallFont();
+  old.version = 0;
+  EXPECT_EQ(MeasureTextWidthWithFont("L-", test::CreateDataFont(old)), 7);
+  EXPECT_EQ(GetFontHandleState(test::CreateDataFont({.bitsPerPixel = 8}, 2))->style.type, FontType::kAntialiasingEdge8x8);
+  EXPECT_EQ(GetFontHandleState(font_)->face, u"Test");
+
+  const std::vector<std::byte> sound = test::EncodeFontData(SmallFont());
+  const auto patched = [&](std::size_t position, std::uint32_t value) {
+    std::vector<std::byte> image = sound;
+    StoreLittleEndian(&image[position], value);
+    return CreateFontFromDataImage(image);
+  };
+  EXPECT_EQ(patched(0, 0), -1) << "magic";
+  EXPECT_EQ(patched(4, 2), -1) << "version";
+  EXPECT_EQ(patched(8, 0xFFFFFFFF), -1) << "pixel offset";
+  EXPECT_EQ(patched(16, 5), -1) << "glyph count";
+  EXPECT_EQ(patched(16, 0x08000001), -1) << "glyph count that wraps";
+  EXPECT_EQ(CreateFontFromDataImage(std::span(sound).first(40)), -1);
+  EXPECT_EQ(test::CreateDataFont({.metrics = {8, 0, 60000}}), -1);
+
+  // Only the glyphs whose pixels are missing or overlong are lost.
+  EXPECT_EQ(MeasureTextWidthWithFont("L𠮷", CreateFontFromDataImage(std::span(sound).first(sound.size() - 1))), 3);
+  EXPECT_EQ(MeasureTextWidthWithFont("L-", patched(12, 0)), 3);
+}
+
+}  // namespace
+}  // namespace varur
