@@ -25,7 +25,8 @@ test::DataGlyph Scribble(char32_t code, std::minstd_rand& random) {
   for (int stroke = 0; stroke < 6; ++stroke) {
     const int across = random() % (kBody - 2);
     for (int along = random() % 8, end = kBody - random() % 8; along < end; ++along) {
-      for (int i = 0; i < 3; ++i) (stroke % 2 ? glyph.rows[along][across + i] : glyph.rows[across + i][along]) = "6#9"[i];
+      for (int i = 0; i < 3; ++i)
+        (stroke % 2 ? glyph.rows[along][across + i] : glyph.rows[across + i][along]) = "6#9"[i];
     }
   }
   return glyph;
@@ -51,7 +52,8 @@ void BlitAlphaImages(benchmark::State& state) {
   const test::RunningGraphics graphics(GraphicsApi::kSoftware, kScreen);
   std::vector<MemImg> images;
   for (int i = 0; i < kColumns; ++i) {
-    images.push_back(MemImg::Setup({kGlyphSide, kGlyphSide}, {.format = MemImgFormat::kXrgb8888, .alpha = true}).value());
+    images.push_back(
+        MemImg::Setup({kGlyphSide, kGlyphSide}, {.format = MemImgFormat::kXrgb8888, .alpha = true}).value());
     images.back().FillRaw(0x80FFFFFF);
   }
   const DrawState& draw = GetDrawState();

@@ -42,8 +42,15 @@ TEST_F(Text, IsMeasuredByItsLongestLine) {
   test::FontData kerned = SmallFont();
   kerned.kerning = {{U'L', U'-', -2}, {U'-', U'L', 7}, {U'?', U'L', 1}};
   const int font = test::CreateDataFont(kerned);
-  for (const auto& [text, width] : {std::pair{"", 0}, {"L", 3}, {"L\n--\n", 8}, {"L-", 5}, {"-L-", 16}, {"L\n-", 4},
-                                    {"?L", 4}, {"𠮷 ", 7}, {"L\U000E0100", 0}}) {
+  for (const auto& [text, width] : {std::pair{"", 0},
+                                    {"L", 3},
+                                    {"L\n--\n", 8},
+                                    {"L-", 5},
+                                    {"-L-", 16},
+                                    {"L\n-", 4},
+                                    {"?L", 4},
+                                    {"𠮷 ", 7},
+                                    {"L\U000E0100", 0}}) {
     EXPECT_EQ(MeasureTextWidthWithFont(text, font), width) << text;
   }
   EXPECT_EQ(MeasureTextWidthWithFontW(std::u16string_view(u"L\0L", 3), font), 3);
@@ -108,7 +115,9 @@ TEST_F(Text, IsScaledWithoutWhatTheWorkImageHeldBefore) {
 
   for (const double scale : {0.0, -3.0, 1e30, std::nan("")}) {
     EXPECT_EQ(DrawScaledTextWithFontF({1e30f, -1e30f}, {scale, scale}, "X\nX", {White(), solid, 0, kVertical}), 0);
-    EXPECT_EQ(DrawRotatedTextWithFont({std::numeric_limits<int>::max(), 9}, {scale, 1}, {{}, scale}, "X", {White(), solid}), 0);
+    EXPECT_EQ(
+        DrawRotatedTextWithFont({std::numeric_limits<int>::max(), 9}, {scale, 1}, {{}, scale}, "X", {White(), solid}),
+        0);
   }
 }
 
@@ -155,7 +164,8 @@ TEST_F(Text, ComesFromSoundFontDataOnly) {
   test::FontData old = SmallFont();
   old.version = 0;
   EXPECT_EQ(MeasureTextWidthWithFont("L-", test::CreateDataFont(old)), 7);
-  EXPECT_EQ(GetFontHandleState(test::CreateDataFont({.bitsPerPixel = 8}, 2))->style.type, FontType::kAntialiasingEdge8x8);
+  EXPECT_EQ(GetFontHandleState(test::CreateDataFont({.bitsPerPixel = 8}, 2))->style.type,
+            FontType::kAntialiasingEdge8x8);
   EXPECT_EQ(GetFontHandleState(font_)->face, u"Test");
 
   const std::vector<std::byte> sound = test::EncodeFontData(SmallFont());

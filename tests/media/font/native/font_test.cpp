@@ -40,7 +40,10 @@ TEST_F(Fonts, SettleWhatIsLeftToDefault) {
   EXPECT_EQ(CountFontsNamed("Here") * 10 + CountFontsNamed("Gone"), 10);
 
   const int japanese = CreateFontByName("Gone", {.charSet = CharSet::kShiftJis});
-  EXPECT_EQ(MeasureTextWidthWithFont("\x82\xA0" "a", japanese), 24);
+  EXPECT_EQ(MeasureTextWidthWithFont("\x82\xA0"
+                                     "a",
+                                     japanese),
+            24);
   SetFontCharCodeFormat(CharCodeFormat::kWindows1252, japanese);
   EXPECT_EQ(MeasureTextWidthWithFont("\xE9\xE8", japanese), 16);
 

@@ -33,15 +33,16 @@ class GlyphRecorder final : public FakeBackend {
     return Record(corners, draw.graph.usePositionF);
   }
   int DrawGraphQuadBatch(const GraphDraw& draw, std::span<const QuadVertex> v) override {
-    return Record({v[0].x, v[0].y, v[3].x, v[3].y}, {v[0].u * draw.graph.sizeF.width, v[0].v * draw.graph.sizeF.height});
+    return Record({v[0].x, v[0].y, v[3].x, v[3].y},
+                  {v[0].u * draw.graph.sizeF.width, v[0].v * draw.graph.sizeF.height});
   }
 
  private:
   static int Record(const RectF& to, PointF from) {
     EXPECT_TRUE(GetDrawState().drawingText);
     EXPECT_EQ(GetDrawState().blendGraph, -1);
-    glyphs.push_back(Format("%.1f,%.1f %.1f,%.1f < %.0f,%.0f %06X", to.left, to.top, to.right, to.bottom, from.x, from.y,
-                            GetDrawState().bright));
+    glyphs.push_back(Format("%.1f,%.1f %.1f,%.1f < %.0f,%.0f %06X", to.left, to.top, to.right, to.bottom, from.x,
+                            from.y, GetDrawState().bright));
     return 0;
   }
 };
@@ -56,17 +57,23 @@ class TextureText : public testing::Test {
   }
 
   static Calls Taken() { return std::exchange(GlyphRecorder::glyphs, {}); }
-  static int TextureOf(int font) { return GetFontHandleObject(font)->Cache().Texture()->Graph(TextureCells::Layer::kBody); }
+  static int TextureOf(int font) {
+    return GetFontHandleObject(font)->Cache().Texture()->Graph(TextureCells::Layer::kBody);
+  }
   static int AlphaAt(int font, Point at) {
     return ReadPixel(FakeBackend::PixelsOf(LookupGraphRecord(TextureOf(font))->image->pieces[0]), at).alpha;
   }
 
-  const test::RunningGraphics graphics_{GraphicsApi::kDirect3D11, test::kDrawingScreen, [] {
-    FakeBackend::Behaviour() = {.device = {.subtractBlend = true, .noHalfPixelOffset = true, .maxTextureSize = 256}};
-    GlyphRecorder::glyphs = {};
-    GlyphRecorder::refusesTextures = false;
-    SetBackendFactory(GraphicsApi::kDirect3D11, []() -> std::unique_ptr<Backend> { return std::make_unique<GlyphRecorder>(); });
-  }};
+  const test::RunningGraphics graphics_{
+      GraphicsApi::kDirect3D11, test::kDrawingScreen, [] {
+        FakeBackend::Behaviour() = {
+          .device = {.subtractBlend = true, .noHalfPixelOffset = true, .maxTextureSize = 256}
+        };
+        GlyphRecorder::glyphs = {};
+        GlyphRecorder::refusesTextures = false;
+        SetBackendFactory(GraphicsApi::kDirect3D11,
+                          []() -> std::unique_ptr<Backend> { return std::make_unique<GlyphRecorder>(); });
+      }};
 };
 
 TEST_F(TextureText, DrawsTheEdgeFirstUnderTheBrightColour) {
@@ -77,8 +84,9 @@ TEST_F(TextureText, DrawsTheEdgeFirstUnderTheBrightColour) {
   ASSERT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font, 0x0000FF}), 0);
   EXPECT_EQ(Taken(), (Calls{"11.0,22.0 15.0,27.0 < 33,1 0000FF", "11.0,22.0 15.0,27.0 < 1,1 FF8000",
                             "17.0,20.0 21.0,25.0 < 49,1 0000FF", "17.0,20.0 21.0,25.0 < 17,1 FF8000"}));
-  EXPECT_EQ((std::vector{AlphaAt(font, {17, 1}), AlphaAt(font, {18, 2}), AlphaAt(font, {49, 1}), AlphaAt(font, {50, 2})}),
-            (std::vector{0, 255, 255, 0}));
+  EXPECT_EQ(
+      (std::vector{AlphaAt(font, {17, 1}), AlphaAt(font, {18, 2}), AlphaAt(font, {49, 1}), AlphaAt(font, {50, 2})}),
+      (std::vector{0, 255, 255, 0}));
 
   const DrawState& state = GetDrawState();
   EXPECT_EQ(state.bright, 0xFF80FFu);

@@ -15,8 +15,16 @@ namespace {
 constexpr std::string_view kFace = "VL Gothic";
 
 using enum FontType;
-constexpr FontType kTypes[] = {kNormal, kEdge, kAntialiasing, kAntialiasingEdge, kAntialiasing4x4, kAntialiasingEdge4x4,
-                               kAntialiasing8x8, kAntialiasingEdge8x8, kAntialiasing16x16, kAntialiasingEdge16x16};
+constexpr FontType kTypes[] = {kNormal,
+                               kEdge,
+                               kAntialiasing,
+                               kAntialiasingEdge,
+                               kAntialiasing4x4,
+                               kAntialiasingEdge4x4,
+                               kAntialiasing8x8,
+                               kAntialiasingEdge8x8,
+                               kAntialiasing16x16,
+                               kAntialiasingEdge16x16};
 
 // Of the pixels that are more red than not.
 Rect InkBounds(const test::Picture& picture) {
@@ -76,7 +84,8 @@ TEST(GdiText, DrawsCharactersThatTakeSeveralUnits) {
 }
 
 TEST(GdiText, CanBeWrittenOutWithoutOutlines) {
-  const GdiObject<HFONT> font(CreateFontW(-16, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, NONANTIALIASED_QUALITY, 0, L"VL Gothic"));
+  const GdiObject<HFONT> font(
+      CreateFontW(-16, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, NONANTIALIASED_QUALITY, 0, L"VL Gothic"));
   const auto rasterizer = TextOutRasterizer::CreateGlyphDib(nullptr, {30, 30});
   const MemoryDc dc(CreateCompatibleDC(nullptr));
   SelectObject(dc.get(), font.get());

@@ -47,8 +47,14 @@ TEST_F(FieldDrawing, WrapsAndShowsSelectionAndCursor) {
   SetKeyInputHandleText("aあb\nc", handle_);
   Field().Select({1, 2});
   SetDrawClipRect({100, 0, 200, 240});
-  Expect(Draw({165, 10}), {{{166, 11}, kWhite}, {{165, 10}, kBlack}, {{175, 10}, kWhite}, {{176, 11}, kBlack},
-                           {{194, 29}, kWhite}, {{196, 11}, kBlack}, {{105, 37}, kWhite}, {{105, 63}, kWhite}});
+  Expect(Draw({165, 10}), {{{166, 11}, kWhite},
+                           {{165, 10}, kBlack},
+                           {{175, 10}, kWhite},
+                           {{176, 11}, kBlack},
+                           {{194, 29}, kWhite},
+                           {{196, 11}, kBlack},
+                           {{105, 37}, kWhite},
+                           {{105, 63}, kWhite}});
 
   Field().Move(TextField::Motion::kTextEnd, false);
   Expect(Draw({0, 10}), {{{101, 11}, kWhite}, {{110, 36}, kWhite}, {{111, 55}, kWhite}, {{112, 36}, kBlack}});
@@ -82,9 +88,16 @@ TEST_F(FieldDrawing, ShowsTheCompositionByClauses) {
   ImeState& ime = Compose(u"あいう");
   ime.clauses = {0, 2, 3, 900};
   ime.attributes = {0, 0, ImeState::kConvertingAttribute};
-  Expect(Draw({150, 10}), {{{152, 10}, kYellow}, {{160, 20}, kBlack}, {{189, 29}, kYellow}, {{0, 36}, kRed},
-                           {{160, 31}, kBlack}, {{160, 32}, kWhite}, {{160, 33}, kWhite}, {{160, 34}, kBlack},
-                           {{10, 61}, kWhite}, {{10, 62}, kBlack}});
+  Expect(Draw({150, 10}), {{{152, 10}, kYellow},
+                           {{160, 20}, kBlack},
+                           {{189, 29}, kYellow},
+                           {{0, 36}, kRed},
+                           {{160, 31}, kBlack},
+                           {{160, 32}, kWhite},
+                           {{160, 33}, kWhite},
+                           {{160, 34}, kBlack},
+                           {{10, 61}, kWhite},
+                           {{10, 62}, kBlack}});
   ime.open = false;
   Expect(Draw({150, 10}), {{{152, 10}, kBlack}});
 }
@@ -96,8 +109,14 @@ TEST_F(FieldDrawing, ShowsThePageOfTheChosenCandidate) {
   test::BlockFonts().rasterized.clear();
 
   // Five lines and "8/12", 6 inside a frame of 52 x 132.
-  Expect(Draw({10, 10}), {{{10, 10}, kCyan}, {{10, 40}, kYellow}, {{61, 171}, kYellow}, {{62, 171}, kBlack},
-                          {{20, 50}, kWhite}, {{20, 90}, kRed}, {{50, 130}, kBlack}, {{50, 150}, kWhite}});
+  Expect(Draw({10, 10}), {{{10, 10}, kCyan},
+                          {{10, 40}, kYellow},
+                          {{61, 171}, kYellow},
+                          {{62, 171}, kBlack},
+                          {{20, 50}, kWhite},
+                          {{20, 90}, kRed},
+                          {{50, 130}, kBlack},
+                          {{50, 150}, kWhite}});
   test::KeepDrawTarget("ime_candidates");
   EXPECT_EQ(test::BlockFonts().rasterized, U"あ8/12:fg3h4i5j");
   Expect(Draw({170, 200}), {{{148, 58}, kYellow}, {{199, 189}, kYellow}});
