@@ -1,5 +1,6 @@
 // The first byte chooses the game's version, scale and text quality. The rest is compiled, converted, and shown as a
-// turned picture text, as a message and as a choice. Codes in it that are already compiled reach the drawing as they are.
+// turned picture text, as a message and as a choice. Codes in it that are already compiled reach the drawing as they
+// are.
 #include <cstdint>
 #include <string>
 
@@ -89,7 +90,8 @@ class Stage {
   GraphicCache graphics_;
   MessageWindow message_;
   ChoiceWindow choice_;
-  const WindowContext context_{{game_.data, screen_, fonts_, icons_, graphics_}, system_, game_.world, input_, [](int) {}};
+  const WindowContext context_{
+      {game_.data, screen_, fonts_, icons_, graphics_}, system_, game_.world, input_, [](int) {}};
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ test::GameBuilder GameWithItems() {
   items.AddRow({"\\udb[0:2:0]", 0});
   items.AddRow({"\\v[1]", 0});
   game.user = {items};
+  game.system.push_back({{"Second set", {}}, DatabaseTypeData(2)});
   game.changeable = {{{"Party", {test::NumberItem("level")}}, {{"Ann", {7}}}}};
   return game;
 }
@@ -106,10 +107,11 @@ TEST_F(TextCompiler, BringsNumbersIntoRangeSilently) {
 TEST_F(TextCompiler, ReportsMistakesAndGoesOn) {
   SetGameProfile({.testPlayMode = true});
   const std::array<std::string, 3> cases[] = {
-      {"\\c[12000]", Compile("\\c[9999]"), "エラー：\\cの[]内は9999以下までしか受け付けません\n指定色 > 12000\n<location>\n"},
+      {"\\c[12000]", Compile("\\c[9999]"),
+       "エラー：\\cの[]内は9999以下までしか受け付けません\n指定色 > 12000\n<location>\n"},
       {"\\font[7]", Compile("\\font[3]"), "エラー：\\fontの[ ]内の値が0～3の範囲を超えています\n\n\n"},
       {"\\-[150]", Compile("\\-[100]"), "エラー：\\-の数値が-100～100の範囲を超えています\n150\n<location>\n"},
-      {"\\v2[1", "02[1", "エラー：\\v?の「]」が見つかりません\n<location>\n\n"},
+      {"\\v[1", "0[1", "エラー：\\v[の「]」が見つかりません\n<location>\n\n"},
       {"\\udb[0:0", "\\udb[0:0", "エラー：\\?dbの「]」が見つかりません\n<location>\n\n"},
       // The second code holds the byte of a "]".
       {"\\c[1\\-[-27]", kColorOne + "[1" + Bytes({1, 3, 7, ']'}), "エラー：\\cの「]」が見つかりません\n<location>\n\n"},
@@ -125,6 +127,7 @@ TEST_F(TextCompiler, PutsInValuesFromTheInsideOut) {
   VariableStore& store = game.world.variables;
   store.NumberSlot(0, 1) = 5;
   store.NumberSlot(0, 5) = -42;
+  store.NumberSlot(1, 1) = 11;
   store.StringSlot(2) = "\\c[1]raw";
   store.MapSelfSlot(0, 0, 3) = 33;
   store.CommonSelfSlot(0, 10) = 10;
@@ -132,7 +135,7 @@ TEST_F(TextCompiler, PutsInValuesFromTheInsideOut) {
   game.host.systemVariables[9] = 120;
   game.host.systemStrings[1] = "system";
   ExpectCompiled({
-      {"\\v[\\v[1]]", "-42"},
+      {"\\v[\\v[1]] \\v1[1]", "-42 11"},
       {"\\f[\\v[1]]", Compile("\\f[5]")},
       {"\\s[2]", "\\c[1]raw"},
       {"\\self[3] \\cself[10] \\cself[5]", "33 10 own"},
@@ -159,7 +162,7 @@ TEST_F(TextCompiler, NumbersTooLargeForAnIdNameNothing) {
 TEST_F(TextCompiler, AMessageChoosesItsFaceAndIsWrapped) {
   game.host.systemStrings = {{26, "\\E<"}, {27, ">"}};
   const std::tuple<std::string, std::string, int> cases[] = {
-      {"@7\r\nHello", "Hello", 7}, {"@8", "", -1}, {"@abc\nX", "X", 0}, {"@123456789\nX", "X", 123456789},
+      {"@7\r\nHello", "Hello", 7}, {"@8", "", -1},        {"@abc\nX", "X", 0}, {"@123456789\nX", "X", 123456789},
       {"@1234567890\nY", "Y", 0},  {"a@1\n", "a@1\n", -1}};
   for (const auto& [text, body, face] : cases) {
     game.host.systemVariables[0] = -1;

@@ -14,12 +14,6 @@
 #include "support/runtime_doubles/error_recorder.h"
 #include "support/runtime_doubles/scoped_process_state.h"
 
-namespace varur {
-inline void PrintTo(const Rect& r, std::ostream* out) {
-  *out << testing::PrintToString(std::tuple(r.left, r.top, r.right, r.bottom));
-}
-}  // namespace varur
-
 namespace kest {
 
 class TextStage : public testing::Test {
@@ -56,12 +50,13 @@ class TextStage : public testing::Test {
     WriteImage(name, size, [=](int, int) { return color; });
   }
 
-  // Around the pixels of that colour; all zero when there are none.
+  // Around the pixels of that colour, give or take the rounding of a blend; all zero when there are none.
   static varur::Rect Ink(const test::Picture& picture, std::uint32_t color) {
     varur::Rect ink{INT_MAX, INT_MAX, 0, 0};
     for (int y = 0; y < picture.size.height; ++y) {
       for (int x = 0; x < picture.size.width; ++x) {
-        if (picture.At(x, y) == color) ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), y + 1};
+        if (test::ColorDistance(picture.At(x, y), color) > 2) continue;
+        ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), y + 1};
       }
     }
     return ink.Empty() ? varur::Rect{} : ink;

@@ -71,7 +71,7 @@ TEST_F(TextFonts, AFontThatCannotBeMadeIsReportedOnce) {
 TEST_F(TextFonts, SizesDependOnScaleVersionAndPlatform) {
   using enum FontPlatform;
   const std::tuple<int, int, FontPlatform, int, int> cases[] = {
-      {1, 300, kNt, 200, 128}, {2, 219, kNt, 200, 64},    {1, 219, kNt, 3, 7},          {1, 220, kNt, -3, 4},
+      {1, 300, kNt, 200, 128}, {2, 219, kNt, 200, 64},    {1, 219, kNt, 3, 7},         {1, 220, kNt, -3, 4},
       {2, 219, kNt, 0, 2},     {2, 300, kBeforeNt, 5, 6}, {1, 300, kBeforeNt, 22, 21}, {1, 300, kNt, 22, 22}};
   for (const auto& [scale, version, platform, requested, used] : cases) {
     SetDrawScale(scale);

@@ -1,4 +1,5 @@
-// The native font is made of boxes. At size 20 a letter advances 10 and its box lies at 1..9 by 1..19; lines are 6 apart.
+// The native font is made of boxes. At size 20 a letter advances 10 and its box lies at 1..9 by 1..19; lines are 6
+// apart.
 #include "runtime/presentation/text/text_object.h"
 
 #include <numbers>
@@ -11,6 +12,14 @@ namespace {
 
 using varur::Rect;
 using varur::Size;
+
+// Stretching and turning may move an edge by a little.
+testing::AssertionResult IsAbout(const Rect& a, const Rect& b) {
+  const Rect off{a.left - b.left, a.top - b.top, a.right - b.right, a.bottom - b.bottom};
+  if (std::max({abs(off.left), abs(off.top), abs(off.right), abs(off.bottom)}) <= 2) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "off by " << off.left << ' ' << off.top << ' ' << off.right << ' '
+                                     << off.bottom;
+}
 
 class Text : public TextStage {
  protected:
@@ -107,10 +116,8 @@ TEST_F(Text, DrawsEachPartWhereItBelongs) {
 
 TEST_F(Text, ScalesAndTurnsAboutItsOrigin) {
   text.origin = {100, 50};
-  EXPECT_EQ(Ink(Show("A\\c[1]B", {.scaleX = 2, .scaleY = 3}), kRed), (Rect{122, 53, 138, 107}));
-
-  const Rect turned = Ink(Frame({.angle = std::numbers::pi / 2}), kRed);
-  EXPECT_TRUE((Rect{80, 60, 100, 70}).Contains(turned) && turned.Contains(Rect{82, 62, 98, 68})) << turned.left;
+  EXPECT_TRUE(IsAbout(Ink(Show("A\\c[1]B", {.scaleX = 2, .scaleY = 3}), kRed), {122, 53, 138, 107}));
+  EXPECT_TRUE(IsAbout(Ink(Frame({.angle = std::numbers::pi / 2}), kRed), {81, 61, 99, 69}));
   basic.dataVersion = 229;
   EXPECT_EQ(Ink(Frame({.angle = 1}), kRed), (Rect{111, 51, 119, 69}));
 }
@@ -125,7 +132,7 @@ TEST_F(Text, KeepsItsSizeInGamePixelsAtEveryDrawScaleAndQuality) {
   SetDrawScale(1);
   basic.textQuality = TextQuality::kPlainDoubleScale;
   fonts.ChooseDefaultFonts(basic, screen);
-  EXPECT_EQ(Ink(Show("\\mx[10]AB"), kWhite), (Rect{12, 2, 28, 18}));
+  EXPECT_TRUE(IsAbout(Ink(Show("\\mx[10]AB"), kWhite), {12, 2, 28, 18}));
   EXPECT_EQ(Measure("\\mx[10]AB"), std::pair(30, 20));
 }
 

@@ -196,10 +196,11 @@ TEST_F(Choices, AreFramedByTheSkinWithTheCursorOnTheSelection) {
 TEST_F(Choices, OldGamesHaveFixedMarginsForEachTileSize) {
   const TextLine line{.width = 40, .height = 20};
   screen.choiceWindow = {133, 100};  // With its padding, the window is 66 x 46 at (100, 100).
-  const std::tuple<int, int, Rect, Rect> cases[] = {
-      {16, 229, {99, 100, 158, 136}, {106, 107, 151, 129}},  {32, 229, {100, 100, 169, 148}, {110, 112, 157, 135}},
-      {40, 229, {100, 100, 179, 154}, {116, 116, 163, 139}}, {40, 227, {100, 100, 179, 148}, {116, 116, 163, 139}},
-      {48, 229, {100, 100, 182, 158}, {115, 119, 168, 142}}};
+  const std::tuple<int, int, Rect, Rect> cases[] = {{16, 229, {99, 100, 158, 136}, {106, 107, 151, 129}},
+                                                    {32, 229, {100, 100, 169, 148}, {110, 112, 157, 135}},
+                                                    {40, 229, {100, 100, 179, 154}, {116, 116, 163, 139}},
+                                                    {40, 227, {100, 100, 179, 148}, {116, 116, 163, 139}},
+                                                    {48, 229, {100, 100, 182, 158}, {115, 119, 168, 142}}};
   for (const auto& [chipSize, version, skin, cursor] : cases) {
     SetGameProfile({.chipSize = chipSize});
     const ChoiceLayout layout({&line, 1}, screen, version);
