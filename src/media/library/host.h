@@ -12,6 +12,9 @@ void PrepareProcess();
 bool StartCom();
 void EndCom();
 
+// Tells graphics which back ends there are to try.
+void OfferBackends();
+
 struct PhysicalMemory {
   std::uint64_t totalBytes = 0;
   std::uint64_t availableBytes = 0;

@@ -28,6 +28,7 @@ bool comStarted = false;
 
 void StartFoundations() {
   host::PrepareProcess();
+  host::OfferBackends();
   ClearQuitRequest();
   SetLibraryHooks({.pump = PumpWindowMessagesCore, .shutdown = ShutdownLibrary});
   InitArchiveLayer();

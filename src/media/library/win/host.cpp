@@ -5,6 +5,8 @@
 #include <objbase.h>
 
 #include "media/base/win/dpi.h"
+#include "media/d3d11/backend.h"
+#include "media/graphics/system.h"
 
 namespace varur::host {
 
@@ -12,6 +14,8 @@ void PrepareProcess() { DeclareDpiAwareness(); }
 
 bool StartCom() { return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
 void EndCom() { CoUninitialize(); }
+
+void OfferBackends() { SetBackendFactory(GraphicsApi::kDirect3D11, d3d11::CreateBackend); }
 
 PhysicalMemory ReadPhysicalMemory() {
   MEMORYSTATUSEX status{.dwLength = sizeof(MEMORYSTATUSEX)};

@@ -1,0 +1,190 @@
+#include "media/d3d11/backend.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "media/d3d11/copy_pass.h"
+#include "media/d3d11/draw_2d.h"
+#include "media/d3d11/draw_targets.h"
+#include "media/d3d11/handle_objects.h"
+#include "media/d3d11/mask_pass.h"
+#include "media/d3d11/read_back.h"
+#include "media/d3d11/upload.h"
+#include "media/graphics/batching_backend.h"
+#include "media/graphics/camera.h"
+#include "media/graphics/graph_restore.h"
+
+namespace varur::d3d11 {
+namespace {
+
+constexpr DrawState& state = GetDrawState();
+
+// Pixel centres lie at halves. Points and spans sit a little inside their pixels' corners.
+constexpr DeviceConventions kConventions{.point = {0.1f, 0.1f},
+                                         .filledSpan = {{0.1f, 0.2f}, {0.1f, 0.2f}},
+                                         .ringSpan = {{0.1f, 0.1f}, {0.1f, 0.1f}},
+                                         .line = {0.5f, 0.5f},
+                                         .pullsLineStart = true,
+                                         .blendUvFirst = true};
+
+constexpr int kShaderModelLevel = 500;
+
+void WriteProjection(Renderer& renderer) {
+  TransformConstants& transform = renderer.constants.transform.Edit();
+  transform.drawArea = TransposeMatrix(state.transforms.drawAreaInverse.single);
+  transform.projection = TransposeMatrix(DeviceProjection());
+}
+
+// Gives a new device what the DrawState holds.
+void LoadDrawState(Renderer& renderer) {
+  SceneConstants& scene = renderer.scene;
+  scene.SetWorldMatrix(state.transforms.world.single);
+  scene.SetViewMatrix(state.transforms.view.single);
+  scene.SetTextureCoordMatrix(state.transforms.useTextureCoord, state.transforms.textureCoord);
+  scene.SetLightingEnable(state.lighting);
+  scene.SetMaterial(state.material, state.globalAmbient);
+  scene.SetFog(state.fog);
+  scene.UpdateShadowMapMatrices();
+  WriteProjection(renderer);
+  renderer.drawArea = state.clip;
+  UpdateDrawTargets(renderer);
+}
+
+class Direct3D11Backend final : public BatchingBackend {
+ public:
+  Direct3D11Backend() : BatchingBackend(kConventions) {}
+
+  Renderer* GetRenderer() const { return renderer_.get(); }
+
+  int Initialize() override {
+    renderer_ = Renderer::Create();
+    return renderer_ ? 0 : -1;
+  }
+  int SetupDeviceDefaults() override { return Call(LoadDrawState); }
+  int FinishStartUp() override { return ClearDrawTarget(std::nullopt); }
+  bool IsDeviceCreated() const override { return renderer_ != nullptr; }
+  int ShaderModelLevel() const override { return renderer_ ? kShaderModelLevel : 0; }
+
+  int ResetDevice() override {
+    FlushDrawBatch();
+    DeleteLibraryInternalGraphs();
+    ReleaseMaskScreenTextures();
+    ReleaseHandleDeviceObjects();
+    renderer_.reset();
+    if (Initialize() < 0) return -1;
+
+    const int recreated = RecreateHandleDeviceObjects();
+    LoadDrawState(*renderer_);
+    InvalidateDeviceLights();
+    const int masked = RestoreMaskScreen();
+    RestoreAllGraphs();
+    return std::min(recreated, masked);
+  }
+
+  void TakeFullScreen() override { SetFullScreen(true); }
+  void LeaveFullScreen() override { SetFullScreen(false); }
+
+  // It is made with the device.
+  void PrepareSubBackBuffer() override {}
+  int Present() override { return Call(ScreenFlip); }
+
+  int CreateTextures(GraphOriginalImage& image) override { return Call(CreateGraphTextures, image); }
+  bool AcceptsCompressed(const GraphOriginalImage& image, BlockCode code) const override {
+    const DXGI_FORMAT format = FormatOfBlocks(code);
+    return renderer_ && format != DXGI_FORMAT_UNKNOWN && renderer_->formats.For(image.format) == format;
+  }
+  int TransferImage(const GraphRecord& graph, const ImageTransfer& transfer) override {
+    return Call(UploadImageToGraph, graph, transfer);
+  }
+  int FillGraph(const GraphRecord& graph, Rgba color) override {
+    const TextureObject* const object = ObjectOf(graph.image->pieces.front());
+    return object ? Call(FillTarget, object->texture.AsTarget(), color, std::nullopt) : -1;
+  }
+  int CopyRect(const DeviceSurface& source, const Rect& rect, const GraphRecord& target, Point to) override {
+    const TextureObject* const object = ObjectOf(target.image->pieces.front());
+    return object ? Call(CopyRectToTexture, source, rect, object->texture, to) : -1;
+  }
+  std::optional<BaseImage> LockPixels(const DeviceSurface& source, const Rect& rect) override {
+    return renderer_ ? d3d11::LockPixels(*renderer_, source, rect) : std::nullopt;
+  }
+  void UnlockPixels() override { Call(d3d11::UnlockPixels); }
+
+  int SetDrawTarget(const DeviceSurface&) override { return Call(UpdateDrawTargets); }
+  int SetRenderTargetSlot(int, const DeviceSurface&) override { return Call(UpdateDrawTargets); }
+  void ApplyDepthBuffer() override { Call(UpdateDrawTargets); }
+  int ApplyDrawArea() override {
+    if (renderer_) renderer_->drawArea = state.clip;
+    return Call(WriteProjection);
+  }
+  int ClearDrawTarget(std::optional<Rect> area) override { return Call(ClearDrawScreen, area); }
+
+  void ApplyProjectionMatrix() override { Call(WriteProjection); }
+  void ApplyFog() override { Scene(&SceneConstants::SetFog, state.fog); }
+  void SetWorldMatrix(const MatrixF& matrix) override { Scene(&SceneConstants::SetWorldMatrix, matrix); }
+  void SetViewMatrix(const MatrixF& matrix) override { Scene(&SceneConstants::SetViewMatrix, matrix); }
+  void SetTextureCoordMatrix(bool enabled, const MatrixF& matrix, int) override {
+    Scene(&SceneConstants::SetTextureCoordMatrix, enabled, matrix);
+  }
+  void SetLightingEnable(bool enabled) override { Scene(&SceneConstants::SetLightingEnable, enabled); }
+  void SetLightParams(int slot, const LightParams& light) override { Scene(&SceneConstants::SetLight, slot, light); }
+  void SetLightEnable(int slot, bool enabled) override { Scene(&SceneConstants::SetLightEnable, slot, enabled); }
+
+  int CreateShader(ShaderRecord& shader) override { return Call(CreateShaderObject, shader); }
+  int CreateBuffer(BufferRecord& buffer) override { return Call(CreateBufferObject, buffer); }
+  int UploadBufferRange(BufferRecord& buffer, int first, int count) override {
+    return Call(UpdateBufferRange, buffer, first, count);
+  }
+  int CreateShadowMap(ShadowMapRecord& map) override { return Call(CreateShadowMapTextures, map); }
+  // They are bound anew for each draw that reads them.
+  void MarkShadowMapsChanged() override {}
+  void UploadShadowMapMatrices() override { Scene(&SceneConstants::UpdateShadowMapMatrices); }
+  void UploadShadowMapParams() override { Scene(&SceneConstants::UpdateShadowMapParams); }
+
+  int CreateMaskTextures(const MaskPlane& plane) override { return Call(d3d11::CreateMaskTextures, plane); }
+  void ReleaseMaskTextures() override { Call(d3d11::ReleaseMaskTextures); }
+  int UpdateMaskTexture(const MaskPlane& plane, const Rect& area) override {
+    return Call(d3d11::UpdateMaskTexture, plane, area);
+  }
+  void ApplyMaskTarget() override { Call(UpdateDrawTargets); }
+  void BeginMaskedDraw(const Rect& area) override { Call(CopyTargetToMaskWork, area); }
+  void EndMaskedDraw(const Rect& area) override { Call(CompositeMaskWork, area); }
+
+ private:
+  void DrawVertices(const DrawSetup& setup, const VertexRun& run) override { Call(Draw2D, setup, run); }
+
+  // Runs an operation of the renderer: -1 without a device, or if the operation can fail and does.
+  template <typename Result, typename... Parameters>
+  int Call(Result (*operation)(Renderer&, Parameters...), std::type_identity_t<Parameters>... arguments) {
+    if (!renderer_) return -1;
+    if constexpr (std::is_void_v<Result>) {
+      operation(*renderer_, arguments...);
+      return 0;
+    } else {
+      return operation(*renderer_, arguments...) ? 0 : -1;
+    }
+  }
+
+  // The 2D batch reads none of the scene's constants, so it can stay queued.
+  void Scene(auto setter, const auto&... arguments) {
+    if (!renderer_) return;
+    FlushPendingModelDraw();
+    (renderer_->scene.*setter)(arguments...);
+  }
+
+  void SetFullScreen(bool fullScreen) {
+    if (renderer_) renderer_->swapChain.SetFullScreen(fullScreen);
+  }
+
+  std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Direct3D11Backend>(); }
+
+Renderer* CurrentRenderer() {
+  const auto* const backend = dynamic_cast<const Direct3D11Backend*>(state.backend);
+  return backend ? backend->GetRenderer() : nullptr;
+}
+
+}  // namespace varur::d3d11

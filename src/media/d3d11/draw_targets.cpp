@@ -1,0 +1,88 @@
+#include "media/d3d11/draw_targets.h"
+
+#include "media/d3d11/copy_pass.h"
+#include "media/d3d11/handle_objects.h"
+#include "media/window/screen_mode.h"
+#include "media/window/win/hwnd.h"
+
+namespace varur::d3d11 {
+namespace {
+
+constexpr DrawState& state = GetDrawState();
+
+const TextureObject* TargetObject(int slot) {
+  const int handle = state.targets[slot].graph;
+  if (const GraphRecord* const graph = LookupGraphRecord(handle)) return ObjectOf(graph->image->pieces.front());
+  const ShadowMapRecord* const map = GetShadowMapHandleObject(handle);
+  return map ? ObjectOf(*map) : nullptr;
+}
+
+// A graph without a depth buffer of its own borrows the screen's, which is bound only if it is of the same size.
+DepthTarget FindDepthTarget(const Renderer& renderer) {
+  const TextureObject* const object = TargetObject(0);
+  return object && object->depth ? object->depth.AsTarget(state.targets[0].mipLevel) : renderer.screenDepth.AsTarget();
+}
+
+void FitBackBuffer(Renderer& renderer, const Rect& client) {
+  if (client.Empty() || client.Extent() == renderer.swapChain.BackBuffer().Shape().size) return;
+  renderer.state.UnbindSurfaces();
+  renderer.swapChain.Resize(client.Extent());
+}
+
+void CopyScreenToBackBuffer(Renderer& renderer, const Rect& picture) {
+  const Texture& backBuffer = renderer.swapChain.BackBuffer();
+  if (!picture.Contains(backBuffer.Bounds())) FillTarget(renderer, backBuffer.AsTarget(), state.background);
+  const bool stretched = picture.Extent() != renderer.screen.Shape().size;
+  CopyRectThroughShader(renderer,
+                        {.source = renderer.screen,
+                         .target = backBuffer.AsTarget(),
+                         .to = picture,
+                         .bilinear = stretched && CurrentScreenMode().scalingFilter == ScalingFilter::kLinear});
+}
+
+}  // namespace
+
+const Texture* TargetTexture(const Renderer& renderer, int slot) {
+  if (IsScreenCode(state.targets[slot].graph)) return slot == 0 ? &renderer.screen : nullptr;
+  const TextureObject* const object = TargetObject(slot);
+  return object ? &object->texture : nullptr;
+}
+
+Target TargetInSlot(const Renderer& renderer, int slot) {
+  const Texture* const texture = TargetTexture(renderer, slot);
+  return texture ? texture->AsTarget(state.targets[slot].surface, state.targets[slot].mipLevel) : Target{};
+}
+
+void UpdateDrawTargets(Renderer& renderer) {
+  FlushDrawBatch();
+  Targets targets{.depth = FindDepthTarget(renderer)};
+  for (int slot = 0; slot < kMaxRenderTargets; ++slot) targets.colors[slot] = TargetInSlot(renderer, slot);
+  if (state.maskedDrawing && renderer.maskWork) targets.colors[0] = renderer.maskWork.AsTarget();
+  renderer.drawTargets = targets;
+}
+
+void ClearDrawScreen(Renderer& renderer, std::optional<Rect> area) {
+  for (int slot = 0; slot < kMaxRenderTargets; ++slot)
+    FillTarget(renderer, TargetInSlot(renderer, slot), state.background, area);
+  if (const DepthTarget depth = renderer.drawTargets.depth; depth.size == state.targetSize) {
+    renderer.Context().ClearDepthStencilView(depth.view, D3D11_CLEAR_DEPTH, 1, 0);
+  }
+}
+
+bool ScreenFlip(Renderer& renderer) {
+  FlushDrawBatch();
+  if (!IsWindow(AsHwnd(GetOutputWindow()))) return true;
+  const WindowLayout layout = GetWindowLayout();
+  FitBackBuffer(renderer, layout.client);
+  CopyScreenToBackBuffer(renderer, layout.picture);
+
+  const bool wait = CurrentScreenMode().waitForVBlank;
+  const bool shown = renderer.swapChain.Present(wait);
+  // A minimised window's swap chain does not wait, and the game would race.
+  if (shown && wait && layout.minimised && GetRunWhileInactive()) renderer.swapChain.WaitForVBlank();
+  // Overlays of other programs draw with our device during a present.
+  renderer.state.Forget();
+  return shown;
+}
+
+}  // namespace varur::d3d11

@@ -1,0 +1,22 @@
+// Finds the textures behind the DrawState's targets, clears them, and shows the screen in the window.
+#pragma once
+
+#include <optional>
+
+#include "media/d3d11/renderer.h"
+
+namespace varur::d3d11 {
+
+// What the slot names, whether or not drawing goes through the mask at the moment. Null for an empty slot.
+const Texture* TargetTexture(const Renderer& renderer, int slot);
+Target TargetInSlot(const Renderer& renderer, int slot);
+
+// After any of them, or the mask's switch, has changed.
+void UpdateDrawTargets(Renderer& renderer);
+
+// To the background colour. The depth buffer is cleared whole.
+void ClearDrawScreen(Renderer& renderer, std::optional<Rect> area);
+
+bool ScreenFlip(Renderer& renderer);
+
+}  // namespace varur::d3d11

@@ -1,0 +1,56 @@
+// Everything that lives exactly as long as one device. The passes that draw are functions over it.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "media/base/buffer.h"
+#include "media/d3d11/constants.h"
+#include "media/d3d11/scene_constants.h"
+#include "media/d3d11/shader_store.h"
+#include "media/d3d11/swap_chain.h"
+#include "media/d3d11/vertex_stream.h"
+
+namespace varur::d3d11 {
+
+struct Renderer {
+  // Null on failure, with the libraries freed again. Fills in DrawState::device.
+  static std::unique_ptr<Renderer> Create();
+
+  ID3D11DeviceContext& Context() const { return device.Context(); }
+
+  // Makes the next draw go to the library's draw targets, within its clip rectangle.
+  void BindDrawTargets();
+
+  // Binds what reads and shades vertices of the type. False if the device refuses any of it.
+  [[nodiscard]] bool BindShaders(VertexType type, const EmbeddedShader& vertex, ID3D11PixelShader* pixel);
+
+  // Draws with the state that is bound.
+  void Draw(D3D11_PRIMITIVE_TOPOLOGY topology, std::span<const std::byte> vertices, UINT stride);
+
+  Device device;
+  FormatTable formats;
+  SwapChain swapChain{device};
+  StateCache state{device};
+  ShaderStore shaders{device};
+  VertexStream stream{device};
+  Constants constants;
+  SceneConstants scene{constants};
+
+  // The sub back buffer: the screen at its own size, whatever the window's.
+  Texture screen;
+  DepthBuffer screenDepth;
+
+  // What is drawn while the mask is on, and the mask's bytes.
+  Texture maskWork;
+  Texture mask;
+
+  Targets drawTargets;
+  Rect drawArea;
+
+  Buffer uploadBuffer;  // the main thread's; it only grows
+  CountedPtr<ID3D11Texture2D> lockedPixels;
+  std::optional<CountedPtr<ID3D11ShaderResourceView>> maxBrightnessVolume;  // empty until first asked for
+};
+
+}  // namespace varur::d3d11

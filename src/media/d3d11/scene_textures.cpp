@@ -1,0 +1,74 @@
+#include "media/d3d11/scene_textures.h"
+
+#include <algorithm>
+
+#include "media/d3d11/handle_objects.h"
+#include "media/d3d11/logging.h"
+#include "media/graphics/max_brightness.h"
+
+namespace varur::d3d11 {
+namespace {
+
+constexpr int kVolumeSide = 128;
+constexpr int kLevelsPerTexel = 256 / kVolumeSide;
+
+using Texel = std::array<std::uint8_t, 4>;
+
+Texel BrightestOf(int red, int green, int blue) {
+  // The hue of a nearly black colour is only noise.
+  constexpr int kDarkestHue = 16;
+  if (std::max({red, green, blue}) < kDarkestHue) return {255, 255, 255, 255};
+  const Rgba color = ConvertRGBToMaxBrightnessRGB(red, green, blue);
+  const ColorU8 bytes = MakeColorU8(color.red, color.green, color.blue, color.alpha);
+  return {bytes.red, bytes.green, bytes.blue, bytes.alpha};
+}
+
+bool CreateVolume(const Device& device, CountedPtr<ID3D11ShaderResourceView>& view) {
+  TrackedBuffer<Texel> texels;
+  if (!texels.Allocate(kVolumeSide * kVolumeSide * kVolumeSide)) {
+    return Fail(u"RGBカラーを輝度を最大にしたRGB値に変換するための転送元用メモリの確保に失敗しました");
+  }
+  Texel* texel = texels.data();
+  for (int red = 0; red < 256; red += kLevelsPerTexel) {
+    for (int green = 0; green < 256; green += kLevelsPerTexel) {
+      for (int blue = 0; blue < 256; blue += kLevelsPerTexel) *texel++ = BrightestOf(red, green, blue);
+    }
+  }
+
+  const D3D11_TEXTURE3D_DESC desc{kVolumeSide,
+                                  kVolumeSide,
+                                  kVolumeSide,
+                                  1,
+                                  DXGI_FORMAT_R8G8B8A8_UNORM,
+                                  D3D11_USAGE_DEFAULT,
+                                  D3D11_BIND_SHADER_RESOURCE};
+  const D3D11_SUBRESOURCE_DATA data{texels.data(), kVolumeSide * sizeof(Texel),
+                                    kVolumeSide * kVolumeSide * sizeof(Texel)};
+  CountedPtr<ID3D11Texture3D> texture;
+  if (FAILED(device->CreateTexture3D(&desc, &data, texture.Out()))) {
+    return Fail(u"RGBカラーを輝度を最大にしたRGB値に変換するためのボリュームテクスチャの作成に失敗しました");
+  }
+  // The view keeps its texture.
+  return SUCCEEDED(device->CreateShaderResourceView(texture.Get(), nullptr, view.Out())) ||
+         Fail(
+             u"RGBカラーを輝度を最大にしたRGB値に変換する為のボリュームテクスチャ用シェーダーリソースビューの作成に失敗"
+             u"しました");
+}
+
+}  // namespace
+
+void BindShadowMaps(Renderer& renderer) {
+  for (int slot = kFirstShadowMapSlot; const int handle : GetDrawState().shadowMaps) {
+    const ShadowMapRecord* const map = GetShadowMapHandleObject(handle);
+    const TextureObject* const object = map ? ObjectOf(*map) : nullptr;
+    renderer.state.SetTexture(slot, object ? object->texture.View() : nullptr);
+    renderer.state.SetSampler(slot++, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
+  }
+}
+
+ID3D11ShaderResourceView* MaxBrightnessVolume(Renderer& renderer) {
+  if (!renderer.maxBrightnessVolume) CreateVolume(renderer.device, renderer.maxBrightnessVolume.emplace());
+  return renderer.maxBrightnessVolume->Get();
+}
+
+}  // namespace varur::d3d11

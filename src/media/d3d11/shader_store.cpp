@@ -1,0 +1,78 @@
+#include "media/d3d11/shader_store.h"
+
+#include <array>
+
+#include "media/base/log.h"
+#include "standard_code.h"
+
+namespace varur::d3d11 {
+namespace {
+
+constexpr int kVariantsPerSource = kColorRuleCount * 2;
+
+// The generated table is searched by name, which is too slow for every draw.
+template <int Count>
+auto FindAll(auto nameOf) {
+  std::array<std::span<const std::uint32_t>, Count> codes;
+  for (int index = 0; index < Count; ++index) codes[index] = standard_code::Find(nameOf(index));
+  return codes;
+}
+
+template <typename Interface>
+Interface* FindOrCreate(std::map<const void*, CountedPtr<Interface>>& objects, const EmbeddedShader& shader,
+                        auto create) {
+  const auto [entry, added] = objects.try_emplace(shader.code.data());
+  if (added && FAILED(create(shader.code.data(), shader.code.size_bytes(), entry->second.Out()))) {
+    AddLogFormatU16(u"%s No.%d の作成に失敗しました", shader.role, shader.number);
+  }
+  return entry->second.Get();
+}
+
+const char16_t* LayoutRole(VertexType type) {
+  if (type == VertexType::kCopy) return u"単純転送用";
+  return type == VertexType::kCopyEightCoordinates ? u"テクスチャ座標8個の単純転送用" : u"標準描画用";
+}
+
+}  // namespace
+
+EmbeddedShader StandardVertexShader(VertexType type) {
+  static const auto codes = FindAll<kStandardVertexTypeCount>([](int i) { return Format("kStandardVertex%d", i); });
+  const int number = std::to_underlying(type);
+  return {codes[number], u"標準描画用の複雑な処理を行わない頂点シェーダーオブジェクト", number};
+}
+
+EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyComparison) {
+  static const auto codes = FindAll<kPixelSourceCount * kVariantsPerSource>(
+      [](int i) { return Format("kStandardPixel%d%d%d", i / kVariantsPerSource, i % kVariantsPerSource / 2, i % 2); });
+  const int number = std::to_underlying(source) * kVariantsPerSource + std::to_underlying(rule) * 2 + anyComparison;
+  return {codes[number],
+          source == PixelSource::kVertex
+              ? u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャなし )"
+              : u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャあり )",
+          number};
+}
+
+ID3D11VertexShader* ShaderStore::Vertex(const EmbeddedShader& shader) {
+  return FindOrCreate(vertexShaders_, shader, [&](const void* code, SIZE_T size, ID3D11VertexShader** object) {
+    return device_->CreateVertexShader(code, size, nullptr, object);
+  });
+}
+
+ID3D11PixelShader* ShaderStore::Pixel(const EmbeddedShader& shader) {
+  return FindOrCreate(pixelShaders_, shader, [&](const void* code, SIZE_T size, ID3D11PixelShader** object) {
+    return device_->CreatePixelShader(code, size, nullptr, object);
+  });
+}
+
+ID3D11InputLayout* ShaderStore::Layout(VertexType type, const EmbeddedShader& reader) {
+  const auto [entry, added] = layouts_.try_emplace({type, reader.code.data()});
+  if (!added) return entry->second.Get();
+  const auto elements = DescribeVertex(type).elements;
+  if (FAILED(device_->CreateInputLayout(elements.data(), static_cast<UINT>(elements.size()), reader.code.data(),
+                                        reader.code.size_bytes(), entry->second.Out()))) {
+    AddLogFormatU16(u"%sの ID3D11InputLayout の作成に失敗", LayoutRole(type));
+  }
+  return entry->second.Get();
+}
+
+}  // namespace varur::d3d11

@@ -1,0 +1,45 @@
+// The objects of the embedded shaders and the input layouts, each made on first use: a game needs few of them, and a
+// driver may be slow to take one.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <utility>
+
+#include "media/d3d11/device.h"
+#include "media/d3d11/vertex_formats.h"
+#include "media/graphics/draw_setup.h"
+#include "media/graphics/win/counted_ptr.h"
+
+namespace varur::d3d11 {
+
+// Code from a kest_shaders table, and what the log calls it if the device refuses it.
+struct EmbeddedShader {
+  std::span<const std::uint32_t> code;
+  const char16_t* role = u"";
+  int number = 0;
+};
+
+EmbeddedShader StandardVertexShader(VertexType type);
+// Without `anyComparison` the alpha test is always Comparison::kGreater.
+EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyComparison);
+
+// A refusal is logged once, and gives null from then on.
+class ShaderStore {
+ public:
+  explicit ShaderStore(const Device& device) : device_(device) {}
+
+  ID3D11VertexShader* Vertex(const EmbeddedShader& shader);
+  ID3D11PixelShader* Pixel(const EmbeddedShader& shader);
+  // A layout serves only shaders with the inputs of its `reader`.
+  ID3D11InputLayout* Layout(VertexType type, const EmbeddedShader& reader);
+
+ private:
+  const Device& device_;
+  std::map<const void*, CountedPtr<ID3D11VertexShader>> vertexShaders_;  // by their code
+  std::map<const void*, CountedPtr<ID3D11PixelShader>> pixelShaders_;
+  std::map<std::pair<VertexType, const void*>, CountedPtr<ID3D11InputLayout>> layouts_;
+};
+
+}  // namespace varur::d3d11

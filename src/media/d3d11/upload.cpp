@@ -1,0 +1,169 @@
+#include "media/d3d11/upload.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "media/base/async_load.h"
+#include "media/d3d11/handle_objects.h"
+#include "media/d3d11/logging.h"
+#include "media/graphics/texture_layout.h"
+
+namespace varur::d3d11 {
+namespace {
+
+// Repeats the last column and row of `filled` until the pixels cover `wanted`.
+void ExtendEdges(const TargetPixels& pixels, Size filled, Size wanted) {
+  const int pixelSize = pixels.format->bytesPerPixel;
+  for (int y = 0; y < filled.height; ++y) {
+    for (int x = filled.width; x < wanted.width; ++x) std::copy_n(pixels.At({x - 1, y}), pixelSize, pixels.At({x, y}));
+  }
+  for (int y = filled.height; y < wanted.height; ++y) {
+    std::copy_n(pixels.At({0, y - 1}), wanted.width * pixelSize, pixels.At({0, y}));
+  }
+}
+
+// At least one texel, where the level has it.
+Rect AtMipLevel(const Rect& area, Size texture, int level) {
+  const Point origin{area.left >> level, area.top >> level};
+  const Rect scaled{origin.x, origin.y, std::max(area.right >> level, origin.x + 1),
+                    std::max(area.bottom >> level, origin.y + 1)};
+  return Intersect(scaled, Rect::At({}, ComputeMipLevelSize(texture, level)));
+}
+
+// One face of one texture.
+class FaceUpload {
+ public:
+  FaceUpload(Renderer& renderer, const ImageTransfer& transfer, const ConvertOptions& options, const PieceUpload& share,
+             int face)
+      : renderer_(renderer),
+        image_(*transfer.image),
+        share_(share),
+        texture_(ObjectOf(*share.piece)->texture),
+        shape_(texture_.Shape()),
+        format_(FormatToColorFormat(shape_.format)),
+        options_(options),
+        face_(face) {
+    if (transfer.alpha) options_.alphaImage = transfer.alpha->AsSource(std::min(face, transfer.alpha->FaceCount() - 1));
+  }
+
+  bool Run() {
+    const bool blocks = image_.format.IsBlockCompressed();
+    if (blocks && FillsEveryLevel()) return SendBlocks();
+    if (blocks || !format_) return Fail(u"DXTフォーマットのテクスチャに標準形式のイメージを転送することはできません");
+    if (shape_.levels == 1) return SendWithBorder();
+    return FillsEveryLevel() && !options_.alphaImage ? SendCarriedLevels() : SendHalvedLevels();
+  }
+
+ private:
+  bool FillsEveryLevel() const {
+    if (share_.texture != texture_.Bounds()) return false;
+    const Rect whole = image_.format.IsBlockCompressed() ? RoundUpToBlocks(image_.Bounds()) : image_.Bounds();
+    return shape_.levels == 1 ? whole.Contains(share_.source)
+                              : share_.source == whole && image_.LevelCount() >= shape_.levels;
+  }
+
+  bool SendBlocks() {
+    const int blockBytes = kBlockSide * kBlockSide * image_.format.bitsPerPixel / 8;
+    for (int level = 0; level < shape_.levels; ++level) {
+      const ImageLevel stored = GetBaseImageLevel(image_, face_, level);
+      const Rect from = level == 0 ? share_.source : RoundUpToBlocks(Rect::At({}, stored.size));
+      const auto blocks =
+          stored.bytes.subspan(from.top / kBlockSide * stored.pitch + from.left / kBlockSide * blockBytes);
+      Send(level, Rect::At({}, from.Extent()), blocks.data(), stored.pitch);
+    }
+    return true;
+  }
+
+  // Where the image ends inside its texture, filtering reads one texel further.
+  bool SendWithBorder() {
+    const Size used = share_.piece->area.Extent();
+    Rect area = share_.texture;
+    area.right += area.right == used.width && used.width < shape_.size.width;
+    area.bottom += area.bottom == used.height && used.height < shape_.size.height;
+    const auto pixels = Converted(image_.AsSource(face_), share_.source, area.Extent());
+    if (pixels) Send(0, area, pixels->pixels, pixels->pitch);
+    return pixels.has_value();
+  }
+
+  bool SendCarriedLevels() {
+    for (int level = 0; level < shape_.levels; ++level) {
+      const ImageLevel stored = GetBaseImageLevel(image_, face_, level);
+      const Rect area = Rect::At({}, stored.size);
+      const auto pixels = Converted({stored.bytes.data(), stored.pitch, &image_.format}, area, stored.size);
+      if (!pixels) return false;
+      Send(level, area, pixels->pixels, pixels->pitch);
+    }
+    return true;
+  }
+
+  // Each level is made from the one before, in the other half of the buffer.
+  bool SendHalvedLevels() {
+    const auto powerOfTwo = [](int side) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(side))); };
+    const Size padded{powerOfTwo(share_.texture.Width()), powerOfTwo(share_.texture.Height())};
+    auto pixels = Converted(image_.AsSource(face_), share_.source, padded, 2);
+    if (!pixels) return false;
+    TargetPixels spare{pixels->At({0, padded.height}), pixels->pitch, format_};
+
+    for (int level = 0; level < shape_.levels; ++level) {
+      if (level > 0) {
+        const Rect previous = Rect::At({}, ComputeMipLevelSize(padded, level - 1));
+        if (!DownsampleHalfBlt(spare, {}, {pixels->pixels, pixels->pitch, format_}, previous)) return false;
+        std::swap(*pixels, spare);
+      }
+      Send(level, AtMipLevel(share_.texture, shape_.size, level), pixels->pixels, pixels->pitch);
+    }
+    return true;
+  }
+
+  // `from` in the texture's format and extended to `size`, in a buffer with room for that `copies` times.
+  std::optional<TargetPixels> Converted(const SourcePixels& source, const Rect& from, Size size, int copies = 1) {
+    Buffer& buffer = IsOnLoadThread() ? ownBuffer_ : renderer_.uploadBuffer;
+    const int pitch = size.width * format_->bytesPerPixel;
+    const std::int64_t needed = std::int64_t{pitch} * size.height * copies;
+    if (std::cmp_less(buffer.size(), needed) &&
+        (!std::in_range<std::size_t>(needed) || !buffer.Allocate(static_cast<std::size_t>(needed)))) {
+      Fail(u"テクスチャへ転送する画像を一時的に格納するメモリ領域の確保に失敗しました");
+      return std::nullopt;
+    }
+    const TargetPixels pixels{buffer.data(), pitch, format_};
+    if (!PixelFormatConvertBlt(pixels, {}, source, from, options_)) return std::nullopt;
+    ExtendEdges(pixels, from.Extent(), size);
+    return pixels;
+  }
+
+  void Send(int level, const Rect& area, const std::byte* pixels, int pitch) const {
+    if (area.Empty()) return;
+    const D3D11_BOX box = AsBox(area);
+    RunOnMainThread([&] {
+      FlushDrawBatch();
+      renderer_.Context().UpdateSubresource(texture_.Get(), shape_.Subresource(face_, level), &box, pixels, pitch, 0);
+    });
+  }
+
+  Renderer& renderer_;
+  const BaseImage& image_;
+  const PieceUpload& share_;
+  const Texture& texture_;
+  const TextureShape& shape_;
+  const ColorFormat* format_;  // null for a texture of blocks
+  ConvertOptions options_;
+  int face_;
+  Buffer ownBuffer_;
+};
+
+}  // namespace
+
+bool UploadImageToGraph(Renderer& renderer, const GraphRecord& graph, const ImageTransfer& transfer) {
+  ConvertOptions options{.redAsAlpha = transfer.redAsAlpha};
+  if (transfer.useTransparentColor) options.transparentColor = ColorU8::FromArgb(graph.image->transparentColor);
+
+  for (const PieceUpload& share : SplitTransferAcrossPieces(graph, transfer)) {
+    if (!share.piece->texture) return false;
+    for (int face = 0; face < graph.image->SurfaceCount(); ++face) {
+      if (!FaceUpload(renderer, transfer, options, share, face).Run()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace varur::d3d11

@@ -1,0 +1,18 @@
+#include "media/graphics/max_brightness.h"
+
+#include <algorithm>
+
+namespace varur {
+
+Rgba ConvertRGBToMaxBrightnessRGB(int red, int green, int blue) {
+  for (int* const channel : {&red, &green, &blue}) *channel = std::clamp(*channel, 0, 255);
+  const int low = std::min({red, green, blue});
+  const int high = std::max({red, green, blue});
+  if (low == high) return {255, 255, 255, 255};
+
+  const int saturation = (high - low) * 255 / high;
+  const auto raise = [&](int channel) { return 255 - saturation * (255 + (low - channel) * 255 / (high - low)) / 255; };
+  return {raise(red), raise(green), raise(blue), 255};
+}
+
+}  // namespace varur

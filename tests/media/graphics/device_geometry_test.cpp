@@ -1,0 +1,71 @@
+// The arithmetic that both Direct3D back ends share.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "media/graphics/draw_setup.h"
+#include "media/graphics/graph_geometry.h"
+#include "media/graphics/max_brightness.h"
+#include "media/graphics/texture_layout.h"
+
+namespace varur {
+namespace {
+
+struct OnePart {
+  explicit OnePart(Size size)
+      : piece{Rect::At({}, size), size}, part(ListGraphParts({&piece, 1}, {}, ToFloat(size)).front()) {}
+
+  TexturePiece piece;
+  GraphDrawInfo part;
+};
+
+TEST(DeviceGeometry, SnapsRotatedGraphsToWholePixels) {
+  const struct {
+    Size size;
+    PointF center;
+    float angle;
+    PointF topLeft;
+  } cases[] = {{{33, 33}, {100, 100}, 0, {83, 83}},
+               {{32, 32}, {100, 100}, 0, {84, 84}},
+               {{33, 32}, {100, 100}, 0, {84, 84}},
+               {{32, 32}, {100.25f, 100}, std::numbers::pi_v<float> / 2, {116.5f, 84.5f}},
+               {{32, 33}, {100.25f, 100}, std::numbers::pi_v<float> / 2, {116.5f, 84.5f}}};
+  for (const auto& [size, center, angle, topLeft] : cases) {
+    const MappedQuad quad =
+        MapRotated(OnePart(size).part, SnapRotation(center, size, false), {1, 1}, SinCosFloat(angle));
+    EXPECT_NEAR(quad[0].at.x, topLeft.x, 0.001) << size.width << 'x' << size.height;
+    EXPECT_NEAR(quad[0].at.y, topLeft.y, 0.001) << size.width << 'x' << size.height;
+  }
+}
+
+TEST(DeviceGeometry, CutsAMirroredGraphWithItsTexture) {
+  const OnePart graph({16, 16});
+  const MappedQuad quad = MapUpright(graph.part, {40, 0}, {-2, 1}, {16, 4, 32, 100}).value();
+  EXPECT_EQ(quad[0].at, (PointF{32, 4}));
+  EXPECT_EQ(quad[0].uv, (PointF{0.25f, 0.25f}));
+  EXPECT_EQ(quad[3].at, (PointF{16, 16}));
+  EXPECT_EQ(quad[3].inGraph, (PointF{12, 16}));
+  EXPECT_FALSE(MapUpright(graph.part, {32, 0}, {1, 1}, {16, 4, 32, 100}));
+}
+
+TEST(DrawSetup, MovesASoftWipeThroughThePattern) {
+  DeviceObject texture;
+  DrawState state;
+  const struct {
+    int border, range;
+    BlendWeight weight;
+  } cases[] = {{0, 200, {1, 255}}, {128, 200, {1, -1}}, {0, 10, {4, 64}}, {0, 100, {2, 128}}, {254, 64, {4, -254}}};
+  for (const auto& [border, range, weight] : cases) {
+    state.blendGraphParams = {.kind = BlendGraphParams::Kind::kWipe, .border = border, .borderRange = range};
+    EXPECT_EQ(ChooseDrawSetup(state, {&texture, &texture}).weight, weight) << border << ' ' << range;
+  }
+}
+
+TEST(MaxBrightness, KeepsHueAndSaturation) {
+  EXPECT_EQ(ConvertRGBToMaxBrightnessRGB(200, 100, 50), (Rgba{255, 128, 64, 255}));
+  EXPECT_EQ(ConvertRGBToMaxBrightnessRGB(300, 0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(ConvertRGBToMaxBrightnessRGB(10, 10, 10), (Rgba{255, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace varur

@@ -1,0 +1,309 @@
+#include "support/device_suite/device_suite.h"
+
+#include <array>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "media/base/async_load.h"
+#include "media/graphics/draw_graph.h"
+#include "media/graphics/draw_shape.h"
+#include "media/graphics/draw_state.h"
+#include "media/graphics/graph.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/graph_record.h"
+#include "media/graphics/mask.h"
+#include "media/graphics/screen.h"
+#include "media/image/image_operations.h"
+#include "media/window/window.h"
+#include "support/drawing/scenes.h"
+#include "support/harness/win/host.h"
+
+namespace test {
+
+using namespace varur;
+
+std::string NameOfApi(const testing::TestParamInfo<GraphicsApi>& info) {
+  return info.param == GraphicsApi::kDirect3D11 ? "Direct3D11" : "Direct3D9";
+}
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr int kRounding = 2;
+
+int Quarters() { return CreateGraphFromBaseImageSimple(MakeQuarters(kRed, kGreen, kBlue, kWhite)); }
+
+int Flat(std::uint32_t argb) {
+  return CreateGraphFromBaseImageSimple(MakeImage({8, 8}, [argb](int, int) { return argb; }, kFormatARGB32));
+}
+
+int GraphWith(const GraphCreateSettings& settings, const BaseImage& image) {
+  return BuildGraphFromBaseImagesWithSettings({settings}, image, nullptr, false, false);
+}
+
+void FillScreen(std::uint32_t rgb) {
+  SetBlendModeAndParam(BlendMode::kNone, 0);
+  FillRectangleShape(Rect::At({}, GetScreenSizeOrDefault()), 0xFF000000 | rgb);
+}
+
+testing::AssertionResult Shows(Point at, std::uint32_t rgb) {
+  const std::uint32_t found = GetDrawTargetPixelColor(at).value() & 0xFFFFFF;
+  if (ColorDistance(found, rgb) <= kRounding) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << testing::Message() << std::hex << found << ", not " << rgb;
+}
+
+// Where a device draws by other rules than the software renderer, this many pixels may differ.
+const std::map<std::string_view, int> kDifferentByDesign = {
+    {"rotated", 0},  // slanted edges
+};
+
+TEST_P(DeviceSuite, DrawsTheScenesAsSoftwareDoes) {
+  std::vector<Picture> references;
+  {
+    const RunningGraphics software;
+    for (const Scene& scene : DrawingScenes()) references.push_back(RenderScene(scene));
+  }
+  const RunningGraphics graphics(GetParam());
+  for (auto reference = references.begin(); const Scene& scene : DrawingScenes()) {
+    const Picture picture = RenderScene(scene);
+    const auto allowance = kDifferentByDesign.find(scene.name);
+    EXPECT_EQ(ListWrongProbes(scene, picture, kRounding), "");
+    EXPECT_LE(CountDifferentPixels(picture, *reference++, kRounding),
+              allowance != kDifferentByDesign.end() ? allowance->second : 0)
+        << scene.name;
+  }
+}
+
+TEST_P(DeviceSuite, BlendsInTheModesThatSoftwareLacks) {
+  using enum BlendMode;
+  const RunningGraphics graphics(GetParam());
+  // 0x402010 at half alpha, drawn at half strength over 0x204060.
+  const int graph = Flat(0x80402010);
+  const std::pair<BlendMode, std::uint32_t> cases[] = {{kKeepTarget, 0x204060},
+                                                       {kInvertTarget, 0x38180A},
+                                                       {kAlphaTimes4, 0x585058},
+                                                       {kAddTimes4, 0x606070},
+                                                       {kReplace, 0x402010},
+                                                       {kOver, 0x585058},
+                                                       {kPremultipliedAlpha, 0x384050},
+                                                       {kPremultipliedAdd, 0x405068},
+                                                       {kPremultipliedSubtract, 0x003058},
+                                                       {kPremultipliedInvertSource, 0x78A0C0},
+                                                       {kPremultipliedAlphaTimes4, 0x987068},
+                                                       {BlendMode{31}, 0x58586A}};
+  for (const auto& [mode, expected] : cases) {
+    FillScreen(0x204060);
+    SetBlendModeAndParam(mode, 128);
+    DrawGraphAt({}, graph, true);
+    EXPECT_TRUE(Shows({4, 4}, expected)) << "mode " << std::to_underlying(mode);
+  }
+}
+
+TEST_P(DeviceSuite, WeighsByABlendGraphUntilThatIsDeleted) {
+  using enum BlendGraphParams::Kind;
+  const RunningGraphics graphics(GetParam());
+  const int red = Flat(0xFF000000 | kRed);
+  const int quarterBlue = Flat(0x40000000 | kBlue);
+  const std::pair<BlendGraphParams, std::uint32_t> cases[] = {
+      {{.kind = kPlain}, 0x400000},
+      {{.kind = kRatio, .ratio = 128}, 0x4F0050},  // 0x7F0080 at an alpha of 159
+      {{.kind = kWipe, .border = 64, .borderRange = 1}, kRed},
+      {{.kind = kWipe, .border = 65, .borderRange = 1}, 0},
+      {{.kind = kWipe, .border = 0, .borderRange = 200}, kRed},
+      {{.kind = kWipe, .border = 128, .borderRange = 200}, 0x3F0000},
+      {{.kind = kWipe, .border = 255, .borderRange = 200}, 0}};
+  for (int number = 0; const auto& [params, expected] : cases) {
+    FillScreen(0);
+    SelectBlendGraphWithParams(quarterBlue, params);
+    SetBlendModeAndParam(BlendMode::kAlpha, 255);
+    DrawGraphAt({}, red, true);
+    EXPECT_TRUE(Shows({4, 4}, expected)) << "case " << number++;
+  }
+
+  DeleteHandleObject(quarterBlue);
+  DrawGraphAt({}, red, true);
+  EXPECT_TRUE(Shows({4, 4}, kRed));
+}
+
+TEST_P(DeviceSuite, QueuedDrawsKeepTheSettingsAndPixelsOfTheirTime) {
+  const RunningGraphics graphics(GetParam());
+  const int graph = Flat(0xFF404040);
+  DrawGraphAt({0, 0}, graph, true);
+  SetDrawColorOffsetRGB(16, 0, -16);
+  DrawGraphAt({10, 0}, graph, true);
+  SetDrawColorOffsetRGB(0, 0, 0);
+  SetAlphaTestMode({true, Comparison::kLess, 255});
+  DrawGraphAt({20, 0}, graph, true);
+  SetAlphaTestMode({});
+  DrawGraphAt({30, 0}, graph, true);
+  FillGraphColor(graph, {0, 255, 0, 255});
+  DrawGraphAt({40, 0}, graph, true);
+  DeleteHandleObject(graph);
+
+  for (int x = 4; const std::uint32_t expected : {0x404040u, 0x504030u, 0u, 0x404040u, kGreen}) {
+    EXPECT_TRUE(Shows({x, 4}, expected)) << x;
+    x += 10;
+  }
+}
+
+TEST_P(DeviceSuite, DrawsThousandsOfTilesInAFewCalls) {
+  const RunningGraphics graphics(GetParam());
+  const int graph = Quarters();
+  FlipScreen();
+  for (int y = 0; y < kDrawingScreen.height; ++y) {
+    for (int x = 0; x < kDrawingScreen.width; ++x)
+      DrawGraphSourceRect({x, y}, Rect::At({x % 16, y % 16}, {1, 1}), graph, false);
+  }
+  const Picture picture = ReadDrawTarget();
+  const std::uint32_t colors[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+  for (int y = 0; y < kDrawingScreen.height; ++y) {
+    for (int x = 0; x < kDrawingScreen.width; ++x)
+      ASSERT_EQ(picture.At(x, y), colors[y / 8 % 2][x / 8 % 2]) << x << ' ' << y;
+  }
+  EXPECT_LT(GetDrawState().drawCallCount, 40);
+}
+
+TEST_P(DeviceSuite, DrawsAGraphOfManyTexturesAsOne) {
+  const RunningGraphics graphics(GetParam());
+  const BaseImage image =
+      MakeImage({45, 37}, [](int x, int y) { return static_cast<std::uint32_t>(x * 5 << 16 | y * 6); });
+  const auto drawn = [&](int maxTextureSize, std::size_t textures) {
+    const int graph = GraphWith({.maxTextureSize = maxTextureSize}, image);
+    EXPECT_EQ(LookupGraphRecord(graph)->parts.size(), textures);
+    FillScreen(0);
+    DrawGraphAt({-5, -3}, graph, false);
+    DrawGraphStretched({140, 0, 50, 37}, graph, false);
+    DrawGraphRotatedF({30, 68}, 1, 0, graph, false, {.y = true});
+    DrawGraphQuadF({{120, 45}, {120, 90}, {83, 90}, {83, 45}}, graph, false);
+    return ReadDrawTarget();
+  };
+  const Picture whole = drawn(0, 1);
+  EXPECT_EQ(whole.At(0, 0), 25u << 16 | 18);
+  EXPECT_EQ(CountDifferentPixels(drawn(16, 20), whole), 0);
+}
+
+TEST_P(DeviceSuite, TakesMipLevelsAndBlocks) {
+  const RunningGraphics graphics(GetParam());
+  // Shrunk to a quarter, a chequer of single pixels is grey only if its levels were made by halving.
+  const BaseImage chequer = MakeImage({16, 16}, [](int x, int y) { return (x + y) % 2 == 0 ? kWhite : 0; });
+  DrawGraphStretched({0, 0, 4, 4}, GraphWith({.mipLevelCount = kFullMipChain}, chequer), false);
+  EXPECT_TRUE(Shows({2, 2}, 0x7F7F7F));
+
+  // Levels that an image carries are converted like its first.
+  BaseImage carried{.format = kFormatRGB24, .width = 8, .height = 8, .pitch = 24, .mipLevelCount = 2};
+  ASSERT_TRUE(AllocPixels(carried));
+  std::ranges::fill(carried.storage, std::byte{0x40});
+  BaseImage firstLevel = BorrowBaseImage(carried.AsTarget(), carried.Extent());
+  PaintBaseImage(firstLevel, {255, 0, 0, 255});
+  const int levels = GraphWith({}, carried);
+  DrawGraphAt({10, 0}, levels, false);
+  DrawGraphStretched({20, 0, 24, 4}, levels, false);
+  EXPECT_TRUE(Shows({17, 7}, kRed));
+  EXPECT_TRUE(Shows({23, 3}, 0x404040));
+
+  // Two blocks, each all of its first colour.
+  constexpr std::uint16_t kBlocks[] = {0xF800, 0, 0, 0, 0x001F, 0, 0, 0};
+  BaseImage blocks{.format = BlockFormat(BlockCode::kDxt1), .width = 8, .height = 4};
+  ASSERT_TRUE(blocks.storage.Assign(as_bytes(std::span(kBlocks))));
+  DrawGraphAt({30, 0}, GraphWith({}, blocks), false);
+  EXPECT_TRUE(Shows({33, 3}, kRed));
+  EXPECT_TRUE(Shows({34, 3}, kBlue));
+}
+
+TEST_P(DeviceSuite, KeepsAlphaInATargetAndCopiesItOntoItself) {
+  const RunningGraphics graphics(GetParam());
+  const int target = CreateDrawableScreenGraph({16, 8}, true);
+  SetDrawTargetScreen(target);
+  SetBlendModeAndParam(BlendMode::kReplace, 128);
+  FillRectangleShape({0, 0, 4, 8}, 0xFF000000 | kRed);
+  ASSERT_EQ(CopyGraphRectToGraph({target}, {0, 0, 8, 8}, {6, 0}, target), 0);
+  EXPECT_EQ(GetDrawTargetPixelColor({7, 0}), 0xFFFF0000);
+
+  SetDrawTargetScreen(kBackScreen);
+  FillScreen(kBlue);
+  DrawGraphAt({}, target, true);
+  EXPECT_TRUE(Shows({3, 4}, 0x80007F));
+  EXPECT_TRUE(Shows({5, 4}, kBlue));
+  EXPECT_TRUE(Shows({9, 4}, 0x80007F));
+}
+
+TEST_P(DeviceSuite, DrawsVertexListsWithTheirAddressModes) {
+  const RunningGraphics graphics(GetParam());
+  const auto corner = [](float x, float y) { return ScreenVertex{.x = x, .y = y, .u = x / 16, .v = y / 16}; };
+  SetTextureAddressModes(TextureAddress::kWrap, TextureAddress::kClamp, kAllSamplers);
+  DrawTransformedVertexList(std::array{corner(0, 0), corner(32, 0), corner(32, 32), corner(0, 32)},
+                            PrimitiveType::kTriangleFan, Quarters(), false);
+  EXPECT_TRUE(Shows({20, 4}, kRed));
+  EXPECT_TRUE(Shows({4, 20}, kBlue));
+
+  // More than any buffer of the back end's holds at first.
+  std::vector<ScreenVertex> many(60000);
+  many.insert(many.end(), {corner(40, 0), corner(60, 0), corner(40, 20)});
+  DrawTransformedVertexList(many, PrimitiveType::kTriangleList, kNoTexture, false);
+  EXPECT_TRUE(Shows({44, 4}, kWhite));
+}
+
+TEST_P(DeviceSuite, LoadsOnOtherThreads) {
+  const RunningGraphics graphics(GetParam());
+  const std::string file = WritePng("quarters.png", MakeQuarters(kRed, kGreen, kBlue, kWhite));
+  EnableAsyncLoad(true);
+  const std::array graphs{LoadImageToGraph(file), LoadImageToGraph(file), LoadImageToGraph(file)};
+  EnableAsyncLoad(false);
+  ASSERT_TRUE(PumpUntil([] { return GetPendingAsyncLoadCount() == 0; }));
+  for (const int graph : graphs) EXPECT_EQ(DrawnPicture(graph).At(12, 4), kGreen);
+}
+
+TEST_P(DeviceSuite, ANewDeviceGetsTheGraphsAndSettingsBack) {
+  const RunningGraphics graphics(GetParam());
+  const int keyed = CreateGraphFromBaseImageSimple(MakeQuarters(0, kGreen, kBlue, kWhite));
+  SetupMaskScreen();
+  SetDrawTargetScreen(CreateDrawableScreenGraph({32, 32}, false));
+  SetDrawClipRect({0, 0, 16, 12});
+  DrawGraphAt({}, keyed, true);
+
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  FillScreen(kRed);
+  DrawGraphAt({}, keyed, true);
+  EXPECT_TRUE(Shows({4, 4}, kRed));
+  EXPECT_TRUE(Shows({12, 4}, kGreen));
+  EXPECT_TRUE(Shows({12, 14}, 0));
+}
+
+// The screen's quarters are looked for in the middle of each quarter of the picture.
+bool WindowShowsTheQuarters(std::string_view name) {
+  const int graph = Quarters();
+  SetDrawTargetScreen(kBackScreen);
+  DrawGraphStretched(Rect::At({}, GetScreenSizeOrDefault()), graph, false);
+  return PumpUntil([&] {
+    FlipScreen();
+    const Rect picture = GetWindowLayout().picture;
+    const Screenshot shot = TakeScreenshot(GetMainWindow(), name);
+    if (!Rect{0, 0, shot.width, shot.height}.Contains(picture)) return false;
+    const auto at = [&](int x, int y) {
+      return shot.At(picture.left + picture.Width() * x / 20, picture.top + picture.Height() * y / 20);
+    };
+    return at(1, 1) == kRed && at(9, 9) == kRed && at(11, 9) == kGreen && at(9, 11) == kBlue && at(19, 19) == kWhite;
+  });
+}
+
+TEST_P(DeviceSuite, ShowsThePictureAtEverySizeOfTheWindow) {
+  const RunningGraphics graphics(GetParam(), {320, 200});
+  EXPECT_TRUE(WindowShowsTheQuarters("device_window"));
+  SetWindowExtendRate(1.5);
+  EXPECT_TRUE(WindowShowsTheQuarters("device_extended"));
+  ASSERT_EQ(SetWindowedMode(false), 0);
+  EXPECT_TRUE(WindowShowsTheQuarters("device_borderless"));
+  SelectFullScreenResolutionMode(FullScreenResolution::kDesktop);
+  EXPECT_TRUE(IsExclusiveFullScreen());
+  EXPECT_TRUE(WindowShowsTheQuarters("device_exclusive"));
+  ASSERT_EQ(SetWindowedMode(true), 0);
+  EXPECT_TRUE(WindowShowsTheQuarters("device_window_again"));
+  EXPECT_EQ(GetGraphicsApi(), GetParam());
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,18 @@
+// The tests that every Direct3D back end must pass. A back end's test program takes them in with
+//
+//   INSTANTIATE_TEST_SUITE_P(On, DeviceSuite, testing::Values(GraphicsApi::kDirect3D11), NameOfApi);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/drawing/drawing.h"
+
+namespace test {
+
+class DeviceSuite : public testing::TestWithParam<varur::GraphicsApi> {};
+
+std::string NameOfApi(const testing::TestParamInfo<varur::GraphicsApi>& info);
+
+}  // namespace test
