@@ -29,6 +29,7 @@ class TextStage : public testing::Test {
     SetMessageLanguage(Language::kJapanese);
     screen.basicFontSize = 20;
     screen.rubyFontSize = 8;
+    basic.textQuality = TextQuality::kPlain;  // Antialiased letters are never quite opaque in software.
     fonts.ChooseDefaultFonts(basic, screen);
   }
 
@@ -50,12 +51,12 @@ class TextStage : public testing::Test {
     WriteImage(name, size, [=](int, int) { return color; });
   }
 
-  // Around the pixels of that colour, give or take the rounding of a blend; all zero when there are none.
+  // Around the pixels of that colour; all zero when there are none.
   static varur::Rect Ink(const test::Picture& picture, std::uint32_t color) {
     varur::Rect ink{INT_MAX, INT_MAX, 0, 0};
     for (int y = 0; y < picture.size.height; ++y) {
       for (int x = 0; x < picture.size.width; ++x) {
-        if (test::ColorDistance(picture.At(x, y), color) > 2) continue;
+        if (picture.At(x, y) != color) continue;
         ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), y + 1};
       }
     }

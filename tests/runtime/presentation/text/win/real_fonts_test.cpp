@@ -17,7 +17,7 @@ TEST_F(RealFonts, ShowAMessageWithItsChoice) {
   fonts.ChooseDefaultFonts(basic, screen);
   screen.rubyFontSize = 10;
 
-  Say("\\>The \\f[30]gate\\f[20] is shut. \\i[1] \\E\\cE[2]Edged\\N, \\sh+\\cS[2]shadowed\\sh-, \\A-plain\\A+.\n"
+  Say("\\>The \\f[30]gate\\f[20] is shut. \\i[1] \\E\\cE[2]Edged\\N, \\sh+\\cS[2]shadowed\\sh-, \\A+smooth\\A-.\n"
       "\\my[8]\\r[東京,とうきょう]へ\\r[出発,ごー]します。\n<R>\\c[1]Right");
   Ask({"Open it", "<C>やめる", "Ask the keeper"});
   system.choiceWithMessage = true;
