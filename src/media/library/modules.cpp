@@ -18,6 +18,7 @@
 #include "media/io/file_handle.h"
 #include "media/library/connections.h"
 #include "media/library/machine_check.h"
+#include "media/live2d/live2d.h"
 #include "media/text_entry/text_entry.h"
 #include "media/window/window_life.h"
 
@@ -63,6 +64,7 @@ bool StartModules() {
   AddGraphicsListener(GetFontGraphicsListener());
   if (StartUpGraphics() < 0) return false;
   InitCharInputBuffer();
+  StartLive2DSystem(GetGraphicsApi());  // Optional, like the sound.
 
   SetLibraryStarted(true);
   if (IsExclusiveFullScreen()) ForceForegroundWindow(true);
@@ -74,6 +76,7 @@ bool StartModules() {
 // Every step must be harmless for a module that has not been started.
 void EndModules() {
   BeginClosingMainWindow();
+  EndLive2DSystem();
   ShutDownGraphics();
   TermBaseImageManager();
   TerminateSoftImageHandleType();

@@ -1,0 +1,148 @@
+// The whole program, from its start-up to its shutdown.
+#include <gmock/gmock.h>
+
+#include "media/base/memory.h"
+#include "runtime/support/game_paths.h"
+#include "support/drawing/drawing.h"
+#include "support/game_builder/game_builder.h"
+#include "support/native/shell/machine.h"
+#include "support/native/window/headless_desktop.h"
+#include "support/played_game/native/played_game.h"
+
+namespace kest {
+namespace {
+
+using test::Machine;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class Program : public testing::Test, protected test::PlayedGame {
+ protected:
+  Program() {
+    builder.AddMap(varur::Size{20, 15});
+    builder.StartAt(0, {3, 4});
+  }
+
+  test::GameBuilder builder;
+};
+
+TEST_F(Program, AResetStartsOverFromTheFilesAndTheEndLeavesNothing) {
+  const std::size_t blocks = varur::GetTrackedAllocCount();
+  builder.otherFiles["Story.ttf"] = {};
+  builder.WriteTo("Data");
+  test::WriteText("Game.ini", "FrameSkip=7\nProxyPort=8080\n");
+  ASSERT_TRUE(Start());
+  EXPECT_THAT(test::ReadText("Game.ini"), AllOf(HasSubstr("Start=0"), HasSubstr("FrameSkip=0")));
+  EXPECT_EQ(Machine().privateFonts.size(), 1);
+
+  Hold(test::kRightKey);
+  EXPECT_TRUE(RunUntil([&] { return Game().world.player.position.x >= 10; }));
+  Hold(test::kRightKey, false);
+
+  builder.StartAt(0, {1, 1});
+  builder.WriteTo("Data");
+  Game().system.sceneState = SceneState::kReset;
+  RunFrames(2);
+  EXPECT_EQ(Game().world.player.position, (Point{2, 2}));
+
+  test::CloseWindow();
+  EXPECT_FALSE(RunFrames(3));
+  EXPECT_EQ(runtime->ExitCode(), 0);
+  ShutDown();
+  EXPECT_THAT(test::ReadText("Game.ini"), AllOf(HasSubstr("FrameSkip=2"), HasSubstr("ProxyPort=8080")));
+  EXPECT_THAT(Machine().privateFonts, IsEmpty());
+  EXPECT_THAT(Machine().messageBoxes, IsEmpty());
+  EXPECT_EQ(varur::GetTrackedAllocCount(), blocks);
+}
+
+TEST_F(Program, WithoutAGameItSaysSoAndLeavesTheSettingsAlone) {
+  test::WriteText("Game.ini", "SoftModeFlag=1\n");
+  EXPECT_FALSE(Start("-f Elsewhere"));
+  EXPECT_EQ(runtime->ExitCode(), 1);
+  ShutDown();
+  EXPECT_THAT(Machine().messageBoxes, ElementsAre(HasSubstr("Elsewhere/")));
+  EXPECT_EQ(test::ReadText("Game.ini"), "SoftModeFlag=1\n");
+}
+
+TEST_F(Program, EachMissingDataFileEndsItWithAMessageNamingTheFile) {
+  for (const std::string name : {"CommonEvent.dat", "SysDataBase.dat", "TileSetData.dat"}) {
+    builder.WriteTo("Data");
+    std::filesystem::remove("Data/BasicData/" + name);
+    Machine().messageBoxes.clear();
+    EXPECT_FALSE(Start());
+    EXPECT_THAT(Machine().messageBoxes, ElementsAre(HasSubstr(name)));
+  }
+}
+
+TEST_F(Program, ArchivesMustAgreeButOtherFilesArePassedOver) {
+  builder.WriteTo("Data");
+  test::WriteBytes("Data/A.kest", builder.Pack(ArchiveProbe::kKindB));
+  test::WriteText("Data/Z.kest", "a note");
+  EXPECT_TRUE(Start());
+  EXPECT_THAT(Machine().messageBoxes, IsEmpty());
+
+  test::WriteBytes("Data/B.kest", builder.Pack(ArchiveProbe::kKindC));
+  EXPECT_FALSE(Start());
+  EXPECT_THAT(Machine().messageBoxes, ElementsAre(AllOf(HasSubstr("A.kest"), HasSubstr("B.kest"))));
+}
+
+TEST_F(Program, TheWholeGamesArchiveGoesBeforeItsFolder) {
+  builder.WriteTo("Data");
+  builder.StartAt(0, {9, 9});
+  test::WriteBytes("Data.kest", builder.Pack());
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Game().world.player.position, (Point{18, 18}));
+}
+
+TEST_F(Program, PreloadsArchivesAsFarAsTheBudgetGoes) {
+  builder.WriteTo("Data");
+  ASSERT_TRUE(Start());
+  const auto archive = builder.Pack();
+  for (const char* name : {"Data/A.kest", "Data/B.kest"}) test::WriteBytes(name, archive);
+  // The budget is six tenths of the memory, and must exceed the size.
+  EXPECT_EQ(PreloadedArchives(archive.size()).Paths().size(), 0);
+  EXPECT_EQ(PreloadedArchives(archive.size() * 3).Paths().size(), 1);
+  EXPECT_EQ(PreloadedArchives(archive.size() * 4).Paths().size(), 2);
+}
+
+TEST_F(Program, AStartThatDiedBringsAHintAndAWindow) {
+  builder.WriteTo("Data");
+  test::WriteText("Game.ini", "Start=1\nWindowModeFlag=0\n");
+  ASSERT_TRUE(Start());
+  EXPECT_THAT(Machine().messageBoxes, ElementsAre(HasSubstr("SoftModeFlag=1")));
+  EXPECT_TRUE(varur::IsWindowMode());
+}
+
+TEST_F(Program, TheErrorWindowShowsLogsAndWaitsOutAHeldKey) {
+  builder.WriteTo("Data");
+  test::WriteText("Game_ErrorLog.txt", "from an earlier run");
+  ASSERT_TRUE(Start());
+  Hold(test::kDecideKey);
+  RunFrames(1);
+
+  const std::int64_t before = clock.NowMs();
+  ShowErrorWindow("cannot read " + ExecutableFolder() + "壊.png", "here");
+  EXPECT_NEAR(clock.NowMs() - before, 10 * 16, 2);
+  EXPECT_EQ(ErrorLog(), "壊.png\r\r\nhere\r\r\n\r\r\n--------------------\r\r\n");
+  EXPECT_EQ(Game().session.lastErrorWindowText, "壊.png\nhere\n");
+
+  const test::Picture screen = test::ReadDrawTarget();
+  EXPECT_LE(test::ColorDistance(screen.At(639, 192), (50 * 240 / 256) << 8), 1);
+  EXPECT_EQ(screen.At(639, 191), 0);
+  EXPECT_EQ(screen.At(639, 288), 0);
+}
+
+TEST_F(Program, ClosingTheWindowDuringAnErrorEndsTheProgram) {
+  builder.WriteTo("Data");
+  ASSERT_TRUE(Start());
+  test::CloseWindow();
+  ShowErrorWindow("first");
+  ShowErrorWindow("second");
+  EXPECT_FALSE(RunFrames(1));
+  EXPECT_THAT(ErrorLog(), AllOf(HasSubstr("first"), Not(HasSubstr("second"))));
+}
+
+}  // namespace
+}  // namespace kest
