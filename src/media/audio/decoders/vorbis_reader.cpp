@@ -54,6 +54,8 @@ class VorbisReader final : public SoundReader {
       lastLink_ = link;
     }
     loop_ = LoopAreaInComments(*ov_comment(&file_, 0), totalFrames_);
+    // Opening a chain leaves the library past a first link that fills only one page.
+    if (ov_streams(&file_) > 1) Seek(0);
     return true;
   }
 

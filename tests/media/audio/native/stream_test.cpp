@@ -1,0 +1,117 @@
+#include "../decoding.h"
+#include "playing.h"
+#include "support/harness/files.h"
+
+namespace varur {
+namespace {
+
+using namespace test;
+using testing::HasSubstr;
+
+using StreamedSound = Playing;
+
+TEST_F(StreamedSound, LoopsWithoutASeamHoweverShortTheLoop) {
+  const ScratchFolder folder;
+  WriteBytes("music.WAV", MakeWaveFile(Count(0, 30000), kRate));
+  for (const int length : {20, 333, 4000, 17001}) {
+    for (const int sound : {LoadStreamingSoundFile("music.WAV"), Streamed(Count(0, 30000))}) {
+      ASSERT_EQ(SetSoundHandleLoopAreaSamples(1000, 1000 + length, sound), 0);
+      PlaySoundHandle(sound, PlayType::kOnce);
+      ASSERT_TRUE(Hears(Count(0, 1000)));
+      for (int heard = 0; heard < 15 * kRate; heard += length) ASSERT_TRUE(Hears(Count(1000, 1000 + length))) << length;
+      PullSound(5);
+      EXPECT_EQ(GetSoundHandleCurrentPosition(sound), 2 * 1005);
+      DeleteSoundHandle(sound);
+    }
+  }
+}
+
+TEST_F(StreamedSound, LoopsVorbisAtItsTags) {
+  const FileBytes file = EncodeVorbis(Tone(440, 20000, kRate), kRate, 1, {"LOOPSTART=3001", "LOOPLENGTH=9001"});
+  const Samples whole = AsSamples(OpenSound(file)->ConvertWholeSound()->data);
+  const Samples loop(&whole[3001], &whole[12002]);
+  PlaySoundHandle(LoadSoundMemImage({}, file), PlayType::kLoop);
+  EXPECT_TRUE(Hears(Joined({Samples(&whole[0], &whole[3001]), loop, loop, loop})));
+}
+
+TEST_F(StreamedSound, TakesLoopMarksSetAfterItsEndWasDecoded) {
+  const int sound = Streamed(Count(0, 1000));
+  PlaySoundHandle(sound, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Count(0, 100)));
+  SetSoundHandleLoopPointTime(50, sound);
+  EXPECT_TRUE(Hears(Joined({Count(100, 1000), Count(400, 500)})));
+  SetSoundHandleLoopEndSample(600, sound);
+  EXPECT_TRUE(Hears(Joined({Count(500, 600), Count(400, 450)})));
+  SetSoundHandleLoopEndTime(kNoLoopMark, sound);
+  SetSoundHandleLoopPointSample(kNoLoopMark, sound);
+  EXPECT_TRUE(Hears(Joined({Count(450, 1000), Samples(100)})));
+  EXPECT_EQ(IsSoundHandlePlaying(sound), 0);
+  EXPECT_EQ(GetSoundHandleCurrentPosition(sound), 0);
+}
+
+TEST_F(StreamedSound, CopesWithLoopsThatHoldNothing) {
+  const int empty = Streamed({});
+  PlaySoundHandle(empty, PlayType::kLoop);
+  EXPECT_TRUE(Hears(Samples(100)));
+  EXPECT_EQ(IsSoundHandlePlaying(empty), 0);
+
+  const int crossed = Streamed(Count(0, 1000));
+  SetSoundHandleLoopEndSample(100, crossed);
+  SetSoundHandleLoopPointSample(500, crossed);
+  PlaySoundHandle(crossed, PlayType::kLoop);
+  EXPECT_TRUE(Hears(Joined({Count(0, 1000), Count(500, 1000)})));
+}
+
+TEST_F(StreamedSound, ALoopPointMakesAStreamOfADecodedSoundWithAllItsSettings) {
+  const int sound = Decoded(Count(0, 1000));
+  for (const int outside : {-2, 1000}) EXPECT_EQ(SetSoundHandleLoopPointSample(outside, sound), -1);
+  EXPECT_EQ(SetSoundHandleLoopPointSample(kNoLoopMark, sound), 0);
+  EXPECT_FALSE(IsStream(sound));
+
+  SetSoundHandleVolumeDb(9000, sound);
+  SetSoundHandlePan(-5, sound);
+  SetSoundHandleFrequency(9000, sound);
+  SetSoundHandleCurrentPosition(400, sound);
+  EXPECT_EQ(SetSoundHandleLoopPointSample(999, sound), 0);
+  EXPECT_TRUE(IsStream(sound));
+  EXPECT_EQ(GetSoundHandleChannelVolume(0, sound), 9000);
+  EXPECT_EQ(GetSoundHandlePan(sound), -5);
+  EXPECT_EQ(GetSoundHandleFrequency(sound), 9000);
+  EXPECT_EQ(GetSoundHandleCurrentPosition(sound), 400);
+}
+
+TEST_F(StreamedSound, PlaysUpToThreeSourcesInTurn) {
+  const Samples first = Count(0, 3000), second = Count(5000, 9000), third = Count(10000, 10500);
+  const int sound = Streamed(first);
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(second, kRate * 2), 0, sound), -1);
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(second, kRate), 1, sound), 0);
+  EXPECT_EQ(AddStreamSoundMemImage(kStreaming, MakeWaveFile(third, kRate), 200, sound), 0);
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(third, kRate), 0, sound), -1);
+  EXPECT_THAT(log_.Text(), HasSubstr("ストリーム風サウンドの制御データ領域がいっぱいです\n"));
+  EXPECT_EQ(GetSoundHandleTotalSamples(sound), 7500);
+  EXPECT_EQ(SetSoundHandleCurrentPosition(0, sound), -1);
+  EXPECT_EQ(SetSoundHandleLoopPointSample(0, sound), -1);
+
+  PlaySoundHandle(sound, PlayType::kLoop);
+  EXPECT_TRUE(Hears(Joined({first, second, second, third, first, second, second, third, Count(0, 10)})));
+  EXPECT_EQ(GetSoundHandleCurrentPosition(sound), 20);
+}
+
+TEST_F(StreamedSound, SharersOfABufferStopEachOtherAndOutliveItsOwner) {
+  const int owner = Streamed(Count(0, 10000));
+  const int sharer = Streamed(Count(20000, 30000), owner);
+  PlaySoundHandle(owner, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Count(0, 100)));
+  PlaySoundHandle(sharer, PlayType::kOnce);
+  EXPECT_EQ(IsSoundHandlePlaying(owner), 0);
+  EXPECT_TRUE(Hears(Count(20000, 20100)));
+  PlaySoundHandle(owner, PlayType::kOnce, false);
+  EXPECT_TRUE(Hears(Count(100, 200)));
+
+  DeleteSoundHandle(owner);
+  PlaySoundHandle(sharer, PlayType::kOnce, false);
+  EXPECT_TRUE(Hears(Count(20100, 30000)));
+}
+
+}  // namespace
+}  // namespace varur
