@@ -9,6 +9,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-restrict)
 endif()
 
+if(MINGW)
+  # GCC relies on the registers that this file's copy of an inline function spares, but the linker may keep another's.
+  add_compile_options(-fno-ipa-ra)
+endif()
+
 # The same arithmetic, and so the same pixels, on 32 and 64 bits.
 add_compile_options(-msse2 -mfpmath=sse -ffp-contract=off)
 
