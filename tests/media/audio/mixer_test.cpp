@@ -92,8 +92,8 @@ TEST_F(Mixing, AppliesLevelAndPan) {
   SoundBuffer& buffer = Play(Shorts{10001}, {1, kRate}, true);
   const struct {
     int level, pan, left, right;
-  } cases[] = {{-600, 0, 5012, 5012},    {0, 2000, 1000, 10001},  {0, -2000, 10001, 1000}, {0, 10000, 0, 10001},
-               {0, -99999, 10001, 0},    {-10000, 0, 0, 0},       {600, 0, 19954, 19954}};
+  } cases[] = {{-600, 0, 5012, 5012}, {0, 2000, 1000, 10001}, {0, -2000, 10001, 1000}, {0, 10000, 0, 10001},
+               {0, -99999, 10001, 0}, {-10000, 0, 0, 0},      {600, 0, 19954, 19954}};
   for (const auto& [level, pan, left, right] : cases) {
     buffer.SetLevel(level);
     buffer.SetPan(pan);

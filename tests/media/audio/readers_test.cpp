@@ -51,10 +51,17 @@ TEST(WaveReader, FindsItsChunksAndTheLoopAreaWhereverTheyLie) {
 
 TEST(WaveReader, RefusesWhatTheMixerCouldNotRead) {
   const FileBytes formats[] = {
-      FormatChunk(1, 0, 8000, 16), FormatChunk(1, 1, 0, 16),    FormatChunk(1, 1, -1, 16),
-      FormatChunk(1, 1, 8000, 0),  FormatChunk(1, 1, 8000, 32), FormatChunk(3, 1, 8000, 64),
-      FormatChunk(2, 1, 8000, 16), Patched(kMono, 4, -1),       Patched(FormatChunk(1, 2, 8000, 16), 20, short{5}),
-      Chunk("fmt ", {1, 1}),       FileBytes(),
+      FormatChunk(1, 0, 8000, 16),
+      FormatChunk(1, 1, 0, 16),
+      FormatChunk(1, 1, -1, 16),
+      FormatChunk(1, 1, 8000, 0),
+      FormatChunk(1, 1, 8000, 32),
+      FormatChunk(3, 1, 8000, 64),
+      FormatChunk(2, 1, 8000, 16),
+      Patched(kMono, 4, -1),
+      Patched(FormatChunk(1, 2, 8000, 16), 20, short{5}),
+      Chunk("fmt ", {1, 1}),
+      FileBytes(),
   };
   for (const FileBytes& format : formats) EXPECT_FALSE(OpenSound(WaveFileOf({format, kData}))) << &format - formats;
   EXPECT_FALSE(OpenSound(WaveFileOf({kMono})));
