@@ -37,6 +37,23 @@ auto PictureList::Within(PictureRange range) {
   return std::ranges::subrange(begin, end) | std::views::values;
 }
 
+PictureList::Map::iterator PictureList::Insert(Map::iterator before, int number) {
+  if (spare_.nodes.empty()) return pictures_.try_emplace(before, number);
+  Map::node_type node = std::move(spare_.nodes.back());
+  spare_.nodes.pop_back();
+  node.key() = number;
+  return pictures_.insert(before, std::move(node));
+}
+
+void PictureList::Remove(Map::iterator picture) {
+  picture->second = {};
+  spare_.nodes.push_back(pictures_.extract(picture));
+}
+
+void PictureList::Clear() {
+  while (!pictures_.empty()) Remove(pictures_.begin());
+}
+
 void PictureList::Show(const PictureContext& context, PictureRange range, const PictureShow& show, int delay) {
   if (Span(range) >= kAlarmingSpan) {
     ShowErrorWindow(
@@ -47,7 +64,7 @@ void PictureList::Show(const PictureContext& context, PictureRange range, const 
   const PictureCommand command = show;
   auto next = pictures_.lower_bound(range.first);
   for (std::int64_t number = range.first; number <= range.last; ++number, ++next) {
-    next = pictures_.try_emplace(next, static_cast<int>(number));
+    if (next == pictures_.end() || next->first != number) next = Insert(next, static_cast<int>(number));
     Picture& picture = next->second;
     picture.number = next->first;
     picture.Run(context, command, delay);
@@ -80,7 +97,7 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
   if (found == pictures_.end() || (source == range.first && source == range.last)) return;
   Picture copy = found->second;
   copy.shownBy = context.lastCommand;
-  if (!keepSource) pictures_.erase(found);
+  if (!keepSource) Remove(found);
 
   const std::int64_t last = std::min<std::int64_t>(range.first + Span(range), kHighestNumber);
   for (std::int64_t number = range.first; number <= last; ++number) {
@@ -91,9 +108,10 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 
 void PictureList::UpdateAll(const PictureContext& context) {
   for (auto next = pictures_.begin(); next != pictures_.end();) {
-    Picture& picture = next->second;
+    const auto current = next++;
+    Picture& picture = current->second;
     picture.Update(context);
-    next = picture.erased && picture.delayedCommands.empty() ? pictures_.erase(next) : std::next(next);
+    if (picture.erased && picture.delayedCommands.empty()) Remove(current);
   }
   context.images.Sweep();
 }
@@ -135,7 +153,7 @@ void Visit(SaveBuffer& buffer, PictureList& list) {
     return;
   }
 
-  std::map<int, Picture> loaded;
+  PictureList::Map loaded;
   for (std::size_t i = 0; i < count && !buffer.Failed(); ++i) {
     Picture picture;
     buffer(picture);

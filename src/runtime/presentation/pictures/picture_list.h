@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/presentation/pictures/picture.h"
 
@@ -46,15 +47,30 @@ class PictureList {
   void ReloadAllPictureImages(const PictureContext& context, ReloadMode mode);
   void RestoreAfterLoad(const PictureContext& context);
   // The images go with the next update, or with PictureImageCache::Clear.
-  void Clear() { pictures_.clear(); }
+  void Clear();
 
   friend void Visit(SaveBuffer& buffer, PictureList& list);
 
  private:
+  using Map = std::map<int, Picture>;
+
+  // Showers of particles come and go by the thousand. Reusing their records spares the heap from handing megabytes
+  // back to the system and asking for them again. A copy of the list takes none along.
+  struct SpareRecords {
+    SpareRecords() = default;
+    SpareRecords(const SpareRecords&) {}
+    SpareRecords& operator=(const SpareRecords&) { return *this; }
+
+    std::vector<Map::node_type> nodes;
+  };
+
+  Map::iterator Insert(Map::iterator before, int number);
+  void Remove(Map::iterator picture);
   auto Within(PictureRange range);
   void CopyPictureToRange(const PictureContext& context, PictureRange range, int source, bool keepSource);
 
-  std::map<int, Picture> pictures_;
+  Map pictures_;
+  SpareRecords spare_;
 };
 
 // For the moment in each drawn frame when only the map is on the screen: takes the map's capture if one is due.
