@@ -1,4 +1,4 @@
-// A running game with just what text and its windows need, drawn in software.
+// A running game with just what text and its windows need.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +23,8 @@ class TextStage : public testing::Test {
   static constexpr std::uint32_t kGreen = 0x00FF00;  // 2 to 12
   static constexpr std::uint32_t kBlue = 0x0000FF;   // 13, the last.
 
-  explicit TextStage(varur::Size size = {320, 240})
-      : process({.screenWidth = size.width, .screenHeight = size.height}),
-        library(varur::GraphicsApi::kSoftware, size) {
+  explicit TextStage(varur::Size size = {320, 240}, varur::GraphicsApi api = varur::GraphicsApi::kSoftware)
+      : process({.screenWidth = size.width, .screenHeight = size.height}), library(api, size) {
     SetMessageLanguage(Language::kJapanese);
     screen.basicFontSize = 20;
     screen.rubyFontSize = 8;
@@ -89,7 +88,7 @@ class WindowStage : public TextStage {
  protected:
   static constexpr int kResultSlot = 3;
 
-  WindowStage() : TextStage({640, 480}) {}
+  explicit WindowStage(varur::GraphicsApi api = varur::GraphicsApi::kSoftware) : TextStage({640, 480}, api) {}
 
   void UseImage(WindowImage image, std::string file, int frames) {
     Database& database = game.data.databases.system;

@@ -3,9 +3,14 @@
 namespace kest {
 namespace {
 
-using RealFonts = WindowStage;
+using varur::GraphicsApi;
 
-TEST_F(RealFonts, ShowAMessageWithItsChoice) {
+class RealFonts : public WindowStage, public testing::WithParamInterface<GraphicsApi> {
+ protected:
+  RealFonts() : WindowStage(GetParam()) {}
+};
+
+TEST_P(RealFonts, ShowAMessageWithItsChoice) {
   constexpr std::uint32_t kSkin = 0x203060;
   WriteImage("skin.png", {12, 12}, [](int x, int y) { return x % 11 == 0 || y % 11 == 0 ? 0xC0C0C0 : kSkin; });
   WriteImage("cursor.png", {6, 6}, 0x5070C0);
@@ -22,7 +27,7 @@ TEST_F(RealFonts, ShowAMessageWithItsChoice) {
   Ask({"Open it", "<C>やめる", "Ask the keeper"});
   system.choiceWithMessage = true;
   Step(20);
-  test::KeepDrawTarget("text_windows");
+  test::KeepDrawTarget(GetParam() == GraphicsApi::kSoftware ? "text_windows_software" : "text_windows_hardware");
 
   const test::Picture picture = test::ReadDrawTarget();
   const std::span<const TextLine> lines = message.Text().Lines();
@@ -34,6 +39,8 @@ TEST_F(RealFonts, ShowAMessageWithItsChoice) {
   EXPECT_EQ(system.choiceSelection, 0);
   EXPECT_EQ(errors.Text(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawn, RealFonts, testing::Values(GraphicsApi::kSoftware, GraphicsApi::kDirect3D11));
 
 }  // namespace
 }  // namespace kest
