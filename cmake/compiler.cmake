@@ -7,6 +7,9 @@ add_compile_options(-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-missing-field
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports overlapping copies inside std::string's own operators (GCC bug 105329).
   add_compile_options(-Wno-restrict)
+else()
+  # Clang reports a deprecated call inside libstdc++ 12's own std::stable_sort. The GCC builds still catch ours.
+  add_compile_options(-Wno-deprecated-declarations)
 endif()
 
 if(MINGW)
