@@ -152,6 +152,12 @@ bool Database::SetRowCount(int type, int count) {
   return true;
 }
 
+bool Database::SetRows(int type, DatabaseTypeData rows) {
+  if (rows.size() > kMaxCellsOfType || !SetRowCount(type, static_cast<int>(rows.size()))) return false;
+  rows_[type] = std::move(rows);
+  return true;
+}
+
 Database& Databases::operator[](DatabaseKind kind) {
   return kind == DatabaseKind::kUser ? user : kind == DatabaseKind::kChangeable ? changeable : system;
 }

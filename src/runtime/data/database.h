@@ -104,6 +104,8 @@ class Database {
   bool SetRowName(int type, int row, std::string name);
   // New rows hold zeros and empty texts. False for a count that would exceed kMaxCellsOfType.
   bool SetRowCount(int type, int count);
+  // The same for rows that already match the type.
+  bool SetRows(int type, DatabaseTypeData rows);
 
   friend void Visit(FieldBuffer& buffer, Database& database);
 

@@ -9,19 +9,6 @@ SharedCommands ShareCommands(std::vector<EventCommand> commands) {
   return std::make_shared<CommandList>(CommandList{std::move(commands)});
 }
 
-bool Compare(int left, Comparison comparison, int right) {
-  switch (comparison) {
-    case Comparison::kEqual: return left == right;
-    case Comparison::kNotEqual: return left != right;
-    case Comparison::kLess: return left < right;
-    case Comparison::kAtMost: return left <= right;
-    case Comparison::kGreater: return left > right;
-    case Comparison::kAtLeast: return left >= right;
-    case Comparison::kHasBits: return (left & right) == right;
-    default: return false;
-  }
-}
-
 void Visit(FieldBuffer& buffer, EventCommand& command) {
   buffer(command.numbers, command.indent, command.strings, command.route);
   buffer.Require(!command.numbers.empty());

@@ -39,7 +39,18 @@ SharedCommands ShareCommands(std::vector<EventCommand> commands);
 
 enum class Comparison : std::uint8_t { kEqual, kNotEqual, kLess, kAtMost, kGreater, kAtLeast, kHasBits, kCount };
 
-bool Compare(int left, Comparison comparison, int right);
+constexpr bool Compare(int left, Comparison comparison, int right) {
+  switch (comparison) {
+    case Comparison::kEqual: return left == right;
+    case Comparison::kNotEqual: return left != right;
+    case Comparison::kLess: return left < right;
+    case Comparison::kAtMost: return left <= right;
+    case Comparison::kGreater: return left > right;
+    case Comparison::kAtLeast: return left >= right;
+    case Comparison::kHasBits: return (left & right) == right;
+    default: return false;
+  }
+}
 
 // Both sides are literals or variable ids. The default always holds.
 struct Condition {

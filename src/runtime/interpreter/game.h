@@ -30,7 +30,8 @@ struct Session {
   InputReplay replay;
   std::unique_ptr<MidiPlayer> midi = std::make_unique<MidiPlayer>();
   std::string lastErrorWindowText;
-  int restartCause = 0;  // 1 after the reset key.
+  int restartCause = 0;  // 1 after the reset key, 2 after the command.
+  bool warnedOfOutsidePosition = false;
 };
 
 // Its parts refer to one another, so it stays where it is built; a load assigns to them. The library outlives it.

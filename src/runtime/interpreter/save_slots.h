@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kest {
@@ -22,15 +21,21 @@ class SaveSlotManager {
   explicit SaveSlotManager(Game& game);
   ~SaveSlotManager();
 
+  void Save(int slot, SaveSnapshot snapshot);
+
   // A failure is reported, and leaves the earlier file as it was.
   void FlushPendingSaveWrites();
 
-  // Puts what the last successful load read in the place of the game's state. False when there is nothing to apply.
-  bool ApplyLoadedSave();
+  // Null for an empty slot, and for a file that cannot be used: that is reported, and set aside under another name.
+  std::unique_ptr<SaveSnapshot> Read(int slot);
+
+  // Reads a slot for ApplyLoadedSave, which must wait until no event is running.
+  bool Load(int slot);
+  void ApplyLoadedSave();
 
  private:
   Game& game_;
-  std::map<std::string, std::vector<std::byte>> pendingWrites_;  // By full path.
+  std::map<int, std::vector<std::byte>> pendingWrites_;
   std::unique_ptr<SaveSnapshot> loaded_;
 };
 

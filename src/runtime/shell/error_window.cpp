@@ -87,10 +87,10 @@ void ShowBand(const ErrorReport& report) {
   if (target != kBackScreen) SetDrawTargetScreen(target);
 }
 
-void AddToDebugLog(const ErrorReport& report, const RunLocation& last) {
+void AddToDebugLog(const ErrorReport& report, const CommandLocation& last) {
   std::string place = " -->[";
-  if (last.mapEventId != -1) place += "MapEv" + IntToText(last.mapEventId) + "/";
-  if (last.commonEventId != -1) place += FormatMessageText("ｺﾓﾝ%d/", last.commonEventId);
+  if (last.mapEvent != -1) place += "MapEv" + IntToText(last.mapEvent) + "/";
+  if (last.commonEvent != -1) place += FormatMessageText("ｺﾓﾝ%d/", last.commonEvent);
   AddDebugLogLine(report.message);
   AddDebugLogLine(report.location);
   AddDebugLogLine(report.extra + place + FormatMessageText("%d行]", last.line));
@@ -120,7 +120,7 @@ void RunErrorWindow(GameRun& run, ErrorReport report) {
   if (IsWindowClosingForDisplayChange() || game.system.sceneState == SceneState::kQuit) return run.Quit();
 
   ShowBand(report);
-  AddToDebugLog(report, run.interpreter.LastRunLocation());
+  AddToDebugLog(report, run.game.lastCommand);
   game.session.lastErrorWindowText = report.message + "\n" + report.location + "\n" + report.extra;
   if (WaitForDismissal(run)) SetDefaultFontSize(game.screen.basicFontSize);
 }

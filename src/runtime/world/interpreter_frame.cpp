@@ -15,7 +15,7 @@ void VisitWithoutChildren(SaveBuffer& buffer, InterpreterFrame& frame) {
   if (!frame.Running()) return;
 
   buffer(scope.mapId, scope.mapEventId, scope.commonEventId);
-  buffer(frame.line, frame.locals, frame.resultTarget, frame.waitFrames, frame.phase);
+  buffer(frame.line, frame.locals, frame.resultSource, frame.resultTarget, frame.waitFrames, frame.phase);
   buffer.Require(scope.mapEventId < kMaxMapEvents && scope.commonEventId < kMaxCommonEvents);
   buffer.Require(frame.line >= 0 && std::cmp_less_equal(frame.line, frame.commands->commands.size()));
 }

@@ -47,7 +47,8 @@ struct InterpreterFrame {
   int line = 0;
   std::array<int, kLocalCount> locals{};   // By indent, the result of the choice or condition there.
   std::vector<InterpreterFrame> children;  // At most one: the called event, whose end this frame waits for.
-  VariableId resultTarget = 0;             // Of a called event: what receives its result, if anything.
+  VariableId resultSource = 0;             // Of a called event: where it leaves its result,
+  VariableId resultTarget = 0;             // and what receives that, if anything.
 
   int waitFrames = 0;  // At 60 a second.
   int phase = 0;       // How far the command at `line` has got, for those that take several frames.

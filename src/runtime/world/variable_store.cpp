@@ -1,6 +1,22 @@
 #include "runtime/world/variable_store.h"
 
+#include <algorithm>
+
 namespace kest {
+namespace {
+
+std::span<int> From(std::span<int> values, std::size_t first) { return values.subspan(std::min(first, values.size())); }
+
+}  // namespace
+
+std::span<int> VariableStore::StoredMapSelves(int mapId, int eventId) {
+  const auto map = mapSelves_.find(mapId);
+  return map == mapSelves_.end() ? std::span<int>() : From(map->second, MapSelfIndex(eventId, 0));
+}
+
+std::span<int> VariableStore::StoredCommonSelves(int eventId) {
+  return From(commonSelves_, CommonSelfIndex(eventId, 0));
+}
 
 int VariableStore::MapSelf(int mapId, int eventId, int n) const {
   const auto map = mapSelves_.find(mapId);

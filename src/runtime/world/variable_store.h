@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ class VariableStore {
 
   std::string CommonSelfText(int eventId, int n) const { return ValueAt(commonTexts_, CommonTextIndex(eventId, n)); }
   std::string& CommonSelfTextSlot(int eventId, int n) { return SlotAt(commonTexts_, CommonTextIndex(eventId, n)); }
+
+  // For the interpreter's short cut: those of a group, from its first on, that have room so far.
+  std::span<int> StoredNumbers(int set) { return numbers_[set]; }
+  std::span<int> StoredMapSelves(int mapId, int eventId);
+  std::span<int> StoredCommonSelves(int eventId);
 
   friend void Visit(SaveBuffer& buffer, VariableStore& store);
 

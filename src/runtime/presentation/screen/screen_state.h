@@ -99,13 +99,9 @@ struct CarriedValues {
   std::uint8_t characterFlag = 1;
   std::vector<std::string> textList;
   std::vector<int> numberList = std::vector<int>(5, -1);
-  std::array<std::string, 5> systemStrings;
+  std::array<std::string, 3> systemStrings;
   std::string text;
   int systemValue36 = 0;
-  int systemValue39 = 0;
-  int systemValue42 = 1;
-  int systemValue59 = 0;
-  int systemValue60 = 0;
   int systemValue127 = 0;
 };
 
@@ -183,6 +179,8 @@ struct ScreenState {
   int choiceCursorBlend = 0;                                // [22]
   Point choiceMargin;                                       // [26, 27]
   int windowMouse = 0;                                      // [73] 1 lets the mouse work the windows.
+  std::string messagePrefix;
+  std::string messageSuffix;
 
   // Text.
   int basicFontSize = 0;               // [8]
@@ -190,6 +188,8 @@ struct ScreenState {
   int textShadow = 0;                  // [21] The offset in pixels.
   int rubyFontSize = 0;                // [23]
   Point keyInput;                      // [40, 41]
+  int keyInputFontType = 1;            // [42] 1 antialiased, plus 2 with an edge.
+  int keyInputResult = 0;              // [39] -1 after the player has cancelled.
   int textFontThickness = 5;           // [125]
   std::array<std::string, kFaceSlots> requestedFaces;
   std::array<int, kFaceSlots> faceSlotStatus{};  // 1 the requested face is used, -1 it is missing, 0 none is asked for.
@@ -202,7 +202,9 @@ struct ScreenState {
   SoundChannelState bgs;      // [101]
   int seVolumePercent = 100;  // [102]
 
-  InputSettings input;  // [15, 16, 52-54, 74, 134, 135]
+  InputSettings input;    // [15, 16, 52-57, 74, 134, 135]
+  int decideRepeats = 0;  // [59] For the command that waits for a button.
+  int cancelRepeats = 0;  // [60]
 
   int saveLoadResult = 0;      // [24]
   int currentSaveNumber = -1;  // [25]

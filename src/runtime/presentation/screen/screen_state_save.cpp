@@ -77,7 +77,7 @@ void VisitFormats98To119(SaveBuffer& buffer, ScreenState& s) {
   if (format >= 100) {
     buffer(carried.numbers[2], carried.numbers[3], carried.bytes[3], carried.textList, carried.numberList);
     buffer(s.choiceCursorBlend, s.distantView.parallaxDivisor, s.fog.parallaxDivisor);
-    buffer(carried.systemValue59, carried.systemValue60);
+    buffer(s.decideRepeats, s.cancelRepeats);
   }
   if (format >= 101) {
     KeyConfiguration& keys = s.input.keyConfiguration;
@@ -103,14 +103,16 @@ void VisitFormats98To119(SaveBuffer& buffer, ScreenState& s) {
   }
   if (format >= 110) buffer(carried.characterFlag);
   if (format >= 119) {
-    for (const int i : {2, 4, 3}) buffer.CodedText<uint16_t>(carried.systemStrings[i]);
+    for (std::string* text : {&s.messagePrefix, &carried.systemStrings[2], &s.messageSuffix}) {
+      buffer.CodedText<uint16_t>(*text);
+    }
   }
 }
 
 void VisitFormats121To136(SaveBuffer& buffer, ScreenState& s) {
   const int format = buffer.Format();
   if (format >= 121) buffer(s.characterOffsetY);
-  if (format >= 122) buffer(s.carried.systemValue42);
+  if (format >= 122) buffer(s.keyInputFontType);
   if (format >= 124) buffer(s.carried.numbers[4]);
   if (format >= 126) buffer(s.rubyFontSize);
   if (format >= 128) buffer(s.mapMode);

@@ -100,7 +100,9 @@ TEST(ScreenSave, FieldsStandAtTheirOffsets) {
   screen.toneFrom.blue = -9;
   screen.Flash({1, 2, 3}, 12);
   screen.input.keyConfiguration = {{1, 3, 5}, {2, 4, 6}};
-  screen.carried.systemStrings = {"", "", "a", "b", "c"};
+  screen.messagePrefix = "a";
+  screen.messageSuffix = "b";
+  screen.carried.systemStrings[2] = "c";
   screen.screenFilter.blur = {.value = 5, .from = 6, .remaining = 7, .duration = 8};
   const Bytes bytes = *Save(screen);
 

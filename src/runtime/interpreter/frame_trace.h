@@ -1,4 +1,4 @@
-// Names the place in an event where something happened, for error messages and the debug displays.
+// Spells out which event has called which, for error messages and for games that ask.
 #pragma once
 
 #include <string>
@@ -6,13 +6,6 @@
 #include "runtime/world/interpreter_frame.h"
 
 namespace kest {
-
-// An event that does not apply is -1.
-struct RunLocation {
-  int mapEventId = -1;
-  int commonEventId = -1;
-  int line = 0;
-};
 
 enum class TraceOrder { kFromInnermost, kFromOutermost };
 
