@@ -1,5 +1,6 @@
 #include "support/device_suite/device_suite.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string_view>
@@ -56,10 +57,46 @@ testing::AssertionResult Shows(Point at, std::uint32_t rgb) {
   return testing::AssertionFailure() << testing::Message() << std::hex << found << ", not " << rgb;
 }
 
-// Where a device draws by other rules than the software renderer, this many pixels may differ.
-const std::map<std::string_view, int> kDifferentByDesign = {
-    {"rotated", 0},  // slanted edges
+// Pixels of `picture` whose colour is nowhere within `reach` pixels of the same place in `reference`.
+int CountStrayPixels(const Picture& picture, const Picture& reference, int reach, int tolerance) {
+  int strays = 0;
+  for (int y = 0; y < picture.size.height; ++y) {
+    for (int x = 0; x < picture.size.width; ++x) {
+      const Rect around = Intersect({x - reach, y - reach, x + reach + 1, y + reach + 1}, Rect::At({}, picture.size));
+      bool found = false;
+      for (int v = around.top; v < around.bottom; ++v) {
+        for (int u = around.left; u < around.right; ++u) {
+          found |= ColorDistance(picture.At(x, y), reference.At(u, v)) <= tolerance;
+        }
+      }
+      strays += !found;
+    }
+  }
+  return strays;
+}
+
+// Where a device goes by other rules than the software renderer. Every other scene matches pixel for pixel.
+struct Leeway {
+  int reach = 0;
+  int softwareOnly = 0;  // pixels that have no counterpart even so
+  int tolerance = kRounding;
 };
+const std::map<std::string_view, Leeway> kLeeway = {
+    {"rotated", {1, 2}},  // software turns and scales in whole pixels
+    {"pivoted", {1}},
+    {"turned_text", {1}},
+    {"tiled", {1, 64}},           // which lets a sliver of the next tiles in
+    {"four_corners", {7}},        // and it creases a trapezium along the diagonal
+    {"straight_shapes", {1, 2}},  // a device's triangles have their corners between pixels
+    {"blend_graphs", {0, 0, 6}},  // a wipe's edge is a level wider in software
+};
+
+// A triangle's outline runs exactly between two rows, and a device may light either.
+std::string ListWrongDeviceProbes(Scene scene, const Picture& picture, int tolerance) {
+  constexpr Point kOnTriangleOutline{110, 50};
+  std::erase_if(scene.probes, [&](const Probe& probe) { return probe.at == kOnTriangleOutline; });
+  return ListWrongProbes(scene, picture, tolerance);
+}
 
 TEST_P(DeviceSuite, DrawsTheScenesAsSoftwareDoes) {
   std::vector<Picture> references;
@@ -70,12 +107,17 @@ TEST_P(DeviceSuite, DrawsTheScenesAsSoftwareDoes) {
   const RunningGraphics graphics(GetParam());
   for (auto reference = references.begin(); const Scene& scene : DrawingScenes()) {
     const Picture picture = RenderScene(scene);
-    const auto allowance = kDifferentByDesign.find(scene.name);
-    EXPECT_EQ(ListWrongProbes(scene, picture, kRounding), "");
-    EXPECT_LE(CountDifferentPixels(picture, *reference++, kRounding),
-              allowance != kDifferentByDesign.end() ? allowance->second : 0)
+    const Leeway leeway = kLeeway.contains(scene.name) ? kLeeway.at(scene.name) : Leeway{};
+    EXPECT_EQ(ListWrongDeviceProbes(scene, picture, kRounding), "");
+    EXPECT_EQ(CountStrayPixels(picture, *reference, leeway.reach, leeway.tolerance), 0) << scene.name;
+    EXPECT_LE(CountStrayPixels(*reference++, picture, leeway.reach, leeway.tolerance), leeway.softwareOnly)
         << scene.name;
   }
+}
+
+TEST_P(DeviceSuite, DrawsTheScenesFromTexturesOf16Bits) {
+  const RunningGraphics graphics(GetParam(), kDrawingScreen, [] { ChangeScreenGraphMode(kDrawingScreen, 16); });
+  for (const Scene& scene : DrawingScenes()) EXPECT_EQ(ListWrongDeviceProbes(scene, RenderScene(scene), 12), "");
 }
 
 TEST_P(DeviceSuite, BlendsInTheModesThatSoftwareLacks) {

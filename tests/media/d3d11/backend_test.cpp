@@ -1,0 +1,125 @@
+#include "media/d3d11/backend.h"
+
+#include <utility>
+
+#include "media/d3d11/adapters.h"
+#include "media/d3d11/copy_pass.h"
+#include "media/d3d11/handle_objects.h"
+#include "media/d3d11/scene_textures.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/screen.h"
+#include "support/device_suite/device_suite.h"
+#include "support/drawing/scenes.h"
+#include "support/log_capture/log_capture.h"
+
+namespace test {
+INSTANTIATE_TEST_SUITE_P(On, DeviceSuite, testing::Values(varur::GraphicsApi::kDirect3D11), NameOfApi);
+}
+
+namespace varur::d3d11 {
+namespace {
+
+// Nothing in the library makes these yet, so the records are filled in by hand.
+void MakeBufferAndShadowMap() {
+  Backend& backend = *GetDrawState().backend;
+  BufferRecord& buffer = *GetDeviceHandles().indexBuffers.Create();
+  buffer.elementSize = 2;
+  buffer.elementCount = 6;
+  ASSERT_TRUE(buffer.data.AllocateZeroed(12));
+  EXPECT_EQ(backend.CreateBuffer(buffer), 0);
+  EXPECT_EQ(FillBufferRange(buffer.Handle(), 4, std::array<std::byte, 4>{}), 0);
+
+  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
+  map.size = {32, 32};
+  map.texelBits = 32;
+  ASSERT_EQ(backend.CreateShadowMap(map), 0);
+  EXPECT_EQ(ObjectOf(map)->texture.Shape().format, DXGI_FORMAT_R32_FLOAT);
+  EXPECT_NE(ObjectOf(map)->depth.View(), nullptr);
+}
+
+TEST(Direct3D11, LeavesNoObjectBehind) {
+  const test::LogCapture log;
+  ComPtr<ID3D11Device> device;
+  {
+    const test::RunningGraphics graphics(GraphicsApi::kDirect3D11, test::kDrawingScreen,
+                                         [] { SetLogOutputEnabled(true); });
+    for (const test::Scene& scene : test::DrawingScenes()) test::RenderScene(scene);
+    MakeBufferAndShadowMap();
+    EXPECT_GT(LoadPixelShaderFromMemory(as_bytes(StandardPixelShader({}, {}, false).code)), 0);
+    EXPECT_EQ(LoadPixelShaderFromMemory(std::array<std::byte, 64>{}), -1);
+    EXPECT_EQ(ResetDeviceKeepMode(), 0);
+    EXPECT_NE(MaxBrightnessVolume(*CurrentRenderer()), nullptr);
+    CreateDrawableScreenGraph({8, 8}, true);
+    FlipScreen();
+    EXPECT_GT(CountedPtr<ID3D11Texture2D>::LiveCount(), 0);
+    // Holds the libraries' code in place, and then tells by its count whether anything else still holds the device.
+    for (const wchar_t* name : {L"d3d11.dll", L"dxgi.dll"}) LoadLibraryW(name);
+    device = CurrentRenderer()->device.Get();
+  }
+  EXPECT_EQ(CurrentRenderer(), nullptr);
+  EXPECT_EQ(device.Detach()->Release(), 0u);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("を出力\nDirect3D11 のオブジェクト合計数 : 0\n", text.rfind("dxgi.dll の解放")), text.npos)
+      << text;
+  EXPECT_NE(text.find("描画用 ABGR 整数 16 ビット型カラーフォーマットは DXGI_FORMAT_R16G16B16A16_UNORM です\n"),
+            text.npos);
+}
+
+TEST(Direct3D11, TakesEveryStandardShaderAndLayout) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  ShaderStore& shaders = CurrentRenderer()->shaders;
+  for (int number = 0; const UINT stride : {20, 28, 40, 16, 24, 48, 88, 24, 72, 64, 84, 104, 88, 108, 128}) {
+    const VertexType type{number++};
+    EXPECT_EQ(DescribeVertex(type).stride, stride);
+    if (number > kStandardVertexTypeCount) continue;
+    EXPECT_TRUE(shaders.Vertex(StandardVertexShader(type)) && shaders.Layout(type, StandardVertexShader(type)))
+        << number;
+  }
+  for (std::uint8_t source = 0; source < kPixelSourceCount; ++source) {
+    for (std::uint8_t rule = 0; rule < kColorRuleCount; ++rule) {
+      for (const bool any : {false, true}) {
+        EXPECT_TRUE(shaders.Pixel(StandardPixelShader(PixelSource{source}, ColorRule{rule}, any)));
+      }
+    }
+  }
+}
+
+TEST(Direct3D11, CopiesAlongTheCallersVertices) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  Renderer& renderer = *CurrentRenderer();
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  const auto corner = [](float x, float y) { return CopyVertex{{x * 32, y * 32}, {PointF{y, x}}}; };
+  CopyRectThroughShader(renderer, {.source = ObjectOf(*LookupGraphRecord(graph)->parts.front().piece)->texture,
+                                   .target = renderer.screen.AsTarget(),
+                                   .vertices = {{corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1)}}});
+  EXPECT_EQ(test::ReadDrawTarget().At(24, 8), 0x0000FFu);
+}
+
+TEST(Direct3D11, WritesLightsInViewSpace) {
+  Constants constants;
+  SceneConstants scene(constants);
+  scene.SetLight(1,
+                 {.type = LightType::kSpot, .ambient = {1, 0.5f, 0, 1}, .position = {1, 2, 3}, .direction = {0, 0, 1}});
+  scene.SetMaterial({.ambient = {0.5f, 0.5f, 0.5f, 1}, .power = 0}, {});
+  scene.SetViewMatrix({{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {10, 0, 0, 1}}});
+  const LightConstants& light = constants.common.Get().lights[1];
+  EXPECT_EQ(light.position, (VectorF{11, 2, 3}));
+  EXPECT_EQ(light.direction, (VectorF{0, 0, 1}));
+  EXPECT_EQ(light.spotFactor, 100000);
+  EXPECT_EQ(light.ambient.green, 0.5f);
+  scene.SetLightEnable(1, true);
+  EXPECT_EQ(light.ambient.green, 0.25f);
+  EXPECT_GT(constants.common.Get().materialPower, 0);
+}
+
+TEST(Direct3D11, ChoosesTheAdapterThatShowsMostOfTheWindow) {
+  const AdapterRecord adapters[] = {{u"left", {{{0, 0, 100, 100}}}}, {u"none"}, {u"right", {{{100, 0, 200, 100}}}}};
+  EXPECT_EQ(ChooseAdapter(adapters, 0, {110, 10, 150, 50}), 2);
+  EXPECT_EQ(ChooseAdapter(adapters, 2, {60, 10, 110, 50}), 0);
+  EXPECT_EQ(ChooseAdapter(adapters, 0, {90, 10, 150, 50}), 2);
+  EXPECT_EQ(ChooseAdapter(adapters, 1, {500, 10, 550, 50}), 1);
+  EXPECT_EQ(ChooseAdapter({}, 0, {0, 0, 10, 10}), 0);
+}
+
+}  // namespace
+}  // namespace varur::d3d11
