@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "filter_shaders.h"
 #include "media/d3d11/copy_pass.h"
 #include "media/d3d11/draw_2d.h"
 #include "media/d3d11/draw_targets.h"
+#include "media/d3d11/filter_pass.h"
 #include "media/d3d11/handle_objects.h"
 #include "media/d3d11/mask_pass.h"
 #include "media/d3d11/read_back.h"
@@ -139,6 +141,11 @@ class Direct3D11Backend final : public BatchingBackend {
   void MarkShadowMapsChanged() override {}
   void UploadShadowMapMatrices() override { Scene(&SceneConstants::UpdateShadowMapMatrices); }
   void UploadShadowMapParams() override { Scene(&SceneConstants::UpdateShadowMapParams); }
+
+  std::span<const std::uint32_t> FindFilterShader(std::string_view name) const override {
+    return filter_code::Find(name);
+  }
+  int DrawFilterPass(const FilterPass& pass) override { return Call(d3d11::DrawFilterPass, pass); }
 
   int CreateMaskTextures(const MaskPlane& plane) override { return Call(d3d11::CreateMaskTextures, plane); }
   void ReleaseMaskTextures() override { Call(d3d11::ReleaseMaskTextures); }

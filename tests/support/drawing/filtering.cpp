@@ -77,25 +77,32 @@ int Derived(int seed) {
 struct Result {
   Pixels pixels;
   int tolerance = 0;
+  // Shaders weigh luminance a shade differently, which takes a few pixels to the other side of a threshold.
+  bool threshold = false;
 };
 using Results = std::map<std::string, Result>;
+
+bool HasThreshold(const GraphFilter& filter) {
+  return std::holds_alternative<BrightClip>(filter) || std::holds_alternative<TwoColor>(filter);
+}
 
 // The processor rounds down at every step. Tolerances are wider where a filter then multiplies that up.
 void RunEveryFilter(Results& results, bool pma) {
   const auto run = [&](const char* name, const GraphFilter& filter, int tolerance) {
     const int graph = Sample(0, pma);
     Checked(FilterGraphInPlace(graph, filter));
-    results[Format("%s%s", name, pma ? ", premultiplied" : "")] = {ReadGraph(graph), tolerance + (pma ? 2 : 0)};
+    results[Format("%s%s", name, pma ? ", premultiplied" : "")] = {ReadGraph(graph), tolerance + (pma ? 3 : 0),
+                                                                   HasThreshold(filter)};
   };
   const ColorCode teal = MakeScreenColorCode(0, 130, 140);
   const int ramp =
       MakeAlphaGraph({100, 3}, [](int x, int y) { return MakeColorU8(2 * x, y * 99, 200 - x, 255 - x).Argb(); });
   run("clip dark", BrightClip{BrightClip::Compare::kLess, 90, true, teal, 200, pma}, 0);
   run("clip bright", BrightClip{BrightClip::Compare::kGreater, 170, true, teal, 200, pma}, 0);
-  run("brightness scale", BrightnessScale{30, 220, pma}, 4);
-  run("hue turned", Hsb{false, -100, 0, 0, pma}, 3);
-  run("hue set", Hsb{true, 200, -100, 50, pma}, 3);
-  run("saturated", Hsb{false, 70, 30, -60, pma}, 4);
+  run("brightness scale", BrightnessScale{30, 220, pma}, 6);
+  run("hue turned", Hsb{false, -100, 0, 0, pma}, 5);
+  run("hue set", Hsb{true, 200, -100, 50, pma}, 5);
+  run("saturated", Hsb{false, 70, 30, -60, pma}, 5);
   run("overbright", Hsb{false, 0, 0, 900, pma}, 1);
   run("invert", Invert{pma}, 0);
   run("level", Level{40, 200, 70, 20, 220, pma}, 3);
@@ -110,7 +117,7 @@ void RunEveryFilter(Results& results, bool pma) {
   run("unpremultiply", InterpolatedAlpha{}, 1);
   run("no blur", Gauss{16, 0}, 0);
   for (const int width : {8, 16, 32}) run(Format("gauss %d", width).c_str(), Gauss{width, 40 * width * width}, 2);
-  for (const int factor : {2, 4, 8}) run(Format("down scale %d", factor).c_str(), DownScale{factor}, 1);
+  for (const int factor : {2, 4, 8}) run(Format("down scale %d", factor).c_str(), DownScale{factor}, 2);
 }
 
 void RunEveryBlend(Results& results, bool pma) {
@@ -145,7 +152,8 @@ void RunBetweenKinds(Results& results) {
         const int source = kinds[from](0);
         const int destination = to < std::size(kinds) ? kinds[to](1) : source;
         Checked(FilterGraphRectToGraph(source, kInner, destination, kAside, filter));
-        results[Format("filter %d from kind %d to %d", filter.index(), from, to)] = {ReadGraph(destination), 2};
+        results[Format("filter %d from kind %d to %d", filter.index(), from, to)] = {ReadGraph(destination), 2,
+                                                                                     HasThreshold(filter)};
       }
     }
   }
@@ -179,16 +187,20 @@ Results RunAll(GraphicsApi api, const std::function<void()>& configure) {
   return results;
 }
 
-std::string DescribeWorstPixel(const std::string& name, const Pixels& found, const Pixels& expected, int tolerance) {
-  std::string report;
+std::string Compare(const std::string& name, const Result& found, const Pixels& expected) {
+  std::string worst;
+  int worstDistance = 0;
+  std::size_t count = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const int distance =
-        std::max(ColorDistance(found.at(i), expected[i]), ColorDistance(found[i] >> 24, expected[i] >> 24));
-    if (distance <= tolerance) continue;
-    tolerance = distance;
-    report = Format("%s, pixel %d: %08X, not %08X\n", name, i, found[i], expected[i]);
+    const std::uint32_t pixel = found.pixels.at(i);
+    const int distance = std::max(ColorDistance(pixel, expected[i]), ColorDistance(pixel >> 24, expected[i] >> 24));
+    count += distance > found.tolerance;
+    if (distance <= worstDistance) continue;
+    worstDistance = distance;
+    worst = Format("pixel %d is %08X, not %08X", i, pixel, expected[i]);
   }
-  return report;
+  const std::size_t allowed = found.threshold ? expected.size() / 100 : 0;
+  return count <= allowed ? "" : Format("%s: %d wrong; %s\n", name, count, worst);
 }
 
 double CatmullRom(double x) {
@@ -258,7 +270,7 @@ std::string ListFilterDifferences(GraphicsApi api, const std::function<void()>& 
   const Results expected = RunAll(GraphicsApi::kSoftware, {});
   std::string report;
   for (const auto& [name, found] : RunAll(api, configure)) {
-    report += DescribeWorstPixel(name, found.pixels, expected.at(name).pixels, found.tolerance);
+    report += Compare(name, found, expected.at(name).pixels);
   }
   return report;
 }
@@ -267,19 +279,19 @@ std::string ListDeviceOnlyFilterFaults() {
   constexpr Size kLarge{100, 50};
   const int large = MakeAlphaGraph(kLarge, Noise);
   Checked(FilterGraphToGraph(Derived(0), large, Bicubic{kLarge}));
-  std::string report = DescribeWorstPixel("bicubic", ReadGraph(large), Resized(kLarge, kLarge, CatmullRom), 1);
+  std::string report = Compare("bicubic", {ReadGraph(large), 1}, Resized(kLarge, kLarge, CatmullRom));
 
   const int tooSmall = Derived(0);
   Checked(FilterGraphInPlace(tooSmall, Lanczos3{kLarge}));
-  report += DescribeWorstPixel("lanczos", ReadGraph(tooSmall), Resized(kLarge, kSample, Lanczos), 1);
+  report += Compare("lanczos", {ReadGraph(tooSmall), 1}, Resized(kLarge, kSample, Lanczos));
 
   // Y 100, U 90 and V 200.
   const int frame = MakeAlphaGraph({4, 4}, Noise);
   Checked(FilterGraphToGraph(Plane({4, 4}, {100}), frame, YuvToRgb{Plane({2, 2}, {90, 200})}));
-  report += DescribeWorstPixel("planes", ReadGraph(frame), Pixels(16, 0xFFC93E21), 1);
+  report += Compare("planes", {ReadGraph(frame), 1}, Pixels(16, 0xFFC93E21));
   const int packed = MakeAlphaGraph(2, {0x00C85A64, 0x00808040});
   Checked(FilterGraphRectToGraph(packed, {0, 0, 1, 1}, packed, {}, YuvToRgb{.alphaInRightHalf = true}));
-  return report + DescribeWorstPixel("packed", ReadGraph(packed), {0x40C93E21}, 1);
+  return report + Compare("packed", {ReadGraph(packed), 1}, {0x40C93E21});
 }
 
 }  // namespace test

@@ -8,10 +8,12 @@ struct Pixel {
   float2 secondUv : TEXCOORD1;
 };
 
-// And with the caller's vertices.
+// And with the caller's vertices. It begins like Pixel, register for register, which an array of eight would not.
 struct Pixel8 {
   float4 position : SV_Position;
-  float2 uv[8] : TEXCOORD0;
+  float2 uv : TEXCOORD0;
+  float2 secondUv : TEXCOORD1;
+  float2 moreUv[6] : TEXCOORD2;
 };
 
 Pixel CopyVertex(float2 position : POSITION0, float2 uv : TEXCOORD0, float2 secondUv : TEXCOORD1) {
@@ -20,9 +22,7 @@ Pixel CopyVertex(float2 position : POSITION0, float2 uv : TEXCOORD0, float2 seco
 }
 
 Pixel8 CopyVertex8(float2 position : POSITION0, float2 uv[8] : TEXCOORD0) {
-  Pixel8 pixel;
-  pixel.position = float4(position, 0, 1);
-  pixel.uv = uv;
+  Pixel8 pixel = {float4(position, 0, 1), uv};
   return pixel;
 }
 

@@ -28,7 +28,7 @@ struct FilterCorner {
 
 // The rectangle replaces the target's colour and alpha. No draw setting plays a part, and all hold again afterwards.
 struct FilterPass {
-  static constexpr std::size_t kMaxConstants = 80;
+  static constexpr std::size_t kMaxConstants = 16;
 
   // In the order of a triangle strip: top-left, top-right, bottom-left, bottom-right.
   FilterCorner Corner(std::size_t index) const {

@@ -1,7 +1,5 @@
 #include "media/graphics/filters/filter_plan.h"
 
-#include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "media/graphics/draw_state.h"
@@ -159,20 +157,6 @@ void AppendColumns(Constants& constants, const MatrixF& matrix) {
     constants.push_back({column[0], column[1], column[2], column[3]});
 }
 
-// Points in the half ball around +z, most of them near its centre. Their directions follow two irrational steps, which
-// spreads them evenly at every distance.
-void AppendOcclusionKernel(Constants& constants) {
-  constexpr int kCount = 64;
-  for (int i = 0; i < kCount; ++i) {
-    const double length = std::lerp(0.1, 1.0, static_cast<double>(i * i) / (kCount * kCount));
-    const double up = 1 - std::fmod(i * std::numbers::sqrt2, 1);
-    const double out = length * std::sqrt(1 - up * up);
-    const double angle = i * 2 * std::numbers::pi * std::numbers::phi;
-    constants.push_back({static_cast<float>(out * std::cos(angle)), static_cast<float>(out * std::sin(angle)),
-                         static_cast<float>(length * up), 1});
-  }
-}
-
 std::optional<FilterPlan> Plan(const Info& info, const Ssao& ssao) {
   constexpr float kBlurDepthTolerance = 0.1f;
   const MatrixF& projection = GetDrawState().transforms.projection.single;
@@ -182,7 +166,6 @@ std::optional<FilterPlan> Plan(const Info& info, const Ssao& ssao) {
   Constants occlusion{{ssao.radius, ssao.minDistance, ssao.maxDistance, ssao.strength}};
   AppendColumns(occlusion, *inverse);
   AppendColumns(occlusion, projection);
-  AppendOcclusionKernel(occlusion);
   Constants blur{{kBlurDepthTolerance}};
   AppendColumns(blur, *inverse);
   Vector4F tint = Register(StoredColor(ssao.tint, 0, false));

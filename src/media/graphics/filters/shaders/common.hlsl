@@ -19,7 +19,13 @@ sampler2D sourceSampler : register(s0);
 sampler2D secondSampler : register(s1);
 float4 SampleSource(float2 at) { return tex2D(sourceSampler, at); }
 float4 SampleSecond(float2 at) { return tex2D(secondSampler, at); }
-#define PIXEL_SHADER(name) float4 name(float2 at : TEXCOORD0, float2 secondAt : TEXCOORD1) : COLOR
+// Two pairs would share a register in model 3, and the second is then not filled without a vertex shader.
+#define PIXEL_SHADER(name)                                                   \
+  float4 name##Body(float2 at, float2 secondAt);                             \
+  float4 name(float4 at : TEXCOORD0, float4 secondAt : TEXCOORD1) : COLOR {  \
+    return name##Body(at.xy, secondAt.xy);                                   \
+  }                                                                          \
+  float4 name##Body(float2 at, float2 secondAt)
 #endif
 
 // Bounds are the centres of the first and the last texel that may be read. A size is a texel's, then the texture's.
@@ -34,6 +40,7 @@ CONSTANTS
 #endif
 
 #define LEVEL (1.0 / 255)
+#define PI 3.14159265
 #define TINY 0.000001
 
 // Beyond their bounds the pictures repeat their edges, whatever else the textures hold.
@@ -41,7 +48,11 @@ float4 SampleSourceClamped(float2 at) { return SampleSource(clamp(at, sourceBoun
 float4 SampleSecondClamped(float2 at) { return SampleSecond(clamp(at, secondBounds.xy, secondBounds.zw)); }
 
 float4 MultiplyAlpha(float4 color) { return float4(color.rgb * color.a, color.a); }
-float4 DivideAlpha(float4 color) { return float4(saturate(color.rgb * (color.a / (color.a * color.a + TINY * TINY))), color.a); }
+
+// Black where the alpha is 0.
+float4 DivideAlpha(float4 color) {
+  return float4(saturate(color.rgb * (color.a / (color.a * color.a + TINY * TINY))), color.a);
+}
 
 // From a pixel as it is stored to its straight colour, and back.
 #if PREMULTIPLIED

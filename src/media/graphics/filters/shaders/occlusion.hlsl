@@ -1,11 +1,11 @@
 // Ambient occlusion in three passes, for shader model 4. The second texture is the scene's depth, and last its colour.
-#define CONSTANTS \
-  float4 settings AT(c4); float4 unproject[4] AT(c5); float4 project[4] AT(c9); float4 kernel[64] AT(c13);
+#define CONSTANTS float4 settings AT(c4); float4 unproject[4] AT(c5); float4 project[4] AT(c9);
 #include "media/graphics/filters/shaders/common.hlsl"
 
 Texture2D noiseTexture : register(t2);
 SamplerState noiseSampler : register(s2);
 #define NOISE_SIDE 4
+#define KERNEL_SIZE 64
 
 float3 Transform(float3 position, float4 columns[4]) {
   float4 p = float4(position, 1);
@@ -21,24 +21,30 @@ float3 SurfaceAt(float2 at) {
   return Transform(float3((at - SceneCenter()) / SceneReach(), SampleSecondClamped(at).r), unproject);
 }
 
+// Points in the half ball around +z, most of them near its centre. Their directions follow two irrational steps, which
+// spreads them evenly at every distance.
+float3 KernelPoint(float index, float turn) {
+  float up = 1 - frac(index * 1.41421356);
+  float angle = 2 * PI * frac(index * 1.61803399) + turn;
+  float3 direction = float3(float2(cos(angle), sin(angle)) * sqrt(1 - up * up), up);
+  return direction * lerp(0.1, 1, index * index / (KERNEL_SIZE * KERNEL_SIZE));
+}
+
 // `settings`: the radius, the least and the greatest distance of an occluder, and the strength.
 PIXEL_SHADER(Occlude) {
   float3 origin = SurfaceAt(secondAt);
   float3 normal = normalize(SampleSource(at).xyz * 2 - 1);
-
-  // The noise turns the kernel about the normal.
-  float angle = noiseTexture.SampleLevel(noiseSampler, position.xy / NOISE_SIDE, 0).r * 3.14159265;
-  float3 side = normalize(cross(normal, abs(normal.x) < 0.5 ? float3(1, 0, 0) : float3(0, 1, 0)));
-  float3 tangent = side * cos(angle) + cross(normal, side) * sin(angle);
-  float3 bitangent = cross(normal, tangent);
+  float3 tangent = normalize(cross(normal, abs(normal.x) < 0.5 ? float3(1, 0, 0) : float3(0, 1, 0)));
+  float3x3 basis = {tangent, cross(normal, tangent), normal};
+  float turn = noiseTexture.SampleLevel(noiseSampler, position.xy / NOISE_SIDE, 0).r * PI;
 
   float hidden = 0;
-  [loop] for (int i = 0; i < 64; ++i) {
-    float3 probe = origin + (tangent * kernel[i].x + bitangent * kernel[i].y + normal * kernel[i].z) * settings.x;
+  [loop] for (int i = 0; i < KERNEL_SIZE; ++i) {
+    float3 probe = origin + mul(KernelPoint(i, turn), basis) * settings.x;
     float distance = probe.z - SurfaceAt(SceneCenter() + Transform(probe, project).xy * SceneReach()).z;
     hidden += distance > settings.y && distance < settings.z ? 1 : 0;
   }
-  return saturate(hidden / 64 * settings.w);
+  return saturate(hidden / KERNEL_SIZE * settings.w);
 }
 
 // Averages the noise's pattern away. `settings`: by what share of a pixel's depth a neighbour's may differ.

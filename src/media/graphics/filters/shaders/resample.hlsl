@@ -12,7 +12,8 @@ float4 BothSides(float2 at, float distance) {
 
 // Each sample falls between two texels, and so is their mean.
 float4 ThreePairs(float2 at, float nearest, float3 weight) {
-  return weight.x * BothSides(at, nearest) + weight.y * BothSides(at, nearest + 2) + weight.z * BothSides(at, nearest + 4);
+  return weight.x * BothSides(at, nearest) + weight.y * BothSides(at, nearest + 2) +
+         weight.z * BothSides(at, nearest + 4);
 }
 
 float4 FourPairs(float2 at, float nearest, float4 weight) {
@@ -60,9 +61,10 @@ struct Taps {
 
 float3 KernelWeights(float3 distance) {
 #if SIZE == 2
-  return ((float3(1.5, -0.5, 0) * distance + float3(-2.5, 2.5, 0)) * distance + float3(0, -4, 0)) * distance + float3(1, 2, 0);
+  float3 upperTerms = float3(1.5, -0.5, 0) * distance + float3(-2.5, 2.5, 0);
+  return (upperTerms * distance + float3(0, -4, 0)) * distance + float3(1, 2, 0);
 #else
-  float3 angle = max(distance, 0.01) * 3.14159265;
+  float3 angle = max(distance, 0.01) * PI;
   return sin(angle) * sin(angle / 3) / (angle * angle);
 #endif
 }
