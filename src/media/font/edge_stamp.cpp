@@ -48,9 +48,9 @@ constexpr std::array<std::string_view, 5> kEdgeStampTable{
 };
 
 void DrawDisc(BytePlane& plane, int radius) {
-  static constexpr ColorFormat kOneByte = PackedFormat(8, 0xFF, 0, 0);
+  const ColorFormat blackAndWhite = PaletteFormat({ColorU8{}, MakeColorU8(255, 255, 255, 0)}, false);
   BaseImage brush =
-      BorrowBaseImage({reinterpret_cast<std::byte*>(plane.bytes.data()), plane.size.width, &kOneByte}, plane.size);
+      BorrowBaseImage({reinterpret_cast<std::byte*>(plane.bytes.data()), plane.size.width, &blackAndWhite}, plane.size);
   DrawCircleToBaseImage(brush, {radius, radius}, radius, {255, 255, 255}, CircleStyle::kFilled);
 }
 

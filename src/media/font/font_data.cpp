@@ -1,4 +1,5 @@
-// Reads font-data images.
+// Reads font-data images: a file header, one LZ block that describes the font and lists its glyphs and kerning pairs,
+// and then the glyphs' pixels, each of which may be an LZ block too.
 #include <algorithm>
 #include <array>
 #include <unordered_map>

@@ -30,6 +30,16 @@ constexpr int FontTypeScale(FontType type) {
   }
 }
 
+// The smallest rectangle around both. An empty one does not count.
+constexpr Rect Union(const Rect& a, const Rect& b) {
+  if (a.Empty() || b.Empty()) return a.Empty() ? b : a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+constexpr Rect Shifted(const Rect& r, Point by) {
+  return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+}
+
 struct Character {
   char32_t code = 0;
   char32_t selector = 0;  // the ideographic variation selector that follows it, if one does

@@ -82,6 +82,8 @@ const InkTable& MemoryCells::Ink(const InkColors& colors) {
   if (inkColors_ == colors) return ink_;
   inkColors_ = colors;
   if (!IsAntialiased(design_.type)) {
+    ink_[0] = 0;
+    while (ink_[0] == colors.text || ink_[0] == colors.edge) ++ink_[0];
     ink_[kBodyMark] = colors.text;
     ink_[kEdgeMark] = colors.edge;
     return ink_;

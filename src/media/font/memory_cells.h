@@ -21,7 +21,8 @@ struct InkColors {
   friend constexpr bool operator==(const InkColors&, const InkColors&) = default;
 };
 
-// For each byte of a cell but 0, the pixel to store. An antialiased font's are pixels with alpha.
+// For each byte of a cell, the pixel to store. An antialiased font's are pixels with alpha. That for 0 is like no
+// other.
 using InkTable = std::array<std::uint32_t, 256>;
 
 class MemoryCells final : public GlyphCells {

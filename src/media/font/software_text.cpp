@@ -14,6 +14,9 @@ constexpr int kStretchSlack = 3;
 
 int Whole(double value) { return Truncate(static_cast<float>(value)); }
 
+// Glyphs further away than this are not drawn, which keeps sums of coordinates from overflowing.
+constexpr double kMaxPen = 1 << 24;
+
 // The pixels of a cell as they fall on the target.
 struct CellWalk {
   const std::uint8_t* first;
@@ -21,59 +24,66 @@ struct CellWalk {
   std::ptrdiff_t rowStep;
 };
 
-template <typename Pixel>
+// Where nothing has been written yet, storing every pixel is about twice as fast as choosing.
+enum class Ground { kClear, kInUse };
+
+template <typename Pixel, Ground kGround>
 void WriteCell(MemImg& target, const Rect& to, CellWalk from, const InkTable& ink) {
-  const int width = to.Width();
-  for (int y = 0; y < to.Height(); ++y) {
+  const auto [width, height] = to.Extent();
+  for (int y = 0; y < height; ++y) {
     const std::uint8_t* const source = from.first + y * from.rowStep;
     std::byte* const row = target.At(to.left, to.top + y);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int x = 0; x < width; ++x) {
       const std::uint8_t byte = source[x * from.columnStep];
-      if (byte != 0) StoreLittleEndian(row + x * sizeof(Pixel), static_cast<Pixel>(ink[byte]));
+      if (kGround == Ground::kClear || byte != 0) StoreLittleEndian(row + x * sizeof(Pixel), Pixel(ink[byte]));
     }
   }
 }
 
+template <Ground kGround>
+void WriteCell(MemImg& target, const Rect& to, CellWalk from, const InkTable& ink) {
+  if (target.BytesPerPixel() == sizeof(std::uint16_t)) return WriteCell<std::uint16_t, kGround>(target, to, from, ink);
+  WriteCell<std::uint32_t, kGround>(target, to, from, ink);
+}
+
+// Its boxes are measured from the text's position, unscaled.
 class SoftwareText {
  public:
   SoftwareText(const TextLayout& layout, const TextPlacement& placement, const TextColors& colors)
       : layout_(layout),
         placement_(placement),
         face_(layout.Font().Face()),
+        cells_(*layout.Font().Cache().Memory()),
         target_(*GetDrawState().softwareTarget),
-        colors_{target_.Layout().format, PixelOf(colors.text), PixelOf(colors.edge)} {}
+        ink_(cells_.Ink({target_.Layout().format, PixelOf(colors.text), PixelOf(colors.edge)})) {}
 
-  void DrawDirectly() { Write(target_, GetDrawState().clip, Truncate(placement_.at)); }
+  void DrawDirectly() { Write(target_, GetDrawState().clip, Truncate(placement_.at), Ground::kInUse); }
 
   void DrawBlended() {
     const Point at = Truncate(placement_.at);
-    Size size = MeasuredSize();
-    const int laterLines = placement_.IsVertical() ? size.width - layout_.Font().LineHeight() : 0;
-    if (face_.style.italic) size.width += face_.metrics.cellWidth / 2;
-    Rect visible = Intersect(Rect::At({at.x - laterLines, at.y}, size), GetDrawState().clip);
+    Rect box = Intersect(InkBox(), Shifted(GetDrawState().clip, Point{} - at));
 
-    // A blend graph has its corner at the text's.
+    // A blend graph has its corner at the text's position.
     std::optional<MemImg> blendView;
     if (const MemImg* const blendImage = BlendImage()) {
-      visible = Intersect(visible, Rect::At(at, blendImage->Extent()));
-      if (!visible.Empty()) blendView = blendImage->MakeView(Rect::At(visible.Origin() - at, visible.Extent()));
+      box = Intersect(box, blendImage->Bounds());
+      if (!box.Empty()) blendView = blendImage->MakeView(box);
     }
-    if (visible.Empty()) return;
-    if (const auto text = RenderTextToWorkImage(visible.Extent(), at - visible.Origin())) {
-      raster::Blit(target_, Settings(), {*text, true, blendView ? &*blendView : nullptr}, visible.Origin());
+    if (const auto text = RenderTextToWorkImage(box)) {
+      raster::Blit(target_, Settings(), {*text, true, blendView ? &*blendView : nullptr}, at + box.Origin());
     }
   }
 
   // The whole work image is stretched, and clipped to the text, so that the ratio does not depend on the text.
   void DrawScaled() {
     const TextScale scale = placement_.Scale();
-    const Size size = MeasuredSize();
+    const Rect box = Union(LineBox(), InkBox());
     const auto sampledSlack = [](double rate) { return Whole((kStretchSlack + 1) / std::min(std::abs(rate), 1.0)); };
-    const auto text = RenderTextToWorkImage(size, {Indent(size), 0}, {sampledSlack(scale.x), sampledSlack(scale.y)});
+    const auto text = RenderTextToWorkImage(box, {sampledSlack(scale.x), sampledSlack(scale.y)});
     if (!text) return;
 
-    const Point at{Whole(Truncate(placement_.at.x) - Indent(size) * scale.x), Truncate(placement_.at.y)};
+    const Point at = Truncate(placement_.at) + Point{Whole(box.left * scale.x), Whole(box.top * scale.y)};
     const auto stretched = [&](Size source) {
       return Rect::At(at,
                       {Whole(source.width * scale.x) + kStretchSlack, Whole(source.height * scale.y) + kStretchSlack});
@@ -84,22 +94,23 @@ class SoftwareText {
   }
 
   void DrawRotated() {
-    const Size size = MeasuredSize();
-    const auto text = RenderTextToWorkImage(size, {Indent(size), 0});
+    const Rect lines = LineBox();
+    const Rect box = Union(lines, InkBox());
+    const auto text = RenderTextToWorkImage(box);
     if (!text) return;
 
     const auto [x, y] = placement_.Scale();
-    const auto [center, angle] = *placement_.rotation;
+    const PointF center = placement_.rotation->center + ToFloat(lines.Origin() - box.Origin());
+    const auto angle = static_cast<float>(placement_.rotation->angle);
     if (angle == 0) {
       const Point corner{Whole(placement_.at.x - x * center.x), Whole(placement_.at.y - y * center.y)};
       const Rect to = Rect::At(corner, {Whole(text->Width() * x), Whole(text->Height() * y)});
       return raster::BlitStretch(target_, Settings(), {*text, true}, to);
     }
-    const auto turn = static_cast<float>(angle);
     const PointF middle = TurnAbout(placement_.at, (text->Width() * 0.5 - center.x) * x,
-                                    (text->Height() * 0.5 - center.y) * y, SinCosFloat(turn));
+                                    (text->Height() * 0.5 - center.y) * y, SinCosFloat(angle));
     raster::BlitRotate(target_, Settings(), {*text, true},
-                       {Truncate(middle), turn, static_cast<float>(x), static_cast<float>(y)});
+                       {Truncate(middle), angle, static_cast<float>(x), static_cast<float>(y)});
   }
 
  private:
@@ -124,63 +135,72 @@ class SoftwareText {
     return IsAntialiased(face_.style.type) ? images.fontWorkWithAlpha : images.fontWork;
   }
 
-  Size MeasuredSize() const {
-    const auto [along, across] = layout_.Measure();
-    return placement_.IsVertical() ? Size{Whole(across), Whole(along)} : Size{Whole(along), Whole(across)};
-  }
-
-  // Vertical text starts at the right of its box.
-  int Indent(Size size) const { return placement_.IsVertical() ? size.width - face_.metrics.height : 0; }
-
-  std::uint32_t TransparentPixel() const {
-    std::uint32_t pixel = 0;
-    while (!IsAntialiased(face_.style.type) && (pixel == colors_.text || pixel == colors_.edge)) ++pixel;
-    return pixel;
-  }
-
-  // A view of the work image's corner, as much of `size` as there is. Beyond it, `margin` more is cleared.
-  std::optional<MemImg> RenderTextToWorkImage(Size size, Point at, Size margin = {}) {
-    MemImg& work = WorkImage();
-    const Rect box = Intersect(Rect::At({}, size), work.Bounds());
-    if (box.Empty()) return std::nullopt;
-    work.SetTransparentColor(TransparentPixel());
-    work.FillRaw({0, 0, box.right + margin.width, box.bottom + margin.height}, TransparentPixel());
-    Write(work, box, at);
-    return work.MakeView(box);
-  }
-
-  void Write(MemImg& image, const Rect& clip, Point at) const {
-    MemoryCells& cells = *layout_.Font().Cache().Memory();
-    const InkTable& ink = cells.Ink(colors_);
-    const std::ptrdiff_t pitch = cells.Room();
-    const bool vertical = placement_.IsVertical();
-    const Point origin = at + Truncate(TextPlacement{.direction = placement_.direction}.Origin(face_.metrics));
-    const auto writeCell = image.BytesPerPixel() == 2 ? WriteCell<std::uint16_t> : WriteCell<std::uint32_t>;
-    const Rect bounds = Intersect(clip, image.Bounds());
-
+  // Calls `visit(const Glyph&, const Rect& box)` for each glyph that is in a cell.
+  void ForEachCell(auto visit) const {
+    const Point origin = Truncate(TextPlacement{.direction = placement_.direction}.Origin(face_.metrics));
     layout_.Walk({1, 1}, [&](const Glyph& glyph, LineVector pen) {
-      if (glyph.IsImage()) return;
-      const auto [width, height] = glyph.size;
-      const Point set = glyph.offset + Point{Whole(pen.along), Whole(pen.across)};
-      const Rect whole = vertical
-                             ? Rect::At(origin + Point{face_.metrics.height - set.y - height, set.x}, {height, width})
-                             : Rect::At(origin + set, glyph.size);
-      const Rect to = Intersect(whole, bounds);
-      if (to.Empty()) return;
-      const auto [right, down] = to.Origin() - whole.Origin();
-      const std::uint8_t* const pixels = cells.Pixels(glyph.cell);
-      writeCell(image, to,
-                vertical ? CellWalk{pixels + (height - 1 - right) * pitch + down, -pitch, 1}
-                         : CellWalk{pixels + down * pitch + right, 1, pitch},
-                ink);
+      if (glyph.IsImage() || std::max(std::abs(pen.along), std::abs(pen.across)) > kMaxPen) return;
+      const Rect box = Rect::At(glyph.offset + Point{int(pen.along), int(pen.across)}, glyph.size);
+      const int height = face_.metrics.height;
+      const Rect turned{height - box.bottom, box.left, height - box.top, box.right};
+      visit(glyph, Shifted(placement_.IsVertical() ? turned : box, origin));
     });
+  }
+
+  // Descenders, accents and italics reach out of the lines' box.
+  Rect InkBox() const {
+    Rect ink;
+    ForEachCell([&](const Glyph&, const Rect& box) { ink = Union(ink, box); });
+    return ink;
+  }
+
+  Rect LineBox() const {
+    const auto [along, across] = layout_.Measure();
+    if (!placement_.IsVertical()) return {0, 0, Whole(along), Whole(across)};
+    return {face_.metrics.height - Whole(across), 0, face_.metrics.height, Whole(along)};
+  }
+
+  // A view of the work image's corner with as much of `box` as fits. Beyond it, `margin` more is cleared.
+  std::optional<MemImg> RenderTextToWorkImage(const Rect& box, Size margin = {}) {
+    if (box.Empty()) return std::nullopt;
+    MemImg& work = WorkImage();
+    const Rect used = Intersect(Rect::At({}, box.Extent()), work.Bounds());
+    work.SetTransparentColor(ink_[0]);
+    work.FillRaw({0, 0, used.right + margin.width, used.bottom + margin.height}, ink_[0]);
+    Write(work, used, Point{} - box.Origin(), Ground::kClear);
+    return work.MakeView(used);
+  }
+
+  void Write(MemImg& image, const Rect& clip, Point at, Ground ground) const {
+    const Rect bounds = Intersect(clip, image.Bounds());
+    Rect inUse = ground == Ground::kInUse ? bounds : Rect{};
+    ForEachCell([&](const Glyph& glyph, const Rect& box) {
+      const Rect to = Intersect(Shifted(box, at), bounds);
+      if (to.Empty()) return;
+      const CellWalk from = WalkFrom(glyph, to.Origin() - at - box.Origin());
+      if (Intersect(to, inUse).Empty()) {
+        WriteCell<Ground::kClear>(image, to, from, ink_);
+      } else {
+        WriteCell<Ground::kInUse>(image, to, from, ink_);
+      }
+      inUse = Union(inUse, to);
+    });
+  }
+
+  // `start` is a pixel of the glyph's box.
+  CellWalk WalkFrom(const Glyph& glyph, Point start) const {
+    const std::uint8_t* const pixels = cells_.Pixels(glyph.cell);
+    const std::ptrdiff_t pitch = cells_.Room();
+    if (!placement_.IsVertical()) return {pixels + start.y * pitch + start.x, 1, pitch};
+    return {pixels + (glyph.size.height - 1 - start.x) * pitch + start.y, -pitch, 1};
   }
 
   const TextLayout& layout_;
   const TextPlacement& placement_;
   const Typeface& face_;
+  MemoryCells& cells_;
   MemImg& target_;
-  InkColors colors_;
+  const InkTable& ink_;
 };
 
 bool IsOpaque(Blend blend) { return blend.mode == BlendMode::kNone || blend == Blend{BlendMode::kAlpha, 255}; }

@@ -6,7 +6,7 @@
 namespace varur {
 
 // Opaque, unscaled text is written straight into the target. Any other is written into a work image, which is then
-// drawn as a graph would be; what overhangs the text's measured box is lost on that way.
+// drawn as a graph would be.
 void DrawTextSoftware(const TextLayout& layout, const TextPlacement& placement, const TextColors& colors);
 
 }  // namespace varur

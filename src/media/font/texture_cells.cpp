@@ -29,8 +29,6 @@ int RaiseEdge(int old, int level, FullCoverage full) {
   return old + (std::to_underlying(full) - old) * level / steps;
 }
 
-Rect Shifted(const Rect& rect, Point by) { return Rect::At(rect.Origin() + by, rect.Extent()); }
-
 }  // namespace
 
 CellSheet PlanCellSheet(const CellDesign& design, int maxTextureSize, Size screen) {
@@ -155,9 +153,7 @@ void TextureCells::Write(int cell, const Coverage& glyph) {
     Paint(rect.Origin() + Point{kBorder, kBorder}, glyph.size, glyph.full,
           [&](int x, int y) { return glyph.Row(y)[x]; });
   }
-  dirty_ = dirty_.Empty() ? rect
-                          : Rect{std::min(dirty_.left, rect.left), std::min(dirty_.top, rect.top),
-                                 std::max(dirty_.right, rect.right), std::max(dirty_.bottom, rect.bottom)};
+  dirty_ = Union(dirty_, rect);
 }
 
 void TextureCells::Flush() {

@@ -21,7 +21,7 @@ FontStyle WithDefaults(FontStyle style);
 
 std::optional<OpenedTypeface> OpenSystemTypeface(std::u16string_view face, const FontStyle& style);
 
-// The image is untrusted, and is copied. Its layout is in docs/formats.md.
+// The image is untrusted, and is copied.
 std::optional<OpenedTypeface> OpenFontData(std::span<const std::byte> image, int edgeSize);
 
 }  // namespace varur

@@ -31,9 +31,10 @@ std::uint32_t PaletteEntry(MemImgFormat format, ColorU8 color) {
 
 template <typename Pixel>
 void FillRows(MemImg& image, const Rect& rect, std::uint32_t value) {
-  for (int y = rect.top; y < rect.bottom; ++y) {
-    std::fill_n(reinterpret_cast<Pixel*>(image.At(rect.left, y)), rect.Width(), static_cast<Pixel>(value));
-  }
+  // Copying a row is several times faster than filling one pixel by pixel.
+  const auto row = [&](int y) { return reinterpret_cast<Pixel*>(image.At(rect.left, y)); };
+  std::fill_n(row(rect.top), rect.Width(), static_cast<Pixel>(value));
+  for (int y = rect.top + 1; y < rect.bottom; ++y) std::copy_n(row(rect.top), rect.Width(), row(y));
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ TEST_F(Text, LandsOnTheSamePixelsDirectlyAndBlended) {
   }
 }
 
+TEST_F(Text, KeepsWhatOverhangsItsLineOrItsNeighbour) {
+  const int font = test::CreateDataFont({.glyphs = {{U'/', {"..#", ".#.", "#.."}, {-1, 0}, 1}}, .metrics = {2, 0, 8}});
+  const Art expected{"..##", ".##.", "##.."};
+  BlendByAdding();
+  DrawTextWithFont({1, 0}, "//", {White(), font});
+  EXPECT_EQ(TakeArt({0, 0, 4, 3}), expected);
+  DrawRotatedTextWithFont({1, 0}, {}, {}, "//", {White(), font});
+  EXPECT_EQ(TakeArt({0, 0, 4, 3}), expected);
+}
+
 TEST_F(Text, LeavesOutLeadingAndHeedsTheLineSpacing) {
   test::FontData data = SmallFont();
   data.metrics = {.height = 10, .heightAdjustment = 6, .cellWidth = 8};

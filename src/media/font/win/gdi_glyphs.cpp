@@ -28,7 +28,7 @@ std::u16string TextOf(Character character) {
 std::optional<UINT> VariantGlyphIndex(HDC dc, const std::u16string& text) {
   SCRIPT_CACHE cache = nullptr;
   const ScopeExit freeCache([&] { ScriptFreeCache(&cache); });
-  constexpr int kMaxItems = 2;
+  constexpr int kMaxItems = 4;  // The selector may count as a script of its own.
   std::array<SCRIPT_ITEM, kMaxItems + 1> items;
   std::array<WORD, kMaxShapedGlyphs> glyphs;
   std::array<WORD, kMaxShapedGlyphs> clusters;
