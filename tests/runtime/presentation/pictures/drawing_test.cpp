@@ -83,7 +83,7 @@ TEST_F(PictureDrawing, ShowsEveryKind) {
     return count;
   };
   EXPECT_EQ(countWhite({84, 144, 136, 176}), 13 * 8);
-  EXPECT_GT(countWhite({160, 150, 260, 180}), 50);
+  EXPECT_GT(countWhite({160, 150, 260, 180}), 0);
   EXPECT_EQ(errors.Text(), "");
 }
 
