@@ -107,7 +107,7 @@ void DrawCell(const GlyphMapping& mapping, const TextureCells& cells, Layer laye
 void DrawGraphGlyphs(const TextLayout& layout, const TextPlacement& placement, const TextColors& colors) {
   DrawState& state = GetDrawState();
   const ScopeExit restore(
-      [&state, bright = GetBrightnessColor(), graph = state.blendGraph, params = state.blendGraphParams] {
+      [&, bright = GetBrightnessColor(), graph = state.blendGraph, params = state.blendGraphParams] {
         state.drawingText = false;
         SetBright(bright);
         if (graph > 0) SelectBlendGraphWithParams(graph, params);

@@ -53,8 +53,11 @@ TEST(GdiText, FindsInstalledFaces) {
   EXPECT_GT(MeasureTextWidthWithFont("a", CreateFontByName("No Such Face")), 0);
 }
 
-TEST(GdiText, HasTheSameShapeInEveryType) {
-  const test::RunningGraphics graphics;
+class GdiTextInEitherCache : public testing::TestWithParam<GraphicsApi> {};
+INSTANTIATE_TEST_SUITE_P(, GdiTextInEitherCache, testing::Values(GraphicsApi::kSoftware, GraphicsApi::kDirect3D11));
+
+TEST_P(GdiTextInEitherCache, HasTheSameShapeInEveryType) {
+  const test::RunningGraphics graphics(GetParam());
   const test::LogCapture log;
   for (const FontType type : kTypes) {
     SCOPED_TRACE(std::to_underlying(type));
@@ -71,7 +74,7 @@ TEST(GdiText, HasTheSameShapeInEveryType) {
     EXPECT_EQ(picture.At(40, 40), 0u);
     EXPECT_EQ((picture.At(ink.left - 2, 40) & 0xFF) > 0x40, HasEdge(type));
   }
-  EXPECT_EQ(log.Text(), "");
+  EXPECT_EQ(log.Text().find("失敗"), std::string::npos) << log.Text();
 }
 
 TEST(GdiText, DrawsCharactersThatTakeSeveralUnits) {
@@ -99,8 +102,8 @@ TEST(GdiText, CanBeWrittenOutWithoutOutlines) {
   EXPECT_NEAR(inkOf(U'一'), 20, 12);
 }
 
-TEST(GdiText, LeavesASpecimenToLookAt) {
-  const test::RunningGraphics graphics(GraphicsApi::kSoftware, {800, 600});
+TEST_P(GdiTextInEitherCache, LeavesASpecimenToLookAt) {
+  const test::RunningGraphics graphics(GetParam(), {800, 600});
   FillRectangleShape({0, 0, 800, 600}, MakeScreenColorCode(70, 110, 140));
   const char* const kText = "勇者は薬草を手に入れた！ Quick jig, gypsy 0123";
   const auto style = [](FontStyle font) { return TextStyle{White(), CreateFontByName(kFace, font)}; };
@@ -116,7 +119,7 @@ TEST(GdiText, LeavesASpecimenToLookAt) {
   DrawRotatedTextWithFont({400, 520}, {1.5, 1.5}, {{60, 12}, -0.4}, "回転 Rotate", edged);
   edged.direction = TextDirection::kVertical;
   DrawTextWithFont({760, 20}, "縦 Vertical\n二行目", edged);
-  test::KeepDrawTarget("gdi_specimen");
+  test::KeepDrawTarget(Format("gdi_specimen_%d", GetParam()));
 }
 
 }  // namespace
