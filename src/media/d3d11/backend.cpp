@@ -11,10 +11,10 @@
 #include "media/d3d11/handle_objects.h"
 #include "media/d3d11/mask_pass.h"
 #include "media/d3d11/read_back.h"
-#include "media/d3d11/upload.h"
 #include "media/graphics/batching_backend.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/graph_restore.h"
+#include "media/graphics/texture_upload.h"
 
 namespace varur::d3d11 {
 namespace {
@@ -96,7 +96,7 @@ class Direct3D11Backend final : public BatchingBackend {
     return renderer_ && format != DXGI_FORMAT_UNKNOWN && renderer_->formats.For(image.format) == format;
   }
   int TransferImage(const GraphRecord& graph, const ImageTransfer& transfer) override {
-    return Call(UploadImageToGraph, graph, transfer);
+    return renderer_ && UploadImageToGraph(graph, transfer, renderer_->uploadBuffer) ? 0 : -1;
   }
   int FillGraph(const GraphRecord& graph, Rgba color) override {
     const TextureObject* const object = ObjectOf(graph.image->pieces.front());

@@ -1,6 +1,6 @@
 #include "media/d3d11/constants.h"
 
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 
 namespace varur::d3d11 {
 

@@ -136,9 +136,4 @@ struct Constants {
   ConstantBuffer<FilterConstants> filter;
 };
 
-inline ColorF ToColorF(Rgba color) {
-  const auto scale = [](int channel) { return static_cast<float>(channel) / 255; };
-  return {scale(color.red), scale(color.green), scale(color.blue), scale(color.alpha)};
-}
-
 }  // namespace varur::d3d11

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 #include "standard_code.h"
 
 namespace varur::d3d11 {

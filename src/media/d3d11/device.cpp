@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "media/d3d11/adapters.h"
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 #include "media/graphics/win/counted_ptr.h"
 #include "media/window/window.h"
 

@@ -1,7 +1,7 @@
 #include "media/d3d11/handle_objects.h"
 
 #include "media/base/async_load.h"
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 
 namespace varur::d3d11 {
 namespace {
@@ -69,6 +69,13 @@ TextureObject::~TextureObject() {
   renderer.state.UnbindSurfaces();
 }
 
+bool TextureObject::Write(const TexelRows& rows) {
+  const D3D11_BOX box = AsBox(rows.area);
+  renderer.Context().UpdateSubresource(texture.Get(), texture.Shape().Subresource(rows.face, rows.level), &box,
+                                       rows.bytes, rows.pitch, 0);
+  return true;
+}
+
 const Texture* TextureOf(const Renderer& renderer, const DeviceSurface& surface) {
   if (!surface.graph) return &renderer.screen;
   const TextureObject* const object = ObjectOf(*surface.piece);
@@ -93,10 +100,7 @@ bool CreateGraphTextures(Renderer& renderer, GraphOriginalImage& image) {
 }
 
 bool CreateShadowMapTextures(Renderer& renderer, ShadowMapRecord& map) {
-  using enum TextureFormat;
-  const bool shallow = map.texelBits == 16;
-  map.format = !shallow ? kDrawableOneFloat32 : map.floatTexels ? kDrawableOneFloat16 : kDrawableOneInt16;
-  map.depthFormat = shallow ? DepthFormat::k16 : DepthFormat::k32;
+  map.ChooseFormats();
   return map.object || CreateTextureObject(renderer, map.object, {map.size, renderer.formats.For(map.format), true},
                                            map.depthFormat, kShadowMapFailures);
 }

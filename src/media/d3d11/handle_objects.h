@@ -3,14 +3,18 @@
 
 #include "media/d3d11/renderer.h"
 #include "media/graphics/backend.h"
+#include "media/graphics/texture_upload.h"
 
 namespace varur::d3d11 {
 
 // Of one piece of a graph, or of a shadow map.
-struct TextureObject final : DeviceObject {
+struct TextureObject final : DeviceTexture {
   TextureObject(Renderer& owner, Texture made, DepthBuffer madeDepth)
       : renderer(owner), texture(std::move(made)), depth(std::move(madeDepth)) {}
   ~TextureObject() override;
+
+  const ColorFormat* PixelFormat() const override { return FormatToColorFormat(texture.Shape().format); }
+  bool Write(const TexelRows& rows) override;
 
   Renderer& renderer;
   Texture texture;

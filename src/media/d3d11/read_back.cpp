@@ -2,7 +2,7 @@
 
 #include "media/d3d11/copy_pass.h"
 #include "media/d3d11/handle_objects.h"
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 
 namespace varur::d3d11 {
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "media/d3d11/copy_pass.h"
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 #include "media/window/screen_mode.h"
 
 namespace varur::d3d11 {

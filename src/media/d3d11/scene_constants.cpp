@@ -1,26 +1,13 @@
 #include "media/d3d11/scene_constants.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
-#include "media/base/numeric.h"
-#include "media/graphics/device_handles.h"
+#include "media/graphics/shading_terms.h"
 
 namespace varur::d3d11 {
 namespace {
 
 VectorF Rgb(ColorF color) { return {color.red, color.green, color.blue}; }
-
-ColorF Product(ColorF a, ColorF b) { return {a.red * b.red, a.green * b.green, a.blue * b.blue, a.alpha * b.alpha}; }
-
-// For an edge that may have no width.
-float ReciprocalOfWidth(float width) {
-  constexpr float kSharpEdge = 100000;
-  return std::abs(width) < 1e-7f ? kSharpEdge : 1 / width;
-}
-
-const ShadowMapRecord* ShadowMapIn(int slot) { return GetShadowMapHandleObject(GetDrawState().shadowMaps[slot]); }
 
 }  // namespace
 
@@ -56,8 +43,7 @@ void SceneConstants::SetLightEnable(int slot, bool enabled) {
 
 void SceneConstants::WriteLight(int slot) {
   const auto& [light, enabled] = lights_[slot];
-  const float innerCosine = SinCosFloat(light.innerAngle / 2).cos;
-  const float outerCosine = SinCosFloat(light.outerAngle / 2).cos;
+  const SpotCone cone = SpotConeOf(light);
   constants_.common.Edit().lights[slot] = {
       .type = light.type,
       .position = TransformPoint(light.position, view_),
@@ -65,9 +51,9 @@ void SceneConstants::WriteLight(int slot) {
       .direction = TransformDirection(light.direction, view_),
       .falloff = light.falloff,
       .diffuse = Rgb(light.diffuse),
-      .outerCosine = outerCosine,
+      .outerCosine = cone.outerCosine,
       .specular = Rgb(light.specular),
-      .spotFactor = ReciprocalOfWidth(innerCosine - outerCosine),
+      .spotFactor = cone.steepness,
       .ambient = enabled ? Product(light.ambient, materialAmbient_) : light.ambient,
       .attenuation = {light.attenuation[0], light.attenuation[1], light.attenuation[2]}};
 }
@@ -88,20 +74,14 @@ void SceneConstants::SetMaterial(const Material& material, ColorF globalAmbient)
 }
 
 void SceneConstants::SetFog(const Fog& fog) {
-  constexpr float kDensity = 1;
-  const float perUnit = ReciprocalOfWidth(fog.end - fog.start);
   CommonConstants& common = constants_.common.Edit();
-  common.fog = {fog.end * perUnit, -perUnit, kDensity, std::numbers::e_v<float>};
+  common.fog = FogConstants(fog);
   common.fogColor = ToColorF(RgbaFromArgb(fog.color | 0xFF000000));
 }
 
 void SceneConstants::UpdateShadowMapMatrices() {
-  // Puts every point outside the map.
-  constexpr MatrixF kNowhere{{{0, 0, 0, -1}, {0, 0, 0, -1}, {0, 0, 0, -1}, {0, 0, 0, -1}}};
-  for (int slot = 0; slot < kShadowMapSlots; ++slot) {
-    const ShadowMapRecord* const map = ShadowMapIn(slot);
-    constants_.shadowTex.Edit().shadowMaps[slot] = map ? TransposeMatrix(map->viewProjection) : kNowhere;
-  }
+  for (int slot = 0; slot < kShadowMapSlots; ++slot)
+    constants_.shadowTex.Edit().shadowMaps[slot] = ShadowMapMatrix(slot);
 }
 
 void SceneConstants::UpdateShadowMapParams() {

@@ -1,27 +1,17 @@
 #include "media/d3d11/scene_textures.h"
 
-#include <algorithm>
+#include <array>
 
 #include "media/d3d11/handle_objects.h"
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 #include "media/graphics/max_brightness.h"
 
 namespace varur::d3d11 {
 namespace {
 
-constexpr int kVolumeSide = 128;
-constexpr int kLevelsPerTexel = 256 / kVolumeSide;
+constexpr int kVolumeSide = kMaxBrightnessVolumeSide;
 
 using Texel = std::array<std::uint8_t, 4>;
-
-Texel BrightestOf(int red, int green, int blue) {
-  // The hue of a nearly black colour is only noise.
-  constexpr int kDarkestHue = 16;
-  if (std::max({red, green, blue}) < kDarkestHue) return {255, 255, 255, 255};
-  const Rgba color = ConvertRGBToMaxBrightnessRGB(red, green, blue);
-  const ColorU8 bytes = MakeColorU8(color.red, color.green, color.blue, color.alpha);
-  return {bytes.red, bytes.green, bytes.blue, bytes.alpha};
-}
 
 bool CreateVolume(const Device& device, CountedPtr<ID3D11ShaderResourceView>& view) {
   TrackedBuffer<Texel> texels;
@@ -29,9 +19,12 @@ bool CreateVolume(const Device& device, CountedPtr<ID3D11ShaderResourceView>& vi
     return Fail(u"RGBカラーを輝度を最大にしたRGB値に変換するための転送元用メモリの確保に失敗しました");
   }
   Texel* texel = texels.data();
-  for (int red = 0; red < 256; red += kLevelsPerTexel) {
-    for (int green = 0; green < 256; green += kLevelsPerTexel) {
-      for (int blue = 0; blue < 256; blue += kLevelsPerTexel) *texel++ = BrightestOf(red, green, blue);
+  for (int red = 0; red < kVolumeSide; ++red) {
+    for (int green = 0; green < kVolumeSide; ++green) {
+      for (int blue = 0; blue < kVolumeSide; ++blue) {
+        const ColorU8 color = MaxBrightnessTexel(red, green, blue);
+        *texel++ = {color.red, color.green, color.blue, color.alpha};
+      }
     }
   }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 #include "media/window/screen_mode.h"
 #include "media/window/win/hwnd.h"
 

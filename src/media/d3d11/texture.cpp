@@ -1,7 +1,7 @@
 #include "media/d3d11/texture.h"
 
 #include "media/base/win/com_ptr.h"
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
 
 namespace varur::d3d11 {
 namespace {

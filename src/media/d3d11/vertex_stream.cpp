@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "media/d3d11/logging.h"
 #include "media/graphics/batching_backend.h"
+#include "media/graphics/device_log.h"
 
 namespace varur::d3d11 {
 namespace {

@@ -30,6 +30,13 @@ int RecreateBuffer(BufferRecord& buffer) {
 
 }  // namespace
 
+void ShadowMapRecord::ChooseFormats() {
+  using enum TextureFormat;
+  const bool shallow = texelBits == 16;
+  format = !shallow ? kDrawableOneFloat32 : floatTexels ? kDrawableOneFloat16 : kDrawableOneInt16;
+  depthFormat = shallow ? DepthFormat::k16 : DepthFormat::k32;
+}
+
 bool ShadowMapRecord::OnDelete() {
   for (int& slot : state.shadowMaps) {
     if (slot != Handle()) continue;

@@ -37,10 +37,12 @@ struct ConstantBufferRecord : HandleObject {
 };
 
 struct ShadowMapRecord : HandleObject {
+  void ChooseFormats();
+
   Size size;
   bool floatTexels = false;
   int texelBits = 16;
-  TextureFormat format = TextureFormat::kDrawableOneInt16;  // these two are the back end's choice
+  TextureFormat format = TextureFormat::kDrawableOneInt16;  // these two follow from the two before
   DepthFormat depthFormat = DepthFormat::k16;
   MatrixF viewProjection = MatrixF::Identity();
   float depthBias = 0.002f;

@@ -15,4 +15,14 @@ Rgba ConvertRGBToMaxBrightnessRGB(int red, int green, int blue) {
   return {raise(red), raise(green), raise(blue), 255};
 }
 
+ColorU8 MaxBrightnessTexel(int red, int green, int blue) {
+  constexpr int kLevelsPerTexel = 256 / kMaxBrightnessVolumeSide;
+  // The hue of a nearly black colour is only noise.
+  constexpr int kDarkestHue = 16 / kLevelsPerTexel;
+  if (std::max({red, green, blue}) < kDarkestHue) return {255, 255, 255, 255};
+  const Rgba color =
+      ConvertRGBToMaxBrightnessRGB(red * kLevelsPerTexel, green * kLevelsPerTexel, blue * kLevelsPerTexel);
+  return MakeColorU8(color.red, color.green, color.blue, color.alpha);
+}
+
 }  // namespace varur

@@ -50,6 +50,11 @@ struct ColorF {
   friend constexpr bool operator==(ColorF, ColorF) = default;
 };
 
+constexpr ColorF ToColorF(Rgba color) {
+  const auto scale = [](int channel) { return static_cast<float>(channel) / 255; };
+  return {scale(color.red), scale(color.green), scale(color.blue), scale(color.alpha)};
+}
+
 // 0xFFRRGGBB in hardware drawing, a pixel of the screen in software drawing.
 using ColorCode = std::uint32_t;
 

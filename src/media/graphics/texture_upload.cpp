@@ -1,14 +1,14 @@
-#include "media/d3d11/upload.h"
+#include "media/graphics/texture_upload.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "media/base/async_load.h"
-#include "media/d3d11/handle_objects.h"
-#include "media/d3d11/logging.h"
+#include "media/graphics/device_log.h"
+#include "media/graphics/draw_settings.h"
 #include "media/graphics/texture_layout.h"
 
-namespace varur::d3d11 {
+namespace varur {
 namespace {
 
 // Repeats the last column and row of `filled` until the pixels cover `wanted`.
@@ -33,14 +33,15 @@ Rect AtMipLevel(const Rect& area, Size texture, int level) {
 // One face of one texture.
 class FaceUpload {
  public:
-  FaceUpload(Renderer& renderer, const ImageTransfer& transfer, const ConvertOptions& options, const PieceUpload& share,
-             int face)
-      : renderer_(renderer),
+  FaceUpload(const ImageTransfer& transfer, const ConvertOptions& options, const PieceUpload& share, int face,
+             int levels, Buffer& buffer)
+      : buffer_(buffer),
         image_(*transfer.image),
         share_(share),
-        texture_(ObjectOf(*share.piece)->texture),
-        shape_(texture_.Shape()),
-        format_(FormatToColorFormat(shape_.format)),
+        texture_(static_cast<DeviceTexture&>(*share.piece->texture)),
+        size_(share.piece->textureSize),
+        levels_(levels),
+        format_(texture_.PixelFormat()),
         options_(options),
         face_(face) {
     if (transfer.alpha) options_.alphaImage = transfer.alpha->AsSource(std::min(face, transfer.alpha->FaceCount() - 1));
@@ -50,26 +51,25 @@ class FaceUpload {
     const bool blocks = image_.format.IsBlockCompressed();
     if (blocks && FillsEveryLevel()) return SendBlocks();
     if (blocks || !format_) return Fail(u"DXTフォーマットのテクスチャに標準形式のイメージを転送することはできません");
-    if (shape_.levels == 1) return SendWithBorder();
+    if (levels_ == 1) return SendWithBorder();
     return FillsEveryLevel() && !options_.alphaImage ? SendCarriedLevels() : SendHalvedLevels();
   }
 
  private:
   bool FillsEveryLevel() const {
-    if (share_.texture != texture_.Bounds()) return false;
+    if (share_.texture != Rect::At({}, size_)) return false;
     const Rect whole = image_.format.IsBlockCompressed() ? RoundUpToBlocks(image_.Bounds()) : image_.Bounds();
-    return shape_.levels == 1 ? whole.Contains(share_.source)
-                              : share_.source == whole && image_.LevelCount() >= shape_.levels;
+    return levels_ == 1 ? whole.Contains(share_.source) : share_.source == whole && image_.LevelCount() >= levels_;
   }
 
   bool SendBlocks() {
     const int blockBytes = kBlockSide * kBlockSide * image_.format.bitsPerPixel / 8;
-    for (int level = 0; level < shape_.levels; ++level) {
+    for (int level = 0; level < levels_; ++level) {
       const ImageLevel stored = GetBaseImageLevel(image_, face_, level);
       const Rect from = level == 0 ? share_.source : RoundUpToBlocks(Rect::At({}, stored.size));
       const auto blocks =
           stored.bytes.subspan(from.top / kBlockSide * stored.pitch + from.left / kBlockSide * blockBytes);
-      Send(level, Rect::At({}, from.Extent()), blocks.data(), stored.pitch);
+      if (!Send(level, Rect::At({}, from.Extent()), blocks.data(), stored.pitch)) return false;
     }
     return true;
   }
@@ -78,20 +78,18 @@ class FaceUpload {
   bool SendWithBorder() {
     const Size used = share_.piece->area.Extent();
     Rect area = share_.texture;
-    area.right += area.right == used.width && used.width < shape_.size.width;
-    area.bottom += area.bottom == used.height && used.height < shape_.size.height;
+    area.right += area.right == used.width && used.width < size_.width;
+    area.bottom += area.bottom == used.height && used.height < size_.height;
     const auto pixels = Converted(image_.AsSource(face_), share_.source, area.Extent());
-    if (pixels) Send(0, area, pixels->pixels, pixels->pitch);
-    return pixels.has_value();
+    return pixels && Send(0, area, pixels->pixels, pixels->pitch);
   }
 
   bool SendCarriedLevels() {
-    for (int level = 0; level < shape_.levels; ++level) {
+    for (int level = 0; level < levels_; ++level) {
       const ImageLevel stored = GetBaseImageLevel(image_, face_, level);
       const Rect area = Rect::At({}, stored.size);
       const auto pixels = Converted({stored.bytes.data(), stored.pitch, &image_.format}, area, stored.size);
-      if (!pixels) return false;
-      Send(level, area, pixels->pixels, pixels->pitch);
+      if (!pixels || !Send(level, area, pixels->pixels, pixels->pitch)) return false;
     }
     return true;
   }
@@ -104,66 +102,65 @@ class FaceUpload {
     if (!pixels) return false;
     TargetPixels spare{pixels->At({0, padded.height}), pixels->pitch, format_};
 
-    for (int level = 0; level < shape_.levels; ++level) {
+    for (int level = 0; level < levels_; ++level) {
       if (level > 0) {
         const Rect previous = Rect::At({}, ComputeMipLevelSize(padded, level - 1));
         if (!DownsampleHalfBlt(spare, {}, {pixels->pixels, pixels->pitch, format_}, previous)) return false;
         std::swap(*pixels, spare);
       }
-      Send(level, AtMipLevel(share_.texture, shape_.size, level), pixels->pixels, pixels->pitch);
+      if (!Send(level, AtMipLevel(share_.texture, size_, level), pixels->pixels, pixels->pitch)) return false;
     }
     return true;
   }
 
   // `from` in the texture's format and extended to `size`, in a buffer with room for that `copies` times.
   std::optional<TargetPixels> Converted(const SourcePixels& source, const Rect& from, Size size, int copies = 1) {
-    Buffer& buffer = IsOnLoadThread() ? ownBuffer_ : renderer_.uploadBuffer;
     const int pitch = size.width * format_->bytesPerPixel;
     const std::int64_t needed = std::int64_t{pitch} * size.height * copies;
-    if (std::cmp_less(buffer.size(), needed) &&
-        (!std::in_range<std::size_t>(needed) || !buffer.Allocate(static_cast<std::size_t>(needed)))) {
+    if (std::cmp_less(buffer_.size(), needed) &&
+        (!std::in_range<std::size_t>(needed) || !buffer_.Allocate(static_cast<std::size_t>(needed)))) {
       Fail(u"テクスチャへ転送する画像を一時的に格納するメモリ領域の確保に失敗しました");
       return std::nullopt;
     }
-    const TargetPixels pixels{buffer.data(), pitch, format_};
+    const TargetPixels pixels{buffer_.data(), pitch, format_};
     if (!PixelFormatConvertBlt(pixels, {}, source, from, options_)) return std::nullopt;
     ExtendEdges(pixels, from.Extent(), size);
     return pixels;
   }
 
-  void Send(int level, const Rect& area, const std::byte* pixels, int pitch) const {
-    if (area.Empty()) return;
-    const D3D11_BOX box = AsBox(area);
-    RunOnMainThread([&] {
-      FlushDrawBatch();
-      renderer_.Context().UpdateSubresource(texture_.Get(), shape_.Subresource(face_, level), &box, pixels, pitch, 0);
-    });
+  bool Send(int level, const Rect& area, const std::byte* pixels, int pitch) const {
+    return area.Empty() || RunOnMainThread([&] {
+             FlushDrawBatch();
+             return texture_.Write({face_, level, area, pixels, pitch});
+           });
   }
 
-  Renderer& renderer_;
+  Buffer& buffer_;
   const BaseImage& image_;
   const PieceUpload& share_;
-  const Texture& texture_;
-  const TextureShape& shape_;
+  DeviceTexture& texture_;
+  Size size_;
+  int levels_;
   const ColorFormat* format_;  // null for a texture of blocks
   ConvertOptions options_;
   int face_;
-  Buffer ownBuffer_;
 };
 
 }  // namespace
 
-bool UploadImageToGraph(Renderer& renderer, const GraphRecord& graph, const ImageTransfer& transfer) {
+bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer, Buffer& mainThreadBuffer) {
+  Buffer ownBuffer;
+  Buffer& buffer = IsOnLoadThread() ? ownBuffer : mainThreadBuffer;
   ConvertOptions options{.redAsAlpha = transfer.redAsAlpha};
   if (transfer.useTransparentColor) options.transparentColor = ColorU8::FromArgb(graph.image->transparentColor);
 
   for (const PieceUpload& share : SplitTransferAcrossPieces(graph, transfer)) {
     if (!share.piece->texture) return false;
     for (int face = 0; face < graph.image->SurfaceCount(); ++face) {
-      if (!FaceUpload(renderer, transfer, options, share, face).Run()) return false;
+      if (!FaceUpload(transfer, options, share, face, graph.image->desc.mipLevelCount, buffer).Run()) return false;
     }
   }
   return true;
 }
 
-}  // namespace varur::d3d11
+}  // namespace varur

@@ -1,11 +1,11 @@
-// The two shapes in which the back end writes to the log.
+// The two shapes in which the back ends write to the log.
 #pragma once
 
 #include <string_view>
 
 #include "media/base/log.h"
 
-namespace varur::d3d11 {
+namespace varur {
 
 // Writes `action`, runs the step and completes the line with its outcome.
 bool LoggedStep(std::u16string_view action, auto step) {
@@ -21,4 +21,4 @@ bool Fail(std::u16string_view format, const auto&... arguments) {
   return false;
 }
 
-}  // namespace varur::d3d11
+}  // namespace varur

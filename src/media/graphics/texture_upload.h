@@ -1,0 +1,34 @@
+// Sends pixels from memory into a graph's textures. They are converted on the calling thread, which may be a loading
+// one.
+#pragma once
+
+#include <cstddef>
+
+#include "media/base/buffer.h"
+#include "media/graphics/graph_transfer.h"
+
+namespace varur {
+
+// Texels in a texture's own format. Blocks always fill their level, and `pitch` is then that of a row of blocks.
+struct TexelRows {
+  int face = 0;
+  int level = 0;
+  Rect area;
+  const std::byte* bytes = nullptr;
+  int pitch = 0;
+};
+
+// What a back end hangs on a TexturePiece.
+class DeviceTexture : public DeviceObject {
+ public:
+  // Null for a texture of blocks.
+  virtual const ColorFormat* PixelFormat() const = 0;
+  // On the main thread, with nothing queued.
+  virtual bool Write(const TexelRows& rows) = 0;
+};
+
+// Mip levels that the image does not carry are made by halving. Blocks can only fill a whole texture. The buffer is
+// kept from one upload to the next, and only grows.
+bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer, Buffer& mainThreadBuffer);
+
+}  // namespace varur
