@@ -45,7 +45,6 @@ void CompleteLoad(GameRun& run) {
 
   LoadCommonEvents(game.data.commonEvents);
   run.interpreter.PrecompileCommonEvents();
-  game.world.mainFrame.Reset();
   UpdateEvents(run.interpreter.Context(), Appearance::kKeep);
 }
 
@@ -100,7 +99,7 @@ bool StepFrame(GameRun& run) {
     game.scene.Tiles(game.MapContext()).SetupTileSet(game.MapContext());
   if (!UpdateLogic(run)) return false;
 
-  run.interpreter.Saves().FlushPendingSaveWrites();
+  if (game.system.sceneState == SceneState::kRunning) run.interpreter.Saves().FlushPendingSaveWrites();
   if (game.system.reloadSprites) game.scene.ReloadEventSprites(game.MapContext());
   return true;
 }

@@ -84,7 +84,9 @@ void Runtime::BeginRun() {
 
 void Runtime::EndRun() {
   if (!run_) return;
+  writingLastSaves_ = true;
   run_->interpreter.Saves().FlushPendingSaveWrites();
+  writingLastSaves_ = false;
   run_->game.sound.ReleaseAll();
   frameSkip_ = run_->game.screen.frameSkip;
   varur::SetGraphRestoreCallback(nullptr);
@@ -93,7 +95,12 @@ void Runtime::EndRun() {
 }
 
 void Runtime::ShowErrorWindow(const ErrorReport& report) {
-  if (run_) RunErrorWindow(*run_, report);
+  // The error window is silent once a run is ending, but the player must hear of a save that was lost.
+  if (writingLastSaves_) {
+    ShowMessageBox(report.message + "\r\n" + report.extra, report.location, BoxButtons::kOk);
+  } else if (run_) {
+    RunErrorWindow(*run_, report);
+  }
 }
 
 bool Runtime::ShowMessageBox(std::string_view text, std::string_view title, BoxButtons buttons) {

@@ -50,6 +50,7 @@ class Runtime final : ErrorReporter {
 
   std::unique_ptr<GameRun> run_;
   std::optional<FrameLoop> loop_;
+  bool writingLastSaves_ = false;
 };
 
 }  // namespace kest

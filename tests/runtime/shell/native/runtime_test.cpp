@@ -4,6 +4,7 @@
 #include "media/base/memory.h"
 #include "runtime/support/game_paths.h"
 #include "support/drawing/drawing.h"
+#include "support/event_script/event_script.h"
 #include "support/game_builder/game_builder.h"
 #include "support/native/shell/machine.h"
 #include "support/native/window/headless_desktop.h"
@@ -55,6 +56,27 @@ TEST_F(Program, AResetStartsOverFromTheFilesAndTheEndLeavesNothing) {
   EXPECT_THAT(Machine().privateFonts, IsEmpty());
   EXPECT_THAT(Machine().messageBoxes, IsEmpty());
   EXPECT_EQ(varur::GetTrackedAllocCount(), blocks);
+}
+
+TEST_F(Program, ASaveInTheLastFrameOfARunIsWrittenOrElseReported) {
+  using namespace test::script;
+  for (const Script& last : {Reset(), EndGame()}) {
+    builder.maps[0].events.clear();
+    test::AddEvent(builder.maps[0], {0, 0}, {{.trigger = Trigger::kAutomatic, .commands = Script{Save(1), last}}});
+    builder.WriteTo("Data");
+    Machine().messageBoxes.clear();
+
+    Start();
+    ShutDown();
+    EXPECT_TRUE(std::filesystem::remove("Save/SaveData01.sav"));
+    EXPECT_THAT(Machine().messageBoxes, IsEmpty());
+
+    std::filesystem::create_directories("Save/SaveData01.sav/in the way");
+    Start();
+    ShutDown();
+    EXPECT_THAT(Machine().messageBoxes, ElementsAre(HasSubstr("SaveData01.sav")));
+    std::filesystem::remove_all("Save");
+  }
 }
 
 TEST_F(Program, WithoutAGameItSaysSoAndLeavesTheSettingsAlone) {
