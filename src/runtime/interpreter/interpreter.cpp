@@ -33,8 +33,8 @@ std::string DescribeFault(const EventCommand& command) {
 
 }  // namespace
 
-Interpreter::Interpreter(Game& game, int commandLimit)
-    : game_(game), context_{game.world, game.data, *this}, saves_(game), prompt_(game), commandLimit_(commandLimit) {}
+Interpreter::Interpreter(Game& game)
+    : game_(game), context_{game.world, game.data, *this}, saves_(game), prompt_(game) {}
 
 void Interpreter::PrecompileCommonEvents() {
   for (const CommonEvent& event : game_.data.commonEvents.events) {

@@ -21,7 +21,7 @@ class Interpreter final : public WorldHost {
  public:
   static constexpr int kMaxCommandsPerFrame = 5'000'000;
 
-  explicit Interpreter(Game& game, int commandLimit = kMaxCommandsPerFrame);
+  explicit Interpreter(Game& game);
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
@@ -39,6 +39,8 @@ class Interpreter final : public WorldHost {
 
   // The commands run since the events' last update.
   int CommandCounter() const { return commandCounter_; }
+  // For a fuzzer, which cannot wait for five million.
+  void LowerCommandLimit(int limit) { commandLimit_ = limit; }
 
   // No command runs any more in this frame, and the rest of its logic is to be skipped.
   void StopFrame() { stopFrame_ = true; }
@@ -84,7 +86,7 @@ class Interpreter final : public WorldHost {
   TextPrompt prompt_;
   std::map<std::string, CommonEvent> commonFiles_;
   std::vector<InterpreterFrame*> chain_;  // While an event runs: its frame, and those of the events that it has called.
-  int commandLimit_;
+  int commandLimit_ = kMaxCommandsPerFrame;
   int commandCounter_ = 0;
   bool stopFrame_ = false;
 };

@@ -128,7 +128,8 @@ TEST_F(DataFiles, BasicDataChoosesTheLanguageOfItsOwnLegacyTexts) {
   game.basic.language = 102;
   game.basic.title = "\xB0\xA1";
   auto file = EncodeDataFile(FileKind::kBasicData, game.basic);
-  file[5] = std::byte{0};
+  file[5] = std::byte{0};  // The mark of UTF-8, which counts in the sum.
+  varur::StoreLittleEndian(&file[12], varur::LoadLittleEndian<std::uint32_t>(&file[12]) - 1);
   test::WriteBytes(kBasicFile, file);
   SetMessageLanguage(Language::kJapanese);
 

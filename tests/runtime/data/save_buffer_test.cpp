@@ -97,8 +97,7 @@ TEST(SaveFile, NoticesAnyChangedByteAndAnyCut) {
   for (std::size_t i = 0; i < file.size(); ++i) {
     std::vector<std::byte> changed = file;
     changed[i] ^= std::byte{0x10};
-    const bool onlyAnotherTrue = i == 5;  // The UTF-8 mark.
-    EXPECT_EQ(OpenSaveFile(changed, "Quest").has_value(), onlyAnotherTrue) << i;
+    EXPECT_FALSE(OpenSaveFile(changed, "Quest")) << i;
     EXPECT_EQ(OpenSaveFile(std::span(file).first(i), "Quest").error().reason, Reason::kBroken) << i;
   }
 }
