@@ -55,7 +55,7 @@ void InstalledGame::WriteSettings(Renderer renderer, std::string_view more) {
 void InstalledGame::Launch(const std::wstring& arguments) { program_.emplace(folder_ / "Engine.exe", arguments); }
 
 void InstalledGame::Start(const std::wstring& arguments) {
-  // The title shows before and after the start-up's gauge. Only after it do the settings have all their lines and no
+  // The game's title shows before and after the start-up's gauge. In between, the settings are written without the
   // start marker.
   const fs::path settings = folder_ / "Game.ini";
   const auto writtenBefore = fs::last_write_time(settings);
@@ -63,7 +63,8 @@ void InstalledGame::Start(const std::wstring& arguments) {
     std::error_code beingReplaced;
     if (fs::last_write_time(settings, beingReplaced) == writtenBefore || !Read("Game.ini").contains("Start=0"))
       return false;
-    return !Title().contains("■") && GetForegroundWindow() == Process().Window();
+    const std::string title = Title();
+    return (title.contains("F4") || title.contains("FPS")) && GetForegroundWindow() == Process().Window();
   };
   Launch(arguments);
   if (!WaitUntil([&] { return !Process().Running() || isPlaying(); }) || !Process().Running())
