@@ -14,7 +14,7 @@ BUILD_PACKAGES=(
 DESKTOP_PACKAGES=(
   wine wine64 xvfb xauth openbox xdotool x11-apps x11-xserver-utils libgl1 libgl1-mesa-dri libglx-mesa0
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-vlgothic ffmpeg imagemagick
+  fonts-vlgothic ffmpeg imagemagick openssl
 )
 
 # What the benchmarks are measured against.

@@ -46,6 +46,7 @@ enum class CommandCode {
   kEnableInput = 126,
   kSound = 140,
   kPicture = 150,
+  kDownload = 260,
 };
 
 // Where a command has operations, its first argument holds one in its low byte, and flags above that.
@@ -128,6 +129,18 @@ enum ButtonBit : int {
   kButtonMouseLeft = 1 << 8,
   kButtonMouseRight = 1 << 9,
   kButtonMouseMiddle = 1 << 10,
+};
+
+enum DownloadFlag { kDownloadWithoutFile = 0x1, kDownloadIsAwaited = 0x2 };
+
+// What is not in UTF-8 is in the game's code page. Encoding is with percent escapes.
+enum DownloadOption {
+  kDownloadUrlInUtf8 = 0x2,
+  kDownloadEncodesQuery = 0x4,
+  kDownloadPosts = 0x10,
+  kDownloadBodyInUtf8 = 0x20,
+  kDownloadEncodesBody = 0x40,
+  kDownloadAnswerInUtf8 = 0x100,
 };
 
 }  // namespace kest

@@ -114,6 +114,7 @@ constexpr CommandForm kForms[] = {
     {kExtendedSystem, Op(ExtendedOperation::kFontFace), 1, 1, SetFontFace},
     {kExtendedSystem, Op(ExtendedOperation::kLanguage), 1, 0, SetLanguage},
     {kWriteSettings, kPlain, 0, 0, WriteSettings},
+    {kDownload, kPlain, {2, 3}, {2, 3}, Download},
 
     {kSave, Op(SaveOperation::kGame), 1, 0, SaveGame},
     {kSave, Op(SaveOperation::kValue), 3, 0, SaveValue},

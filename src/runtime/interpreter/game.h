@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/data/game_data.h"
+#include "runtime/interpreter/downloader.h"
 #include "runtime/presentation/map/map_scene.h"
 #include "runtime/presentation/pictures/picture_list.h"
 #include "runtime/presentation/screen/graphic_cache.h"
@@ -29,6 +30,7 @@ struct Session {
   InputState input;
   InputReplay replay;
   std::unique_ptr<MidiPlayer> midi = std::make_unique<MidiPlayer>();
+  std::unique_ptr<Downloader> downloader = std::make_unique<Downloader>();
   std::string lastErrorWindowText;
   int restartCause = 0;  // 1 after the reset key, 2 after the command.
   bool warnedOfOutsidePosition = false;

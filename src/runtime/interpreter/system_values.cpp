@@ -26,6 +26,13 @@ enum Number {
   kDrawnFps = 32,
   kFrameSkip = 33,
   kKeyInputResult = 39,
+  kDownloadReceived = 43,
+  kDownloadLength = 44,
+  kDownloadRate = 45,
+  kDownloadElapsed = 46,
+  kDownloadRemaining = 47,
+  kDownloadStatus = 48,
+  kHttpStatus = 51,
   kFirstKey = 52,
   kFog = 61,
   kDistantView = 66,
@@ -171,6 +178,7 @@ void TakeUpChange(Game& game, int n) {
 int ReadSystemVariable(Game& game, int n) {
   const ScreenState& screen = game.screen;
   const MouseState& mouse = game.session.input.mouse;
+  const DownloadProgress& download = game.session.downloader->Progress();
   if (const Setting setting = FindSetting(game, n); setting.value) return *setting.value;
   if (const bool* on = FindSwitch(game, n)) return *on;
   if (const auto key = FindKey(n, kFirstKey))
@@ -183,6 +191,13 @@ int ReadSystemVariable(Game& game, int n) {
     case kDrawnFps: return screen.drawnFps;
     case kFrameSkip: return screen.frameSkip;
     case kKeyInputResult: return screen.keyInputResult;
+    case kDownloadReceived: return download.received;
+    case kDownloadLength: return download.announcedLength;
+    case kDownloadRate: return download.bytesPerSecond;
+    case kDownloadElapsed: return download.elapsedSeconds;
+    case kDownloadRemaining: return download.remainingSeconds;
+    case kDownloadStatus: return std::to_underlying(download.status);
+    case kHttpStatus: return download.httpStatus;
     case kMessageOpen: return game.system.messageOpen;
     case kChoiceSelection: return game.system.choiceSelection;
     case kMouseX: return mouse.position.x;
@@ -208,6 +223,8 @@ bool WriteSystemVariable(Game& game, int n, int value) {
   } else if (n == kFrameSkip) {
     game.screen.SetFrameSkip(value);
     PlayerSettings().frameSkip = game.screen.frameSkip;
+  } else if (n == kDownloadStatus && value == std::to_underlying(DownloadStatus::kFailed)) {
+    game.session.downloader->AbortDownload(game);
   } else if (n == kMusicTempo || n == kBackgroundTempo) {
     (n == kMusicTempo ? game.sound.Music() : game.sound.Background()).SetTempo(value);
   } else {

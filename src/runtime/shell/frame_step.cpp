@@ -48,7 +48,10 @@ void CompleteLoad(GameRun& run) {
   UpdateEvents(run.interpreter.Context(), Appearance::kKeep);
 }
 
-void UpdateBackground(Game& game) { game.scene.UpdateBackdrops(game.MapContext()); }
+void UpdateBackground(Game& game, const WorldContext& context) {
+  game.scene.UpdateBackdrops(game.MapContext());
+  game.session.downloader->PollDownload(game, context);
+}
 
 void UpdatePresentation(Game& game) {
   game.choiceWindow.Update(game.ContextForWindows());
@@ -69,7 +72,7 @@ bool UpdateLogic(GameRun& run) {
   UpdateEvents(context);
   if (!oldOrder) {
     player.UpdateInput(context, ReadPlayerInput(game.session.input));
-    UpdateBackground(game);
+    UpdateBackground(game, context);
   }
   run.interpreter.RunMainFrame();
   RunParallelCommonEvents(context);
@@ -80,7 +83,7 @@ bool UpdateLogic(GameRun& run) {
   player.UpdateMotion(context);
   if (game.system.transferPending) TransferToPendingPosition(run);
   UpdatePresentation(game);
-  if (oldOrder) UpdateBackground(game);
+  if (oldOrder) UpdateBackground(game, context);
   return true;
 }
 

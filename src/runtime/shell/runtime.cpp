@@ -4,6 +4,7 @@
 #include "media/graphics/graph_restore.h"
 #include "media/graphics/graph_settings.h"
 #include "media/library/library.h"
+#include "runtime/shell/download/download_manager.h"
 #include "runtime/shell/error_window.h"
 #include "runtime/shell/host.h"
 #include "runtime/shell/start_up.h"
@@ -58,6 +59,7 @@ void Runtime::FinishStartUp() {
   ShowStartUpGauge(StartUpStep::kFiles);
 
   session_.midi = CreateMidiPlayer(*basic_);
+  session_.downloader = std::make_unique<DownloadManager>(clock_);
   WriteGameIni(0, 0);
   if (TestPlayMode()) varur::AddLogText("タイトル処理開始\n");
 }
@@ -85,6 +87,7 @@ void Runtime::BeginRun() {
 void Runtime::EndRun() {
   if (!run_) return;
   writingLastSaves_ = true;
+  session_.downloader->DropDownload();
   run_->interpreter.Saves().FlushPendingSaveWrites();
   writingLastSaves_ = false;
   run_->game.sound.ReleaseAll();

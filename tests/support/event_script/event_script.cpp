@@ -201,6 +201,12 @@ Script AnimatePicture(int number, const PictureEffect& effect) {
                                  effect.value3, effect.frames});
 }
 
+Script Download(std::string url, const Fetch& how) {
+  if (!how.body && how.options == 0) return Command(CommandCode::kDownload, {how.flags, how.result}, {url, how.target});
+  const int options = how.options | (how.body ? kDownloadPosts : 0);
+  return Command(CommandCode::kDownload, {how.flags, how.result, options}, {url, how.target, how.body.value_or("")});
+}
+
 Script Save(int slot) { return Command(kSave, {SaveOperation::kGame, slot}); }
 
 Script Load(int slot) { return Command(kLoad, {LoadOperation::kGame, slot}); }

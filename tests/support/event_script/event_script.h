@@ -104,6 +104,16 @@ Script ErasePictures(int first, int last, int frames = 0);
 inline Script ErasePicture(int number, int frames = 0) { return ErasePictures(number, number, frames); }
 Script AnimatePicture(int number, const kest::PictureEffect& effect);
 
+// Downloads. The flags are kest::DownloadFlag values, and the options kest::DownloadOption. A body makes it a POST.
+struct Fetch {
+  std::string target{};
+  VariableId result = 0;
+  int flags = kest::kDownloadIsAwaited;
+  int options = 0;
+  std::optional<std::string> body{};
+};
+Script Download(std::string url, const Fetch& how = {});
+
 // The game. A load that succeeds ends the event, so what follows it runs only for a failure.
 Script Save(int slot);
 Script Load(int slot);

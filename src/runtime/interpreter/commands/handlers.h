@@ -118,6 +118,9 @@ Handler WriteSettings;
 Handler ResetGame;
 Handler EndGame;
 
+// download.cpp
+Handler Download;
+
 // saves.cpp
 Handler SaveGame;
 Handler SaveValue;
