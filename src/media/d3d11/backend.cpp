@@ -159,16 +159,9 @@ class Direct3D11Backend final : public BatchingBackend {
  private:
   void DrawVertices(const DrawSetup& setup, const VertexRun& run) override { Call(Draw2D, setup, run); }
 
-  // Runs an operation of the renderer: -1 without a device, or if the operation can fail and does.
   template <typename Result, typename... Parameters>
   int Call(Result (*operation)(Renderer&, Parameters...), std::type_identity_t<Parameters>... arguments) {
-    if (!renderer_) return -1;
-    if constexpr (std::is_void_v<Result>) {
-      operation(*renderer_, arguments...);
-      return 0;
-    } else {
-      return operation(*renderer_, arguments...) ? 0 : -1;
-    }
+    return CallOn(renderer_.get(), operation, arguments...);
   }
 
   // The 2D batch reads none of the scene's constants, so it can stay queued.

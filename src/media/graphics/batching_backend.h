@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #include "media/graphics/backend.h"
 #include "media/graphics/device_vertices.h"
@@ -75,6 +76,17 @@ class BatchingBackend : public Backend {
   // In the device's coordinates, for graphs sampled at the nearest texel.
   virtual RotationAnchor SnapToPixels(PointF center, Size size, bool scaled) const {
     return SnapRotation(center, size, scaled);
+  }
+
+  // Runs an operation of a back end's renderer: -1 without one, or if the operation can fail and does.
+  static int CallOn(auto* renderer, auto operation, auto&... arguments) {
+    if (!renderer) return -1;
+    if constexpr (std::is_void_v<decltype(operation(*renderer, arguments...))>) {
+      operation(*renderer, arguments...);
+      return 0;
+    } else {
+      return operation(*renderer, arguments...) ? 0 : -1;
+    }
   }
 
   DeviceConventions conventions_;

@@ -19,24 +19,6 @@ INSTANTIATE_TEST_SUITE_P(On, DeviceSuite, testing::Values(varur::GraphicsApi::kD
 namespace varur::d3d11 {
 namespace {
 
-// Nothing in the library makes these yet, so the records are filled in by hand.
-void MakeBufferAndShadowMap() {
-  Backend& backend = *GetDrawState().backend;
-  BufferRecord& buffer = *GetDeviceHandles().indexBuffers.Create();
-  buffer.elementSize = 2;
-  buffer.elementCount = 6;
-  ASSERT_TRUE(buffer.data.AllocateZeroed(12));
-  EXPECT_EQ(backend.CreateBuffer(buffer), 0);
-  EXPECT_EQ(FillBufferRange(buffer.Handle(), 4, std::array<std::byte, 4>{}), 0);
-
-  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
-  map.size = {32, 32};
-  map.texelBits = 32;
-  ASSERT_EQ(backend.CreateShadowMap(map), 0);
-  EXPECT_EQ(ObjectOf(map)->texture.Shape().format, DXGI_FORMAT_R32_FLOAT);
-  EXPECT_NE(ObjectOf(map)->depth.View(), nullptr);
-}
-
 TEST(Direct3D11, LeavesNoObjectBehind) {
   const test::LogCapture log;
   ComPtr<ID3D11Device> device;
@@ -44,7 +26,9 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
     const test::RunningGraphics graphics(GraphicsApi::kDirect3D11, test::kDrawingScreen,
                                          [] { SetLogOutputEnabled(true); });
     for (const test::Scene& scene : test::DrawingScenes()) test::RenderScene(scene);
-    MakeBufferAndShadowMap();
+    const TextureObject& map = *ObjectOf(test::MakeBufferAndShadowMap());
+    EXPECT_EQ(map.texture.Shape().format, DXGI_FORMAT_R32_FLOAT);
+    EXPECT_NE(map.depth.View(), nullptr);
     EXPECT_GT(LoadPixelShaderFromMemory(as_bytes(StandardPixelShader({}, {}, false).code)), 0);
     EXPECT_EQ(LoadPixelShaderFromMemory(std::array<std::byte, 64>{}), -1);
     EXPECT_EQ(ResetDeviceKeepMode(), 0);

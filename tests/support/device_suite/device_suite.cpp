@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/base/async_load.h"
+#include "media/graphics/backend.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
@@ -26,6 +27,22 @@ using namespace varur;
 
 std::string NameOfApi(const testing::TestParamInfo<GraphicsApi>& info) {
   return info.param == GraphicsApi::kDirect3D11 ? "Direct3D11" : "Direct3D9";
+}
+
+const ShadowMapRecord& MakeBufferAndShadowMap() {
+  Backend& backend = *GetDrawState().backend;
+  BufferRecord& buffer = *GetDeviceHandles().indexBuffers.Create();
+  buffer.elementSize = 2;
+  buffer.elementCount = 6;
+  EXPECT_TRUE(buffer.data.AllocateZeroed(12));
+  EXPECT_EQ(backend.CreateBuffer(buffer), 0);
+  EXPECT_EQ(FillBufferRange(buffer.Handle(), 4, std::array<std::byte, 4>{}), 0);
+
+  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
+  map.size = {32, 32};
+  map.texelBits = 32;
+  EXPECT_EQ(backend.CreateShadowMap(map), 0);
+  return map;
 }
 
 namespace {
@@ -186,7 +203,8 @@ TEST_P(DeviceSuite, QueuedDrawsKeepTheSettingsAndPixelsOfTheirTime) {
   DrawGraphAt({40, 0}, graph, true);
   DeleteHandleObject(graph);
 
-  for (int x = 4; const std::uint32_t expected : {0x404040u, 0x504030u, 0u, 0x404040u, kGreen}) {
+  const std::uint32_t offset = GetDrawState().device.shaders ? 0x504030 : 0x404040;
+  for (int x = 4; const std::uint32_t expected : {0x404040u, offset, 0u, 0x404040u, kGreen}) {
     EXPECT_TRUE(Shows({x, 4}, expected)) << x;
     x += 10;
   }

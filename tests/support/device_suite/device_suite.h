@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "media/graphics/device_handles.h"
 #include "support/drawing/drawing.h"
 
 namespace test {
@@ -14,5 +15,8 @@ namespace test {
 class DeviceSuite : public testing::TestWithParam<varur::GraphicsApi> {};
 
 std::string NameOfApi(const testing::TestParamInfo<varur::GraphicsApi>& info);
+
+// Nothing in the library makes these yet, so the records are filled in by hand.
+const varur::ShadowMapRecord& MakeBufferAndShadowMap();
 
 }  // namespace test

@@ -6,6 +6,7 @@
 
 #include "media/base/win/dpi.h"
 #include "media/d3d11/backend.h"
+#include "media/d3d9/backend.h"
 #include "media/graphics/system.h"
 
 namespace varur::host {
@@ -15,7 +16,8 @@ void PrepareProcess() { DeclareDpiAwareness(); }
 bool StartCom() { return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
 void EndCom() { CoUninitialize(); }
 
-void OfferBackends() { SetBackendFactory(GraphicsApi::kDirect3D11, d3d11::CreateBackend); }
+void OfferBackends() { SetBackendFactory(GraphicsApi::kDirect3D11, d3d11::CreateBackend);
+  SetBackendFactory(GraphicsApi::kDirect3D9, d3d9::CreateBackend); }
 
 PhysicalMemory ReadPhysicalMemory() {
   MEMORYSTATUSEX status{.dwLength = sizeof(MEMORYSTATUSEX)};

@@ -1,0 +1,124 @@
+#include "media/d3d9/renderer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "media/d3d9/draw_targets.h"
+#include "media/d3d9/read_back.h"
+#include "media/graphics/device_log.h"
+#include "media/window/screen_mode.h"
+
+namespace varur::d3d9 {
+namespace {
+
+DeviceCapabilities DescribeCapabilities(const Renderer& renderer) {
+  const Device& device = renderer.device;
+  const D3DCAPS9& caps = device.Caps();
+  const auto hasTextureCap = [&](DWORD cap) { return (caps.TextureCaps & cap) != 0; };
+  const auto count = [](DWORD value) { return static_cast<int>(std::min<DWORD>(value, INT_MAX)); };
+  return {.shaders = renderer.shaders.InUse(),
+          .subtractBlend = device.HasMiscCap(D3DPMISCCAPS_BLENDOP),
+          .separateAlphaBlend = device.HasMiscCap(D3DPMISCCAPS_SEPARATEALPHABLEND),
+          .squareTexturesOnly = hasTextureCap(D3DPTEXTURECAPS_SQUAREONLY),
+          .powerOfTwoTexturesOnly = hasTextureCap(D3DPTEXTURECAPS_POW2),
+          .conditionalNonPowerOfTwo = hasTextureCap(D3DPTEXTURECAPS_NONPOW2CONDITIONAL),
+          .maxTextureExtent = {count(caps.MaxTextureWidth), count(caps.MaxTextureHeight)},
+          .maxTextureSize = count(std::min(caps.MaxTextureWidth, caps.MaxTextureHeight)),
+          .renderTargetCount = std::min(count(caps.NumSimultaneousRTs), kMaxRenderTargets),
+          .maxPrimitiveCount = count(caps.MaxPrimitiveCount),
+          .maxVertexIndex = count(caps.MaxVertexIndex)};
+}
+
+bool SetupDevice(Renderer& renderer) {
+  Device& device = renderer.device;
+  if (!device.Create() || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &renderer.backBuffer))) return false;
+  device.LogDriver();
+  const auto supports = [&](D3DFORMAT format, DWORD usage) { return device.Supports(format, usage); };
+  if (!renderer.formats.Choose(device.BackBufferFormat(), GetScreenColorBitDepth(), supports)) return false;
+  device.LogLimits();
+  renderer.locksBackBuffer = IsLockingTheBackBufferFaster(renderer);
+  return true;
+}
+
+// It also serves every drawable graph that has none of its own and fits.
+bool CreateZBuffer(Renderer& renderer) {
+  AddLogTextU16(u"Ｚバッファを作成します.... ");
+  renderer.screenDepth = CreateDepthSurface(renderer.device, RoundUpToPowersOfTwo(GetScreenSizeOrDefault()),
+                                            renderer.formats.For(DepthFormat::k16));
+  if (!renderer.screenDepth) return Fail(u"Ｚバッファの作成に失敗しました");
+  AddLogTextU16(u"成功\n");
+  return true;
+}
+
+void CreateSubBackBuffer(Renderer& renderer) {
+  const Size screen = GetScreenSizeOrDefault();
+  const D3DFORMAT format = renderer.device.BackBufferFormat();
+  const Size size = GetDrawState().device.powerOfTwoTexturesOnly ? RoundUpToPowersOfTwo(screen) : screen;
+  renderer.screenTexture = Texture::Create(renderer.device, {size, format, D3DUSAGE_RENDERTARGET},
+                      {u"サブバックバッファ用テクスチャの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d ",
+                       u"サブバックバッファ用テクスチャのサーフェスアドレスの取得に失敗しました"}).value_or(Texture());
+  if (renderer.screenTexture) {
+    renderer.subBackBuffer = renderer.screenTexture.SurfaceOf();
+  } else {
+    renderer.subBackBuffer = CreateRenderTarget(renderer.device, screen, format);
+  }
+  if (!renderer.subBackBuffer) AddLogTextU16(u"サブバックバッファの作成に失敗しました\n");
+}
+
+void ClearScreen(Renderer& renderer) {
+  if (!renderer.state.SetTargets({{renderer.Screen()}, renderer.screenDepth.Get()})) return;
+  renderer.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ToDeviceColor(GetDrawState().background), 1, 0);
+}
+
+int PrimitiveCount(PrimitiveType type, int vertices) {
+  switch (type) {
+    case PrimitiveType::kPointList: return vertices;
+    case PrimitiveType::kLineList: return vertices / 2;
+    case PrimitiveType::kLineStrip: return vertices - 1;
+    case PrimitiveType::kTriangleList: return vertices / 3;
+    case PrimitiveType::kTriangleStrip:
+    case PrimitiveType::kTriangleFan: return vertices - 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create() {
+  auto renderer = std::make_unique<Renderer>();
+  if (!SetupDevice(*renderer) || !CreateZBuffer(*renderer)) return nullptr;
+  renderer->shaders.Create(renderer->device);
+  GetDrawState().device = DescribeCapabilities(*renderer);
+  CreateSubBackBuffer(*renderer);
+  ClearScreen(*renderer);
+  return renderer;
+}
+
+Renderer::~Renderer() { state.EndSceneIfBegun(); }
+
+bool Renderer::BindDrawTargets() {
+  const std::optional<Targets> targets = FindDrawTargets(*this, GetDrawState().maskedDrawing);
+  const Rect& clip = GetDrawState().clip;
+  return targets && !clip.Empty() && state.SetTargets(*targets) && state.SetViewport(clip);
+}
+
+void Renderer::PrepareDraw(LayerMask layers) {
+  if (shaders.InUse()) constants.Commit(*device.Get(), layers);
+  state.BeginSceneIfNeeded();
+  ++GetDrawState().drawCallCount;
+}
+
+void Renderer::Draw(PrimitiveType type, std::span<const std::byte> vertices, UINT stride, LayerMask layers) {
+  const int primitives = PrimitiveCount(type, static_cast<int>(vertices.size() / stride));
+  if (primitives <= 0) return;
+  PrepareDraw(layers);
+  device->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(type), primitives, vertices.data(), stride);
+  state.ForgetBuffers();
+}
+
+void Renderer::FinishDrawing() {
+  FlushDrawBatch();
+  state.EndSceneIfBegun();
+}
+
+}  // namespace varur::d3d9

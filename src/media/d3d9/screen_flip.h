@@ -1,0 +1,10 @@
+// Shows the screen: from the sub back buffer into the back buffer, and from there into the window.
+#pragma once
+
+#include "media/d3d9/renderer.h"
+
+namespace varur::d3d9 {
+
+bool ScreenFlip(Renderer& renderer);
+
+}  // namespace varur::d3d9

@@ -1,0 +1,69 @@
+#include "media/d3d9/shaders.h"
+
+#include <utility>
+
+#include "filter_shaders.h"
+#include "media/base/bytes.h"
+#include "media/graphics/device_log.h"
+#include "standard_code.h"
+
+namespace varur::d3d9 {
+namespace {
+
+bool CreateShader(const Device& device, std::span<const std::uint32_t> code, ComPtr<IDirect3DPixelShader9>& shader) {
+  return SUCCEEDED(device->CreatePixelShader(reinterpret_cast<const DWORD*>(code.data()), &shader));
+}
+
+// Before model 2 an instruction does not tell its length. Its operands are then passed over one by one, which is safe
+// for all but the raw floats of a definition.
+std::size_t TokensAfter(std::uint32_t token, ShaderModel model) {
+  constexpr std::uint32_t kOperandBit = 0x80000000;
+  constexpr std::size_t kDefinitionOperands = 5;
+  if (token & kOperandBit) return 0;
+  const std::uint32_t opcode = token & D3DSI_OPCODE_MASK;
+  if (opcode == D3DSIO_COMMENT) return (token & D3DSI_COMMENTSIZE_MASK) >> D3DSI_COMMENTSIZE_SHIFT;
+  if (model >= ShaderModel::k2) return (token & D3DSI_INSTLENGTH_MASK) >> D3DSI_INSTLENGTH_SHIFT;
+  return opcode == D3DSIO_DEF ? kDefinitionOperands : 0;
+}
+
+}  // namespace
+
+void Shaders::Create(const Device& device) {
+  if (device.HighestShaderModel() != ShaderModel::kNone && CreateAll(device)) model_ = device.HighestShaderModel();
+  AddLogTextU16(InUse() ? u"プログラマブルシェーダーを使用します\n" : u"プログラマブルシェーダーを使用しません\n");
+}
+
+bool Shaders::CreateAll(const Device& device) {
+  for (const auto& [name, shaders] : {std::pair{"kUntextured", &untextured_}, {"kTextured", &textured_}, {"kOpaque", &opaque_}}) {
+    for (int rule = 0; rule < kColorRuleCount; ++rule) {
+      if (!CreateShader(device, standard_code::Find(Format("%s%d", name, rule)), (*shaders)[rule])) {
+        return Fail(u"基本シェーダーオブジェクトの作成に失敗しました");
+      }
+    }
+  }
+  return CreateShader(device, standard_code::kMask, mask_) || Fail(u"マスク処理用シェーダーオブジェクトの作成に失敗しました");
+}
+
+IDirect3DPixelShader9* Shaders::For(const DrawSetup& setup) const {
+  if (!InUse() || setup.request.blendTexture) return nullptr;
+  const ByRule& shaders = !setup.request.texture ? untextured_ : setup.opaqueTexture ? opaque_ : textured_;
+  return shaders[std::to_underlying(setup.rule)].Get();
+}
+
+std::span<const std::uint32_t> Shaders::FilterCode(std::string_view name) const {
+  const std::span<const std::uint32_t> code = filter_code::Find(name);
+  return !code.empty() && ShaderModelOf(code.front()) <= model_ ? code : code.first(0);
+}
+
+bool EndsWithinItsBytes(std::span<const std::byte> code) {
+  ByteReader reader(code);
+  const ShaderModel model = ShaderModelOf(reader.Read<std::uint32_t>());
+  while (!reader.Failed()) {
+    const auto token = reader.Read<std::uint32_t>();
+    if (token == D3DSIO_END) return true;
+    reader.Take(TokensAfter(token, model) * sizeof token);
+  }
+  return false;
+}
+
+}  // namespace varur::d3d9

@@ -1,0 +1,45 @@
+// The back end's own pixel shaders. It has none for models, which are therefore always drawn by the texture stages.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "media/d3d9/device.h"
+#include "media/graphics/draw_setup.h"
+
+namespace varur::d3d9 {
+
+class Shaders {
+ public:
+  // If any is refused, the device draws without shaders for the rest of its life.
+  void Create(const Device& device);
+
+  bool InUse() const { return model_ != ShaderModel::kNone; }
+  ShaderModel Model() const { return model_; }
+
+  // Null where the texture stages must do the work.
+  IDirect3DPixelShader9* For(const DrawSetup& setup) const;
+  IDirect3DPixelShader9* Mask() const { return InUse() ? mask_.Get() : nullptr; }
+
+  // Empty if it needs a higher model.
+  std::span<const std::uint32_t> FilterCode(std::string_view name) const;
+
+ private:
+  using ByRule = std::array<ComPtr<IDirect3DPixelShader9>, kColorRuleCount>;
+
+  bool CreateAll(const Device& device);
+
+  ShaderModel model_ = ShaderModel::kNone;
+  ByRule untextured_;
+  ByRule textured_;
+  ByRule opaque_;
+  ComPtr<IDirect3DPixelShader9> mask_;
+};
+
+// The device is given no size with a shader, and reads on until it meets the end token.
+bool EndsWithinItsBytes(std::span<const std::byte> code);
+
+}  // namespace varur::d3d9

@@ -1,0 +1,51 @@
+// The surfaces in system memory through which pixels pass to and from the device's own. They are kept for a while,
+// because a game tends to transfer the same sizes again and again.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "media/d3d9/texture.h"
+
+namespace varur::d3d9 {
+
+struct WorkShape {
+  Size size;
+  D3DFORMAT format = D3DFMT_UNKNOWN;
+  // Above 0 for the levels of a texture, which unlike a plain surface can be smaller than one block.
+  int textureLevels = 0;
+
+  friend bool operator==(const WorkShape&, const WorkShape&) = default;
+};
+
+struct WorkSurface {
+  WorkShape shape;
+  std::vector<Surface> levels;
+  int useCount = 0;
+  int lastUseMilliseconds = 0;
+};
+
+// Main thread only.
+class WorkSurfacePool {
+ public:
+  static constexpr int kIdleMilliseconds = 2000;
+
+  explicit WorkSurfacePool(const Device& device) : device_(device) {}
+
+  // Nobody else is given it while the caller holds it. Null if it cannot be made.
+  std::shared_ptr<const WorkSurface> Acquire(const WorkShape& shape);
+
+  void ReleaseIdle(int nowMilliseconds);
+  void ReleaseAll() { surfaces_.clear(); }
+  std::size_t Count() const { return surfaces_.size(); }
+
+ private:
+  std::shared_ptr<WorkSurface> Create(const WorkShape& shape);
+  HRESULT CreateLevels(WorkSurface& work) const;
+  void LogRefusal(const WorkShape& shape, HRESULT result) const;
+
+  const Device& device_;
+  std::vector<std::shared_ptr<WorkSurface>> surfaces_;
+};
+
+}  // namespace varur::d3d9

@@ -1,0 +1,246 @@
+// The back end on a real device.
+#include "media/d3d9/backend.h"
+
+#include <array>
+#include <string_view>
+
+#include "media/base/clock.h"
+#include "media/d3d9/handle_objects.h"
+#include "media/d3d9/scene_textures.h"
+#include "media/font/draw_text.h"
+#include "media/graphics/draw_shape.h"
+#include "media/graphics/graph.h"
+#include "media/graphics/graph_load.h"
+#include "media/graphics/screen.h"
+#include "media/window/window_screen.h"
+#include "support/device_suite/device_suite.h"
+#include "support/drawing/filtering.h"
+#include "support/drawing/scenes.h"
+#include "support/log_capture/log_capture.h"
+
+namespace test {
+INSTANTIATE_TEST_SUITE_P(WithShaders, DeviceSuite, testing::Values(varur::GraphicsApi::kDirect3D9), NameOfApi);
+INSTANTIATE_TEST_SUITE_P(WithoutShaders, DeviceSuite, testing::Values(varur::GraphicsApi::kDirect3D9), NameOfApi);
+}  // namespace test
+
+namespace varur::d3d9 {
+namespace {
+
+constexpr GraphicsApi kApi = GraphicsApi::kDirect3D9;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+
+// A suite's name says whether its device has shaders.
+class ShaderSwitch : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo& test) override {
+    const bool without = std::string_view(test.test_suite_name()).starts_with("WithoutShaders");
+    LimitShaderModel(without ? ShaderModel::kNone : ShaderModel::k3);
+  }
+};
+const bool kSwitchInstalled = (testing::UnitTest::GetInstance()->listeners().Append(new ShaderSwitch), true);
+
+void AllowEx() { SetDirect3DVersionChoice(Direct3DVersion::k9Ex); }
+
+int Quarters() { return CreateGraphFromBaseImageSimple(test::MakeQuarters(kRed, kGreen, 0x0000FF, 0xFFFFFF)); }
+
+TEST(WithoutShaders, TheDeviceReallyHasNone) {
+  const test::RunningGraphics graphics(kApi);
+  test::DrawnPicture(Quarters());
+  ComPtr<IDirect3DPixelShader9> shader;
+  CurrentRenderer()->device->GetPixelShader(&shader);
+  EXPECT_EQ(shader.Get(), nullptr);
+  EXPECT_EQ(GetShaderModelLevel(), 0);
+  EXPECT_EQ(SetRenderTargetSlot(1, CreateDrawableScreenGraph({8, 8}, false), 0, 0), -1);
+}
+
+TEST(Direct3D9, FiltersAgreeWithTheProcessor) {
+  EXPECT_EQ(test::ListFilterDifferences(kApi), "");
+  const test::RunningGraphics graphics(kApi);
+  EXPECT_EQ(test::ListDeviceOnlyFilterFaults(), "");
+}
+
+TEST(Direct3D9, AFilterThatIsTooLongForTheDeviceRunsInSoftware) {
+  LimitShaderModel(ShaderModel::k2);
+  {
+    const test::RunningGraphics graphics(kApi);
+    EXPECT_EQ(GetShaderModelLevel(), 200);
+    EXPECT_FALSE(GetDrawState().backend->FindFilterShader("Mono").empty());
+    EXPECT_TRUE(GetDrawState().backend->FindFilterShader("Gauss_32Pixel_PS").empty());
+  }
+  EXPECT_EQ(test::ListFilterDifferences(kApi), "");
+}
+
+TEST(WithoutShaders, FiltersRunInSoftware) { EXPECT_EQ(test::ListFilterDifferences(kApi), ""); }
+
+// It has no managed textures, so every upload and read takes the other road.
+TEST(Direct3D9, TheExDeviceDrawsTheSame) {
+  std::vector<test::Picture> references;
+  {
+    const test::RunningGraphics graphics(kApi);
+    ASSERT_FALSE(CurrentRenderer()->device.IsEx());
+    for (const test::Scene& scene : test::DrawingScenes()) references.push_back(test::RenderScene(scene));
+  }
+  const test::RunningGraphics graphics(kApi, test::kDrawingScreen, AllowEx);
+  ASSERT_TRUE(CurrentRenderer()->device.IsEx());
+  for (auto reference = references.begin(); const test::Scene& scene : test::DrawingScenes()) {
+    EXPECT_EQ(test::CountDifferentPixels(test::RenderScene(scene), *reference++), 0) << scene.name;
+  }
+  const test::Pixels pixels{0x80FF0000, 0x0000FF00, 0xFF123456, 0x01020304};
+  EXPECT_EQ(test::ReadGraph(test::MakeAlphaGraph(2, pixels)), pixels);
+
+  // A blue, a red and a green block for the levels of 4, 2 and 1 pixels.
+  constexpr std::uint16_t kBlocks[] = {0x001F, 0, 0, 0, 0xF800, 0, 0, 0, 0x07E0, 0, 0, 0};
+  BaseImage blocks{.format = BlockFormat(BlockCode::kDxt1), .width = 4, .height = 4, .mipLevelCount = 3};
+  ASSERT_TRUE(blocks.storage.Assign(as_bytes(std::span(kBlocks))));
+  DrawGraphStretched({0, 0, 2, 2}, BuildGraphFromBaseImagesWithSettings({}, blocks, nullptr, false, false), false);
+  EXPECT_EQ(test::ReadDrawTarget().At(1, 1), kRed);
+}
+
+TEST(Direct3D9, TurnsOddAndEvenSidesOntoWholePixels) {
+  const test::RunningGraphics graphics(kApi);
+  for (const auto& [size, corner] : {std::pair{Size{4, 6}, Point{18, 17}}, {{5, 7}, {18, 17}}, {{5, 6}, {18, 18}}, {{4, 7}, {19, 17}}}) {
+    const int graph = CreateGraphFromBaseImageSimple(test::MakeImage(size, [](int x, int y) { return static_cast<std::uint32_t>(0xFF0000 | x << 12 | y << 4); }));
+    ClearDrawTarget();
+    DrawGraphAt(corner, graph, false);
+    const test::Picture expected = test::ReadDrawTarget();
+    ClearDrawTarget();
+    DrawGraphRotatedF({20, 20}, 1, 0, graph, false);
+    EXPECT_EQ(test::CountDifferentPixels(test::ReadDrawTarget(), expected), 0) << size.width << 'x' << size.height;
+  }
+}
+
+TEST(Direct3D9, AMultisampledGraphIsResolvedWhenItIsRead) {
+  const test::RunningGraphics graphics(kApi);
+  GraphCreateSettings settings = ResetDrawableGraphCreateSettings(32, false);
+  settings.drawableSettings.sampleCount = 5;  // no device has that many, so it must be lowered
+  const int graph = CreateBlankGraphWithSettings(settings, {16, 16});
+  SetDrawTargetScreen(graph);
+  DrawTriangleShape({0, 0}, {16, 0}, {0, 13}, 0xFF000000 | kRed, true);
+  SetDrawTargetScreen(kBackScreen);
+  const test::Picture picture = test::DrawnPicture(graph);
+  EXPECT_EQ(picture.At(2, 2), kRed);
+  EXPECT_GT(std::ranges::count_if(picture.pixels, [](std::uint32_t rgb) { return rgb != 0 && rgb != kRed; }), 8);
+}
+
+TEST(Direct3D9, AnExplicitFormatGetsItsOwnPixelLayout) {
+  const test::RunningGraphics graphics(kApi);
+  constexpr int kA8B8G8R8 = 13;
+  const int graph = BuildGraphFromBaseImagesWithSettings({{.platformFormat = kA8B8G8R8}}, test::MakeQuarters(0xC08040, 0, 0, 0), nullptr, false, false);
+  EXPECT_EQ(test::DrawnPicture(graph).At(0, 0), 0xC08040u);
+}
+
+TEST(Direct3D9, AMaskedDrawKeepsItsAlpha) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = CreateDrawableScreenGraph({2, 1}, true);
+  SetDrawTargetScreen(graph);
+  SetupMaskScreen();
+  SetBlendModeAndParam(BlendMode::kReplace, 128);
+  FillRectangleShape({0, 0, 1, 1}, 0xFF000000 | kRed);
+  EXPECT_EQ(test::ReadGraph(graph), (test::Pixels{0x80FF0000, 0}));
+}
+
+TEST(Direct3D9, GraphsAndTextComeBackAfterTheDeviceWasGone) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = Quarters();
+  const int font = CreateFontByName("", {.size = 18});
+  const auto draw = [&] {
+    ClearDrawTarget();
+    DrawTextWithFont({20, 20}, "Kest", {MakeScreenColorCode(0, 255, 0), font});
+    return DrawGraphAt({}, graph, false);
+  };
+  draw();
+  const test::Picture before = test::ReadDrawTarget();
+  EXPECT_GT(std::ranges::count(before.pixels, kGreen), 100);
+
+  GetGraphicsWindowScreen().LeaveFullScreen();
+  EXPECT_EQ(draw(), -1);
+  EXPECT_EQ(FlipScreen(), -1);
+  EXPECT_EQ(GetDrawTargetPixelColor({}), std::nullopt);
+
+  GetGraphicsWindowScreen().CheckDeviceLost();
+  EXPECT_EQ(draw(), 0);
+  EXPECT_EQ(test::ReadDrawTarget(), before);
+}
+
+// A reset that is refused leaves a device lost.
+TEST(Direct3D9, ALostDeviceIsReplacedOnActivation) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = Quarters();
+  const Device& device = CurrentRenderer()->device;
+  D3DPRESENT_PARAMETERS parameters{};
+  device.SwapChain().GetPresentParameters(&parameters);
+  ASSERT_TRUE(FAILED(device->Reset(&parameters)));
+  ASSERT_TRUE(device.IsLost());
+
+  GetGraphicsWindowScreen().CheckDeviceLost();
+  EXPECT_FALSE(CurrentRenderer()->device.IsLost());
+  EXPECT_EQ(test::DrawnPicture(graph).At(12, 4), kGreen);
+}
+
+TEST(Direct3D9, KeepsWorkSurfacesWhileTheyAreInUse) {
+  const test::RunningGraphics graphics(kApi);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  constexpr WorkShape kShape{{8, 8}, D3DFMT_A8R8G8B8};
+  const int start = GetTickMilliseconds();
+  const auto held = pool.Acquire(kShape);
+  const WorkSurface* const idle = pool.Acquire(kShape).get();
+  EXPECT_NE(idle, held.get());
+  EXPECT_EQ(pool.Acquire(kShape).get(), idle);
+
+  pool.ReleaseIdle(start + 1999);
+  EXPECT_EQ(pool.Count(), 2u);
+  pool.ReleaseIdle(GetTickMilliseconds() + 2000);
+  EXPECT_EQ(pool.Count(), 1u);
+  EXPECT_EQ(pool.Acquire({{8, 8}, D3DFMT_UNKNOWN}), nullptr);
+}
+
+TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
+  const test::RunningGraphics graphics(kApi);
+  Renderer& renderer = *CurrentRenderer();
+  SceneState& scene = renderer.scene;
+  for (const int slot : {0, 1}) {
+    scene.SetLight(slot, {.type = LightType::kDirectional, .ambient = {1, 0.5f, 0, 1}, .position = {1, 2, 3}, .direction = {0, 0, 1}});
+    scene.SetLightEnable(slot, true);
+  }
+  scene.SetMaterial({.ambient = {0.5f, 0.5f, 0.5f, 1}}, {});
+  scene.SetViewMatrix({{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {10, 0, 0, 1}}});
+  renderer.PrepareDraw(kBaseLayer);
+
+  std::array<Vector4F, 5> block;
+  renderer.device->GetVertexShaderConstantF(21, &block[0].x, block.size());
+  EXPECT_EQ(block[0], (Vector4F{11, 2, 3, 1}));
+  EXPECT_EQ(block[4], (Vector4F{0.5f, 0.25f, 0, 1}));
+  D3DLIGHT9 light{};
+  renderer.device->GetLight(1, &light);
+  EXPECT_EQ(light.Range, 2000);
+  EXPECT_EQ(scene.ShaderIndices().vertex, 2 * 16);
+}
+
+TEST(Direct3D9, LeavesNoObjectBehind) {
+  const test::LogCapture log;
+  const DynamicLibrary keptLoaded(u"d3d9.dll");
+  ComPtr<IDirect3DDevice9> device;
+  {
+    const test::RunningGraphics graphics(kApi, test::kDrawingScreen, [] { SetLogOutputEnabled(true); });
+    test::MakeBufferAndShadowMap();
+    const auto code = as_bytes(GetDrawState().backend->FindFilterShader("Mono"));
+    EXPECT_GT(LoadPixelShaderFromMemory(code), 0);
+    EXPECT_EQ(LoadPixelShaderFromMemory(code.first(code.size() - 4)), -1);
+    EXPECT_EQ(ResetDeviceKeepMode(), 0);
+    for (const test::Scene& scene : test::DrawingScenes()) test::RenderScene(scene);
+    Renderer& renderer = *CurrentRenderer();
+    EXPECT_NE(MaxBrightnessVolume(renderer), nullptr);
+    EXPECT_NE(renderer.declarations.For(ModelVertex{true, Skinning::kEightBones, 8}), nullptr);
+    FlipScreen();
+    device = renderer.device.Get();
+  }
+  EXPECT_EQ(CurrentRenderer(), nullptr);
+  EXPECT_EQ(device.Detach()->Release(), 0u);
+  for (const char* line : {"プログラマブルシェーダーを使用します\n", "ＤＸＴ５テクスチャフォーマットはD3DFMT_DXT5 です\n",
+                           "ピクセルシェーダーバージョンコード：300\n", "バックバッファロック転送の時間:"}) {
+    EXPECT_NE(log.Text().find(line), std::string::npos) << line << log.Text();
+  }
+}
+
+}  // namespace
+}  // namespace varur::d3d9
