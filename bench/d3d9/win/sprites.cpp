@@ -23,7 +23,8 @@ void InOneDraw(benchmark::State& state) {
   for (auto _ : state) {
     field.WriteVertices(vertices.data(), d3d9::kHalfPixelBack);
     device->BeginScene();
-    const HRESULT result = device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, SpriteField::kVertexCount / 3, vertices.data(), sizeof(TexturedVertex));
+    const HRESULT result = device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, SpriteField::kVertexCount / 3, vertices.data(),
+                                                   sizeof(TexturedVertex));
     device->EndScene();
     if (FAILED(result)) return state.SkipWithError("no draw");
     field.WaitForTheDevice();

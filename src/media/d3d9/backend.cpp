@@ -119,7 +119,9 @@ class Direct3D9Backend final : public BatchingBackend {
 
   // Targets are looked up and bound by each draw.
   int SetDrawTarget(const DeviceSurface&) override { return Status(); }
-  int SetRenderTargetSlot(int slot, const DeviceSurface&) override { return slot == 0 || state.device.shaders ? Status() : -1; }
+  int SetRenderTargetSlot(int slot, const DeviceSurface&) override {
+    return slot == 0 || state.device.shaders ? Status() : -1;
+  }
   void ApplyDepthBuffer() override {}
   void ApplyMaskTarget() override {}
   int ApplyDrawArea() override {

@@ -166,7 +166,8 @@ bool Device::DescribeFullScreen() {
   parameters_.BackBufferHeight = size.height;
   parameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
   parameters_.FullScreen_RefreshRateInHz = refreshRate;
-  AddLogFormatU16(u"画面解像度を %u x %u  リフレッシュレートを %dHz に変更します", size.width, size.height, refreshRate);
+  AddLogFormatU16(u"画面解像度を %u x %u  リフレッシュレートを %dHz に変更します", size.width, size.height,
+                  refreshRate);
   SetDesktopCompositionEnabled(false);
   AddLogTextU16(u"Desktop Window Manager を無効にしました\n");
   return true;
@@ -180,8 +181,11 @@ bool Device::TryCreateDevice(DWORD vertexProcessing) {
     return SUCCEEDED(direct3D_->CreateDevice(adapter_, D3DDEVTYPE_HAL, MainHwnd(), flags, &parameters, &device_));
   }
 
-  D3DDISPLAYMODEEX mode{sizeof mode, parameters.BackBufferWidth, parameters.BackBufferHeight,
-                        parameters.FullScreen_RefreshRateInHz, parameters.BackBufferFormat,
+  D3DDISPLAYMODEEX mode{sizeof mode,
+                        parameters.BackBufferWidth,
+                        parameters.BackBufferHeight,
+                        parameters.FullScreen_RefreshRateInHz,
+                        parameters.BackBufferFormat,
                         D3DSCANLINEORDERING_PROGRESSIVE};
   ComPtr<IDirect3DDevice9Ex> device;
   if (FAILED(direct3DEx_->CreateDeviceEx(adapter_, D3DDEVTYPE_HAL, MainHwnd(), flags, &parameters,
@@ -241,14 +245,18 @@ void Device::LogDriver() const {
 void Device::LogLimits() const {
   AddLogFormatU16(u"一度に描画できるプリミティブの最大数:%d", caps_.MaxPrimitiveCount);
   AddLogFormatU16(u"対応している最大頂点インデックス:%d", caps_.MaxVertexIndex);
-  AddLogFormatU16(u"同時にレンダリングできるバッファの数:%d", std::min<int>(caps_.NumSimultaneousRTs, kMaxRenderTargets));
+  AddLogFormatU16(u"同時にレンダリングできるバッファの数:%d",
+                  std::min<int>(caps_.NumSimultaneousRTs, kMaxRenderTargets));
   AddLogFormatU16(u"最大テクスチャサイズ　幅:%d 高さ:%d", caps_.MaxTextureWidth, caps_.MaxTextureHeight);
-  AddLogFormatU16(u"テクスチャステージテンポラリレジスタ：%s", HasMiscCap(D3DPMISCCAPS_TSSARGTEMP) ? u"使用可" : u"使用不可");
-  AddLogFormatU16(u"減算合成のハードウェア対応：%s", HasMiscCap(D3DPMISCCAPS_BLENDOP) ? u"ネイティブ" : u"エミュレート");
+  AddLogFormatU16(u"テクスチャステージテンポラリレジスタ：%s",
+                  HasMiscCap(D3DPMISCCAPS_TSSARGTEMP) ? u"使用可" : u"使用不可");
+  AddLogFormatU16(u"減算合成のハードウェア対応：%s",
+                  HasMiscCap(D3DPMISCCAPS_BLENDOP) ? u"ネイティブ" : u"エミュレート");
   AddLogFormatU16(u"ハードウェア頂点シェーダーバージョンコード：%x",
                   ShaderModelOf((hardwareVertices_ ? caps_ : adapterCaps_).VertexShaderVersion));
-  AddLogFormatU16(u"エミュレーション頂点シェーダーバージョンコード：%s",
-                  hardwareVertices_ ? u"エミュレーション無し" : Format(u"%x", ShaderModelOf(caps_.VertexShaderVersion)));
+  AddLogFormatU16(
+      u"エミュレーション頂点シェーダーバージョンコード：%s",
+      hardwareVertices_ ? u"エミュレーション無し" : Format(u"%x", ShaderModelOf(caps_.VertexShaderVersion)));
   AddLogFormatU16(u"ピクセルシェーダーバージョンコード：%x", ShaderModelOf(caps_.PixelShaderVersion));
 }
 

@@ -3,9 +3,9 @@
 
 #include <d3d9.h>
 
-#include "media/image/color.h"
 #include "media/base/win/com_ptr.h"
 #include "media/base/win/dynamic_library.h"
+#include "media/image/color.h"
 
 namespace varur::d3d9 {
 
@@ -16,7 +16,9 @@ constexpr ShaderModel ShaderModelOf(DWORD version) { return static_cast<ShaderMo
 // Devices made from now on count as having no more than this, as an older one would.
 void LimitShaderModel(ShaderModel highest);
 
-constexpr D3DCOLOR ToDeviceColor(Rgba color) { return MakeColorU8(color.red, color.green, color.blue, color.alpha).Argb(); }
+constexpr D3DCOLOR ToDeviceColor(Rgba color) {
+  return MakeColorU8(color.red, color.green, color.blue, color.alpha).Argb();
+}
 
 struct Multisampling {
   D3DMULTISAMPLE_TYPE type = D3DMULTISAMPLE_NONE;

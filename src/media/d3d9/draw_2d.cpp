@@ -45,8 +45,10 @@ void SetUpPixels(Renderer& renderer, const DrawSetup& setup) {
 // In the order of a triangle strip.
 std::array<BlendTexturedVertex, 4> CornersOf(const CopyPass& pass) {
   std::array<BlendTexturedVertex, 4> corners;
-  for (int index = 0; BlendTexturedVertex& corner : corners) {
-    const auto of = [index](const RectF& r) { return PointF{index % 2 == 0 ? r.left : r.right, index < 2 ? r.top : r.bottom}; };
+  for (int index = 0; BlendTexturedVertex & corner : corners) {
+    const auto of = [index](const RectF& r) {
+      return PointF{index % 2 == 0 ? r.left : r.right, index < 2 ? r.top : r.bottom};
+    };
     corner = {.base = {.at = of(ToFloat(pass.to)) + kHalfPixelBack, .color = 0xFFFFFFFF},
               .firstUv = of(pass.sources[0].coordinates),
               .secondUv = of(pass.sources[1].coordinates)};

@@ -32,7 +32,8 @@ std::optional<Targets> FindDrawTargets(const Renderer& renderer, bool masked) {
 
   const bool throughMask = masked && renderer.maskWork;
   if (throughMask) targets.colors[0] = renderer.maskWork.SurfaceOf();
-  targets.depth = DepthFor(renderer, *targets.colors[0], throughMask ? nullptr : ObjectOfHandle(state.targets[0].graph));
+  targets.depth =
+      DepthFor(renderer, *targets.colors[0], throughMask ? nullptr : ObjectOfHandle(state.targets[0].graph));
   return targets;
 }
 
@@ -49,7 +50,8 @@ bool ClearDrawTarget(Renderer& renderer, std::optional<Rect> area) {
 bool FillGraph(Renderer& renderer, const GraphRecord& graph, Rgba color) {
   renderer.FinishDrawing();
   return std::ranges::all_of(graph.image->pieces, [&](const TexturePiece& piece) {
-    return piece.texture && SUCCEEDED(renderer.device->ColorFill(ObjectOf(piece)->ForDrawing(), nullptr, ToDeviceColor(color)));
+    return piece.texture &&
+           SUCCEEDED(renderer.device->ColorFill(ObjectOf(piece)->ForDrawing(), nullptr, ToDeviceColor(color)));
   });
 }
 

@@ -97,7 +97,9 @@ class FormatTable::Chooser {
       const D3DFORMAT format = FirstSupported(candidates, D3DUSAGE_DEPTHSTENCIL, D3DFMT_D16);
       table_.depth_[std::to_underlying(depth)] = format;
       AddLogFormatU16(u"%dbit Zバッファフォーマットは D3DFMT_%s です", bits,
-                      format == D3DFMT_D32 ? u"D32" : format == D3DFMT_D24X8 ? u"D24X8" : u"D16");
+                      format == D3DFMT_D32     ? u"D32"
+                      : format == D3DFMT_D24X8 ? u"D24X8"
+                                               : u"D16");
     };
     choose(DepthFormat::k16, 16, {});
     choose(DepthFormat::k24, 24, {D3DFMT_D24X8, D3DFMT_D32});
@@ -142,7 +144,9 @@ class FormatTable::Chooser {
       const bool differs = drawable && kind.drawableCandidates[0] != D3DFMT_UNKNOWN;
       const char16_t* const use = !drawable ? u"" : kind.title[0] == u'A' ? u"描画用 " : u"描画用";
       std::u16string title = Format(u"%s%s ビット型", use, kind.title);
-      if (Store(Entry(first, index++), title, FirstSupported(differs ? kind.drawableCandidates : kind.candidates, usage))) continue;
+      if (Store(Entry(first, index++), title,
+                FirstSupported(differs ? kind.drawableCandidates : kind.candidates, usage)))
+        continue;
       std::erase(title, u' ');
       LogLack(title);
     }

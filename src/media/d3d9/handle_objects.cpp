@@ -23,7 +23,8 @@ constexpr ObjectFailures kGraphFailures{
 
 constexpr ObjectFailures kShadowMapFailures{
     u"シャドウマップデータ用のフォーマットで作成できるテクスチャフォーマットがありませんでした",
-    {u"シャドウマップ用テクスチャの作成に失敗しました", u"シャドウマップ用テクスチャのサーフェスアドレスの取得に失敗しました"},
+    {u"シャドウマップ用テクスチャの作成に失敗しました",
+     u"シャドウマップ用テクスチャのサーフェスアドレスの取得に失敗しました"},
     u"シャドウマップ用深度サーフェスの作成に失敗しました"};
 
 struct ObjectShape {
@@ -85,13 +86,17 @@ std::optional<Rect> AreaOnSurface(const TexelRows& rows, D3DFORMAT format) {
 
 bool CopyRowsInto(IDirect3DSurface9* surface, const TexelRows& rows, D3DFORMAT format) {
   const SurfaceLock lock(surface, AreaOnSurface(rows, format), 0);
-  if (!lock) return Fail(rows.level == 0 ? u"テクスチャのロックに失敗しました" : u"ミップマップテクスチャのロックに失敗しました");
+  if (!lock)
+    return Fail(rows.level == 0 ? u"テクスチャのロックに失敗しました"
+                                : u"ミップマップテクスチャのロックに失敗しました");
 
   const ColorFormat* const pixels = ColorFormatOfD3DFormat(format);
   const Size level = SizeOf(*surface);
-  const int rowCount = pixels ? rows.area.Height() : std::min(rows.area.Height(), RoundUpToBlock(level.height)) / kBlockSide;
+  const int rowCount =
+      pixels ? rows.area.Height() : std::min(rows.area.Height(), RoundUpToBlock(level.height)) / kBlockSide;
   const int rowBytes = pixels ? rows.area.Width() * pixels->bytesPerPixel
-                              : std::min(rows.area.Width(), RoundUpToBlock(level.width)) * kBlockSide * BlockFormat(BlockCodeOf(format)).bitsPerPixel / 8;
+                              : std::min(rows.area.Width(), RoundUpToBlock(level.width)) * kBlockSide *
+                                    BlockFormat(BlockCodeOf(format)).bitsPerPixel / 8;
   for (int y = 0; y < rowCount; ++y) std::copy_n(rows.bytes + std::ptrdiff_t{y} * rows.pitch, rowBytes, lock.Row(y));
   return true;
 }
@@ -100,14 +105,16 @@ bool CopyRowsInto(IDirect3DSurface9* surface, const TexelRows& rows, D3DFORMAT f
 bool WriteThroughWorkSurface(Renderer& renderer, const Texture& texture, const TexelRows& rows) {
   const TextureShape& shape = texture.Shape();
   const std::optional<Rect> area = AreaOnSurface(rows, shape.format);
-  const auto work = renderer.workSurfaces.Acquire({shape.size, shape.format, area && shape.levels == 1 ? 0 : shape.levels});
+  const auto work =
+      renderer.workSurfaces.Acquire({shape.size, shape.format, area && shape.levels == 1 ? 0 : shape.levels});
   if (!work) return Fail(u"画像転送用のシステムメモリテクスチャの作成に失敗しました");
   IDirect3DSurface9* const source = work->levels[rows.level].Get();
   if (!CopyRowsInto(source, rows, shape.format)) return false;
 
   const RECT from = ToWindows(rows.area);
   const POINT to{from.left, from.top};
-  return SUCCEEDED(renderer.device->UpdateSurface(source, area ? &from : nullptr, texture.SurfaceOf(rows.face, rows.level), &to)) ||
+  return SUCCEEDED(renderer.device->UpdateSurface(source, area ? &from : nullptr,
+                                                  texture.SurfaceOf(rows.face, rows.level), &to)) ||
          Fail(u"描画可能テクスチャへの画像の転送に失敗しました");
 }
 
@@ -116,9 +123,11 @@ bool CreateShaderOfKind(const Device& device, const ShaderRecord& shader, Shader
   const bool whole = EndsWithinItsBytes(shader.code.Span());
   switch (shader.kind) {
     case ShaderKind::kVertex:
-      return (whole && SUCCEEDED(device->CreateVertexShader(code, &object.vertex))) || Fail(u"頂点シェーダーの作成に失敗しました");
+      return (whole && SUCCEEDED(device->CreateVertexShader(code, &object.vertex))) ||
+             Fail(u"頂点シェーダーの作成に失敗しました");
     case ShaderKind::kPixel:
-      return (whole && SUCCEEDED(device->CreatePixelShader(code, &object.pixel))) || Fail(u"ピクセルシェーダーの作成に失敗しました");
+      return (whole && SUCCEEDED(device->CreatePixelShader(code, &object.pixel))) ||
+             Fail(u"ピクセルシェーダーの作成に失敗しました");
     case ShaderKind::kGeometry: break;
   }
   return Fail(u"対応していないタイプのシェーダーを作成しようとしました");
@@ -200,7 +209,8 @@ IDirect3DBaseTexture9* TextureToSample(DeviceObject* object) {
 bool CreateGraphTextures(Renderer& renderer, GraphOriginalImage& image) {
   return RunOnMainThread([&] {
     const bool complete = std::ranges::all_of(image.pieces, [&](TexturePiece& piece) {
-      return piece.texture || CreateTextureObject(renderer, piece.texture, ShapeOf(renderer, image, piece), kGraphFailures);
+      return piece.texture ||
+             CreateTextureObject(renderer, piece.texture, ShapeOf(renderer, image, piece), kGraphFailures);
     });
     // The image may now be destroyed on a loading thread, where its textures must not be.
     if (!complete) {
@@ -213,7 +223,8 @@ bool CreateGraphTextures(Renderer& renderer, GraphOriginalImage& image) {
 bool CreateShadowMapObjects(Renderer& renderer, ShadowMapRecord& map) {
   map.ChooseFormats();
   const ObjectShape shape{{map.size, renderer.formats.For(map.format), D3DUSAGE_RENDERTARGET}, map.depthFormat, true};
-  return map.object || RunOnMainThread([&] { return CreateTextureObject(renderer, map.object, shape, kShadowMapFailures); });
+  return map.object ||
+         RunOnMainThread([&] { return CreateTextureObject(renderer, map.object, shape, kShadowMapFailures); });
 }
 
 bool CreateShaderObject(Renderer& renderer, ShaderRecord& shader) {
@@ -229,7 +240,8 @@ bool WriteBufferRange(const BufferRecord& buffer, int first, int count) {
   if (!object) return false;
   const UINT offset = first * buffer.elementSize;
   const auto bytes = buffer.data.Span().subspan(offset, count * buffer.elementSize);
-  if (object->indices) return WriteBytes(object->indices, offset, bytes) || Fail(u"インデックスバッファのロックに失敗しました");
+  if (object->indices)
+    return WriteBytes(object->indices, offset, bytes) || Fail(u"インデックスバッファのロックに失敗しました");
   return WriteBytes(object->vertices, offset, bytes) || Fail(u"頂点バッファのロックに失敗しました");
 }
 

@@ -12,7 +12,10 @@ namespace varur::d3d9 {
 class TextureObject final : public DeviceTexture {
  public:
   TextureObject(Renderer& renderer, Texture texture, Surface multisampled, Surface depth)
-      : renderer_(renderer), texture_(std::move(texture)), multisampled_(std::move(multisampled)), depth_(std::move(depth)) {}
+      : renderer_(renderer),
+        texture_(std::move(texture)),
+        multisampled_(std::move(multisampled)),
+        depth_(std::move(depth)) {}
   ~TextureObject() override;
 
   const Texture& ForReading();

@@ -23,9 +23,11 @@ D3DFORMAT WorkFormat(const FormatTable& formats) {
 bool CreateMaskTextures(Renderer& renderer, const MaskPlane& plane) {
   const Size size = RoundUpToPowersOfTwo(plane.size);
   const D3DFORMAT workFormat = WorkFormat(renderer.formats);
-  if (workFormat == D3DFMT_UNKNOWN) return Fail(u"マスク描画用カラーバッファで使用できるテクスチャフォーマットがありませんでした");
-  auto mask = Texture::Create(renderer.device, {size, renderer.formats.For(TextureFormat::kAlphaTest16), D3DUSAGE_DYNAMIC},
-                              {kMaskFailure, kMaskFailure});
+  if (workFormat == D3DFMT_UNKNOWN)
+    return Fail(u"マスク描画用カラーバッファで使用できるテクスチャフォーマットがありませんでした");
+  auto mask =
+      Texture::Create(renderer.device, {size, renderer.formats.For(TextureFormat::kAlphaTest16), D3DUSAGE_DYNAMIC},
+                      {kMaskFailure, kMaskFailure});
   if (!mask) return false;
   auto work = Texture::Create(renderer.device, {size, workFormat, D3DUSAGE_RENDERTARGET}, {kWorkFailure, kWorkFailure});
   if (!work) return false;

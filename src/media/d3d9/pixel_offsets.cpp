@@ -11,7 +11,9 @@ namespace {
 bool CircleKeepsToItsPixels(Backend& backend) {
   constexpr Point kCenter{16, 16};
   constexpr int kRadius = 10;
-  const auto isLit = [&](int offset) { return (GetDrawTargetPixelColor(kCenter + Point{offset, 0}).value_or(0) & 0xFFFFFF) != 0; };
+  const auto isLit = [&](int offset) {
+    return (GetDrawTargetPixelColor(kCenter + Point{offset, 0}).value_or(0) & 0xFFFFFF) != 0;
+  };
   backend.FillRectangle(GetDrawState().clip, MakeScreenColorCode(0, 0, 0));
   backend.DrawCircle(kCenter, kRadius, MakeScreenColorCode(255, 255, 255), true);
   return !isLit(-kRadius - 1) && isLit(kRadius);
@@ -19,7 +21,9 @@ bool CircleKeepsToItsPixels(Backend& backend) {
 
 }  // namespace
 
-DeviceConventions DefaultConventions() { return {.graphShift = kHalfPixelBack, .filledSpan = {{-0.5f, 0}, {-0.5f, 0}}}; }
+DeviceConventions DefaultConventions() {
+  return {.graphShift = kHalfPixelBack, .filledSpan = {{-0.5f, 0}, {-0.5f, 0}}};
+}
 
 void CalibratePixelOffset(Backend& backend, DeviceConventions& conventions) {
   for (const float start : {-0.5f, -0.1f, 0.0f}) {

@@ -126,7 +126,8 @@ bool IsLockingTheBackBufferFaster(Renderer& renderer) {
     copying = TimeRead(renderer, [&] { return LockCopy(renderer, {backBuffer}, rect); });
   }
   if (!locking || !copying) return Fail(u"バックバッファはロックできません");
-  AddLogFormatU16(u"バックバッファロック転送の時間:%dnsec  一時的な描画可能バッファを使用した転送の時間:%dnsec", *locking, *copying);
+  AddLogFormatU16(u"バックバッファロック転送の時間:%dnsec  一時的な描画可能バッファを使用した転送の時間:%dnsec",
+                  *locking, *copying);
   AddLogTextU16(locking < copying ? u"バックバッファロックを使用します\n" : u"バックバッファロックを使用しません\n");
   return locking < copying;
 }

@@ -31,7 +31,8 @@ DeviceCapabilities DescribeCapabilities(const Renderer& renderer) {
 
 bool SetupDevice(Renderer& renderer) {
   Device& device = renderer.device;
-  if (!device.Create() || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &renderer.backBuffer))) return false;
+  if (!device.Create() || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &renderer.backBuffer)))
+    return false;
   device.LogDriver();
   const auto supports = [&](D3DFORMAT format, DWORD usage) { return device.Supports(format, usage); };
   if (!renderer.formats.Choose(device.BackBufferFormat(), GetScreenColorBitDepth(), supports)) return false;
@@ -54,9 +55,11 @@ void CreateSubBackBuffer(Renderer& renderer) {
   const Size screen = GetScreenSizeOrDefault();
   const D3DFORMAT format = renderer.device.BackBufferFormat();
   const Size size = GetDrawState().device.powerOfTwoTexturesOnly ? RoundUpToPowersOfTwo(screen) : screen;
-  renderer.screenTexture = Texture::Create(renderer.device, {size, format, D3DUSAGE_RENDERTARGET},
+  renderer.screenTexture =
+      Texture::Create(renderer.device, {size, format, D3DUSAGE_RENDERTARGET},
                       {u"サブバックバッファ用テクスチャの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d ",
-                       u"サブバックバッファ用テクスチャのサーフェスアドレスの取得に失敗しました"}).value_or(Texture());
+                       u"サブバックバッファ用テクスチャのサーフェスアドレスの取得に失敗しました"})
+          .value_or(Texture());
   if (renderer.screenTexture) {
     renderer.subBackBuffer = renderer.screenTexture.SurfaceOf();
   } else {
@@ -67,7 +70,8 @@ void CreateSubBackBuffer(Renderer& renderer) {
 
 void ClearScreen(Renderer& renderer) {
   if (!renderer.state.SetTargets({{renderer.Screen()}, renderer.screenDepth.Get()})) return;
-  renderer.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ToDeviceColor(GetDrawState().background), 1, 0);
+  renderer.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ToDeviceColor(GetDrawState().background), 1,
+                         0);
 }
 
 int PrimitiveCount(PrimitiveType type, int vertices) {

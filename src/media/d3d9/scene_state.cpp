@@ -190,7 +190,8 @@ void SceneState::UpdateShadowMapParams() {
     const ShadowMapRecord* const map = ShadowMapIn(slot);
     *value++ = map ? map->depthBias : 1;
     *value++ = map ? map->gradation : 0;
-    for (std::size_t i = 0; i < kShadowedLights; ++i) *value++ = !map || i >= lights.size() || lights[i]->shadowedBy[slot];
+    for (std::size_t i = 0; i < kShadowedLights; ++i)
+      *value++ = !map || i >= lights.size() || lights[i]->shadowedBy[slot];
   }
   constants_.pixelFloats.SetValues(ConstantLayer::kBase, pixel_register::kShadowMaps,
                                    std::bit_cast<std::array<Vector4F, 4>>(values));

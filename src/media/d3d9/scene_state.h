@@ -1,4 +1,5 @@
-// The camera, lights, material and fog of 3D drawing, kept in step in the fixed-function state and the shader constants.
+// The camera, lights, material and fog of 3D drawing, kept in step in the fixed-function state and the shader
+// constants.
 #pragma once
 
 #include <array>

@@ -17,7 +17,8 @@ bool FillVolume(IDirect3DVolumeTexture9& volume) {
   if (FAILED(volume.LockBox(0, &box, nullptr, 0))) return false;
   for (int blue = 0; blue < kSide; ++blue) {
     for (int green = 0; green < kSide; ++green) {
-      auto* const row = reinterpret_cast<ColorU8*>(static_cast<std::byte*>(box.pBits) + blue * box.SlicePitch + green * box.RowPitch);
+      auto* const row =
+          reinterpret_cast<ColorU8*>(static_cast<std::byte*>(box.pBits) + blue * box.SlicePitch + green * box.RowPitch);
       for (int red = 0; red < kSide; ++red) row[red] = MaxBrightnessTexel(red, green, blue);
     }
   }

@@ -16,7 +16,8 @@ Rect ScreenBounds() { return Rect::At({}, GetScreenSizeOrDefault()); }
 
 // `place` tells the callers apart in the log.
 bool Stretch(const Renderer& renderer, const Rect& to, D3DTEXTUREFILTERTYPE filter, const char16_t* place) {
-  const HRESULT result = CopySurfaceRect(renderer.device, renderer.Screen(), ScreenBounds(), renderer.backBuffer.Get(), to, filter);
+  const HRESULT result =
+      CopySurfaceRect(renderer.device, renderer.Screen(), ScreenBounds(), renderer.backBuffer.Get(), to, filter);
   return SUCCEEDED(result) || Fail(u"Direct3DDevice9 StretchRect 失敗 箇所%s 戻り値 0x%08x", place, result);
 }
 
@@ -27,7 +28,8 @@ bool TransferScaled(Renderer& renderer, const Rect& picture) {
     const bool canSmooth = (renderer.device.Caps().StretchRectFilterCaps & D3DPTFILTERCAPS_MAGFLINEAR) != 0;
     return Stretch(renderer, picture, linear && canSmooth ? D3DTEXF_LINEAR : D3DTEXF_POINT, u"３");
   }
-  const bool drawn = DrawCopyPass(renderer, {{CopySource(renderer.screenTexture, ScreenBounds())}, renderer.backBuffer.Get(), picture, linear});
+  const bool drawn = DrawCopyPass(
+      renderer, {{CopySource(renderer.screenTexture, ScreenBounds())}, renderer.backBuffer.Get(), picture, linear});
   renderer.state.EndSceneIfBegun();
   return drawn;
 }
@@ -38,7 +40,8 @@ bool FillBackBuffer(Renderer& renderer, const Rect& picture) {
   const Rect whole = Rect::At({}, SizeOf(*renderer.backBuffer.Get()));
   if (IsWindowMode()) return Stretch(renderer, whole, D3DTEXF_NONE, u"１");
   if (whole == ScreenBounds()) return Stretch(renderer, whole, D3DTEXF_NONE, u"２");
-  return TransferScaled(renderer, picture) || Fail(u"サブバックバッファの内容をバックバッファへ転送する処理が失敗しました");
+  return TransferScaled(renderer, picture) ||
+         Fail(u"サブバックバッファの内容をバックバッファへ転送する処理が失敗しました");
 }
 
 void PaintAround(HWND window, const Rect& picture) {

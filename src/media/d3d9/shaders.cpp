@@ -34,14 +34,16 @@ void Shaders::Create(const Device& device) {
 }
 
 bool Shaders::CreateAll(const Device& device) {
-  for (const auto& [name, shaders] : {std::pair{"kUntextured", &untextured_}, {"kTextured", &textured_}, {"kOpaque", &opaque_}}) {
+  for (const auto& [name, shaders] :
+       {std::pair{"kUntextured", &untextured_}, {"kTextured", &textured_}, {"kOpaque", &opaque_}}) {
     for (int rule = 0; rule < kColorRuleCount; ++rule) {
       if (!CreateShader(device, standard_code::Find(Format("%s%d", name, rule)), (*shaders)[rule])) {
         return Fail(u"基本シェーダーオブジェクトの作成に失敗しました");
       }
     }
   }
-  return CreateShader(device, standard_code::kMask, mask_) || Fail(u"マスク処理用シェーダーオブジェクトの作成に失敗しました");
+  return CreateShader(device, standard_code::kMask, mask_) ||
+         Fail(u"マスク処理用シェーダーオブジェクトの作成に失敗しました");
 }
 
 IDirect3DPixelShader9* Shaders::For(const DrawSetup& setup) const {

@@ -170,8 +170,12 @@ bool StateCache::SetTargets(const Targets& targets) {
 bool StateCache::SetViewport(const Rect& area) {
   if (viewport_.Holds(area)) return true;
   EndSceneIfBegun();
-  const D3DVIEWPORT9 viewport{static_cast<DWORD>(area.left), static_cast<DWORD>(area.top),
-                              static_cast<DWORD>(area.Width()), static_cast<DWORD>(area.Height()), 0, 1};
+  const D3DVIEWPORT9 viewport{static_cast<DWORD>(area.left),
+                              static_cast<DWORD>(area.top),
+                              static_cast<DWORD>(area.Width()),
+                              static_cast<DWORD>(area.Height()),
+                              0,
+                              1};
   if (const HRESULT result = device_->SetViewport(&viewport); FAILED(result)) {
     return Fail(u"ビューポートのセットに失敗しました ErrorCode %x", result);
   }

@@ -16,7 +16,8 @@ D3DSURFACE_DESC Describe(IDirect3DSurface9& surface) {
 
 }  // namespace
 
-std::optional<Texture> Texture::Create(const Device& device, const TextureShape& shape, const TextureFailures& failures) {
+std::optional<Texture> Texture::Create(const Device& device, const TextureShape& shape,
+                                       const TextureFailures& failures) {
   Texture made;
   made.shape_ = shape;
   if (!(shape.faces == 1 ? made.CreateFlat(device, failures) : made.CreateCube(device))) return std::nullopt;
@@ -63,7 +64,8 @@ Surface CreateRenderTarget(const Device& device, Size size, D3DFORMAT format, Mu
 
 Surface CreateDepthSurface(const Device& device, Size size, D3DFORMAT format, Multisampling samples) {
   Surface surface;
-  device->CreateDepthStencilSurface(size.width, size.height, format, samples.type, samples.quality, FALSE, &surface, nullptr);
+  device->CreateDepthStencilSurface(size.width, size.height, format, samples.type, samples.quality, FALSE, &surface,
+                                    nullptr);
   return surface;
 }
 

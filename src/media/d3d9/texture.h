@@ -30,13 +30,16 @@ struct TextureFailures {
 class Texture {
  public:
   // A render target starts out clear.
-  static std::optional<Texture> Create(const Device& device, const TextureShape& shape, const TextureFailures& failures);
+  static std::optional<Texture> Create(const Device& device, const TextureShape& shape,
+                                       const TextureFailures& failures);
 
   explicit operator bool() const { return texture_ != nullptr; }
   const TextureShape& Shape() const { return shape_; }
   bool IsDrawable() const { return shape_.usage == D3DUSAGE_RENDERTARGET; }
   IDirect3DBaseTexture9* Get() const { return texture_.Get(); }
-  IDirect3DSurface9* SurfaceOf(int face = 0, int level = 0) const { return surfaces_.at(face * shape_.levels + level).Get(); }
+  IDirect3DSurface9* SurfaceOf(int face = 0, int level = 0) const {
+    return surfaces_.at(face * shape_.levels + level).Get();
+  }
 
  private:
   bool CreateFlat(const Device& device, const TextureFailures& failures);

@@ -98,8 +98,10 @@ TEST(Direct3D9, TheExDeviceDrawsTheSame) {
 
 TEST(Direct3D9, TurnsOddAndEvenSidesOntoWholePixels) {
   const test::RunningGraphics graphics(kApi);
-  for (const auto& [size, corner] : {std::pair{Size{4, 6}, Point{18, 17}}, {{5, 7}, {18, 17}}, {{5, 6}, {18, 18}}, {{4, 7}, {19, 17}}}) {
-    const int graph = CreateGraphFromBaseImageSimple(test::MakeImage(size, [](int x, int y) { return static_cast<std::uint32_t>(0xFF0000 | x << 12 | y << 4); }));
+  for (const auto& [size, corner] :
+       {std::pair{Size{4, 6}, Point{18, 17}}, {{5, 7}, {18, 17}}, {{5, 6}, {18, 18}}, {{4, 7}, {19, 17}}}) {
+    const int graph = CreateGraphFromBaseImageSimple(
+        test::MakeImage(size, [](int x, int y) { return static_cast<std::uint32_t>(0xFF0000 | x << 12 | y << 4); }));
     ClearDrawTarget();
     DrawGraphAt(corner, graph, false);
     const test::Picture expected = test::ReadDrawTarget();
@@ -125,7 +127,8 @@ TEST(Direct3D9, AMultisampledGraphIsResolvedWhenItIsRead) {
 TEST(Direct3D9, AnExplicitFormatGetsItsOwnPixelLayout) {
   const test::RunningGraphics graphics(kApi);
   constexpr int kA8B8G8R8 = 13;
-  const int graph = BuildGraphFromBaseImagesWithSettings({{.platformFormat = kA8B8G8R8}}, test::MakeQuarters(0xC08040, 0, 0, 0), nullptr, false, false);
+  const int graph = BuildGraphFromBaseImagesWithSettings({{.platformFormat = kA8B8G8R8}},
+                                                         test::MakeQuarters(0xC08040, 0, 0, 0), nullptr, false, false);
   EXPECT_EQ(test::DrawnPicture(graph).At(0, 0), 0xC08040u);
 }
 
@@ -199,7 +202,9 @@ TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
   Renderer& renderer = *CurrentRenderer();
   SceneState& scene = renderer.scene;
   for (const int slot : {0, 1}) {
-    scene.SetLight(slot, {.type = LightType::kDirectional, .ambient = {1, 0.5f, 0, 1}, .position = {1, 2, 3}, .direction = {0, 0, 1}});
+    scene.SetLight(
+        slot,
+        {.type = LightType::kDirectional, .ambient = {1, 0.5f, 0, 1}, .position = {1, 2, 3}, .direction = {0, 0, 1}});
     scene.SetLightEnable(slot, true);
   }
   scene.SetMaterial({.ambient = {0.5f, 0.5f, 0.5f, 1}}, {});
@@ -236,8 +241,9 @@ TEST(Direct3D9, LeavesNoObjectBehind) {
   }
   EXPECT_EQ(CurrentRenderer(), nullptr);
   EXPECT_EQ(device.Detach()->Release(), 0u);
-  for (const char* line : {"プログラマブルシェーダーを使用します\n", "ＤＸＴ５テクスチャフォーマットはD3DFMT_DXT5 です\n",
-                           "ピクセルシェーダーバージョンコード：300\n", "バックバッファロック転送の時間:"}) {
+  for (const char* line :
+       {"プログラマブルシェーダーを使用します\n", "ＤＸＴ５テクスチャフォーマットはD3DFMT_DXT5 です\n",
+        "ピクセルシェーダーバージョンコード：300\n", "バックバッファロック転送の時間:"}) {
     EXPECT_NE(log.Text().find(line), std::string::npos) << line << log.Text();
   }
 }

@@ -23,7 +23,8 @@ TEST(FormatTable, FallsBackOnWhatAPoorDeviceHas) {
       {kOneInt8, D3DFMT_UNKNOWN},   {kDrawableRgb16, D3DFMT_X1R5G5B5}, {kDrawableTwoFloat32, D3DFMT_A16B16G16R16F}};
   for (const auto& [kind, format] : cases) EXPECT_EQ(table.For(kind), format) << std::to_underlying(kind);
   EXPECT_EQ(table.For(DepthFormat::k32), D3DFMT_D24X8);
-  for (const char* line : {"ＤＸＴ１テクスチャフォーマットは使えません\n", "使用できる描画用ABGR整数16ビット型カラーフォーマットがありませんでした\n"}) {
+  for (const char* line : {"ＤＸＴ１テクスチャフォーマットは使えません\n",
+                           "使用できる描画用ABGR整数16ビット型カラーフォーマットがありませんでした\n"}) {
     EXPECT_NE(log.Text().find(line), std::string::npos) << line;
   }
 
@@ -36,7 +37,8 @@ TEST(RegisterBank, SendsTheHighestActiveLayerAndOnlyWhatChanges) {
   using Runs = std::map<int, std::vector<int>>;
   const auto commit = [&](LayerMask layers) {
     Runs runs;
-    bank.Commit(layers, [&](int first, std::span<const int> values) { runs[first].assign(values.begin(), values.end()); });
+    bank.Commit(layers,
+                [&](int first, std::span<const int> values) { runs[first].assign(values.begin(), values.end()); });
     return runs;
   };
   bank.SetValues(ConstantLayer::kBase, 0, std::array{1, 2, 3});

@@ -16,8 +16,10 @@ void PrepareProcess() { DeclareDpiAwareness(); }
 bool StartCom() { return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
 void EndCom() { CoUninitialize(); }
 
-void OfferBackends() { SetBackendFactory(GraphicsApi::kDirect3D11, d3d11::CreateBackend);
-  SetBackendFactory(GraphicsApi::kDirect3D9, d3d9::CreateBackend); }
+void OfferBackends() {
+  SetBackendFactory(GraphicsApi::kDirect3D11, d3d11::CreateBackend);
+  SetBackendFactory(GraphicsApi::kDirect3D9, d3d9::CreateBackend);
+}
 
 PhysicalMemory ReadPhysicalMemory() {
   MEMORYSTATUSEX status{.dwLength = sizeof(MEMORYSTATUSEX)};
