@@ -10,6 +10,11 @@ WindowContext Game::ContextForWindows() {
   return {ContextForText(), system, world, session.input, [this](int row) { sound.PlayEffectIfNamed(row); }};
 }
 
+bool Game::IsUnderMouse(Picture& picture) {
+  return GetPictureProperty(ContextForPictures(), picture, PictureProperty::kUnderMouse, session.input.mouse.position) >
+         0;
+}
+
 void Game::LoadWindowImages() {
   choiceWindow.LoadChoiceCursorImage(data.databases.system);
   messageWindow.LoadMessageWaitCursor(data.databases.system);

@@ -49,6 +49,8 @@ struct Game {
     return {ContextForText(), pictureImages, captures, masks, world.map, pictureWatch, lastCommand};
   }
 
+  bool IsUnderMouse(Picture& picture);
+
   // The wait cursor and the choice window's images.
   void LoadWindowImages();
 

@@ -1,16 +1,16 @@
 #include "runtime/shell/error_window.h"
 
 #include "media/base/bytes.h"
-#include "media/font/default_font.h"
 #include "media/font/draw_text.h"
-#include "media/graphics/draw_settings.h"
-#include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/screen.h"
 #include "media/io/disk.h"
 #include "media/window/window.h"
 #include "runtime/catalogue/messages.h"
+#include "runtime/shell/debug/debug_window.h"
+#include "runtime/shell/function_keys.h"
 #include "runtime/shell/modal_wait.h"
+#include "runtime/shell/overlay.h"
 #include "runtime/support/debug_log.h"
 #include "runtime/support/game_paths.h"
 #include "runtime/support/game_profile.h"
@@ -24,14 +24,13 @@ using namespace varur;
 
 constexpr int kBandTop = 192;
 constexpr int kBandBottom = 288;
+constexpr Rgb kBandColor{0, 50, 0};
 constexpr int kBandOpacity = 240;
 constexpr int kTextLeft = 10;
 constexpr int kMessageTop = 200;
 constexpr int kLocationTop = 234;
 constexpr int kExtraTop = 260;
 constexpr int kLineHeight = 10;
-constexpr int kFontSize = 11;
-constexpr int kFontThickness = 5;
 constexpr int kPassesUntilHeldKeyCounts = 10;
 
 std::u16string ErrorLogPath() { return Utf8ToWide(ExecutableFolder() + "Game_ErrorLog.txt"); }
@@ -54,9 +53,7 @@ void DropGameFolder(ErrorReport& report) {
     if (text->starts_with(folder)) text->erase(0, folder.size());
 }
 
-void DrawLine(int top, std::string_view text) {
-  DrawTextDefaultFont({kTextLeft, top}, text, MakeScreenColorCode(255, 255, 255));
-}
+void DrawLine(int top, std::string_view text) { overlay::Write({kTextLeft, top}, text); }
 
 void DrawInHalvesIfWide(int top, std::string_view text) {
   if (MeasureTextWidthDefaultFont(text) < ScreenWidth()) return DrawLine(top, text);
@@ -66,19 +63,13 @@ void DrawInHalvesIfWide(int top, std::string_view text) {
 }
 
 void ShowBand(const ErrorReport& report) {
-  SetDefaultFontName(GetMessageText("Meiryo"));
-  SetDefaultFontSize(kFontSize);
-  SetDefaultFontType(FontType::kAntialiasing);
-  SetDefaultFontThickness(kFontThickness);
+  overlay::UseSmallFont();
 
   // An error may come while a frame is being drawn into a graph, where the band would never be seen.
   const int target = GetDrawTargetScreen();
   if (target != kBackScreen) SetDrawTargetScreen(kBackScreen);
 
-  SetBlendModeAndParam(BlendMode::kAlpha, kBandOpacity);
-  FillRectangleShape({0, kBandTop, ScreenWidth(), kBandBottom}, MakeScreenColorCode(0, 50, 0));
-  SetBlendModeAndParam(BlendMode::kNone, 255);
-  SetBrightnessColor(255, 255, 255);
+  overlay::Fill({0, kBandTop, ScreenWidth(), kBandBottom}, kBandColor, kBandOpacity);
   DrawInHalvesIfWide(kMessageTop, report.message);
   DrawInHalvesIfWide(kLocationTop, report.location);
   DrawLine(kExtraTop, report.extra);
@@ -98,11 +89,9 @@ void AddToDebugLog(const ErrorReport& report, const CommandLocation& last) {
 
 // A key that was already down counts only after a moment, so that the band is at least seen.
 bool WaitForDismissal(GameRun& run) {
-  int heldPasses = 0;
+  PressOrHold decide(kPassesUntilHeldKeyCounts);
   return WaitModally(run, [&](const InputState& input) {
-    if (input.FunctionKey(11).held || input.FunctionKey(12).held) return true;
-    heldPasses = input.decide.held || input.mouse.left.held ? heldPasses + 1 : 0;
-    return input.decide.pressed || input.mouse.left.pressed || heldPasses > kPassesUntilHeldKeyCounts;
+    return LeaveByFunctionKey(run) || decide.Fires({input.decide, input.mouse.left});
   });
 }
 
@@ -111,7 +100,7 @@ bool WaitForDismissal(GameRun& run) {
 void RunErrorWindow(GameRun& run, ErrorReport report) {
   Game& game = run.game;
   if (game.system.resetInProgress || game.system.sceneState != SceneState::kRunning) return;
-  game.masks.SelectMasking(0);
+  overlay::Begin(game);
   if (report.flush == FlushSaves::kYes) run.interpreter.Saves().FlushPendingSaveWrites();
 
   DropGameFolder(report);
@@ -122,7 +111,8 @@ void RunErrorWindow(GameRun& run, ErrorReport report) {
   ShowBand(report);
   AddToDebugLog(report, run.game.lastCommand);
   game.session.lastErrorWindowText = report.message + "\n" + report.location + "\n" + report.extra;
-  if (WaitForDismissal(run)) SetDefaultFontSize(game.screen.basicFontSize);
+  UpdateDebugWindow();
+  if (WaitForDismissal(run)) overlay::RestoreFontSize(game);
 }
 
 void DeleteErrorLog() { disk::Delete(ErrorLogPath()); }

@@ -56,6 +56,7 @@ void DrawFrame(GameRun& run) {
     run.interpreter.DrawKeyInput();
   }
 
+  run.shell.statusLine.UpdateTitleAndDebugInfo(run);
   game.filters.ApplyFilters(game.screen, FilterStage::kAfterFrame);
   game.system.reloadSprites = false;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "media/graphics/screen.h"
+#include "runtime/shell/debug/debug_window.h"
 #include "runtime/shell/frame_step.h"
+#include "runtime/shell/function_keys.h"
 #include "runtime/support/game_profile.h"
 #include "runtime/support/poll_input.h"
 
@@ -36,6 +38,8 @@ void FrameLoop::RunFrame() {
 
   StepAndDraw(draw);
   if (game.system.sceneState == SceneState::kQuit) return;
+  UpdateDebugWindow();
+  HandleFunctionKeys(run_);
   meter_.CountFrame(run_.clock.NowMs(), game.screen);
   SteerPlayback();
 }
@@ -50,6 +54,7 @@ void FrameLoop::StepAndDraw(bool draw) {
 
   pacer_.NoteDrawn(draw && !system.drawingSuppressed);
   if (!pacer_.LastFrameDrew()) return;
+  meter_.MeasureFrameTiming(run_.clock.NowMs(), run_.game.screen);
   DrawFrame(run_);
   system.drawDurationUs = run_.clock.NowUs() - drawStart;
 }

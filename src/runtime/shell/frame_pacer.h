@@ -23,9 +23,6 @@ class FramePacer {
   // Lets a frame count as late after this time; nothing is the normal period.
   void Hurry(std::optional<int> periodMs) { periodMs_ = periodMs.value_or(normalPeriodMs_); }
 
-  // What the coarse pacing has waited since the precise one last ran, as a negative number.
-  std::int64_t OwedWaitMs() const { return owedWaitMs_; }
-
  private:
   void WaitPrecisely();
   bool WaitCoarsely();
@@ -37,7 +34,7 @@ class FramePacer {
 
   std::array<std::int64_t, 3> elapsedMs_;  // Of the last frames, the newest first.
   std::int64_t lastFrameUs_;
-  std::int64_t owedWaitMs_ = 0;
+  std::int64_t owedWaitMs_ = 0;  // What the coarse pacing has waited since the precise one last ran, negated.
   std::int64_t lateMs_ = 0;
   bool skippedLast_ = false;
   bool lastDrew_ = false;

@@ -1,5 +1,7 @@
 #include "runtime/shell/frame_step.h"
 
+#include "media/graphics/draw_target.h"
+#include "media/graphics/screen.h"
 #include "media/window/window.h"
 
 namespace kest {
@@ -46,6 +48,11 @@ void CompleteLoad(GameRun& run) {
   LoadCommonEvents(game.data.commonEvents);
   run.interpreter.PrecompileCommonEvents();
   UpdateEvents(run.interpreter.Context(), Appearance::kKeep);
+
+  if (std::exchange(run.clearScreenAfterLoad, false)) {
+    varur::ClearDrawTarget();
+    varur::FlipScreen();
+  }
 }
 
 void UpdateBackground(Game& game, const WorldContext& context) {

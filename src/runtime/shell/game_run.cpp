@@ -10,9 +10,6 @@
 namespace kest {
 namespace {
 
-constexpr int kInformationInTestPlay = 1;
-constexpr int kInformationTitleRequest = -10;
-
 std::optional<GameData> LoadGameData(const BasicData& basic) {
   GameData data{.basic = basic};
   if (!LoadCommonEvents(data.commonEvents)) return std::nullopt;
@@ -43,18 +40,19 @@ void PrepareScreen(Game& game) {
 
   game.screen.SetFrameSkip(PlayerSettings().frameSkip);
   PlayerSettings().frameSkip = game.screen.frameSkip;
-  game.system.informationDisplayMode = TestPlayMode() ? kInformationInTestPlay : kInformationTitleRequest;
+  game.system.informationMode = TestPlayMode() ? InformationMode::kFrameRate : InformationMode::kRewriteTitle;
 }
 
 }  // namespace
 
-std::unique_ptr<GameRun> GameRun::Start(Session& session, const BasicData& basic, FrameClock& clock) {
+std::unique_ptr<GameRun> GameRun::Start(Session& session, ShellSession& shell, const BasicData& basic,
+                                        FrameClock& clock) {
   auto data = LoadGameData(basic);
   if (!data) return nullptr;
   session.replay.Restart();
   ResetInputState(session.input);
 
-  auto run = std::make_unique<GameRun>(session, std::move(*data), clock);
+  auto run = std::make_unique<GameRun>(session, shell, std::move(*data), clock);
   PrepareScreen(run->game);
   run->interpreter.PrecompileCommonEvents();
   ShowStartUpGauge(StartUpStep::kPrecompiled);

@@ -6,15 +6,26 @@
 #include "runtime/interpreter/game.h"
 #include "runtime/interpreter/interpreter.h"
 #include "runtime/shell/frame_clock.h"
+#include "runtime/shell/status_line.h"
 
 namespace kest {
 
+// What the shell's displays and keys remember across resets.
+struct ShellSession {
+  StatusLine statusLine;
+  int picturePage = 0;
+  bool windowsKeyWasPressed = false;
+};
+
+enum class F11Action { kNone, kSwitchFullScreen, kReloadData };
+
 struct GameRun {
   // Reads the game's data and builds its state. Null, after a message, when it is unusable.
-  static std::unique_ptr<GameRun> Start(Session& session, const BasicData& basic, FrameClock& clock);
+  static std::unique_ptr<GameRun> Start(Session& session, ShellSession& shell, const BasicData& basic,
+                                        FrameClock& clock);
 
-  GameRun(Session& session, GameData data, FrameClock& frameClock)
-      : game(session, std::move(data)), clock(frameClock) {}
+  GameRun(Session& session, ShellSession& shellSession, GameData data, FrameClock& frameClock)
+      : game(session, std::move(data)), shell(shellSession), clock(frameClock) {}
 
   // Sets the scene running. From here on errors reach the error window.
   void Begin();
@@ -23,7 +34,10 @@ struct GameRun {
 
   Game game;
   Interpreter interpreter{game};
+  ShellSession& shell;
   FrameClock& clock;
+  F11Action pendingF11 = F11Action::kNone;
+  bool clearScreenAfterLoad = false;
 };
 
 }  // namespace kest

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "media/base/geometry.h"
 #include "runtime/support/errors.h"
 
 namespace kest::host {
@@ -31,5 +32,17 @@ bool ShowSystemMessageBox(std::string_view text, std::string_view title, BoxButt
 // Whether the player has maximised the main window is known once this hook is installed.
 void InstallWindowProcHook();
 bool IsWindowMaximised();
+// As the buttons of its title bar would.
+void SetWindowMaximised(bool maximised);
+// With its frame, on the desktop.
+varur::Rect MainWindowRect();
+// The largest client area that a window with a title bar has on the primary monitor.
+varur::Size FullScreenClientSize();
+
+// Some keyboards report this key to the system only.
+bool IsPrintScreenDown();
+
+// In the program that the player uses for such files.
+void OpenDocument(std::string_view path);
 
 }  // namespace kest::host

@@ -1,5 +1,7 @@
 #include "runtime/shell/modal_wait.h"
 
+#include <algorithm>
+
 #include "runtime/support/poll_input.h"
 
 namespace kest {
@@ -15,6 +17,11 @@ bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& don
   }
   run.Quit();
   return false;
+}
+
+bool PressOrHold::Fires(std::initializer_list<Button> buttons) {
+  heldPasses_ = std::ranges::any_of(buttons, &Button::held) ? heldPasses_ + 1 : 0;
+  return heldPasses_ > passes_ || std::ranges::any_of(buttons, &Button::pressed);
 }
 
 }  // namespace kest

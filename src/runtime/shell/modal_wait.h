@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "runtime/shell/game_run.h"
 
@@ -9,5 +10,17 @@ namespace kest {
 
 // Polls the input about once a frame until `done`. If the program is to end first, it ends the run and returns false.
 bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& done);
+
+// Watches some buttons, pass by pass, for one that is newly pressed or has stayed down for more than `passes`.
+class PressOrHold {
+ public:
+  explicit PressOrHold(int passes) : passes_(passes) {}
+
+  bool Fires(std::initializer_list<Button> buttons);
+
+ private:
+  int passes_;
+  int heldPasses_ = 0;
+};
 
 }  // namespace kest

@@ -4,6 +4,7 @@
 #include "media/graphics/graph_restore.h"
 #include "media/graphics/graph_settings.h"
 #include "media/library/library.h"
+#include "runtime/shell/debug/debug_window.h"
 #include "runtime/shell/download/download_manager.h"
 #include "runtime/shell/error_window.h"
 #include "runtime/shell/host.h"
@@ -29,16 +30,18 @@ int RunGame(std::string_view commandLine) {
 }
 
 Runtime::Runtime(std::string_view commandLine, FrameClock& clock) : clock_(clock) {
-  basic_ = FindGame(ParseCommandLine(commandLine));
+  const CommandLine options = ParseCommandLine(commandLine);
+  basic_ = FindGame(options);
   if (!basic_) return;
   ReadGameIni();
   frameSkip_ = PlayerSettings().frameSkip;
   if (!StartLibraryFor(*basic_)) return;
-  FinishStartUp();
+  FinishStartUp(options);
   BeginRun();
 }
 
 Runtime::~Runtime() {
+  DestroyDebugWindow();
   EndRun();
   archives_.reset();
   session_.midi->ClearMidiPlayList();
@@ -48,7 +51,7 @@ Runtime::~Runtime() {
   varur::ShutdownLibrary();
 }
 
-void Runtime::FinishStartUp() {
+void Runtime::FinishStartUp(const CommandLine& options) {
   ShowStartUpGauge(StartUpStep::kLibrary);
   clock_.WaitMs(kPauseAfterStartMs);
   fonts_.emplace();
@@ -57,6 +60,7 @@ void Runtime::FinishStartUp() {
   varur::SetImageLoadOptionFlag(false);
   DeleteErrorLog();
   ShowStartUpGauge(StartUpStep::kFiles);
+  if (options.debugWindow && PlayerSettings().windowModeFlag != 0) CreateDebugWindow();
 
   session_.midi = CreateMidiPlayer(*basic_);
   session_.downloader = std::make_unique<DownloadManager>(clock_);
@@ -76,9 +80,8 @@ bool Runtime::RunFrame() {
 
 void Runtime::BeginRun() {
   ReloadBasicData(*basic_);
-  run_ = GameRun::Start(session_, *basic_, clock_);
+  run_ = GameRun::Start(session_, shell_, *basic_, clock_);
   if (!run_) return;
-  ShowGameTitle(*basic_);
   varur::SetGraphRestoreCallback([this] { run_->game.ReloadGraphics(ReloadMode::kRefill); });
   run_->Begin();
   loop_.emplace(*run_, meter_);

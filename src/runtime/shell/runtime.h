@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/shell/command_line.h"
 #include "runtime/shell/frame_loop.h"
 #include "runtime/shell/game_files.h"
 #include "runtime/support/errors.h"
@@ -30,7 +31,7 @@ class Runtime final : ErrorReporter {
   int ExitCode() const { return run_ ? run_->game.system.exitCode : 1; }
 
  private:
-  void FinishStartUp();
+  void FinishStartUp(const CommandLine& options);
   void BeginRun();
   void EndRun();
 
@@ -46,6 +47,7 @@ class Runtime final : ErrorReporter {
   std::optional<PrivateFonts> fonts_;
   std::optional<PreloadedArchives> archives_;
   Session session_;
+  ShellSession shell_;
   FrameMeter meter_;
 
   std::unique_ptr<GameRun> run_;

@@ -17,6 +17,7 @@
 #include "runtime/shell/host.h"
 #include "runtime/shell/screen_geometry.h"
 #include "runtime/shell/start_up_title.h"
+#include "runtime/shell/window_size.h"
 #include "runtime/support/files.h"
 #include "runtime/support/settings.h"
 #include "runtime/support/text_encoding.h"
@@ -26,8 +27,6 @@ namespace {
 
 using namespace varur;
 
-constexpr int kIconResource = 100;
-constexpr int kWindowStyle = 7;
 constexpr int kRefreshRate = 60;
 
 std::string BasicDataPath() { return GameDataPath() + "BasicData/Game.dat"; }
@@ -52,7 +51,7 @@ void ConfigureLibrary(const BasicData& basic) {
   SetWindowIconResource(kIconResource);
   SetRunWhileInactive(true);
   SetWindowResizable(true, true);
-  SetWindowStyleIndex(kWindowStyle);
+  SetWindowStyleIndex(kFramedWindowStyle);
   SetWindowExtendRate(1.0);
   ShowGameTitle(basic);
 }

@@ -8,6 +8,11 @@
 namespace kest {
 namespace {
 
+bool ContinuesCharacter(char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+namespace {
+
 constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view kLettersAndDigits = kBase64Digits.substr(0, 62);
 constexpr std::string_view kPlainUrlPunctuation = "&*-.=_";
@@ -26,8 +31,14 @@ std::string ReplaceAll(std::string_view text, std::string_view search, std::stri
 }
 
 std::string_view LeadingCharacters(std::string_view text, std::size_t maxBytes) {
-  while (maxBytes > 0 && maxBytes < text.size() && (text[maxBytes] & 0xC0) == 0x80) --maxBytes;
+  while (maxBytes > 0 && maxBytes < text.size() && ContinuesCharacter(text[maxBytes])) --maxBytes;
   return text.substr(0, maxBytes);
+}
+
+std::string_view TrailingCharacters(std::string_view text, std::size_t maxBytes) {
+  if (text.size() > maxBytes) text.remove_prefix(text.size() - maxBytes);
+  while (!text.empty() && ContinuesCharacter(text.front())) text.remove_prefix(1);
+  return text;
 }
 
 std::string ToLowerAscii(std::string_view text) {

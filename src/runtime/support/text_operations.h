@@ -13,6 +13,7 @@ std::string ReplaceAll(std::string_view text, std::string_view search, std::stri
 
 // As much of the text as fits in `maxBytes` without cutting a character.
 std::string_view LeadingCharacters(std::string_view text, std::size_t maxBytes);
+std::string_view TrailingCharacters(std::string_view text, std::size_t maxBytes);
 
 // Only A to Z change.
 std::string ToLowerAscii(std::string_view text);

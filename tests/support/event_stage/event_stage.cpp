@@ -37,7 +37,7 @@ EventStage::EventStage(const GameBuilder& builder) : process_(kProfile), basic_(
 
 void EventStage::Restart() {
   run.reset();
-  run = kest::GameRun::Start(session, basic_, clock_);
+  run = kest::GameRun::Start(session, shell_, basic_, clock_);
   if (!run) throw std::runtime_error("The game does not load: " + errors.Text());
   run->Begin();
   Step();

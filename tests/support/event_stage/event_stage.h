@@ -43,6 +43,7 @@ class EventStage {
   RunningGraphics library_;
   kest::BasicData basic_;
   kest::FrameClock clock_;
+  kest::ShellSession shell_;
 
  public:
   ErrorRecorder errors;

@@ -19,11 +19,8 @@ struct TransferTarget {
   Point position;  // In half tiles.
 };
 
-// Of one of the system database's three sound types.
-struct SoundRowCounts {
-  int own = 0;    // Without the spare rows, so also the first of those.
-  int added = 0;  // Spare rows in use.
-};
+// What the window's title shows. The last two ask for it to be written again, and then turn into the first two.
+enum class InformationMode { kTitle = 0, kFrameRate = 1, kRewriteTitle = -10, kRewriteFrameRate = -11 };
 
 enum ChoiceOption : std::uint8_t {
   kChoiceEndsOnLeft = 1 << 0,
@@ -43,11 +40,9 @@ struct SystemState {
   SceneState sceneState = SceneState::kReset;
   int exitCode = 0;  // Of the process, once the scene has quit.
   bool resetInProgress = false;
-  bool mapStateLoaded = false;
   bool oldDataFlag = false;
   bool transferPending = false;
   TransferTarget pendingTransferTarget;
-  std::array<SoundRowCounts, 3> soundRows;  // Music, background sounds, effects.
 
   // Drawing.
   ScreenTransition transition;
@@ -84,10 +79,9 @@ struct SystemState {
   int choiceSelection = -1;
 
   // The frame loop's and the information line's.
-  int owedWaitMs = 0;
   std::array<std::int64_t, 5> frameTraceUs{};  // The newest first.
   std::int64_t drawDurationUs = 0;
-  int informationDisplayMode = 0;
+  InformationMode informationMode = InformationMode::kTitle;
 };
 
 }  // namespace kest

@@ -1,13 +1,16 @@
 #include "runtime/shell/host.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <vector>
 
 #include "media/base/win/wide.h"
-#include "media/window/window.h"
+#include "media/window/win/hwnd.h"
 #include "runtime/support/platform.h"
 #include "runtime/support/text_encoding.h"
+#include "runtime/support/text_operations.h"
 
 namespace kest::host {
 namespace {
@@ -76,5 +79,24 @@ void InstallWindowProcHook() {
 }
 
 bool IsWindowMaximised() { return windowMaximised; }
+
+void SetWindowMaximised(bool maximised) {
+  SendMessageW(varur::MainHwnd(), WM_SYSCOMMAND, maximised ? SC_MAXIMIZE : SC_RESTORE, 0);
+}
+
+varur::Rect MainWindowRect() {
+  RECT outer{};
+  GetWindowRect(varur::MainHwnd(), &outer);
+  return varur::FromWindows(outer);
+}
+
+varur::Size FullScreenClientSize() { return {GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)}; }
+
+bool IsPrintScreenDown() { return GetAsyncKeyState(VK_SNAPSHOT) < 0; }
+
+void OpenDocument(std::string_view path) {
+  const std::u16string file = Utf8ToWide(ReplaceAll(path, "/", "\\"));
+  ShellExecuteW(varur::MainHwnd(), L"open", AsWide(file), nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 }  // namespace kest::host

@@ -1,6 +1,7 @@
 #include "runtime/shell/host.h"
 
 #include "support/native/shell/machine.h"
+#include "support/native/window/headless_desktop.h"
 
 test::ShellMachine& test::Machine() {
   static ShellMachine machine;
@@ -25,6 +26,13 @@ bool ShowSystemMessageBox(std::string_view text, std::string_view title, BoxButt
 }
 
 void InstallWindowProcHook() {}
-bool IsWindowMaximised() { return false; }
+bool IsWindowMaximised() { return test::Desktop().maximised; }
+void SetWindowMaximised(bool maximised) { test::MaximiseWindowNow(maximised); }
+varur::Rect MainWindowRect() { return test::Desktop().outer; }
+varur::Size FullScreenClientSize() { return Machine().fullScreenClient; }
+
+bool IsPrintScreenDown() { return false; }
+
+void OpenDocument(std::string_view path) { Machine().openedDocuments.emplace_back(path); }
 
 }  // namespace kest::host

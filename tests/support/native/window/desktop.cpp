@@ -73,6 +73,8 @@ void SetWindowFocus(bool focused) {
   PostToWindow([=] { QueueWindowActivation(MainWindow(), focused); });
 }
 
+void MaximiseWindowNow(bool maximised) { Maximise(maximised); }
+
 void SetWindowMaximised(bool maximised) {
   PostToWindow([=] { Maximise(maximised); });
 }

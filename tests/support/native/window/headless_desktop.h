@@ -41,6 +41,9 @@ HeadlessDesktop& Desktop();
 // Runs the action inside the next pump pass, as a message would. Any thread may post.
 void PostToWindow(std::function<void()> action);
 
+// As a message that is sent, not posted.
+void MaximiseWindowNow(bool maximised);
+
 // What the user does. Each takes effect in the next pump pass.
 void CloseWindow();
 void SetWindowFocus(bool focused);
