@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <span>
 
 #include "media/base/bytes.h"
@@ -32,7 +33,7 @@ int TakeNumber(ByteReader& input) {
     case 13: return input.Read<std::int8_t>();
     case 14: return input.Read<std::int16_t>();
     case 15: return input.Read<std::int32_t>();
-    default: return (tag & 15) - 2;
+    default: return (tag & 15) < 8 ? tag & 1 : (tag & 7) - 2 + (tag >> 4);
   }
 }
 
@@ -43,12 +44,26 @@ std::string TakeText(ByteReader& input) {
   return tag < 128 ? kTexts[tag % std::size(kTexts)] : std::string(varur::AsText(input.Take(tag % 32)));
 }
 
+// The code and operation of every form that the table knows, and one that it does not.
+std::vector<EventCommand> ListHeads() {
+  std::vector<EventCommand> heads = {{{0, 0}}};
+  std::set<const CommandForm*> seen = {nullptr};
+  for (int code = 0; code < 1000; ++code) {
+    for (int operation = 0; operation < 32; ++operation) {
+      for (const int word : {operation, operation | kPictureByCorners}) {
+        if (seen.insert(FindCommandForm({{code, word}})).second) heads.push_back({{code, word}});
+      }
+    }
+  }
+  return heads;
+}
+
 EventCommand TakeCommand(ByteReader& input) {
-  EventCommand command = {.numbers = {Byte(input)}};
+  static const std::vector<EventCommand> heads = ListHeads();
+  EventCommand command = heads[Byte(input) % heads.size()];
   const int shape = Byte(input);
-  const int word = Byte(input);
-  command.indent = shape & 3;
-  command.numbers.push_back((word & 31) | (word >> 5) << 8 | (shape & 4 ? kPictureByCorners : 0));
+  command.indent = (shape & 3) == 3;
+  command.numbers[1] |= (shape >> 2 & 7) << 8;
 
   const CommandForm* form = FindCommandForm(command);
   if (!form) return command;
@@ -91,7 +106,10 @@ void Play(ByteReader input) {
   while (input.Remaining() > 0) script += TakeCommand(input);
   if (parallelToo) stage.Game().data.commonEvents.events[0].commands = script;
   stage.Run(script);
-  for (int i = 0; i < 3; ++i) stage.Tap(kDecideKey);
+  for (int i = 0; i < 3; ++i) {
+    stage.Game().world.mainFrame.Innermost().waitFrames = 0;
+    stage.Tap(kDecideKey);
+  }
 
   const auto file = EncodeSave(SaveSnapshot(stage.Game()), stage.Game().data);
   if (file && !DecodeSave(*file, stage.Game())) std::abort();

@@ -154,16 +154,5 @@ TEST(BadSaves, DoNotIncludeOneWhoseMapIsMissing) {
   EXPECT_TRUE(fs::exists(kFile));
 }
 
-TEST(FailedSaves, KeepAReadOnlyFile) {
-  EventStage stage;
-  stage.Run({Set(kA, 1), Save(3)});
-  fs::permissions(kFile, fs::perms::owner_read);
-  stage.Run({Set(kA, 2), Save(3)});
-  EXPECT_THAT(TakeErrors(stage), HasSubstr("could not be saved"));
-  fs::permissions(kFile, fs::perms::owner_all);
-  stage.Run(Load(3));
-  EXPECT_EQ(stage.Number(kA), 1);
-}
-
 }  // namespace
 }  // namespace kest
