@@ -92,6 +92,7 @@ struct InterpolatedAlpha {};
 struct YuvToRgb {
   int chromaGraph = -1;  // the source's size, or a half or a quarter of it either way
   bool alphaInRightHalf = false;
+  bool limitedRange = false;  // black is 16 and white 235
 };
 
 // The last four do nothing in software drawing.

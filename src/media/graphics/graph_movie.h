@@ -10,10 +10,9 @@ namespace varur {
 
 struct GraphReloadSource;
 
-inline constexpr int kKeepMoviePlayType = -1;
-
 // All give -1 for an invalid graph. For a graph without a movie Play gives -1 too, which makes it the test for one;
-// the others give 0. `bySystem` marks the pause that comes with losing the focus, and its end.
+// the others give 0. `bySystem` marks the pause that comes with losing the focus, and its end. The play
+// types are those of movie.h.
 namespace graph_movie {
 int Play(int graph, int playType, bool bySystem = false);
 int Pause(int graph, bool bySystem = false);

@@ -155,6 +155,8 @@ bool Holds(std::span<const std::byte> frame, YuvLayout layout, Size size) {
 
 }  // namespace
 
+Size YuvChromaGroup(YuvLayout layout) { return LayOut(layout, {}).group; }
+
 std::size_t YuvFrameSize(YuvLayout layout, Size size) { return LayOut(layout, size).byteCount; }
 
 std::size_t YuvChromaSize(YuvLayout layout, Size size) {

@@ -19,6 +19,9 @@ enum class YuvLayout {
   kYvyu,  // Y0 V Y1 U
 };
 
+// The pixels that share one U and one V.
+Size YuvChromaGroup(YuvLayout layout);
+
 // The bytes of a whole frame, and of the chroma plane that `SplitYuvPlanes` makes of it.
 std::size_t YuvFrameSize(YuvLayout layout, Size size);
 std::size_t YuvChromaSize(YuvLayout layout, Size size);

@@ -7,6 +7,7 @@
 #include "media/graphics/system.h"
 #include "media/input/input.h"
 #include "media/input/input_events.h"
+#include "media/movie/movie.h"
 #include "media/text_entry/ime.h"
 #include "media/text_entry/text_entry.h"
 
@@ -39,8 +40,15 @@ class Modules final : public WindowListener {
     ReacquireDevices();
   }
 
-  void PauseMedia() override { SuspendResumeSounds(true); }
-  void ResumeMedia() override { SuspendResumeSounds(false); }
+  void PauseMedia() override {
+    PauseMoviesOnDeactivation();
+    SuspendResumeSounds(true);
+  }
+
+  void ResumeMedia() override {
+    SuspendResumeSounds(false);
+    ResumeMoviesAfterActivation();
+  }
 
   void OnDevicesChanged() override { SetupPads(); }
   void OnMouseButton(MouseButton button, bool down, Point position) override {

@@ -11,6 +11,7 @@
 #include "media/font/font_system.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph_restore.h"
+#include "media/graphics/movie_frames.h"
 #include "media/graphics/soft_image.h"
 #include "media/graphics/system.h"
 #include "media/image/image_loading.h"
@@ -19,6 +20,7 @@
 #include "media/library/connections.h"
 #include "media/library/machine_check.h"
 #include "media/live2d/live2d.h"
+#include "media/movie/movie.h"
 #include "media/text_entry/text_entry.h"
 #include "media/window/window_life.h"
 
@@ -61,6 +63,8 @@ bool StartModules() {
   StartUpSoundSystem();
   InitBaseImageManager();
   InitSoftImageHandleType();
+  StartUpMovieSystem();
+  SetMovieOpener(OpenGraphMovie);
   AddGraphicsListener(GetFontGraphicsListener());
   if (StartUpGraphics() < 0) return false;
   InitCharInputBuffer();
@@ -82,6 +86,7 @@ void EndModules() {
   TerminateSoftImageHandleType();
   StopInputDevices();
   EndCharInputBuffer();
+  ShutDownMovieSystem();
   ShutDownSoundSystem();
   ShutDownSoundConvertPlatform();
   EndWindowAndLoading();

@@ -15,6 +15,7 @@
 #include "media/graphics/soft_image.h"
 #include "media/image/image_loading.h"
 #include "media/image/image_operations.h"
+#include "media/movie/movie.h"
 #include "support/drawing/drawing.h"
 #include "support/log_capture/log_capture.h"
 

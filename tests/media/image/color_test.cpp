@@ -45,7 +45,7 @@ TEST(ColorTables, RoundDownAndSaturate) {
   EXPECT_EQ(kDivideTable[255][0], 0);
   EXPECT_EQ(kDivideTable[100][50], 255);
   EXPECT_EQ(kDivideTable[50][100], 127);
-  EXPECT_EQ(kYuvCoefficientTables.y[235] >> YuvCoefficientTables::kFractionBits, 254);
+  EXPECT_EQ(ColorFromLimitedYuv(235, 128, 128).Argb(), 0xFFFEFEFE);
 }
 
 }  // namespace

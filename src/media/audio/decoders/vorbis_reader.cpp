@@ -54,8 +54,8 @@ class VorbisReader final : public SoundReader {
       lastLink_ = link;
     }
     loop_ = LoopAreaInComments(*ov_comment(&file_, 0), totalFrames_);
-    // Opening a chain leaves the library past a first link that fills only one page.
-    if (ov_streams(&file_) > 1) Seek(0);
+    // Opening a chain or a movie leaves the library past a first sound that fills only one page.
+    if (ov_streams(&file_) > 1 || ov_pcm_tell(&file_) != 0) Seek(0);
     return true;
   }
 
@@ -75,9 +75,23 @@ class VorbisReader final : public SoundReader {
     return {};
   }
 
-  void Seek(std::int64_t frame) override { ended_ = frame >= totalFrames_ || ov_pcm_seek(&file_, frame) != 0; }
+  void Seek(std::int64_t frame) override {
+    ended_ = frame >= totalFrames_ || (ov_pcm_seek(&file_, frame) != 0 && !DecodeUpTo(frame));
+  }
 
  private:
+  // The library's own seek fails in a movie whose sound fills only one page.
+  bool DecodeUpTo(std::int64_t frame) {
+    if (ov_raw_seek(&file_, 0) != 0) return false;
+    for (float** dropped = nullptr; frame > 0;) {
+      const long count =
+          ov_read_float(&file_, &dropped, static_cast<int>(std::min<std::int64_t>(frame, 4096)), nullptr);
+      if (count <= 0) return false;
+      frame -= count;
+    }
+    return true;
+  }
+
   WaveFormat FormatOfLink(int link) {
     const vorbis_info& info = *ov_info(&file_, link);
     return {info.channels, static_cast<int>(info.rate)};

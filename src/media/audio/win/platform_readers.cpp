@@ -2,16 +2,37 @@
 
 #include <utility>
 
+#include "media/audio/win/acm_stream.h"
+#include "media/audio/win/media_foundation.h"
+#include "media/audio/win/system_readers.h"
+
 namespace varur {
 namespace {
+
+constexpr SoundReaderEntry kSystemReaders[] = {
+    {SoundReaderKind::kAcm, OpenAcmWaveReader},
+    {SoundReaderKind::kAcmMp3, OpenAcmMp3Reader},
+    {SoundReaderKind::kDirectShowMp3, DecodeMp3ThroughDirectShow},
+    {SoundReaderKind::kMediaFoundation, OpenMediaFoundationReader},
+};
 
 bool started = false;
 
 }  // namespace
 
-int StartUpSoundConvertPlatform() { return std::exchange(started, true) ? -1 : 0; }
-int ShutDownSoundConvertPlatform() { return std::exchange(started, false) ? 0 : -1; }
+int StartUpSoundConvertPlatform() {
+  if (std::exchange(started, true)) return -1;
+  LoadAcm();
+  return 0;
+}
 
-std::span<const SoundReaderEntry> PlatformSoundReaders() { return {}; }
+int ShutDownSoundConvertPlatform() {
+  if (!std::exchange(started, false)) return -1;
+  EndMediaFoundation();
+  FreeAcm();
+  return 0;
+}
+
+std::span<const SoundReaderEntry> PlatformSoundReaders() { return kSystemReaders; }
 
 }  // namespace varur

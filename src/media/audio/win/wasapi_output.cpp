@@ -4,30 +4,15 @@
 #include "media/audio/win/outputs.h"
 #include "media/audio/win/wasapi_stream.h"
 #include "media/base/log.h"
-
-// COM interfaces have no virtual destructor; an object deletes itself.
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#include "media/base/win/com_object.h"
 
 namespace varur {
 namespace {
 
 // Is called on a thread of the system, so it only takes note.
-class AudioDeviceWatcher final : public IMMNotificationClient {
+class AudioDeviceWatcher final : public ComObject<IMMNotificationClient> {
  public:
   bool TakeChange() { return defaultDeviceChanged_.exchange(false); }
-
-  STDMETHODIMP QueryInterface(REFIID id, void** object) override {
-    const bool known = id == __uuidof(IUnknown) || id == __uuidof(IMMNotificationClient);
-    *object = known ? this : nullptr;
-    if (known) AddRef();
-    return known ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   STDMETHODIMP OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR) override {
     if (flow == eRender && role == eConsole) defaultDeviceChanged_ = true;
@@ -39,7 +24,6 @@ class AudioDeviceWatcher final : public IMMNotificationClient {
   STDMETHODIMP OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { return S_OK; }
 
  private:
-  std::atomic<ULONG> references_ = 0;
   std::atomic<bool> defaultDeviceChanged_ = false;
 };
 
@@ -88,7 +72,7 @@ class WasapiOutput final : public SoundOutput {
   }
 
   Mixer mixer_;
-  ComPtr<AudioDeviceWatcher> watcher_ = new AudioDeviceWatcher;
+  ComPtr<AudioDeviceWatcher> watcher_ = MakeComObject<AudioDeviceWatcher>();
   ComPtr<IMMDeviceEnumerator> devices_;
   std::unique_ptr<WasapiStream> stream_;
   std::atomic<bool> open_ = false;

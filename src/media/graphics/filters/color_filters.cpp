@@ -37,8 +37,10 @@ std::array<std::uint8_t, 256> MakeLevelTable(const LevelRanges& ranges) {
   return table;
 }
 
-// Full-range YCbCr, with 15 fraction bits.
-ColorU8 ColorFromYuv(ColorU8 luma, ColorU8 chroma) {
+ColorU8 ColorFromYuv(ColorU8 luma, ColorU8 chroma, const YuvToRgb& yuv) {
+  if (yuv.limitedRange) return ColorFromLimitedYuv(luma.blue, chroma.blue, chroma.green);
+
+  // With 15 fraction bits.
   const int y = luma.blue << 15;
   const int u = chroma.blue - 128;
   const int v = chroma.green - 128;
@@ -131,7 +133,7 @@ int Apply(const GraphFilterInfo& info, const YuvToRgb& yuv) {
     return row[std::min(at.x / block->width + shift, chroma->width - 1)];
   };
   if (!yuv.alphaInRightHalf) {
-    return MapPixelsAt(info, [&](ColorU8 luma, Point at) { return ColorFromYuv(luma, chromaAt(at, 0)); });
+    return MapPixelsAt(info, [&](ColorU8 luma, Point at) { return ColorFromYuv(luma, chromaAt(at, 0), yuv); });
   }
 
   const Size whole = *QueryGraphDimensions(info.source);
@@ -140,8 +142,8 @@ int Apply(const GraphFilterInfo& info, const YuvToRgb& yuv) {
   const std::optional<BaseImage> right = ReadGraphRectToBaseImage(info.source, Rect::At({half.width, 0}, half));
   if (!right) return -1;
   return MapPixelsAt(info, [&](ColorU8 luma, Point at) {
-    ColorU8 color = ColorFromYuv(luma, chromaAt(at, 0));
-    color.alpha = ColorFromYuv(PixelRow(*right, at.y)[at.x], chromaAt(at, chroma->width / 2)).red;
+    ColorU8 color = ColorFromYuv(luma, chromaAt(at, 0), yuv);
+    color.alpha = ColorFromYuv(PixelRow(*right, at.y)[at.x], chromaAt(at, chroma->width / 2), yuv).red;
     return color;
   });
 }

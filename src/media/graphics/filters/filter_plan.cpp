@@ -127,7 +127,8 @@ float HalfWidth(int graph) { return static_cast<float>(QueryGraphDimensions(grap
 
 std::optional<FilterPlan> Plan(const Info& info, const YuvToRgb& yuv) {
   const std::string suffix = yuv.alphaInRightHalf ? "_RRA" : "";
-  if (yuv.chromaGraph < 0) return OnePass(info, "Y2uv2ToRgb" + suffix, {{HalfWidth(info.source)}});
+  const Vector4F range = yuv.limitedRange ? Vector4F{16.0f / 255, 1.164f, 1.596f / 1.402f} : Vector4F{0, 1, 1};
+  if (yuv.chromaGraph < 0) return OnePass(info, "Y2uv2ToRgb" + suffix, {range, {HalfWidth(info.source)}});
 
   const std::optional<Size> block = ChromaBlock(info.source, yuv);
   if (!block) return std::nullopt;
@@ -135,7 +136,8 @@ std::optional<FilterPlan> Plan(const Info& info, const YuvToRgb& yuv) {
   const auto [across, down] = ToFloat(*block);
   return Passes(info,
                 {{.shader = "Y2uv1ToRgb" + suffix,
-                  .constants = {{HalfWidth(info.source), HalfWidth(yuv.chromaGraph)},
+                  .constants = {range,
+                                {HalfWidth(info.source), HalfWidth(yuv.chromaGraph)},
                                 FirstByte(info.source),
                                 FirstByte(yuv.chromaGraph)},
                   .second = yuv.chromaGraph,

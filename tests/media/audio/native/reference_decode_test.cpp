@@ -5,16 +5,12 @@
 
 #include "../decoding.h"
 #include "support/harness/files.h"
+#include "support/movie_files/movie_files.h"
 
 namespace test {
 namespace {
 
 constexpr char kTwoSweeps[] = "-f lavfi -i 'aevalsrc=0.4*sin(2000*t*(1+t))|0.2*sin(5000*t):s=48000:d=1.5' ";
-
-FileBytes Ffmpeg(const std::string& arguments, const std::string& output) {
-  EXPECT_EQ(std::system(("ffmpeg -v error -nostdin -y " + arguments + " " + output).c_str()), 0);
-  return ReadBytes(output);
-}
 
 int LargestDifference(std::span<const std::int16_t> a, std::span<const std::int16_t> b) {
   int largest = 0;

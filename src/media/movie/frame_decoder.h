@@ -1,0 +1,33 @@
+// A source of numbered video frames that keeps no time of its own.
+#pragma once
+
+#include "media/movie/movie_clock.h"
+#include "media/movie/yuv_planes.h"
+
+namespace varur {
+
+struct VideoInfo {
+  Rect picture;  // The part of the planes that is shown.
+  FrameRate rate;
+  int totalFrames = 0;  // At least 1.
+};
+
+// It starts at frame 0, and is given only frames that exist.
+class FrameDecoder {
+ public:
+  FrameDecoder() = default;
+  FrameDecoder(const FrameDecoder&) = delete;
+  FrameDecoder& operator=(const FrameDecoder&) = delete;
+  virtual ~FrameDecoder() = default;
+
+  virtual VideoInfo Info() const = 0;
+
+  virtual void Seek(int frame) = 0;
+  // Playing has reached `due`, perhaps by wrapping around. Returns the frame that it has moved to.
+  virtual int PlayOnTo(int due) = 0;
+
+  // The current frame in limited range, valid until the next move. Null if it cannot be decoded.
+  virtual const YuvPlanes* Planes() = 0;
+};
+
+}  // namespace varur

@@ -1,0 +1,15 @@
+// The two ways in which Windows plays a movie. Each gives null for a file that it cannot play.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "media/movie/movie_player.h"
+
+namespace varur {
+
+// The path has backslashes. A file in an archive is played from a temporary copy.
+std::unique_ptr<MoviePlayer> OpenMediaFoundationMovie(const std::u16string& path);
+std::unique_ptr<MoviePlayer> OpenDirectShowMovie(const std::u16string& path);
+
+}  // namespace varur

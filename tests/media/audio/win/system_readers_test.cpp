@@ -1,0 +1,137 @@
+// Each of the system's readers, forced in turn on files that ffmpeg writes.
+#include <gmock/gmock.h>
+
+#include "../decoding.h"
+#include "media/audio/sound.h"
+#include "media/audio/sound_loading.h"
+#include "media/audio/win/sound_byte_stream.h"
+#include "media/base/bytes.h"
+#include "media/base/library_state.h"
+#include "support/harness/files.h"
+#include "support/log_capture/log_capture.h"
+#include "support/movie_files/movie_files.h"
+#include "support/running_library/running_library.h"
+
+namespace test {
+namespace {
+
+using namespace varur;
+using enum SoundReaderKind;
+
+constexpr int kRate = 44100;
+// 400 Hz for the first second, 800 Hz for the next and 1200 Hz for the last.
+const std::string kSteps = "-f lavfi -i 'aevalsrc=0.3*sin(800*PI*t*(1+floor(t))):s=44100:d=3' ";
+
+std::optional<SoundConverter> OpenWith(SoundReaderKind kind, const FileBytes& file) {
+  return SoundConverter::Open(OpenMemoryStream(file), OnlySoundReader(kind));
+}
+
+class SystemReaders : public testing::Test {
+  const ScratchFolder folder_;
+  const RunningLibrary library_;
+};
+
+TEST_F(SystemReaders, DecodeAndSeekToTheTonesInTheFile) {
+  const std::tuple<SoundReaderKind, const char*, const char*> cases[] = {
+      {kAcm, "ms.wav", "-c:a adpcm_ms"},
+      {kAcm, "ima.wav", "-c:a adpcm_ima_wav -block_size 4096"},
+      {kAcmMp3, "acm.mp3", "-metadata title=Steps -write_id3v1 1"},
+      {kDirectShowMp3, "small.mp3", "-b:a 32k"},  // Outgrows the first guess at its size.
+      {kMediaFoundation, "sound.m4a", "-c:a aac"},
+      {kMediaFoundation, "sound.flac", "-sample_fmt s16"},
+  };
+  for (const auto& [kind, name, codec] : cases) {
+    SCOPED_TRACE(name);
+    const FileBytes file = Ffmpeg(kSteps + codec, name);
+    auto converter = OpenWith(kind, file);
+    ASSERT_TRUE(converter);
+    EXPECT_EQ(converter->Format(), (WaveFormat{1, kRate, 16}));
+    EXPECT_NEAR(converter->TotalFrames(), 3 * kRate, 9000);
+    const Samples whole = ReadSamples(*converter);
+    EXPECT_NEAR(whole.size(), 3 * kRate, 9000);
+    EXPECT_NEAR(MeasureAmplitude(whole), 0.3 * 32768, 700);
+
+    for (const int second : {1, 2, 0}) {
+      converter->Seek(second * kRate + kRate / 4);
+      EXPECT_NEAR(MeasurePitch(ReadSamples(*converter, kRate / 2), kRate), 400 * (1 + second), 5);
+    }
+    converter->Seek(10 * kRate);
+    EXPECT_THAT(ReadSamples(*converter), testing::IsEmpty());
+  }
+}
+
+TEST_F(SystemReaders, JumpsLandOnTheVerySample) {
+  const std::tuple<SoundReaderKind, const char*, const char*> cases[] = {
+      {kAcm, "ms.wav", "-c:a adpcm_ms"}, {kAcmMp3, "acm.mp3", ""}, {kMediaFoundation, "plain.wav", ""}};
+  for (const auto& [kind, name, codec] : cases) {
+    SCOPED_TRACE(name);
+    const FileBytes file = Ffmpeg(kSteps + codec, name);
+    auto converter = OpenWith(kind, file).value();
+    converter.SetRestartFrame(50001);
+    const Samples whole = ReadSamples(converter);
+    ASSERT_GT(whole.size(), 130000u);
+    for (const int frame : {50001, 50001, 7, 100003}) {
+      converter.Seek(frame);
+      EXPECT_TRUE(ReadSamples(converter) == Samples(whole.begin() + frame, whole.end())) << frame;
+    }
+  }
+}
+
+TEST_F(SystemReaders, ServeBackgroundLoads) {
+  Ffmpeg(kSteps, "sound.mp3");
+  for (const SoundReaderKind kind : {kAcmMp3, kDirectShowMp3, kMediaFoundation}) {
+    const int sound = LoadSoundFile({.skippedReaders = OnlySoundReader(kind)}, u"sound.mp3", 1, kNoHandle, true);
+    ASSERT_TRUE(PumpUntil([&] { return IsHandleAsyncLoading(sound) != 1; }));
+    EXPECT_NEAR(GetSoundHandleTotalTime(sound), 3000, 150) << std::to_underlying(kind);
+  }
+}
+
+TEST_F(SystemReaders, RefuseJunkAndGiveUpWhenTheProgramEnds) {
+  const LogCapture log;
+  const FileBytes junk(5000, std::byte{'j'});
+  EXPECT_FALSE(SoundConverter::Open(OpenMemoryStream(junk)));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("グラフの構築に失敗しました"));
+
+  const FileBytes file = Ffmpeg(kSteps, "sound.mp3");
+  SetQuitRequest();
+  EXPECT_FALSE(OpenWith(kDirectShowMp3, file));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("MP3変換の途中でソフトが終了しました"));
+}
+
+struct Callback final : ComObject<IMFAsyncCallback> {
+  STDMETHODIMP GetParameters(DWORD*, DWORD*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(IMFAsyncResult* done) override {
+    result = done;
+    invoked = true;
+    return S_OK;
+  }
+
+  ComPtr<IMFAsyncResult> result;
+  std::atomic<bool> invoked = false;
+};
+
+TEST_F(SystemReaders, TheByteStreamSeeksDuringAReadAndStopsWhenClosed) {
+  MemoryStream stream(AsBytes("0123456789"));
+  const auto bytes = SoundByteStream::Create(*UseMediaFoundation(), stream);
+  const auto callback = MakeComObject<Callback>();
+  ComPtr<IUnknown> unknown;
+  EXPECT_EQ(bytes.As(&unknown), S_OK);
+  EXPECT_EQ(bytes->Seek(static_cast<MFBYTESTREAM_SEEK_ORIGIN>(2), 0, 0, nullptr), E_INVALIDARG);
+
+  BYTE text[7] = {};
+  ULONG count = 0;
+  ASSERT_EQ(bytes->BeginRead(text, 3, callback.Get(), nullptr), S_OK);
+  EXPECT_EQ(bytes->BeginRead(text, 3, callback.Get(), nullptr), E_FAIL);
+  EXPECT_EQ(bytes->SetCurrentPosition(8), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return callback->invoked.load(); }));
+  EXPECT_EQ(bytes->EndRead(nullptr, &count), E_FAIL);
+  EXPECT_EQ(bytes->EndRead(std::exchange(callback->result, nullptr).Get(), &count), S_OK);
+  EXPECT_EQ(bytes->Read(text + count, 3, &count), S_OK);
+  EXPECT_STREQ(reinterpret_cast<char*>(text), "01289");
+
+  bytes->Close();
+  EXPECT_EQ(bytes->Read(text, 1, &count), E_FAIL);
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,106 @@
+// The arithmetic of frames: their times, their planes and their colours.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "media/base/bytes.h"
+#include "media/movie/latest_sample.h"
+#include "media/movie/movie_clock.h"
+#include "media/movie/theora_index.h"
+
+namespace varur {
+namespace {
+
+std::uint32_t PixelAt(const BaseImage& image, int x, int y) {
+  return LoadLittleEndian<std::uint32_t>(image.Row(y) + 4 * x);
+}
+
+TEST(MovieClock, CountsFramesAtAnyRateAndNeverFallsBehindWhereItWasSet) {
+  const FrameRate ntsc = FrameRate::Of(30000, 1001).value();
+  EXPECT_EQ(ntsc.LengthOf(1, kMicroseconds), 33366);
+  MovieClock clock(ntsc);
+  for (const int frame : {0, 1, 7, 3001, 200000}) {
+    clock.Set(frame, 500);
+    EXPECT_EQ(clock.Tick(500), frame);
+    EXPECT_EQ(clock.Tick(500 + 33360), frame);
+    EXPECT_EQ(clock.Tick(500 + 33370), frame + 1);
+  }
+
+  for (const auto& [rate, frames] : {std::pair{2.0, 599}, {0.5, 149}, {1.0000000001, 299}, {0, 0}, {-1, 0}}) {
+    clock.Set(0, 0);
+    clock.SetPlayRate(rate);
+    EXPECT_EQ(clock.Tick(10'000'000), frames) << rate;
+  }
+  for (const auto& [numerator, denominator] : {std::pair{0u, 1u}, {1, 0}, {0, 0}, {1, ~0u}, {~0u, 1}})
+    EXPECT_FALSE(FrameRate::Of(numerator, denominator));
+}
+
+TEST(TheoraIndex, FollowsGranulePositionsWithoutPayingForThem) {
+  TheoraIndex index;
+  const std::pair<bool, std::optional<std::int64_t>> packets[] = {
+      {true, {}},          {false, {}}, {false, 4}, {true, {}}, {false, 1}, {false, std::int64_t{1} << 50},
+      {false, 400'000'000}};
+  for (const auto& [keyframe, frame] : packets) ASSERT_TRUE(index.AddPacket(keyframe, frame));
+  EXPECT_EQ(index.FrameCount(), 400'000'001);
+  for (int frame = 0; const int packet : {0, 1, 2, 2, 2, 3, 6, 6}) EXPECT_EQ(index.PacketOf(frame++), packet);
+  EXPECT_EQ(index.KeyframeFor(2), 0);
+  EXPECT_EQ(index.KeyframeFor(6), 3);
+}
+
+TEST(YuvPlanes, BecomeTheColoursOfTheFormulaAtEverySubsampling) {
+  const std::tuple<Size, Size, Size> cases[] = {
+      {{22, 6}, {11, 3}, {2, 2}}, {{7, 5}, {3, 2}, {2, 2}}, {{16, 4}, {8, 4}, {2, 1}}, {{16, 4}, {16, 4}, {1, 1}}};
+  for (std::minstd_rand random; const auto& [size, chromaSize, block] : cases) {
+    YuvPlanes planes;
+    ASSERT_TRUE(planes.Resize(size, chromaSize));
+    for (BaseImage* plane : {&planes.luma, &planes.chroma})
+      std::ranges::generate(plane->storage, [&] { return static_cast<std::byte>(random() >> 8); });
+    BaseImage image = AllocBaseImage(size, kFormatXRGB32).value();
+    ConvertToXrgb(planes, image);
+
+    for (int i = 0; i < size.width * size.height; ++i) {
+      const int x = i % size.width, row = i / size.width;
+      const std::byte* const pair = planes.chroma.Row(std::min(row / block.height, chromaSize.height - 1)) +
+                                    2 * std::min(x / block.width, chromaSize.width - 1);
+      const double y = (static_cast<int>(planes.luma.Row(row)[x]) - 16) * 1.164;
+      const int u = static_cast<int>(pair[0]) - 128, v = static_cast<int>(pair[1]) - 128;
+      for (int shift = 0; const double level : {y + 2.018 * u, y - 0.391 * u - 0.813 * v, y + 1.596 * v, 255.0}) {
+        ASSERT_NEAR(PixelAt(image, x, row) >> shift & 0xFF, std::clamp(level - 0.5, 0.0, 255.0), 0.53)
+            << x << ' ' << row;
+        shift += 8;
+      }
+    }
+  }
+}
+
+TEST(YuvPlanes, AreFoundInASampleByItsLength) {
+  const std::vector<std::byte> sample(640 * 384 * 3 / 2);
+  for (const int rows : {384, 368, 360}) {
+    const auto picture = LocateIyuvPlanes(std::span(sample).first(640 * rows * 3 / 2), {640, 360}).value();
+    EXPECT_EQ(picture.u.topRow - sample.data(), 640 * rows);
+    EXPECT_EQ(picture.v.topRow - sample.data(), 640 * rows * 5 / 4);
+  }
+  EXPECT_FALSE(LocateIyuvPlanes(std::span(sample).first(640 * 360 * 3 / 2 - 1), {640, 360}));
+}
+
+TEST(LatestSample, TurnsRowsUprightAndRefusesShortSamples) {
+  LatestSample latest;
+  EXPECT_FALSE(latest.TakeFrame(FrameForm::kImage, true));
+  for (const bool bottomUp : {true, false}) {
+    const SampleFormat format{kFormatRGB24, {1, 2}, bottomUp};
+    EXPECT_FALSE(latest.Put(format, AsBytes("abc.def")));
+    EXPECT_FALSE(latest.TakeFrame(FrameForm::kImage, false));
+    ASSERT_TRUE(latest.Put(format, AsBytes("abc.def.")));
+    const BaseImage& image = *latest.TakeFrame(FrameForm::kPlanes, false).value().image;
+    EXPECT_EQ(AsText({image.Row(1), 3}), bottomUp ? "abc" : "def");
+  }
+
+  ASSERT_TRUE(latest.Put({YuvLayout::kYv12, {2, 2}}, AsBytes("\x64\x64\x64\x64\xC8\x5A")));
+  const MovieFrame split = latest.TakeFrame(FrameForm::kPlanes, false).value();
+  EXPECT_EQ(AsText(split.planes->chroma.storage), "\x5A\xC8");
+  EXPECT_FALSE(split.limitedRange);
+  EXPECT_EQ(PixelAt(*latest.TakeFrame(FrameForm::kImage, true).value().image, 1, 1), 0xFFC83D20);
+}
+
+}  // namespace
+}  // namespace varur
