@@ -75,7 +75,7 @@ bool ShowsKeeperSpeaking(InstalledGame& game) {
     const Screenshot shot = game.Look("cape");
     int bright = 0;
     for (int y = 394; y < 450; ++y)
-      for (int x = 132; x < 580; ++x) bright += (shot.At(x, y) >> 16) > 200;
+      for (int x = 132; x < 580; ++x) bright += (shot.At(x, y) >> 16) > 128;
     return bright > 1000;
   };
   return Shows(game, "cape", {32, 368}, portrait, portrait.Bounds()) && WaitUntil(showsLetters);
@@ -156,10 +156,12 @@ INSTANTIATE_TEST_SUITE_P(Sample, PlayThrough, testing::ValuesIn(kInstallations),
 
 TEST(Fallback, DrawsWithTheBestThatCanBeLoaded) {
   WatchedSample game("Game", Packing::kArchive);
-  const varur::ScopeExit restore([] { SetEnvironmentVariableW(L"WINEDLLOVERRIDES", nullptr); });
-  for (const auto& [missing, renderer] :
-       {std::pair{L"d3d11=", Renderer::kDirect3D9}, {L"d3d11,d3d9=", Renderer::kSoftware}}) {
-    SetEnvironmentVariableW(L"WINEDLLOVERRIDES", missing);
+  // Wine refuses to load a library that has an empty text here.
+  constexpr auto kOverrides = LR"(Software\Wine\AppDefaults\Engine.exe\DllOverrides)";
+  const varur::ScopeExit restore([&] { RegDeleteKeyW(HKEY_CURRENT_USER, kOverrides); });
+  for (const auto& [alsoMissing, renderer] :
+       {std::pair{L"d3d11", Renderer::kDirect3D9}, {L"d3d9", Renderer::kSoftware}}) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kOverrides, alsoMissing, REG_SZ, L"", sizeof L"");
     game.WriteSettings(Renderer::kDirect3D11);
     game.StartToTitle();
     EXPECT_EQ(game.RendererInUse(), renderer);

@@ -10,7 +10,6 @@
 #include "media/base/clock.h"
 #include "media/base/log.h"
 #include "media/base/win/com_ptr.h"
-#include "media/window/win/hwnd.h"
 
 namespace varur {
 namespace {
@@ -68,7 +67,9 @@ int SetupVerticalBlankWaits() {
     return AddLogTextU16WithError(kErrorNotInitialised, u"DirectDrawオブジェクトの初期化に失敗しました\n");
   }
   AddLogTextU16(u"初期化に成功しました\n");
-  directDraw->SetCooperativeLevel(MainHwnd(), DDSCL_NORMAL);
+  // The waits need no window. Given ours, Wine's DirectDraw and Direct3D 9 take it from each other in every frame, and
+  // it stays blank.
+  directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL);
   return 0;
 }
 

@@ -58,6 +58,7 @@ void InstalledGame::Start(const std::wstring& arguments) {
   // The game's title shows before and after the start-up's gauge. In between, the settings are written without the
   // start marker.
   const fs::path settings = folder_ / "Game.ini";
+  fs::last_write_time(settings, fs::last_write_time(settings) - std::chrono::hours(1));  // The times are coarse.
   const auto writtenBefore = fs::last_write_time(settings);
   const auto isPlaying = [&] {
     std::error_code beingReplaced;
@@ -67,8 +68,9 @@ void InstalledGame::Start(const std::wstring& arguments) {
     return (title.contains("F4") || title.contains("FPS")) && GetForegroundWindow() == Process().Window();
   };
   Launch(arguments);
-  if (!WaitUntil([&] { return !Process().Running() || isPlaying(); }) || !Process().Running())
-    throw std::runtime_error("the game did not begin\n" + ErrorLog());
+  if (!WaitUntil([&] { return !Process().Running() || isPlaying(); }))
+    throw std::runtime_error("the game did not begin: " + Title() + "\n" + Read("Game.ini") + ErrorLog());
+  if (!Process().Running()) throw std::runtime_error("the game ended at once\n" + ErrorLog());
 }
 
 std::optional<int> InstalledGame::Close() {
