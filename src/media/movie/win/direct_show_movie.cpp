@@ -75,10 +75,17 @@ class DirectShowPlayer final : public MoviePlayer {
            state == State_Stopped;
   }
 
+  // With the graph stopped, because a splitter that is flushed in mid-stream can lose one of its threads for good.
   bool Seek(int milliseconds) override {
+    OAFilterState state = State_Stopped;
+    control_->GetState(0, &state);
+    control_->Stop();
     LONGLONG position = std::max(milliseconds, 0) * kTicksPerMillisecond;
-    return SUCCEEDED(
-        seeking_->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    const HRESULT result =
+        seeking_->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
+    if (state == State_Paused) control_->Pause();
+    if (state == State_Running) control_->Run();
+    return SUCCEEDED(result);
   }
 
   // It fails only for a movie without sound, which is as quiet as asked.
