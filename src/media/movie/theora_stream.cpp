@@ -83,12 +83,12 @@ std::optional<PlanarPicture> TheoraStream::Decode(int packet) {
   for (const int keyframe = index_.KeyframeFor(packet); nextPacket_ <= packet; ++nextPacket_) {
     const std::optional<ogg_packet> next = NextVideoPacket();
     if (!next) return std::nullopt;
-    // A damaged packet leaves the picture as it was.
-    if (nextPacket_ >= keyframe) th_decode_packetin(decoder_.get(), &*next, nullptr);
+    // A damaged or empty packet leaves the picture as it was.
+    if (nextPacket_ >= keyframe && th_decode_packetin(decoder_.get(), &*next, nullptr) == 0) hasPicture_ = true;
   }
 
   th_ycbcr_buffer planes;
-  if (th_decode_ycbcr_out(decoder_.get(), planes) != 0 || !planes[0].data) return std::nullopt;
+  if (!hasPicture_ || th_decode_ycbcr_out(decoder_.get(), planes) != 0) return std::nullopt;
   return PlanarPicture{ViewOf(planes[0]), ViewOf(planes[1]), ViewOf(planes[2])};
 }
 

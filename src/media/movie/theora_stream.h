@@ -37,6 +37,7 @@ class TheoraStream {
   std::optional<VideoInfo> info_;
   TheoraIndex index_;
   int nextPacket_ = 0;
+  bool hasPicture_ = false;  // Until then the library would hand out planes that point anywhere.
 };
 
 }  // namespace varur
