@@ -34,6 +34,7 @@ std::string RefusalOf(InstalledGame& game) {
 
 bool ShowsErrorBand(InstalledGame& game) {
   return WaitUntil([&] {
+    if (game.ErrorLog().empty()) return false;
     const std::uint32_t pixel = game.Look("error").At(635, 285);
     return (pixel & 0xFF00FF) == 0 && pixel != 0;
   });
@@ -69,8 +70,8 @@ TEST(Failure, ADamagedMapIsNamed) {
 TEST(Failure, AnEndlessEventIsReportedAndTheWindowStillCloses) {
   InstalledGame game;
   game.Install(GameThatRuns({Label("again"), Jump("again")}));
-  game.Start();
-  EXPECT_TRUE(ShowsErrorBand(game));
+  game.Launch();
+  ASSERT_TRUE(ShowsErrorBand(game));
   EXPECT_THAT(game.ErrorLog(), HasSubstr("5 000 000"));
   EXPECT_THAT(game.ErrorLog(), HasSubstr("MapEv 0"));
   EXPECT_EQ(game.Close(), 0);
@@ -80,8 +81,8 @@ TEST(Failure, ADamagedSaveIsSetAsideAndTheGameGoesOn) {
   InstalledGame game;
   game.Install(GameThatRuns({Load(0), EndGame()}));
   WriteText(game.Folder() / "Save/SaveData00.sav", "not a save");
-  game.Start();
-  EXPECT_TRUE(ShowsErrorBand(game));
+  game.Launch();
+  ASSERT_TRUE(ShowsErrorBand(game));
   EXPECT_THAT(game.ErrorLog(), HasSubstr("SaveData00.sav"));
   EXPECT_TRUE(game.HoldUntil("z", [&] { return !game.Process().Running(); }));
   EXPECT_EQ(game.Read("Save/SaveData00.sav.broken"), "not a save");

@@ -34,7 +34,7 @@ class InstalledGame {
   // `more` are further lines of "Game.ini".
   void WriteSettings(Renderer renderer, std::string_view more = "");
 
-  // Returns at once, for a start that is to fail.
+  // Returns at once, for a game that fails before it has drawn a frame.
   void Launch(const std::wstring& arguments = {});
   // Returns once the game plays and has the keyboard, and throws if it does not.
   void Start(const std::wstring& arguments = {});
