@@ -82,11 +82,12 @@ void AddWindows(GameBuilder& game) {
       {"Choice cursor", {AddImage(game, "Windows/cursor.png", art::ChoiceCursor()), 1}}};
   AddImage(game, "BasicData/icon001.png", art::EmberIcon());
 
-  // \c[0] is plain text, \c[1] a name, \c[2] a thing to remember and \c[3] an aside.
+  // \c[0] is plain text, \c[1] a name, \c[2] a thing to remember and \c[3] an aside. Readings are always in colour 13.
+  std::vector<Color> palette = {kCream, kFlame[3], kBlossom[3], kBlue[4]};
+  palette.resize(14, kPlaster[2]);
   test::Table& colors = game.system[system_type::kTextColors];
   colors.rows.clear();
-  for (const Color color : {kCream, kFlame[3], kBlossom[3], kBlue[4]})
-    colors.AddRow({int(color >> 16 & 0xFF), int(color >> 8 & 0xFF), int(color & 0xFF)});
+  for (const Color color : palette) colors.AddRow({int(color >> 16 & 0xFF), int(color >> 8 & 0xFF), int(color & 0xFF)});
 }
 
 void AddSounds(GameBuilder& game) {

@@ -74,7 +74,7 @@ void AddTraveller(MapData& cape) {
   const MoveCommand left = step(Direction::kLeft), right = step(Direction::kRight);
   const MoveCommand faceTheSea = {MoveCode::kFace, std::to_underlying(Direction::kUp)}, gaze = {MoveCode::kWait, 120};
   const Script talk = Scene({
-      kTraveller.Says(R"(\font[1]きれいな\c[2]\r[夕焼,ゆうや]け\c[0]ですね。\!)"
+      kTraveller.Says(R"(\font[1]\space[11]きれいな\c[2]\r[夕焼,ゆうや]け\c[0]ですね。\!)"
                       "\n"
                       R"(\r[森,もり]の\r[祠,ほこら]には、消えない火があるそうですよ。)"),
       kWren.Says(R"(\c[3](She says that the fire at the shrine)"
