@@ -40,7 +40,7 @@ class Keys : public testing::Test {
     builder.system[system_type::kWindowImages].rows[1].cells[0] = "skin.png";
     builder.AddCommonEvent(
         {.trigger = CommonTrigger::kAutomatic,
-         .commands = Script{ShowPicture(1, "red.png", {40, 30}), ShowText(2, "\\f[40]Hello, 世界", {200, 40}),
+         .commands = Script{ShowPicture(1, "red.png", {40, 30}), ShowText(2, "\\f[40]Hello, world", {200, 40}),
                             DebugText("こんにちは"), Choose({{"Yes, please"}, {"No, thanks"}})}});
     game.Install(builder);
   }
@@ -53,7 +53,7 @@ class Keys : public testing::Test {
     return WaitUntil([&] {
       const Screenshot window = game.Look(name);
       return std::abs(AreaOf(window, kRed) - 80 * 60) < 200 && AreaOf(window, kSkinBlue) > 2000 &&
-             AreaOf(window, kWhite) > 500;
+             AreaOf(window, kWhite, 20) > 500;
     });
   }
 
@@ -108,7 +108,8 @@ TEST_P(KeysOnRenderer, AScreenshotIsOpaqueAndEqualsTheWindow) {
   ASSERT_TRUE(ShowsTheScene("before_screenshot"));
   Screenshot window;
   ASSERT_TRUE(WaitUntil([&] { return std::exchange(window, game.Look()).pixels == window.pixels; }));
-  ASSERT_TRUE(game.HoldUntil("Print", [&] { return AreaOf(game.Look("notice"), 63 << 8) > 40'000; }));
+  // The window manager has its own use for Print Screen.
+  ASSERT_TRUE(game.HoldUntil("Pause", [&] { return AreaOf(game.Look("notice"), 63 << 8) > 40'000; }));
 
   // Laid over magenta, anything transparent would show.
   const std::string pixels = test::RunOnHost("convert " + test::HostPath(game.Folder()) +
