@@ -32,26 +32,13 @@ PictureRange RangeOf(PictureBand band) {
 }  // namespace
 
 auto PictureList::Within(PictureRange range) {
-  const auto begin = pictures_.lower_bound(range.first);
-  const auto end = range.last < range.first ? begin : pictures_.upper_bound(range.last);
+  const auto begin = ByNumber().lower_bound(range.first);
+  const auto end = range.last < range.first ? begin : ByNumber().upper_bound(range.last);
   return std::ranges::subrange(begin, end) | std::views::values;
 }
 
-PictureList::Map::iterator PictureList::Insert(Map::iterator before, int number) {
-  if (spare_.nodes.empty()) return pictures_.try_emplace(before, number);
-  Map::node_type node = std::move(spare_.nodes.back());
-  spare_.nodes.pop_back();
-  node.key() = number;
-  return pictures_.insert(before, std::move(node));
-}
-
-void PictureList::Remove(Map::iterator picture) {
-  picture->second = {};
-  spare_.nodes.push_back(pictures_.extract(picture));
-}
-
 void PictureList::Clear() {
-  while (!pictures_.empty()) Remove(pictures_.begin());
+  while (!ByNumber().empty()) records_.Remove(ByNumber().begin());
 }
 
 void PictureList::Show(const PictureContext& context, PictureRange range, const PictureShow& show, int delay) {
@@ -62,11 +49,8 @@ void PictureList::Show(const PictureContext& context, PictureRange range, const 
         std::to_string(range.first) + " - " + std::to_string(range.last), GetErrorLocationText());
   }
   const PictureCommand command = show;
-  auto next = pictures_.lower_bound(range.first);
-  for (std::int64_t number = range.first; number <= range.last; ++number, ++next) {
-    if (next == pictures_.end() || next->first != number) next = Insert(next, static_cast<int>(number));
-    Picture& picture = next->second;
-    picture.number = next->first;
+  for (std::int64_t number = range.first; number <= range.last; ++number) {
+    Picture& picture = records_.FindOrAdd(static_cast<int>(number));
     picture.Run(context, command, delay);
     picture.shownBy = context.lastCommand;
   }
@@ -93,25 +77,24 @@ void PictureList::ApplyEffect(const PictureContext& context, PictureRange range,
 
 // A reversed range still counts upward from its first number.
 void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange range, int source, bool keepSource) {
-  const auto found = pictures_.find(source);
-  if (found == pictures_.end() || (source == range.first && source == range.last)) return;
+  const auto found = ByNumber().find(source);
+  if (found == ByNumber().end() || (source == range.first && source == range.last)) return;
   Picture copy = found->second;
   copy.shownBy = context.lastCommand;
-  if (!keepSource) Remove(found);
+  if (!keepSource) records_.Remove(found);
 
   const std::int64_t last = std::min<std::int64_t>(range.first + Span(range), kHighestNumber);
   for (std::int64_t number = range.first; number <= last; ++number) {
     copy.number = static_cast<int>(number);
-    pictures_.insert_or_assign(copy.number, copy);
+    records_.FindOrAdd(copy.number) = copy;
   }
 }
 
 void PictureList::UpdateAll(const PictureContext& context) {
-  for (auto next = pictures_.begin(); next != pictures_.end();) {
-    const auto current = next++;
-    Picture& picture = current->second;
+  for (auto entry = ByNumber().begin(); entry != ByNumber().end();) {
+    Picture& picture = entry->second;
     picture.Update(context);
-    if (picture.erased && picture.delayedCommands.empty()) Remove(current);
+    entry = picture.erased && picture.delayedCommands.empty() ? records_.Remove(entry) : std::next(entry);
   }
   context.images.Sweep();
 }
@@ -122,19 +105,19 @@ void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
 }
 
 Picture* PictureList::Find(int number) {
-  const auto found = pictures_.find(number);
-  return found == pictures_.end() ? nullptr : &found->second;
+  const auto found = ByNumber().find(number);
+  return found == ByNumber().end() ? nullptr : &found->second;
 }
 
 std::string PictureList::GetPictureFileName(int number) const {
-  const auto found = pictures_.find(number);
-  return found == pictures_.end() ? "<<NotFound>>" : found->second.Content();
+  const auto found = ByNumber().find(number);
+  return found == ByNumber().end() ? "<<NotFound>>" : found->second.Content();
 }
 
 void PictureList::ReloadAllPictureImages(const PictureContext& context, ReloadMode mode) {
   context.captures.RestoreGraphs();
   context.images.ReloadAll(mode, context.captures);
-  for (auto& [number, picture] : pictures_) {
+  for (auto& [number, picture] : ByNumber()) {
     picture.movie.RequestRestart();
     if (picture.image) FitToImage(picture);
   }
@@ -142,24 +125,27 @@ void PictureList::ReloadAllPictureImages(const PictureContext& context, ReloadMo
 }
 
 void PictureList::RestoreAfterLoad(const PictureContext& context) {
-  for (auto& [number, picture] : pictures_) RestorePictureContent(context, picture);
+  for (auto& [number, picture] : ByNumber()) RestorePictureContent(context, picture);
 }
 
 void Visit(SaveBuffer& buffer, PictureList& list) {
-  std::size_t count = list.pictures_.size();
+  std::size_t count = list.ByNumber().size();
   buffer.Count<std::int16_t>(count);
   if (!buffer.Reading()) {
-    for (auto& [number, picture] : list.pictures_) buffer(picture);
+    for (auto& [number, picture] : list.ByNumber()) buffer(picture);
     return;
   }
 
-  PictureList::Map loaded;
+  PictureRecords loaded;
   for (std::size_t i = 0; i < count && !buffer.Failed(); ++i) {
     Picture picture;
     buffer(picture);
-    if (!picture.erased) buffer.Require(loaded.try_emplace(picture.number, std::move(picture)).second);
+    if (picture.erased) continue;
+    buffer.Require(!loaded.ByNumber().contains(picture.number));
+    Picture& record = loaded.FindOrAdd(picture.number);
+    record = std::move(picture);
   }
-  if (!buffer.Failed()) list.pictures_ = std::move(loaded);
+  if (!buffer.Failed()) list.records_ = std::move(loaded);
 }
 
 void CaptureMapForPictures(const PictureContext& context) {

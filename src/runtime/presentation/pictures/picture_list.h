@@ -1,11 +1,10 @@
 // Every picture that exists, in the order of their numbers, which is the order they are drawn in.
 #pragma once
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "runtime/presentation/pictures/picture.h"
+#include "runtime/presentation/pictures/picture_records.h"
 
 namespace kest {
 
@@ -40,8 +39,7 @@ class PictureList {
   Picture* Find(int number);
   // The compiled text of a string picture, the file name or keyword of any other, "<<NotFound>>" of none.
   std::string GetPictureFileName(int number) const;
-  std::map<int, Picture>& ByNumber() { return pictures_; }
-  const std::map<int, Picture>& ByNumber() const { return pictures_; }
+  const PictureRecords::Index& ByNumber() const { return records_.ByNumber(); }
 
   // After a lost device or a change of screen mode. Also restores the captures and the mask screen.
   void ReloadAllPictureImages(const PictureContext& context, ReloadMode mode);
@@ -52,25 +50,10 @@ class PictureList {
   friend void Visit(SaveBuffer& buffer, PictureList& list);
 
  private:
-  using Map = std::map<int, Picture>;
-
-  // Showers of particles come and go by the thousand. Reusing their records spares the heap from handing megabytes
-  // back to the system and asking for them again. A copy of the list takes none along.
-  struct SpareRecords {
-    SpareRecords() = default;
-    SpareRecords(const SpareRecords&) {}
-    SpareRecords& operator=(const SpareRecords&) { return *this; }
-
-    std::vector<Map::node_type> nodes;
-  };
-
-  Map::iterator Insert(Map::iterator before, int number);
-  void Remove(Map::iterator picture);
   auto Within(PictureRange range);
   void CopyPictureToRange(const PictureContext& context, PictureRange range, int source, bool keepSource);
 
-  Map pictures_;
-  SpareRecords spare_;
+  PictureRecords records_;
 };
 
 // For the moment in each drawn frame when only the map is on the screen: takes the map's capture if one is due.

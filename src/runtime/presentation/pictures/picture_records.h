@@ -1,0 +1,42 @@
+// The records of a picture list, by number.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "runtime/presentation/pictures/picture.h"
+
+namespace kest {
+
+// Showers of particles come and go by the thousand, and a record is over a kilobyte. So the records lie apart from
+// their index, which stays small enough for the processor's cache, and those of removed pictures are used again.
+class PictureRecords {
+ public:
+  using Index = std::map<int, Picture&>;
+
+  PictureRecords() = default;
+  PictureRecords(const PictureRecords& other);
+  PictureRecords& operator=(const PictureRecords& other) { return *this = PictureRecords(other); }
+  PictureRecords(PictureRecords&&) = default;
+  PictureRecords& operator=(PictureRecords&&) = default;
+
+  const Index& ByNumber() const { return index_; }
+
+  // A new record is blank. It stays where it is until it is removed.
+  Picture& FindOrAdd(int number);
+  // Returns the entry that follows.
+  Index::const_iterator Remove(Index::const_iterator entry);
+
+ private:
+  using Block = std::array<Picture, 64>;
+
+  Picture& TakeSpare();
+
+  Index index_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::vector<Picture*> spare_;  // All blank.
+};
+
+}  // namespace kest
