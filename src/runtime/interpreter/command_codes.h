@@ -94,6 +94,7 @@ enum class ExtendedOperation {
   kCursorLock,
   kFontFace,
   kLanguage,
+  kCaptureMap,
 };
 
 enum PictureFlag : int {

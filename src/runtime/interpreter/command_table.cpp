@@ -113,6 +113,7 @@ constexpr CommandForm kForms[] = {
     {kExtendedSystem, Op(ExtendedOperation::kCursorLock), 1, 0, AllowCursorLock},
     {kExtendedSystem, Op(ExtendedOperation::kFontFace), 1, 1, SetFontFace},
     {kExtendedSystem, Op(ExtendedOperation::kLanguage), 1, 0, SetLanguage},
+    {kExtendedSystem, Op(ExtendedOperation::kCaptureMap), 0, 0, CaptureMap},
     {kWriteSettings, kPlain, 0, 0, WriteSettings},
     {kDownload, kPlain, {2, 3}, {2, 3}, Download},
 

@@ -26,10 +26,12 @@ bool FramePacer::WaitForFrame(int measuredFps, float drawnShare) {
   elapsedMs_ = {clock_.NowMs() - lastFrameUs_ / 1000, elapsedMs_[0], elapsedMs_[1]};
 
   bool hasTime = true;
-  if (measuredFps >= kLowestPreciseFps) {
+  if (hurriedPeriodMs_) {
+    hasTime = WaitCoarsely(*hurriedPeriodMs_, 3 * *hurriedPeriodMs_);
+  } else if (measuredFps >= kLowestPreciseFps) {
     WaitPrecisely();
   } else {
-    hasTime = WaitCoarsely();
+    hasTime = WaitCoarsely(normalPeriodMs_, threePeriodsMs_);
   }
   lastFrameUs_ = clock_.NowUs();
   return hasTime && drawCredit_ >= 1;
@@ -48,8 +50,8 @@ void FramePacer::WaitPrecisely() {
 }
 
 // False for a frame to leave undrawn, which never happens twice in a row.
-bool FramePacer::WaitCoarsely() {
-  const std::int64_t overrun = elapsedMs_[0] - periodMs_;
+bool FramePacer::WaitCoarsely(int periodMs, int threePeriodsMs) {
+  const std::int64_t overrun = elapsedMs_[0] - periodMs;
   lateMs_ = lastDrew_ ? lateMs_ + std::max<std::int64_t>(overrun, 0) : overrun;
   if (lateMs_ > 0) {
     skippedLast_ = !skippedLast_;
@@ -58,7 +60,7 @@ bool FramePacer::WaitCoarsely() {
   }
 
   if (lastDrew_) {
-    const auto wait = std::max<std::int64_t>(threePeriodsMs_ - elapsedMs_[0] - elapsedMs_[1] - elapsedMs_[2], 0);
+    const auto wait = std::max<std::int64_t>(threePeriodsMs - elapsedMs_[0] - elapsedMs_[1] - elapsedMs_[2], 0);
     clock_.WaitMs(static_cast<int>(wait));
     elapsedMs_[0] += wait;
     owedWaitMs_ -= wait;

@@ -20,17 +20,17 @@ class FramePacer {
   void NoteDrawn(bool drawn);
   bool LastFrameDrew() const { return lastDrew_; }
 
-  // Lets a frame count as late after this time; nothing is the normal period.
-  void Hurry(std::optional<int> periodMs) { periodMs_ = periodMs.value_or(normalPeriodMs_); }
+  // Runs the frames at this shorter period, whatever rate is measured; nothing is the normal pace.
+  void Hurry(std::optional<int> periodMs) { hurriedPeriodMs_ = periodMs; }
 
  private:
   void WaitPrecisely();
-  bool WaitCoarsely();
+  bool WaitCoarsely(int periodMs, int threePeriodsMs);
 
   FrameClock& clock_;
   int normalPeriodMs_;
   int threePeriodsMs_;
-  int periodMs_ = normalPeriodMs_;
+  std::optional<int> hurriedPeriodMs_;
 
   std::array<std::int64_t, 3> elapsedMs_;  // Of the last frames, the newest first.
   std::int64_t lastFrameUs_;

@@ -30,8 +30,8 @@ TransferTarget StartPosition(const Database& system) {
 void PrepareScreen(Game& game) {
   varur::SetDrawTargetScreen(varur::kBackScreen);
   varur::SetMouseCursorVisible(game.screen.input.mouseCursorShown);
-  game.masks.FreeAllTransitionMasks();
   game.masks.CreateMaskScreen();
+  game.masks.FreeAllTransitionMasks();  // The library still holds what the last run stamped.
   varur::EnableMaskScreen(false);
   game.system.transition.CreateTransitionBuffers();
   game.LoadWindowImages();

@@ -13,6 +13,8 @@ bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& don
     run.clock.Pump();
     if (!run.clock.Pump()) break;
     PollInput(session.input, run.game.screen.input, session.replay);
+    // A playback that has run out leaves no input to end the wait with.
+    if (session.replay.ResetRequested()) return false;
     if (done(session.input)) return true;
   }
   run.Quit();

@@ -8,7 +8,7 @@
 
 namespace kest {
 
-// Polls the input about once a frame until `done`. If the program is to end first, it ends the run and returns false.
+// Polls the input about once a frame until `done`. False when the run ends first, with the program or a playback.
 bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& done);
 
 // Watches some buttons, pass by pass, for one that is newly pressed or has stayed down for more than `passes`.

@@ -12,10 +12,11 @@ struct Paced {
   std::int64_t elapsedUs;
 };
 
-Paced Pace(int divisor, int measuredFps, float drawnShare, int workMs, int frames) {
+Paced Pace(int divisor, int measuredFps, float drawnShare, int workMs, int frames, std::optional<int> hurryMs = {}) {
   test::SimulatedClock clock;
   clock.pumpsLibrary = false;
   FramePacer pacer(clock, divisor);
+  pacer.Hurry(hurryMs);
   std::string drawn;
   std::int64_t startUs = 0;
   for (int frame = -3; frame < frames; ++frame) {
@@ -33,6 +34,11 @@ TEST(FramePacer, KeepsThePeriodOfEachMode) {
   EXPECT_EQ(Pace(1, 53, 1, 3, 60).elapsedUs, 20 * 50'000);
   EXPECT_EQ(Pace(2, 30, 1, 3, 30).elapsedUs, 10 * 100'000);
   EXPECT_EQ(Pace(3, 20, 1, 3, 30).elapsedUs, 10 * 149'000);
+}
+
+TEST(FramePacer, HurriesAtAnyMeasuredRate) {
+  for (const int measuredFps : {30, 60, 200})
+    EXPECT_NEAR(Pace(1, measuredFps, 1, 2, 60, 5).elapsedUs, 60 * 5000, 10'000);
 }
 
 TEST(FramePacer, LeavesFramesUndrawnWhenLateOrAskedTo) {

@@ -114,6 +114,7 @@ Handler SuppressDrawing;
 Handler AllowCursorLock;
 Handler SetFontFace;
 Handler SetLanguage;
+Handler CaptureMap;
 Handler WriteSettings;
 Handler ResetGame;
 Handler EndGame;

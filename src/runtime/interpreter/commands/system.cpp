@@ -73,6 +73,8 @@ void SetLanguage(CommandCall& call) {
   SetMessageLanguage(LanguageFromNumber(call.game.screen.languageOverride));
 }
 
+void CaptureMap(CommandCall& call) { call.game.screen.Capture(CaptureSlot::kMap).requested = true; }
+
 void WriteSettings(CommandCall& call) { WriteGameIni(0, call.game.screen.frameSkip); }
 
 void ResetGame(CommandCall& call) {

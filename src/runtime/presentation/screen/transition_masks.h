@@ -17,7 +17,7 @@ enum class MaskAnchor { kTopLeft, kCenter };
 
 class TransitionMaskCache {
  public:
-  // Makes the mask screen, all open, unless it is there. Making it switches masked drawing on.
+  // Makes the mask screen unless it is there. Making it switches masked drawing on.
   void CreateMaskScreen();
   bool MaskScreenCreated() const { return maskScreenCreated_; }
 

@@ -175,7 +175,7 @@ bool LoopChannel::IsPlaying(const SoundPtr& sound, std::string_view fileName) co
 void LoopChannel::Adjust(int volume, int tempo, int fadeFrames, int positionMs) {
   rowVolume_ = State().volume = volume;
   FadeTo(PercentOf(volume, State().masterVolumePercent), fadeFrames, playing_.volume);
-  SetTempo(tempo);
+  SetTempo(OrHundred(tempo));
   if (IsMusic() && positionMs != 0) RestartAt(positionMs);
 }
 

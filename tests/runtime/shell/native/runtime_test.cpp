@@ -156,6 +156,23 @@ TEST_F(Program, TheErrorWindowShowsLogsAndWaitsOutAHeldKey) {
   EXPECT_EQ(screen.At(639, 288), 0);
 }
 
+TEST_F(Program, APlaybackThatRunsOutDuringAnErrorStillEnds) {
+  builder.WriteTo("Data");
+  ASSERT_TRUE(Start());
+  InputReplay& replay = Game().session.replay;
+  replay.StartPlayback({});
+  Hold(test::kDecideKey);  // Dismisses the replay's own message.
+  int waits = 0;
+  clock.onWait = [&] {
+    if (++waits == 100) test::CloseWindow();
+  };
+
+  ShowErrorWindow("dismissed with the mouse when it was recorded");
+  EXPECT_TRUE(RunFrames(1));
+  EXPECT_FALSE(replay.Playing());
+  clock.onWait = nullptr;
+}
+
 TEST_F(Program, ClosingTheWindowDuringAnErrorEndsTheProgram) {
   builder.WriteTo("Data");
   ASSERT_TRUE(Start());

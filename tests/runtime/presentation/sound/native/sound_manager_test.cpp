@@ -33,11 +33,13 @@ struct MidiRecorder : MidiPlayer {
   void Pause() override { calls += "pause "; }
   void Restart() override { calls += "restart "; }
   void SetVolume(int volume) override { Note("volume", volume); }
+  void SetTempo(int percent) override { tempo = percent; }
 
   void Note(const char* what, int value) { calls += what + ("=" + std::to_string(value)) + " "; }
   std::string Take() { return std::exchange(calls, {}); }
 
   std::string calls;
+  int tempo = 0;
 };
 
 class Sounds : public testing::Test {
@@ -162,6 +164,12 @@ TEST_F(Sounds, MidiMusicGoesToThePlayerAndPausesAtVolumeZero) {
   sound->PlayByIndex(kMusic, kLow);
   After(2);
   EXPECT_EQ(midi.Take(), "volume=-6 volume=-69 stop ");
+}
+
+TEST_F(Sounds, MidiMusicAskedForAgainWithoutATempoDoesNotStandStill) {
+  sound->PlayByFileName(kMusic, {"tune.mid", 100, 150});
+  sound->PlayByFileName(kMusic, {"tune.mid", 100});
+  EXPECT_EQ(midi.tempo, 100);
 }
 
 TEST_F(Sounds, BadRequestsAreReportedOrIgnoredButPlayNothing) {
