@@ -130,14 +130,8 @@ void Interpreter::EndRun(SceneState next) {
 }
 
 std::string Interpreter::GetErrorLocationText() const {
-  const CommandLocation& last = game_.lastCommand;
-  std::string text(GetMessageText("処理地点:【"));
-  if (last.mapEvent >= 0) text += FormatMessageText("マップEv %d ", last.mapEvent);
-  if (last.commonEvent >= 0) text += FormatMessageText("コモンEv %d ", last.commonEvent);
-  if (CallDepth() > 0) {
-    text += "(" + ReplaceAll(GetFrameTraceText(*chain_.front(), TraceOrder::kFromInnermost), "\r\n", "") + ") ";
-  }
-  return text + FormatMessageText("行 %d 】", last.line);
+  const std::string callers = CallDepth() > 0 ? GetFrameTraceText(*chain_.front(), TraceOrder::kFromInnermost) : "";
+  return DescribeForErrorWindow(game_.lastCommand, ReplaceAll(callers, "\r\n", ""));
 }
 
 int Interpreter::GetSystemVariable(int n) { return ReadSystemVariable(game_, n); }

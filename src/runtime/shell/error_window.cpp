@@ -79,12 +79,9 @@ void ShowBand(const ErrorReport& report) {
 }
 
 void AddToDebugLog(const ErrorReport& report, const CommandLocation& last) {
-  std::string place = " -->[";
-  if (last.mapEvent != -1) place += "MapEv" + IntToText(last.mapEvent) + "/";
-  if (last.commonEvent != -1) place += FormatMessageText("ｺﾓﾝ%d/", last.commonEvent);
   AddDebugLogLine(report.message);
   AddDebugLogLine(report.location);
-  AddDebugLogLine(report.extra + place + FormatMessageText("%d行]", last.line));
+  AddDebugLogLine(report.extra + DescribeForDebugLog(last));
 }
 
 // A key that was already down counts only after a moment, so that the band is at least seen.

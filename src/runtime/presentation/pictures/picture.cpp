@@ -17,12 +17,8 @@ std::string MakePictureWatchLine(const PictureContext& context, int number, cons
   if (!IsWatching(context) || !context.watch.numbers.contains(number)) return {};
   static constexpr std::array<MessageKey, std::variant_size_v<PictureCommand>> kWords = {"New", "Move", "Delete"};
   const auto kind = std::string(GetMessageText(kWords[command.index()])).append("/").append(GetMessageText("D"));
-
-  const CommandLocation& location = context.lastCommand;
-  std::string line = FormatMessageText("# PictureWatch=> %d <%s>", number, kind) + "\r\n     -->[";
-  if (location.mapEvent != -1) line += "MapEv" + std::to_string(location.mapEvent) + "/";
-  if (location.commonEvent != -1) line += FormatMessageText("ｺﾓﾝ%d/", location.commonEvent);
-  return line + FormatMessageText("%d行]", location.line);
+  return FormatMessageText("# PictureWatch=> %d <%s>", number, kind) + "\r\n    " +
+         DescribeForDebugLog(context.lastCommand);
 }
 
 void RunDueCommands(const PictureContext& context, Picture& picture) {

@@ -134,7 +134,7 @@ void SetText(const PictureContext& context, Picture& picture, const std::string&
 
   TextObject& text = picture.text ? *picture.text : picture.text.emplace();
   text.SetText(compiled);
-  text.source = {context.lastCommand.mapEvent, context.lastCommand.commonEvent, context.lastCommand.line};
+  text.source = context.lastCommand;
   FitToText(context, picture);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/presentation/screen/screen_captures.h"
 #include "runtime/presentation/screen/transition_masks.h"
 #include "runtime/presentation/text/text_context.h"
+#include "runtime/support/command_location.h"
 #include "runtime/world/map.h"
 
 namespace kest {
@@ -15,14 +16,6 @@ namespace kest {
 struct PictureWatchSettings {
   int level = 0;  // On from 1.
   std::set<int> numbers;
-};
-
-// Where an event command stands. -1 for what does not apply.
-struct CommandLocation {
-  int mapId = -1;
-  int mapEvent = -1;
-  int commonEvent = -1;
-  int line = -1;
 };
 
 struct PictureContext : TextContext {

@@ -23,13 +23,6 @@ void ReportUnreadable(std::string_view why) {
   ShowErrorWindow(GetMessageText("【ピクチャ表示】ファイル読み込みエラー"), why, GetErrorLocationText());
 }
 
-// Test play reads an image whole, which leaves its file free for the author to change.
-int Decode(varur::Stream& file, const std::string& path) {
-  if (!TestPlayMode() || IsMovieFileName(path)) return varur::LoadImageToGraph(path);
-  const auto bytes = varur::ReadToEnd(file);
-  return bytes ? varur::CreateGraphFromImageInMemory({*bytes}) : varur::kNoHandle;
-}
-
 std::optional<CaptureSlot> CaptureNamed(std::string_view name) {
   if (name == kScreenshotName) return CaptureSlot::kScreenshot;
   if (name == kMapScreenshotName) return CaptureSlot::kMap;
@@ -82,7 +75,7 @@ OwnedHandle LoadPictureImageUncached(std::string_view fileName) {
     ReportUnreadable(FormatMessageText("%s が見つかりません", *path));
     return {};
   }
-  OwnedHandle graph(Decode(*file, *path));
+  OwnedHandle graph(DecodeImageFile(*path, *file));
   if (!graph) {
     ReportUnreadable(
         FormatMessageText("%s を読み込みましたが画像データにできませんでした。メモリ不足の疑いがあります。", *path));

@@ -16,16 +16,12 @@
 #include "runtime/support/text_operations.h"
 
 namespace kest {
-namespace {
 
-int LoadGraph(const std::string& path, varur::Stream& file) {
-  if (!TestPlayMode()) return varur::LoadImageToGraph(path);
-  // From memory, so that the graph does not depend on a file which the author may be editing.
+int DecodeImageFile(const std::string& path, varur::Stream& file) {
+  if (!TestPlayMode() || IsMovieFileName(path)) return varur::LoadImageToGraph(path);
   const auto bytes = varur::ReadToEnd(file);
   return bytes ? varur::CreateGraphFromImageInMemory({bytes->Span()}) : varur::kNoHandle;
 }
-
-}  // namespace
 
 DividedGraphic::DividedGraphic(varur::OwnedHandle whole, CellCounts counts)
     : whole_(std::move(whole)), counts_(counts), size_(varur::QueryGraphDimensions(Whole()).value_or(varur::Size{})) {
@@ -62,7 +58,7 @@ std::optional<DividedGraphic> LoadDividedGraphic(std::string_view fileName, Cell
     return std::nullopt;
   }
 
-  varur::OwnedHandle whole(LoadGraph(*path, *file));
+  varur::OwnedHandle whole(DecodeImageFile(*path, *file));
   if (!whole) {
     ShowErrorWindow(FormatMessageText("【ERROR】 ファイル[ %s ]が正常に読み込めませんでした。", fileName), {},
                     GetErrorLocationText());

@@ -3,11 +3,16 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "media/base/geometry.h"
 #include "media/base/owned_handle.h"
+
+namespace varur {
+class Stream;
+}
 
 namespace kest {
 
@@ -45,6 +50,10 @@ enum class IfImageMissing { kStaySilent, kReport };
 // Loads an image for the caller alone, named from the data folder. A file that is no image is always reported.
 std::optional<DividedGraphic> LoadDividedGraphic(std::string_view fileName, CellCounts counts,
                                                  IfImageMissing ifMissing);
+
+// A graph of the open file at `path`, or -1. Test play reads an image whole, which leaves its file free for the author
+// to change.
+int DecodeImageFile(const std::string& path, varur::Stream& file);
 
 bool IsMovieFileName(std::string_view fileName);
 

@@ -10,6 +10,7 @@
 
 #include "media/graphics/coordinates.h"
 #include "media/image/color.h"
+#include "runtime/support/command_location.h"
 
 namespace kest {
 
@@ -30,13 +31,6 @@ struct TextTransform {
   double angle = 0;  // Radians, clockwise. Games older than version 2.30 cannot turn text.
   double scaleX = 1;
   double scaleY = 1;
-};
-
-// The command that showed the text, for error messages. -1 where there is none.
-struct TextSource {
-  int mapEvent = -1;
-  int commonEvent = -1;
-  int line = -1;
 };
 
 // Text is revealed by bytes, of which a character counts for at most two and a code for none.
@@ -84,7 +78,7 @@ class TextObject {
   double letterSpeed = 240;  // Bytes in half a second.
   bool showAll = false;
   bool interpolationOverride = false;  // The owner draws with nearest-pixel sampling.
-  TextSource source;
+  CommandLocation source;              // Of the command that showed the text, for error messages.
 
  private:
   friend class TextPass;

@@ -11,16 +11,6 @@
 #include "runtime/support/game_profile.h"
 
 namespace kest {
-namespace {
-
-std::string Describe(const TextSource& source) {
-  std::string place(GetMessageText("処理地点:【"));
-  if (source.mapEvent != -1) place += FormatMessageText("マップEv %d ", source.mapEvent);
-  if (source.commonEvent != -1) place += FormatMessageText("コモンEv %d ", source.commonEvent);
-  return place += FormatMessageText("行 %d 】", source.line);
-}
-
-}  // namespace
 
 void TextPass::PutIcon(int number, Sampling sampling) {
   if (const DividedGraphic* const icon = context_.icons.Find(number)) {
@@ -43,7 +33,7 @@ const DividedGraphic* TextPass::LoadNamedImage(const std::string& file) {
 
   object_.reported_.missingImages.insert(file);
   ShowErrorWindow(GetMessageText("【エラー】\\i,\\iS,\\img,\\imgSで指定されたファイルが見つかりません！"), file,
-                  Describe(object_.source));
+                  DescribeForErrorWindow(object_.source));
   return nullptr;
 }
 
