@@ -36,6 +36,7 @@ void LoadDrawState(Renderer& renderer) {
   scene.SetVertexColorSources(true, true);
   scene.SetFog(state.fog);
   scene.UpdateShadowMapMatrices();
+  renderer.drawArea = state.clip;
 }
 
 class Direct3D9Backend final : public BatchingBackend {
@@ -125,6 +126,7 @@ class Direct3D9Backend final : public BatchingBackend {
   void ApplyDepthBuffer() override {}
   void ApplyMaskTarget() override {}
   int ApplyDrawArea() override {
+    if (renderer_) renderer_->drawArea = state.clip;
     ApplyProjectionMatrix();
     return Status();
   }

@@ -102,8 +102,7 @@ Renderer::~Renderer() { state.EndSceneIfBegun(); }
 
 bool Renderer::BindDrawTargets() {
   const std::optional<Targets> targets = FindDrawTargets(*this, GetDrawState().maskedDrawing);
-  const Rect& clip = GetDrawState().clip;
-  return targets && !clip.Empty() && state.SetTargets(*targets) && state.SetViewport(clip);
+  return targets && !drawArea.Empty() && state.SetTargets(*targets) && state.SetViewport(drawArea);
 }
 
 void Renderer::PrepareDraw(LayerMask layers) {

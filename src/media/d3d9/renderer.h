@@ -41,6 +41,9 @@ struct Renderer {
   VertexDeclarations declarations{device};
   WorkSurfacePool workSurfaces{device};
 
+  // DrawState::clip as last applied. That itself is narrowed for single draws while others are still queued.
+  Rect drawArea;
+
   Surface backBuffer;
   bool locksBackBuffer = false;  // that was found to be the faster way to read it
   // The screen at its own size, whatever the display's. A poor device may refuse its texture, or even the surface.

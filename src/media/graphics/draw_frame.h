@@ -49,6 +49,11 @@ inline bool ReadyToDraw() {
   return !GetDrawState().clip.Empty();
 }
 
+// For the corners of quads, which a device takes as they come: where they must lie for texels to land on pixels.
+inline PointF OnPixelGrid(PointF at) {
+  return GetDrawState().backend && !GetDrawState().device.noHalfPixelOffset ? at - PointF{0.5f, 0.5f} : at;
+}
+
 // The pixels that the points touch, and `margin` more on every side.
 Rect AreaAround(std::initializer_list<PointF> points, float margin = 0);
 inline Rect AreaAround(const Quad& quad, float margin = 0) {

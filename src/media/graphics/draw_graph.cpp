@@ -199,7 +199,7 @@ int DrawGraphSourceRectF(PointF at, const Rect& source, int graph, bool transpar
   const PointF offset = ToFloat(part.source);
   const RectF uv{(from.left + offset.x) / texture.width, (from.top + offset.y) / texture.height,
                  (from.right + offset.x) / texture.width, (from.bottom + offset.y) / texture.height};
-  const RectF to = Mirrored(RectF::At(at, {from.right - from.left, from.bottom - from.top}), mirror);
+  const RectF to = Mirrored(RectF::At(OnPixelGrid(at), {from.right - from.left, from.bottom - from.top}), mirror);
   const std::array<QuadVertex, 4> quad{{{to.left, to.top, uv.left, uv.top},
                                         {to.right, to.top, uv.right, uv.top},
                                         {to.left, to.bottom, uv.left, uv.bottom},

@@ -33,7 +33,7 @@ Tiling PlanTiling(const Rect& area, Size tile, Point scroll, double scale, doubl
     return static_cast<float>(-(offset % side) - side * count / 2) * zoom;
   };
   const PointF center{bounds.left + extent.width * 0.5f, bounds.top + extent.height * 0.5f};
-  return {count, TurnAbout(center, start(scroll.x, tile.width), start(scroll.y, tile.height), turn),
+  return {count, TurnAbout(OnPixelGrid(center), start(scroll.x, tile.width), start(scroll.y, tile.height), turn),
           TurnAbout({}, static_cast<float>(tile.width) * zoom, 0.0f, turn),
           TurnAbout({}, 0.0f, static_cast<float>(tile.height) * zoom, turn)};
 }

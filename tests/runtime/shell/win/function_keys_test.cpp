@@ -148,7 +148,8 @@ TEST_F(Keys, TheDebugWindowShowsAndSavesTheLog) {
     SendDlgItemMessageW(findDialog(), IDC_LOG_TEXT, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
     return WideToUtf8(text).contains(part);
   };
-  game.Start(L"Test_Of_Main Use_Debug_Window");
+  // Start would wait for the game's window to have the keyboard, which the window manager gives to the dialog.
+  game.Launch(L"Test_Of_Main Use_Debug_Window");
   ASSERT_TRUE(WaitUntil([&] { return shows("こんにちは"); }));
 
   PostMessageW(findDialog(), WM_COMMAND, IDC_SAVE_LOG, 0);
