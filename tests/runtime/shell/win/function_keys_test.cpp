@@ -51,7 +51,12 @@ class Keys : public testing::Test {
 
   bool ShowsTheScene(std::string_view name) {
     return WaitUntil([&] {
-      const Screenshot window = game.Look(name);
+      Screenshot window;
+      try {
+        window = game.Look(name);
+      } catch (const std::runtime_error&) {
+        return false;  // Half way through a change of size, the window reaches past the screen.
+      }
       return std::abs(AreaOf(window, kRed) - 80 * 60) < 200 && AreaOf(window, kSkinBlue) > 2000 &&
              AreaOf(window, kWhite, 20) > 500;
     });
