@@ -8,6 +8,7 @@
 
 #include "media/base/async_load.h"
 #include "media/graphics/backend.h"
+#include "media/graphics/draw_frame.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
@@ -238,7 +239,8 @@ TEST_P(DeviceSuite, DrawsAGraphOfManyTexturesAsOne) {
     DrawGraphAt({-5, -3}, graph, false);
     DrawGraphStretched({140, 0, 50, 37}, graph, false);
     DrawGraphRotatedF({30, 68}, 1, 0, graph, false, {.y = true});
-    DrawGraphQuadF({{120, 45}, {120, 90}, {83, 90}, {83, 45}}, graph, false);
+    DrawGraphQuadF({OnPixelGrid({120, 45}), OnPixelGrid({120, 90}), OnPixelGrid({83, 90}), OnPixelGrid({83, 45})},
+                   graph, false);
     return ReadDrawTarget();
   };
   const Picture whole = drawn(0, 1);
