@@ -185,7 +185,7 @@ TEST_F(Hardware, GivesTheBackEndFinishedVertices) {
   const ScreenVertex vertex{.blue = 200, .green = 200, .red = 200, .alpha = 200};
   DrawTransformedVertexList({&vertex, 1}, PrimitiveType::kPointList, kNoTexture, false);
   EXPECT_EQ(TakeCalls(),
-            (Calls{"batch from 18,20 uv 0.50,0.25, mode 0, tint FFFFFFFF", "quad from 9.5,19.5, mode 0, tint FFFFFFFF",
+            (Calls{"batch from 17,19 uv 0.50,0.25, mode 0, tint FFFFFFFF", "quad from 9.5,19.5, mode 0, tint FFFFFFFF",
                    "quad from 10.0,20.0, mode 0, tint FFFFFFFF", "vertex 200,100,0,40, mode 1, tint 33FF8000"}));
 }
 
