@@ -116,8 +116,16 @@ std::unique_ptr<DiskFile> OpenForWriting(std::u16string_view path) {
 
 bool Delete(std::u16string_view path) { return DeleteFileW(AsWide(std::u16string(path))); }
 
+// Windows itself refuses a read-only target, but Wine run by the superuser replaces it, so the attribute is asked
+// first.
 bool RenameOver(std::u16string_view from, std::u16string_view to) {
-  return MoveFileExW(AsWide(std::u16string(from)), AsWide(std::u16string(to)),
+  const std::u16string target(to);
+  const DWORD attributes = GetFileAttributesW(AsWide(target));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return MoveFileExW(AsWide(std::u16string(from)), AsWide(target),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH);
 }
 

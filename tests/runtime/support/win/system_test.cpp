@@ -30,5 +30,15 @@ TEST(System, AFileThatAnotherProgramHoldsIsNotReplaced) {
   EXPECT_EQ(test::ReadText("a.sav"), "old");
 }
 
+TEST(System, AReadOnlyFileIsNotReplaced) {
+  const test::ScratchFolder folder;
+  test::WriteText("a.sav", "old");
+  ASSERT_TRUE(SetFileAttributesW(L"a.sav", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(ReplaceWholeFile("a.sav", varur::AsBytes("new")), WriteResult::kFailed);
+  EXPECT_EQ(test::ReadText("a.sav"), "old");
+  EXPECT_FALSE(std::filesystem::exists("a.sav.%new"));
+  SetFileAttributesW(L"a.sav", FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
 }  // namespace kest
