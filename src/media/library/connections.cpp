@@ -50,6 +50,10 @@ class Modules final : public WindowListener {
     ResumeMoviesAfterActivation();
   }
 
+  // The desktop changed its colour depth but the graphs can be restored, so the program goes on: the movies that the
+  // change stopped play again.
+  void OnDisplayDepthChanged() override { ResumeMoviesAfterActivation(); }
+
   void OnDevicesChanged() override { SetupPads(); }
   void OnMouseButton(MouseButton button, bool down, Point position) override {
     StockMouseClickLog(button, down, position);

@@ -159,6 +159,18 @@ TEST_F(Theora, StandsStillWhileTheWindowIsInactive) {
   EXPECT_EQ(graph_movie::GetPlayState(unplayed), 0);
 }
 
+TEST_F(Theora, PlaysOnWhenTheDesktopChangesToADepthThatCanBeRestored) {
+  WriteMovie("movie.ogv");
+  const int playing = LoadImageToGraph("movie.ogv");
+  graph_movie::Play(playing, kLoop);
+  GetModulesWindowListener().PauseMedia();
+  const int time = graph_movie::GetTime(playing);
+
+  GetModulesWindowListener().OnDisplayDepthChanged();
+  EXPECT_TRUE(PumpUntil([&] { return graph_movie::GetTime(playing) != time; }));
+  GetModulesWindowListener().ResumeMedia();
+}
+
 TEST_F(Theora, RefusesOtherFilesAndPlaysWhatIsLeftOfACutOne) {
   const LogCapture log;
   const FileBytes whole = WriteMovie("movie.ogv", kTheora, "64x48", 0);
