@@ -30,9 +30,10 @@ void TransferToPendingPosition(GameRun& run) {
     }
     game.world.map.PlayMapMusic(run.interpreter);
   }
-  PlacePlayer(context, target.position);
+  PlacePlayer(context, target.position, Followers::kLeftBehind);
   UpdateEvents(context);
   if (mapChanges) ResetScene(game);
+  game.world.player.GatherFollowers(game.world.map);
 }
 
 // A load has replaced the game's state, but not yet what is shown and heard.

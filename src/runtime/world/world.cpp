@@ -124,10 +124,10 @@ void RunParallelCommonEvents(const WorldContext& context) {
   }
 }
 
-void PlacePlayer(const WorldContext& context, Point halfTiles) {
+void PlacePlayer(const WorldContext& context, Point halfTiles, Followers followers) {
   World& world = context.world;
   world.player.MoveTo(world.map, halfTiles);
-  world.player.GatherFollowers(world.map);
+  if (followers == Followers::kGathered) world.player.GatherFollowers(world.map);
   world.map.CenterOn(world.player, context.host.GetMovementSettings().playerCenterOffset);
   world.playerTransferred = true;
 }

@@ -39,8 +39,12 @@ void UpdateEvents(const WorldContext& context, Appearance appearance = Appearanc
 // One frame of each parallel common event. One that has ended starts over.
 void RunParallelCommonEvents(const WorldContext& context);
 
-// Puts the player at rest on the current map, gathers the followers and scrolls there.
-void PlacePlayer(const WorldContext& context, Point halfTiles);
+// A transfer leaves the followers where they were until the new map's events have had their update, and then gathers
+// them itself.
+enum class Followers { kGathered, kLeftBehind };
+
+// Puts the player at rest on the current map and scrolls there.
+void PlacePlayer(const WorldContext& context, Point halfTiles, Followers followers = Followers::kGathered);
 
 // Reads the common events, the system and user databases and the tile sets again and rebuilds the current map. What
 // cannot be read is reported and stays as it was.

@@ -109,6 +109,19 @@ TEST(MapCommands, MoveAndTransferBeforeTheNextLine) {
   EXPECT_EQ(TakeErrors(stage), "");
 }
 
+TEST(MapCommands, ATransferGathersTheFollowersOnceTheNewMapsEventsHaveRun) {
+  constexpr VariableId kFollowerX = variable_id::PartyField(1, CharacterField::kHalfTileX);
+  test::GameBuilder game = test::SmallGame();
+  const Script firstRun = If({kC, Comparison::kEqual, 0}, {Add(kC, 1), Set(kB, kFollowerX)});
+  test::AddEvent(game.maps[1], {0, 0}, {{.trigger = Trigger::kParallel, .commands = firstRun}});
+  EventStage stage(game);
+  stage.Run({Transfer(1, {6, 2})});
+  ASSERT_TRUE(stage.Finish());
+  EXPECT_EQ(stage.Number(kC), 1);
+  EXPECT_EQ(stage.Number(kB), 2) << "the new map's parallel event ran before the followers came";
+  EXPECT_EQ(stage.Game().world.player.followers[0].position, (Point{12, 4}));
+}
+
 TEST(SoundCommand, PlaysOnTheChannelThatItNames) {
   EventStage stage;
   stage.Run({PlayFile(SoundKind::kBackground, "tone.wav", 40), Set(kA, variable_id::SystemNumber(215))});
