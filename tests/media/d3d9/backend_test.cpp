@@ -2,7 +2,9 @@
 #include "media/d3d9/backend.h"
 
 #include <array>
+#include <numbers>
 #include <string_view>
+#include <vector>
 
 #include "media/base/clock.h"
 #include "media/d3d9/handle_objects.h"
@@ -108,6 +110,51 @@ TEST(Direct3D9, TurnsOddAndEvenSidesOntoWholePixels) {
     ClearDrawTarget();
     DrawGraphRotatedF({20, 20}, 1, 0, graph, false);
     EXPECT_EQ(test::CountDifferentPixels(test::ReadDrawTarget(), expected), 0) << size.width << 'x' << size.height;
+  }
+}
+
+// Software is the reference for where a graph turned by right angles lands: where both sides are odd the two agree
+// exactly, and an even side may put it a pixel to one side. Either way every texel is shown once.
+TEST(Direct3D9, TurnsGraphsByRightAnglesWithoutLosingTexels) {
+  const auto draw = [](GraphicsApi api) {
+    const test::RunningGraphics graphics(api);
+    std::vector<test::Picture> pictures;
+    for (const Size size : {Size{5, 7}, Size{3, 3}, Size{5, 6}, Size{4, 7}, Size{4, 6}}) {
+      const int graph = CreateGraphFromBaseImageSimple(
+          test::MakeImage(size, [](int x, int y) { return static_cast<std::uint32_t>(0xFF0000 | x << 12 | y << 4); }));
+      for (int quarters = 1; quarters <= 4; ++quarters) {
+        ClearDrawTarget();
+        DrawGraphRotatedF({20, 20}, 1, quarters * std::numbers::pi / 2, graph, false);
+        pictures.push_back(test::ReadDrawTarget());
+      }
+    }
+    return pictures;
+  };
+  const auto shifted = [](const test::Picture& picture, Point by) {
+    test::Picture moved{picture.size, std::vector<std::uint32_t>(picture.pixels.size())};
+    for (int y = 0; y < picture.size.height; ++y) {
+      for (int x = 0; x < picture.size.width; ++x) {
+        const Point from{x - by.x, y - by.y};
+        if (Rect::At({}, picture.size).Contains(from))
+          moved.pixels[y * picture.size.width + x] = picture.At(from.x, from.y);
+      }
+    }
+    return moved;
+  };
+  const std::vector<test::Picture> references = draw(GraphicsApi::kSoftware);
+  const std::vector<test::Picture> pictures = draw(kApi);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    SCOPED_TRACE(i);
+    constexpr std::size_t kOddSizes = 2 * 4;
+    if (i < kOddSizes) {
+      EXPECT_EQ(pictures[i], references[i]);
+      continue;
+    }
+    bool found = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) found |= shifted(references[i], {dx, dy}) == pictures[i];
+    }
+    EXPECT_TRUE(found);
   }
 }
 
