@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "media/base/async_load.h"
+#include "media/font/draw_text.h"
+#include "media/font/font.h"
+#include "media/font/glyph.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/draw_frame.h"
 #include "media/graphics/draw_graph.h"
@@ -17,7 +21,9 @@
 #include "media/graphics/graph_record.h"
 #include "media/graphics/mask.h"
 #include "media/graphics/screen.h"
+#include "media/graphics/system.h"
 #include "media/image/image_operations.h"
+#include "media/text/format.h"
 #include "media/window/window.h"
 #include "support/drawing/scenes.h"
 #include "support/harness/win/host.h"
@@ -350,6 +356,92 @@ bool WindowShowsTheQuarters(std::string_view name) {
     };
     return at(1, 1) == kRed && at(9, 9) == kRed && at(11, 9) == kGreen && at(9, 11) == kBlue && at(19, 19) == kWhite;
   });
+}
+
+// The face that the set-up installs, and every font type.
+constexpr std::string_view kJapaneseFace = "VL Gothic";
+constexpr FontType kFontTypes[] = {FontType::kNormal,
+                                   FontType::kEdge,
+                                   FontType::kAntialiasing,
+                                   FontType::kAntialiasingEdge,
+                                   FontType::kAntialiasing4x4,
+                                   FontType::kAntialiasingEdge4x4,
+                                   FontType::kAntialiasing8x8,
+                                   FontType::kAntialiasingEdge8x8,
+                                   FontType::kAntialiasing16x16,
+                                   FontType::kAntialiasingEdge16x16};
+
+// A device keeps finer coverage than memory (64 or 256 levels against 16, a full edge opaque against 240 of 255),
+// and its edge adds up the coverage of every body pixel that reaches it, which a memory cell takes the most of; an
+// edge of one pixel reaches the diagonal neighbours there. So a device may darken an edge's fading rim, but its
+// body must agree with software within the rounding of the coarser levels, it covers at least as much, and its ink
+// lies no further than a pixel from software's.
+struct TextInk {
+  int body;   // red: the text
+  int cover;  // red and green: text and edge together
+};
+TextInk InkAt(const Picture& picture, int x, int y) {
+  const std::uint32_t pixel = picture.At(x, y);
+  return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>((pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF))};
+}
+
+struct Specimen {
+  std::string name;
+  Picture picture;
+};
+
+std::vector<Specimen> DrawEdgedAndSmoothText(GraphicsApi api) {
+  constexpr Size kScreen{320, 40};
+  const RunningGraphics graphics(api, kScreen);
+  EXPECT_EQ(GetGraphicsApi(), api);
+  std::vector<Specimen> specimens;
+  for (const FontType type : kFontTypes) {
+    for (const int edgeSize : {1, 3}) {
+      if (!HasEdge(type) && edgeSize > 1) continue;
+      ClearDrawTarget();
+      const int font = CreateFontByName(kJapaneseFace, {.size = 22, .type = type, .edgeSize = edgeSize});
+      DrawTextWithFont({4, 6}, "勇者は薬草 Quick jig",
+                       {MakeScreenColorCode(255, 0, 0), font, MakeScreenColorCode(0, 255, 0)});
+      specimens.push_back({Format("type %d, edge %d", std::to_underlying(type), edgeSize), ReadDrawTarget()});
+    }
+  }
+  return specimens;
+}
+
+TEST_P(DeviceSuite, DrawsEdgedAndSmoothSystemTextAsSoftwareDoes) {
+  // A memory cell rounds the coverage down to 16 levels and then drops one, and its blend rounds again.
+  constexpr int kLevels = 2 * 16 + 4;
+  constexpr int kReach = 1;
+  const std::vector<Specimen> references = DrawEdgedAndSmoothText(GraphicsApi::kSoftware);
+  const std::vector<Specimen> specimens = DrawEdgedAndSmoothText(GetParam());
+  ASSERT_EQ(specimens.size(), references.size());
+  for (std::size_t i = 0; i < specimens.size(); ++i) {
+    const Picture& picture = specimens[i].picture;
+    const Picture& reference = references[i].picture;
+    SCOPED_TRACE(specimens[i].name);
+    int wrongBodies = 0, thinner = 0, astray = 0, inked = 0;
+    for (int y = 0; y < picture.size.height; ++y) {
+      for (int x = 0; x < picture.size.width; ++x) {
+        const TextInk found = InkAt(picture, x, y);
+        const TextInk wanted = InkAt(reference, x, y);
+        wrongBodies += std::abs(found.body - wanted.body) > kLevels;
+        thinner += found.cover < wanted.cover - kLevels;
+        inked += wanted.cover > 0;
+        if (found.cover <= kLevels) continue;
+        bool nearInk = false;
+        for (int v = std::max(y - kReach, 0); v <= std::min(y + kReach, picture.size.height - 1); ++v) {
+          for (int u = std::max(x - kReach, 0); u <= std::min(x + kReach, picture.size.width - 1); ++u) {
+            nearInk |= InkAt(reference, u, v).cover > 0;
+          }
+        }
+        astray += !nearInk;
+      }
+    }
+    EXPECT_GT(inked, 1000);
+    EXPECT_EQ(wrongBodies, 0);
+    EXPECT_EQ(thinner, 0);
+    EXPECT_EQ(astray, 0);
+  }
 }
 
 TEST_P(DeviceSuite, ShowsThePictureAtEverySizeOfTheWindow) {

@@ -54,7 +54,8 @@ TEST(GdiText, FindsInstalledFaces) {
 }
 
 class GdiTextInEitherCache : public testing::TestWithParam<GraphicsApi> {};
-INSTANTIATE_TEST_SUITE_P(, GdiTextInEitherCache, testing::Values(GraphicsApi::kSoftware, GraphicsApi::kDirect3D11));
+INSTANTIATE_TEST_SUITE_P(, GdiTextInEitherCache,
+                         testing::Values(GraphicsApi::kSoftware, GraphicsApi::kDirect3D11, GraphicsApi::kDirect3D9));
 
 TEST_P(GdiTextInEitherCache, HasTheSameShapeInEveryType) {
   const test::RunningGraphics graphics(GetParam());
