@@ -41,6 +41,17 @@ std::optional<std::string_view> TerminatedName(std::span<const std::byte> bytes,
   return std::nullopt;
 }
 
+// The conversion drops what the archive's code cannot hold, and stops at a broken character; what is left may be the
+// name of another entry.
+bool KeptWhole(std::u16string_view name, std::string_view converted, CharCodeFormat code) {
+  // Every code that an archive may use holds ASCII as it is.
+  if (std::ranges::all_of(name, [](char16_t unit) { return unit != 0 && unit < 0x80; })) return true;
+  const std::string_view units = Utf16Bytes(name);
+  const std::size_t characters = CountCharsByCode(units, CharCodeFormat::kUtf16Le);
+  return CharOffsetAt(units, CharCodeFormat::kUtf16Le, characters) == units.size() &&
+         CountCharsByCode(converted, code) == characters;
+}
+
 std::uint16_t NameCheck(std::string_view name) {
   return static_cast<std::uint16_t>(
       std::accumulate(name.begin(), name.end(), 0u, [](unsigned sum, unsigned char byte) { return sum + byte; }));
@@ -182,7 +193,9 @@ const ArchiveEntry* ArchiveIndex::FindFolder(std::u16string_view upperPath) cons
 
 const ArchiveEntry* ArchiveIndex::FindChild(const ArchiveEntry& folder, std::u16string_view upperName,
                                             bool isFolder) const {
-  const auto found = byName_.find({&folder, FromUtf16(upperName, nameCode_), isFolder});
+  const std::string name = FromUtf16(upperName, nameCode_);
+  if (!KeptWhole(upperName, name, nameCode_)) return nullptr;
+  const auto found = byName_.find({&folder, name, isFolder});
   return found == byName_.end() ? nullptr : found->second;
 }
 

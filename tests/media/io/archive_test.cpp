@@ -63,6 +63,19 @@ TEST(Archive, FindsFilesButNotFolders) {
   }
 }
 
+TEST(Archive, FindsNoNameThatItsCodeCannotHold) {
+  const Bytes image = HandMadeArchive().Release();
+  const auto archive = Archive::OpenReadOnly(image);
+  ASSERT_TRUE(archive);
+  // Shift-JIS lacks these characters, and without them the names are those of the folder and the file.
+  for (const auto path : {u"img/a\U0001F600.png", u"im\u00E5g/a.png", u"img/\u0100a.png"}) {
+    EXPECT_FALSE(archive->OpenMember(path)) << Utf16ToUtf8(path);
+  }
+  // Nor one that is cut short by a broken character.
+  EXPECT_FALSE(archive->OpenMember(std::u16string(u"img/a.png") + char16_t{0xD800} + u"x"));
+  EXPECT_FALSE(archive->OpenMember(std::u16string(u"img/a.png") + char16_t{0} + u"x"));
+}
+
 TEST(Archive, GivesACallersImageBackAsItWas) {
   const Bytes original = HandMadeKeyedArchive();
   Bytes image = original;
