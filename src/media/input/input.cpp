@@ -21,6 +21,8 @@ namespace {
 struct InputState {
   std::unique_ptr<InputDevices> devices;
   std::vector<Pad> pads;
+  // By pad number less one. A pad found again, or later, keeps what the program asked for.
+  std::vector<DeadZone> deadZones = std::vector(kMaxPads, kDefaultDeadZone);
   bool findingPads = false;
   KeyStates keys{};
 
@@ -77,7 +79,9 @@ int SetupPads() {
   input->findingPads = false;
   if (!found) return -1;
 
-  for (auto& device : *found) input->pads.emplace_back(std::move(device));
+  for (auto& device : *found) {
+    input->pads.emplace_back(std::move(device)).SetDeadZone(input->deadZones[input->pads.size() - 1]);
+  }
   AddLogTextU16(u"ジョイパッドの初期化は正常に終了しました\n");
   return 0;
 }
@@ -143,7 +147,11 @@ bool IsXInputPad(int pad) {
 }
 
 void SetPadDeadZone(int pad, double deadZone) {
-  if (Pad* found = FindPad(pad)) found->SetDeadZone(DeadZone(deadZone));
+  if (!PrepareQuery()) return;
+  const int index = (pad & ~kPadWithKeyboard) - kPad1;
+  if (index < 0 || index >= kMaxPads) return;
+  input->deadZones[index] = DeadZone(deadZone);
+  if (index < std::ssize(input->pads)) input->pads[index].SetDeadZone(input->deadZones[index]);
 }
 
 void StopPadVibration(int pad, int motor) {

@@ -46,7 +46,8 @@ std::optional<PadRawState> GetPadRawState(int pad);
 // Nothing unless it is an XInput controller.
 std::optional<PadXInputState> GetPadXInputState(int pad);
 bool IsXInputPad(int pad);
-// The part of an axis' travel, 0 to 1, that counts as centred. 0.35 unless set.
+// The part of an axis' travel, 0 to 1, that counts as centred. 0.35 unless set; a pad connected later, or again,
+// takes what was set for its number.
 void SetPadDeadZone(int pad, double deadZone);
 // Motor 0 or 1; a negative one means both.
 void StopPadVibration(int pad, int motor);

@@ -29,6 +29,22 @@ TEST(InputQueries, FindPadsByNumber) {
   EXPECT_EQ(GetPadButtonBits(2 | kPadWithKeyboard), kPadUp);
 }
 
+TEST(InputQueries, KeepTheDeadZoneThatWasSetWhenPadsComeAndGo) {
+  const test::RunningLibrary library({640, 480}, [] { Devices().pads.clear(); });
+  SetPadDeadZone(1, 0.15);  // Before any pad is there, as on a game's first frame.
+  SetPadDeadZone(2, 0.15);
+  SetPadDeadZone(2, 0.35);
+
+  // 8000 of 32767 lies inside a dead zone of 0.35, but outside one of 0.15.
+  Devices().pads = {{.xinput = PadXInputState{.thumbLX = 8000}}, {.xinput = PadXInputState{.thumbLX = 8000}}};
+  ASSERT_EQ(SetupPads(), 0);
+  EXPECT_EQ(GetPadButtonBits(1), kPadRight);
+  EXPECT_EQ(GetPadButtonBits(2), 0u);
+
+  ASSERT_EQ(SetupPads(), 0);
+  EXPECT_EQ(GetPadButtonBits(1), kPadRight);
+}
+
 TEST(InputQueries, StartStoppedInputButNotWithoutAWindow) {
   const test::RunningLibrary library;
   Devices().keys.fill(true);
