@@ -5,6 +5,11 @@
 namespace varur::d3d11 {
 
 CountedPtr<ID3D11Buffer> CreateConstantBuffer(const Device& device, UINT size) {
+  // The device reads constants in registers of 16 bytes.
+  if (size % 16 != 0) {
+    Fail(u"定数バッファのサイズは１６の倍数である必要があります");
+    return {};
+  }
   const D3D11_BUFFER_DESC desc{size, D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER};
   CountedPtr<ID3D11Buffer> buffer;
   if (FAILED(device->CreateBuffer(&desc, nullptr, buffer.Out())))

@@ -89,6 +89,7 @@ static_assert(sizeof(CommonConstants) == 768 && sizeof(TransformConstants) == 25
               sizeof(ShadowTexConstants) == 288 && sizeof(PixelBaseConstants) == 80 &&
               sizeof(PixelShadowConstants) == 96);
 
+// Null, after a line in the log, unless the device accepts the size.
 CountedPtr<ID3D11Buffer> CreateConstantBuffer(const Device& device, UINT size);
 
 // Written in memory, and sent whole before the next draw.

@@ -1,5 +1,6 @@
 #include "media/d3d11/copy_pass.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "media/graphics/device_log.h"
@@ -44,18 +45,80 @@ std::array<SimpleVertex, 4> CornersOf(const CopyPass& pass) {
   return corners;
 }
 
-void BindState(StateCache& state, const CopyPass& pass) {
+D3D11_BLEND_DESC BlendDescription(bool alphaBlend) {
+  D3D11_BLEND_DESC desc{};
+  std::ranges::fill(desc.RenderTarget, D3D11_RENDER_TARGET_BLEND_DESC{
+                                           TRUE, D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, D3D11_BLEND_ONE,
+                                           D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL});
+  if (alphaBlend) {
+    D3D11_RENDER_TARGET_BLEND_DESC& first = desc.RenderTarget[0];
+    first.SrcBlend = first.SrcBlendAlpha = D3D11_BLEND_SRC_ALPHA;
+    first.DestBlend = first.DestBlendAlpha = D3D11_BLEND_INV_SRC_ALPHA;
+  }
+  return desc;
+}
+
+D3D11_SAMPLER_DESC SamplerDescription(D3D11_FILTER filter, D3D11_TEXTURE_ADDRESS_MODE address) {
+  return {.Filter = filter,
+          .AddressU = address,
+          .AddressV = address,
+          .AddressW = address,
+          .MaxAnisotropy = D3D11_MAX_MAXANISOTROPY,
+          .ComparisonFunc = D3D11_COMPARISON_ALWAYS,
+          .MinLOD = -D3D11_FLOAT32_MAX,
+          .MaxLOD = D3D11_FLOAT32_MAX};
+}
+
+// Stops at the first that the device refuses. What was made is released with the device.
+bool CreateCopyStates(ID3D11Device& device, CopyStates& states) {
+  const auto create = [](HRESULT result, const char16_t* failure) { return SUCCEEDED(result) || Fail(failure); };
+  const auto blend = [&](CountedPtr<ID3D11BlendState>& state, bool alphaBlend, const char16_t* failure) {
+    const D3D11_BLEND_DESC desc = BlendDescription(alphaBlend);
+    return create(device.CreateBlendState(&desc, state.Out()), failure);
+  };
+  const auto sampler = [&](CountedPtr<ID3D11SamplerState>& state, D3D11_FILTER filter,
+                           D3D11_TEXTURE_ADDRESS_MODE address, const char16_t* failure) {
+    const D3D11_SAMPLER_DESC desc = SamplerDescription(filter, address);
+    return create(device.CreateSamplerState(&desc, state.Out()), failure);
+  };
+  const D3D11_RASTERIZER_DESC rasterizer{
+      .FillMode = D3D11_FILL_SOLID, .CullMode = D3D11_CULL_BACK, .DepthClipEnable = TRUE};
+  constexpr D3D11_DEPTH_STENCILOP_DESC kKeep{D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP,
+                                             D3D11_COMPARISON_ALWAYS};
+  const D3D11_DEPTH_STENCIL_DESC depthTest{.DepthEnable = FALSE,
+                                           .DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ZERO,
+                                           .DepthFunc = D3D11_COMPARISON_ALWAYS,
+                                           .StencilReadMask = D3D11_DEFAULT_STENCIL_READ_MASK,
+                                           .StencilWriteMask = D3D11_DEFAULT_STENCIL_WRITE_MASK,
+                                           .FrontFace = kKeep,
+                                           .BackFace = kKeep};
+  constexpr D3D11_TEXTURE_ADDRESS_MODE kClamp = D3D11_TEXTURE_ADDRESS_CLAMP;
+  return blend(states.replace, false, u"単純転送用の ID3D11BlendState の作成に失敗しました") &&
+         blend(states.alphaBlend, true, u"単純アルファブレンド転送用の ID3D11BlendState の作成に失敗しました") &&
+         sampler(states.nearest, D3D11_FILTER_MIN_MAG_MIP_POINT, kClamp,
+                 u"最近点サンプリング単純転送用の ID3D11SamplerState の作成に失敗しました") &&
+         sampler(states.bilinear, D3D11_FILTER_MIN_MAG_MIP_LINEAR, kClamp,
+                 u"バイリニア補間単純転送用の ID3D11SamplerState の作成に失敗しました") &&
+         sampler(states.nearestWrapped, D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_WRAP,
+                 u"最近点サンプリング及びWRAP単純転送用の ID3D11SamplerState の作成に失敗しました") &&
+         create(device.CreateRasterizerState(&rasterizer, states.rasterizer.Out()),
+                u"単純転送用の ID3D11RasterizerState の作成に失敗しました") &&
+         create(device.CreateDepthStencilState(&depthTest, states.depthTest.Out()),
+                u"単純転送用の ID3D11DepthStencilState の作成に失敗しました");
+}
+
+void BindState(Renderer& renderer, const CopyPass& pass) {
+  StateCache& state = renderer.state;
+  const CopyStates& own = renderer.copyStates;
   state.SetTargets({{pass.target}});
   state.SetViewport(Rect::At({}, pass.target.size));
-  state.SetBlend(BlendRowFor(pass.alphaBlend ? BlendMode::kAlpha : BlendMode::kNone).equation);
-  state.SetRasterizer({});
-  state.SetDepthTest({});
+  state.BindOwnStates((pass.alphaBlend ? own.alphaBlend : own.replace).Get(), own.rasterizer.Get(),
+                      own.depthTest.Get());
 
-  const SamplerSettings clamped{pass.bilinear ? D3D11_FILTER_MIN_MAG_MIP_LINEAR : D3D11_FILTER_MIN_MAG_MIP_POINT};
-  const SamplerSettings wrapped{.u = TextureAddress::kWrap, .v = TextureAddress::kWrap, .w = TextureAddress::kWrap};
+  ID3D11SamplerState* const sampler = (pass.bilinear ? own.bilinear : own.nearest).Get();
   for (int slot = 0; ID3D11ShaderResourceView* const view : {pass.source.view, pass.second.view, pass.third}) {
     state.SetTexture(slot, view);
-    if (view) state.SetSampler(slot, slot == 2 && pass.thirdWraps ? wrapped : clamped);
+    if (view) state.BindOwnSampler(slot, slot == 2 && pass.thirdWraps ? own.nearestWrapped.Get() : sampler);
     ++slot;
   }
 }
@@ -67,13 +130,15 @@ bool PrepareCopyPass(Renderer& renderer) {
   return LoggedStep(u"シェーダーコード関係の初期化.... ",
                     [&] { return shaders.Vertex(SimpleVertexShader()) && PixelShader(renderer); }) &&
          LoggedStep(u"各種 ID3D11InputLayout の作成.... ",
-                    [&] { return shaders.Layout(VertexType::kCopy, SimpleVertexShader()); });
+                    [&] { return shaders.Layout(VertexType::kCopy, SimpleVertexShader()); }) &&
+         LoggedStep(u"画像の単純転送処理の初期化... ",
+                    [&] { return CreateCopyStates(*renderer.device.Get(), renderer.copyStates); });
 }
 
 void CopyRectThroughShader(Renderer& renderer, const CopyPass& pass) {
   FlushDrawBatch();
   if (!pass.target.view) return;
-  BindState(renderer.state, pass);
+  BindState(renderer, pass);
 
   const auto draw = [&](VertexType type, const EmbeddedShader& vertexShader, const auto& corners) {
     if (!renderer.BindShaders(type, vertexShader, pass.shader ? pass.shader : PixelShader(renderer))) return;

@@ -22,7 +22,7 @@ void BindState(StateCache& cache, const DrawSetup& setup) {
   BindTexture(cache, 0, setup.request.texture, setup);
   BindTexture(cache, 1, setup.request.blendTexture, setup);
   const DepthSettings depth = state.depth2D.test ? state.depth2D : DepthSettings{};
-  cache.SetBlend(setup.blend);
+  cache.SetBlend(setup.blend, setup.mode);
   cache.SetDepthTest({depth.test, depth.write, depth.comparison});
   cache.SetRasterizer({state.fillMode, setup.request.callersVertices ? state.cullMode : CullMode::kNone, depth.bias});
 }

@@ -13,6 +13,17 @@
 
 namespace varur::d3d11 {
 
+// What the copy pass binds of its own (copy_pass.cpp), made with the device.
+struct CopyStates {
+  CountedPtr<ID3D11BlendState> replace;
+  CountedPtr<ID3D11BlendState> alphaBlend;
+  CountedPtr<ID3D11SamplerState> nearest;
+  CountedPtr<ID3D11SamplerState> bilinear;
+  CountedPtr<ID3D11SamplerState> nearestWrapped;
+  CountedPtr<ID3D11RasterizerState> rasterizer;
+  CountedPtr<ID3D11DepthStencilState> depthTest;
+};
+
 struct Renderer {
   // Null on failure, with the libraries freed again. Fills in DrawState::device.
   static std::unique_ptr<Renderer> Create();
@@ -36,6 +47,7 @@ struct Renderer {
   VertexStream stream{device};
   Constants constants;
   SceneConstants scene{constants};
+  CopyStates copyStates;
 
   // The sub back buffer: the screen at its own size, whatever the window's.
   Texture screen;

@@ -9,16 +9,35 @@ namespace {
 
 // Our enumerations are numbered as the device's, except CullMode.
 
+UINT MaxAnisotropyOf(const SamplerSettings& settings) {
+  return static_cast<UINT>(std::clamp<int>(settings.maxAnisotropy, 1, D3D11_MAX_MAXANISOTROPY));
+}
+
+// A failure names where the object was asked for: 1 for a description outside the usual set of objects, 2 for one of
+// that set, 3 for the blend mode whose equation the program gives. Every depth test and every blend mode of the table
+// belongs to the set; so do samplers of the anisotropies 1, 2 and 16, and rasterizers without a depth bias.
+constexpr const char16_t* kOwnObject = u"箇所１";
+constexpr const char16_t* kSetObject = u"箇所２";
+constexpr const char16_t* kCustomBlend = u"箇所３";
+
+const char16_t* PlaceOf(const SamplerSettings& settings) {
+  const UINT anisotropy = MaxAnisotropyOf(settings);
+  return anisotropy == 1 || anisotropy == 2 || anisotropy == D3D11_MAX_MAXANISOTROPY ? kSetObject : kOwnObject;
+}
+const char16_t* PlaceOf(const RasterizerSettings& settings) {
+  return settings.depthBias == 0 ? kSetObject : kOwnObject;
+}
+const char16_t* PlaceOf(const DepthTestSettings&) { return kSetObject; }
+
 HRESULT CreateState(const Device& device, const SamplerSettings& settings, ID3D11SamplerState** state) {
-  const D3D11_SAMPLER_DESC desc{
-      .Filter = settings.filter,
-      .AddressU = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(settings.u),
-      .AddressV = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(settings.v),
-      .AddressW = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(settings.w),
-      .MaxAnisotropy = static_cast<UINT>(std::clamp<int>(settings.maxAnisotropy, 1, D3D11_MAX_MAXANISOTROPY)),
-      .ComparisonFunc = D3D11_COMPARISON_ALWAYS,
-      .MinLOD = -D3D11_FLOAT32_MAX,
-      .MaxLOD = D3D11_FLOAT32_MAX};
+  const D3D11_SAMPLER_DESC desc{.Filter = settings.filter,
+                                .AddressU = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(settings.u),
+                                .AddressV = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(settings.v),
+                                .AddressW = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(settings.w),
+                                .MaxAnisotropy = MaxAnisotropyOf(settings),
+                                .ComparisonFunc = D3D11_COMPARISON_ALWAYS,
+                                .MinLOD = -D3D11_FLOAT32_MAX,
+                                .MaxLOD = D3D11_FLOAT32_MAX};
   return device->CreateSamplerState(&desc, state);
 }
 
@@ -75,12 +94,14 @@ D3D11_FILTER FilterFor(Interpolation interpolation) {
 // Settings that the device refuses are reported once, and get its default state.
 template <typename Settings, typename Interface>
 Interface* StateCache::ObjectFor(StateObjects<Settings, Interface>& objects, const Settings& settings,
-                                 const char16_t* name) {
+                                 const char16_t* name, const char16_t* place) {
   for (const auto& [known, object] : objects) {
     if (known == settings) return object.Get();
   }
   CountedPtr<Interface>& object = objects.emplace_back(settings, CountedPtr<Interface>()).second;
-  if (FAILED(CreateState(device_, settings, object.Out()))) AddLogFormatU16(u"%s の作成に失敗しました　箇所２", name);
+  if (FAILED(CreateState(device_, settings, object.Out()))) {
+    AddLogFormatU16(u"%s の作成に失敗しました　%s", name, place);
+  }
   return object.Get();
 }
 
@@ -113,24 +134,42 @@ void StateCache::SetTexture(int slot, ID3D11ShaderResourceView* view) {
 
 void StateCache::SetSampler(int slot, const SamplerSettings& settings) {
   if (!bound_.samplers[slot].Update(settings)) return;
-  ID3D11SamplerState* const sampler = ObjectFor(samplers_, settings, u"ID3D11SamplerState");
+  ID3D11SamplerState* const sampler = ObjectFor(samplers_, settings, u"ID3D11SamplerState", PlaceOf(settings));
   Context().PSSetSamplers(slot, 1, &sampler);
 }
 
-void StateCache::SetBlend(const BlendEquation& equation) {
+void StateCache::SetBlend(const BlendEquation& equation, BlendMode mode) {
   if (!bound_.blend.Update(equation)) return;
   constexpr float kNoFactor[4] = {};
-  Context().OMSetBlendState(ObjectFor(blends_, equation, u"ID3D11BlendState"), kNoFactor, D3D11_DEFAULT_SAMPLE_MASK);
+  ID3D11BlendState* const blend =
+      ObjectFor(blends_, equation, u"ID3D11BlendState", mode == BlendMode::kCustom ? kCustomBlend : kSetObject);
+  Context().OMSetBlendState(blend, kNoFactor, D3D11_DEFAULT_SAMPLE_MASK);
 }
 
 void StateCache::SetRasterizer(const RasterizerSettings& settings) {
   if (!bound_.rasterizer.Update(settings)) return;
-  Context().RSSetState(ObjectFor(rasterizers_, settings, u"ID3D11RasterizerState"));
+  Context().RSSetState(ObjectFor(rasterizers_, settings, u"ID3D11RasterizerState", PlaceOf(settings)));
 }
 
 void StateCache::SetDepthTest(const DepthTestSettings& settings) {
   if (!bound_.depthTest.Update(settings)) return;
-  Context().OMSetDepthStencilState(ObjectFor(depthTests_, settings, u"ID3D11DepthStencilState"), 0);
+  Context().OMSetDepthStencilState(ObjectFor(depthTests_, settings, u"ID3D11DepthStencilState", PlaceOf(settings)), 0);
+}
+
+void StateCache::BindOwnStates(ID3D11BlendState* blend, ID3D11RasterizerState* rasterizer,
+                               ID3D11DepthStencilState* depthTest) {
+  bound_.blend.Forget();
+  bound_.rasterizer.Forget();
+  bound_.depthTest.Forget();
+  constexpr float kNoFactor[4] = {};
+  Context().OMSetBlendState(blend, kNoFactor, D3D11_DEFAULT_SAMPLE_MASK);
+  Context().RSSetState(rasterizer);
+  Context().OMSetDepthStencilState(depthTest, 0);
+}
+
+void StateCache::BindOwnSampler(int slot, ID3D11SamplerState* sampler) {
+  bound_.samplers[slot].Forget();
+  Context().PSSetSamplers(slot, 1, &sampler);
 }
 
 void StateCache::SetInputLayout(ID3D11InputLayout* layout) {

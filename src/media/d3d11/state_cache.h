@@ -63,9 +63,15 @@ class StateCache {
   void SetTexture(int slot, ID3D11ShaderResourceView* view);
   void SetSampler(int slot, const SamplerSettings& settings);
 
-  void SetBlend(const BlendEquation& equation);
+  // `mode` is the one whose row gave the equation.
+  void SetBlend(const BlendEquation& equation, BlendMode mode = BlendMode::kNone);
   void SetRasterizer(const RasterizerSettings& settings);
   void SetDepthTest(const DepthTestSettings& settings);
+
+  // For a pass that binds state objects of its own. The cache forgets what they replace, so the next user that needs
+  // it sends it again.
+  void BindOwnStates(ID3D11BlendState* blend, ID3D11RasterizerState* rasterizer, ID3D11DepthStencilState* depthTest);
+  void BindOwnSampler(int slot, ID3D11SamplerState* sampler);
 
   void SetInputLayout(ID3D11InputLayout* layout);
   void SetTopology(D3D11_PRIMITIVE_TOPOLOGY topology);
@@ -87,7 +93,8 @@ class StateCache {
   using StateObjects = std::vector<std::pair<Settings, CountedPtr<Interface>>>;
 
   template <typename Settings, typename Interface>
-  Interface* ObjectFor(StateObjects<Settings, Interface>& objects, const Settings& settings, const char16_t* name);
+  Interface* ObjectFor(StateObjects<Settings, Interface>& objects, const Settings& settings, const char16_t* name,
+                       const char16_t* place);
 
   struct Bound {
     Cached<Targets> targets;

@@ -47,6 +47,17 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
       << text;
   EXPECT_NE(text.find("描画用 ABGR 整数 16 ビット型カラーフォーマットは DXGI_FORMAT_R16G16B16A16_UNORM です\n"),
             text.npos);
+  EXPECT_NE(text.find("画像の単純転送処理の初期化... 成功\n"), text.npos);
+}
+
+TEST(Direct3D11, RefusesConstantBuffersOfPartRegisters) {
+  const test::LogCapture log;
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11, test::kDrawingScreen,
+                                       [] { SetLogOutputEnabled(true); });
+  const Device& device = CurrentRenderer()->device;
+  EXPECT_FALSE(CreateConstantBuffer(device, 24));
+  EXPECT_NE(log.Text().find("定数バッファのサイズは１６の倍数である必要があります\n"), std::string::npos);
+  EXPECT_TRUE(CreateConstantBuffer(device, 32));
 }
 
 TEST(Direct3D11, TakesEveryStandardShaderAndLayout) {
