@@ -1,6 +1,7 @@
 #include "media/font/glyph_cache.h"
 
 #include <algorithm>
+#include <new>
 
 #include "media/base/async_load.h"
 #include "media/base/log.h"
@@ -28,7 +29,22 @@ std::unique_ptr<GlyphCells> MakeCells(const CellDesign& design) {
 
 std::unique_ptr<GlyphCache> GlyphCache::Make(GlyphSource& source, const CellDesign& design) {
   auto cells = MakeCells(design);
-  return cells ? std::make_unique<GlyphCache>(source, design, std::move(cells)) : nullptr;
+  if (!cells) return nullptr;
+  auto cache = std::make_unique<GlyphCache>(source, design, std::move(cells));
+  if (!cache->ReserveCoverage()) {
+    AddLogTextU16(u"フォントの作業用バッファの作成に失敗しました\n");
+    return nullptr;
+  }
+  return cache;
+}
+
+// With room for the largest glyph and a margin, so that rendering a glyph never has to allocate.
+bool GlyphCache::ReserveCoverage() try {
+  const auto side = static_cast<std::size_t>(cells_->Room()) + 4;
+  coverage_.bytes.reserve(side * side);
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
 }
 
 GlyphCache::GlyphCache(GlyphSource& source, const CellDesign& design, std::unique_ptr<GlyphCells> cells)

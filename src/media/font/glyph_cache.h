@@ -46,6 +46,7 @@ class GlyphCache {
 
   static bool IsPlain(Character character) { return character.code < kPlainCodes && character.selector == 0; }
 
+  [[nodiscard]] bool ReserveCoverage();
   void ResetGlyphCache();
   int FindExtended(Character character) const;
   GlyphFormat PreferredFormat() const;
