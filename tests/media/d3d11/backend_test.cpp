@@ -6,6 +6,8 @@
 #include "media/d3d11/copy_pass.h"
 #include "media/d3d11/handle_objects.h"
 #include "media/d3d11/scene_textures.h"
+#include "media/graphics/draw_graph.h"
+#include "media/graphics/draw_settings.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/screen.h"
 #include "support/device_suite/device_suite.h"
@@ -88,6 +90,32 @@ TEST(Direct3D11, CopiesAlongTheCallersVertices) {
                                    .target = renderer.screen.AsTarget(),
                                    .vertices = {{corner(0, 0), corner(1, 0), corner(0, 1), corner(1, 1)}}});
   EXPECT_EQ(test::ReadDrawTarget().At(24, 8), 0x0000FFu);
+}
+
+// The pass binds state objects of its own, which the next draw must replace by its own again.
+TEST(Direct3D11, DrawsAfterACopyAsBeforeIt) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  Renderer& renderer = *CurrentRenderer();
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  SetDrawInterpolationMode(Interpolation::kBilinear);
+  SetBlendModeAndParam(BlendMode::kAlpha, 128);
+  const auto draw = [&](int left) {
+    DrawGraphStretched({left, 0, left + 32, 32}, graph, false);
+    FlushDrawBatch();
+  };
+  draw(0);
+  CopyRectThroughShader(renderer, {.source = ObjectOf(*LookupGraphRecord(graph)->parts.front().piece)->texture,
+                                   .target = renderer.screen.AsTarget(),
+                                   .to = {64, 0, 96, 32}});
+  draw(32);
+
+  const test::Picture picture = test::ReadDrawTarget();
+  EXPECT_EQ(picture.At(79, 4), 0xFF0000u);  // neither blended nor smoothed
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(picture.At(x + 32, y), picture.At(x, y)) << x << ", " << y;
+  }
+  EXPECT_EQ(picture.At(4, 4), 0x800000u);
+  EXPECT_NE(picture.At(15, 4), picture.At(4, 4));
 }
 
 TEST(Direct3D11, WritesLightsInViewSpace) {
