@@ -29,7 +29,12 @@ if(WIN32)
     add_compile_options(-mstackrealign)
   endif()
 else()
-  add_link_options(-pthread -fuse-ld=gold)
+  add_link_options(-pthread)
+  # Clang keeps the system's own linker: gold warns about every symbol of Clang's AddressSanitizer runtime that it
+  # cannot export.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-fuse-ld=gold)
+  endif()
 endif()
 
 if(KEST_SANITIZERS)
