@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,25 +27,100 @@
 namespace varur {
 namespace {
 
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* const listing = opendir(folder.empty() ? "." : folder.c_str())) {
-    while (const dirent* const entry = readdir(listing)) names.emplace_back(entry->d_name);
-    closedir(listing);
+// The archive layer tries each folder of a path, in capitals and with the archive extension, so every file that is not
+// there would list the folders from the root down again. So the spellings found are kept, and used while the host still
+// has them; and a folder's listing is kept, and used while the folder's modification time is the same and was at least
+// a second old when it was listed: a later change could not have kept that time, however coarse the file system's
+// clock.
+class HostNames {
+ public:
+  std::optional<std::string> Spelling(const std::string& path) {
+    const std::scoped_lock lock(mutex_);
+    const auto known = spellings_.find(path);
+    if (known == spellings_.end()) return std::nullopt;
+    if (access(known->second.c_str(), F_OK) == 0) return known->second;
+    spellings_.erase(known);
+    return std::nullopt;
   }
+
+  // How the host spells `path`, when `folder` (the host's spelling of its folder: empty for the current one, else
+  // ending in "/") has a name that is `name`, its last component, but for letter case.
+  std::optional<std::string> Respell(const std::string& path, const std::string& folder, const std::string& name) {
+    const std::scoped_lock lock(mutex_);
+    for (const std::string& candidate : Listing(folder)) {
+      if (strcasecmp(candidate.c_str(), name.c_str()) == 0) {
+        Keep(spellings_, path, folder + candidate);
+        return folder + candidate;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::vector<std::string> Names(const std::string& folder) {
+    const std::scoped_lock lock(mutex_);
+    return Listing(folder);
+  }
+
+ private:
+  // A folder made where a removed one was may get its number, but not its time.
+  using FolderId = std::pair<dev_t, ino_t>;
+  struct Listed {
+    timespec modified;
+    std::vector<std::string> names;
+  };
+
+  template <typename Map, typename Key, typename Value>
+  static void Keep(Map& map, Key&& key, Value&& value) {
+    constexpr std::size_t kMostKept = 4096;
+    if (map.size() >= kMostKept) map.clear();
+    map.insert_or_assign(std::forward<Key>(key), std::forward<Value>(value));
+  }
+
+  const std::vector<std::string>& Listing(const std::string& folder) {
+    static const std::vector<std::string> kNone;
+    const char* const path = folder.empty() ? "." : folder.c_str();
+    struct stat status;
+    if (stat(path, &status) != 0) return kNone;
+    const FolderId id = {status.st_dev, status.st_ino};
+    if (const auto listed = listings_.find(id); listed != listings_.end() &&
+                                                listed->second.modified.tv_sec == status.st_mtim.tv_sec &&
+                                                listed->second.modified.tv_nsec == status.st_mtim.tv_nsec) {
+      return listed->second.names;
+    }
+    Listed listed = {status.st_mtim, {}};
+    if (DIR* const listing = opendir(path)) {
+      while (const dirent* const entry = readdir(listing)) listed.names.emplace_back(entry->d_name);
+      closedir(listing);
+    }
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - status.st_mtim.tv_sec <= 1) {
+      fresh_ = std::move(listed.names);
+      return fresh_;
+    }
+    Keep(listings_, id, std::move(listed));
+    return listings_.at(id).names;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::string> spellings_;
+  std::map<FolderId, Listed> listings_;
+  std::vector<std::string> fresh_;  // A listing too new to keep, until the next one.
+};
+
+HostNames& KnownNames() {
+  static HostNames names;
   return names;
 }
 
 // Spells each component the way its folder does, where one has it.
 std::string WithHostCase(const std::string& path) {
   if (path.empty() || access(path.c_str(), F_OK) == 0) return path;
+  if (auto known = KnownNames().Spelling(path)) return *std::move(known);
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == path.npos ? "" : WithHostCase(path.substr(0, slash)) + '/';
   const std::string name = path.substr(slash + 1);
-  for (const std::string& candidate : NamesIn(folder)) {
-    if (strcasecmp(candidate.c_str(), name.c_str()) == 0) return folder + candidate;
-  }
-  return folder + name;
+  return KnownNames().Respell(path, folder, name).value_or(folder + name);
 }
 
 std::string HostPath(std::u16string_view path) {
@@ -150,7 +229,7 @@ std::unique_ptr<FileSearch> Search(std::u16string_view pattern) {
   const std::u16string wildcard = fileName == u"*.*" ? u"*" : StrUprW(fileName);
 
   std::vector<FileInfoW> matches;
-  for (const std::string& hostName : NamesIn(folder)) {
+  for (const std::string& hostName : KnownNames().Names(folder)) {
     const std::u16string name = Utf8ToUtf16(hostName);
     struct stat status;
     if (!MatchWildcard(StrUprW(name), wildcard) || stat((folder + hostName).c_str(), &status) != 0) continue;
