@@ -58,6 +58,15 @@ TEST_F(EarlierSave, SurvivesAReadOnlyFolder) {
   ExpectItLoads();
 }
 
+TEST_F(EarlierSave, SurvivesBeingMadeReadOnly) {
+  fs::permissions("Save/SaveData00.sav", fs::perms::owner_write, fs::perm_options::remove);
+  SaveAgain();
+  EXPECT_THAT(TakeErrors(stage), HasSubstr("access permissions"));
+  ExpectItLoads();
+  EXPECT_EQ(std::distance(fs::directory_iterator("Save"), {}), 1) << "no draft is left behind";
+  fs::permissions("Save/SaveData00.sav", fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(EarlierSave, SurvivesAProgramThatDiesWhileWriting) {
   const auto size = fs::file_size("Save/SaveData00.sav");
   for (const rlim_t written : {rlim_t{0}, rlim_t{10}, size / 2, size - 1}) {

@@ -24,5 +24,20 @@ TEST(HeldSave, IsNeitherReplacedNorTakenForBroken) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Save"), {}), 1);
 }
 
+// Windows refuses to replace a read-only file; so must the save under Wine run by the superuser.
+TEST(ReadOnlySave, IsKeptAndThePlayerIsTold) {
+  EventStage stage;
+  stage.Run({Set(kA, 1), Save(0)});
+  ASSERT_TRUE(SetFileAttributesW(L"Save/SaveData00.sav", FILE_ATTRIBUTE_READONLY));
+  stage.Run({Set(kA, 2), Save(0)});
+  EXPECT_THAT(TakeErrors(stage), HasSubstr("access permissions"));
+
+  stage.Run({Set(kA, 0), Load(0)});
+  EXPECT_EQ(stage.Number(kA), 1);
+  EXPECT_EQ(TakeErrors(stage), "");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("Save"), {}), 1);
+  SetFileAttributesW(L"Save/SaveData00.sav", FILE_ATTRIBUTE_NORMAL);
+}
+
 }  // namespace
 }  // namespace kest
