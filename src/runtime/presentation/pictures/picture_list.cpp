@@ -1,5 +1,7 @@
 #include "runtime/presentation/pictures/picture_list.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -27,6 +29,15 @@ PictureRange RangeOf(PictureBand band) {
     case PictureBand::kFront: break;
   }
   return {kBandWidth, kHighestNumber};
+}
+
+// Records lie in the order in which their pictures were first shown, not in the order of their numbers, so a walk
+// through thousands of them would miss the processor's caches at nearly every record. Fetching the next record while
+// one is at work hides that.
+void Prefetch(const Picture& picture) {
+  constexpr std::size_t kCacheLine = 64;
+  const auto* const bytes = reinterpret_cast<const char*>(&picture);
+  for (std::size_t offset = 0; offset < sizeof picture; offset += kCacheLine) __builtin_prefetch(bytes + offset);
 }
 
 }  // namespace
@@ -91,16 +102,26 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 }
 
 void PictureList::UpdateAll(const PictureContext& context) {
-  for (auto entry = ByNumber().begin(); entry != ByNumber().end();) {
-    Picture& picture = entry->second;
+  const auto entries = records_.InOrder();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i + 1 < entries.size()) Prefetch(*entries[i + 1].second);
+    Picture& picture = *entries[i].second;
     picture.Update(context);
-    entry = picture.erased && picture.delayedCommands.empty() ? records_.Remove(entry) : std::next(entry);
+    if (picture.erased && picture.delayedCommands.empty()) records_.Remove(ByNumber().find(entries[i].first));
   }
   context.images.Sweep();
 }
 
 void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
-  for (Picture& picture : Within(RangeOf(band))) DrawPicture(context, picture);
+  const auto entries = records_.InOrder();
+  const PictureRange range = RangeOf(band);
+  const auto byNumber = [](const PictureRecords::Entry& entry) { return entry.first; };
+  const auto first = std::ranges::lower_bound(entries, range.first, {}, byNumber);
+  const auto end = std::ranges::upper_bound(entries, range.last, {}, byNumber);
+  for (auto entry = first; entry < end; ++entry) {
+    if (entry + 1 < end) Prefetch(*entry[1].second);
+    DrawPicture(context, *entry->second);
+  }
   context.masks.SelectMasking(0);
 }
 

@@ -14,13 +14,23 @@ Picture& PictureRecords::FindOrAdd(int number) {
   Picture& picture = TakeSpare();
   picture.number = number;
   index_.emplace_hint(place, number, picture);
+  inOrderStale_ = true;
   return picture;
 }
 
 PictureRecords::Index::const_iterator PictureRecords::Remove(Index::const_iterator entry) {
   entry->second = {};
   spare_.push_back(&entry->second);
+  inOrderStale_ = true;
   return index_.erase(entry);
+}
+
+std::span<const PictureRecords::Entry> PictureRecords::InOrder() const {
+  if (std::exchange(inOrderStale_, false)) {
+    inOrder_.clear();
+    for (auto& [number, picture] : index_) inOrder_.emplace_back(number, &picture);
+  }
+  return inOrder_;
 }
 
 Picture& PictureRecords::TakeSpare() {

@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "runtime/presentation/pictures/picture.h"
@@ -12,9 +14,12 @@ namespace kest {
 
 // Showers of particles come and go by the thousand, and a record is over a kilobyte. So the records lie apart from
 // their index, which stays small enough for the processor's cache, and those of removed pictures are used again.
+// The walks of every frame go through a copy of the index in a plain array: a tree's nodes, like the records, lie in
+// the order in which the pictures were first shown, and stepping through thousands of them misses the caches at each.
 class PictureRecords {
  public:
   using Index = std::map<int, Picture&>;
+  using Entry = std::pair<int, Picture*>;
 
   PictureRecords() = default;
   PictureRecords(const PictureRecords& other);
@@ -29,12 +34,18 @@ class PictureRecords {
   // Returns the entry that follows.
   Index::const_iterator Remove(Index::const_iterator entry);
 
+  // The index as it was when last asked for; it is made anew once a record has been added or removed since. A walk
+  // may remove the records it has passed, but must add none.
+  std::span<const Entry> InOrder() const;
+
  private:
   using Block = std::array<Picture, 64>;
 
   Picture& TakeSpare();
 
   Index index_;
+  mutable std::vector<Entry> inOrder_;
+  mutable bool inOrderStale_ = false;
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<Picture*> spare_;  // All blank.
 };
