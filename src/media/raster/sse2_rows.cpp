@@ -74,6 +74,8 @@ template <BlendMode Mode, TexelKind Kind, bool Tinted>
 class VectorRule {
  public:
   static constexpr bool kCopiesOpaque = Mode == BlendMode::kNone && !Tinted;
+  // Tinted opaque texels replace the colour and keep the target's fourth byte, so no mix is needed for them.
+  static constexpr bool kTintsOpaque = Mode == BlendMode::kNone && Tinted;
 
   explicit VectorRule(const Brush& brush)
       : param_(Halves::OfWeights(Repeat(brush.blending.param))),
@@ -92,6 +94,7 @@ class VectorRule {
       // Most pixels of a sprite are solid or clear.
       if (kCopiesOpaque && All(opaque)) return Store(pixels, texels);
       if (All(leftOut)) return;
+      if (kTintsOpaque && All(opaque)) return Store(pixels, Select(Repeat(kTopByte), Load(pixels), Tint(texels)));
       alpha -= opaque;  // 255 becomes kWhole
     }
 
@@ -106,12 +109,16 @@ class VectorRule {
   // A mix leaves a channel of weight 0 as it is.
   static constexpr bool kMixes = Mode == BlendMode::kNone ? HasAlpha(Kind) : !kPacked && Mode != BlendMode::kMultiply;
 
+  [[gnu::always_inline]] Halves TintedHalves(Words texels) const {
+    const Halves source = Halves::OfPixels(texels);
+    return {Scale255(source.blueRed, bright_.blueRed), Scale255(source.greenTop, bright_.greenTop)};
+  }
+  [[gnu::always_inline]] Words Tint(Words texels) const { return TintedHalves(texels).Pixels(); }
+
   [[gnu::always_inline]] Words Combine(Words target, Words texels, Halves alpha) const {
     const Halves old = Halves::OfPixels(target);
-    Halves source = Halves::OfPixels(Mode == BlendMode::kInvertSource ? ~texels : texels);
-    if constexpr (Tinted) {
-      source = {Scale255(source.blueRed, bright_.blueRed), Scale255(source.greenTop, bright_.greenTop)};
-    }
+    const Words sourceTexels = Mode == BlendMode::kInvertSource ? ~texels : texels;
+    const Halves source = Tinted ? TintedHalves(sourceTexels) : Halves::OfPixels(sourceTexels);
     const Words blended =
         Halves{Blend<Mode, HasAlpha(Kind)>(old.blueRed, source.blueRed, alpha.blueRed, param_.blueRed),
                Blend<Mode, HasAlpha(Kind)>(old.greenTop, source.greenTop, alpha.greenTop, param_.greenTop)}
