@@ -1,6 +1,7 @@
 #include "media/font/software_text.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "media/base/bytes.h"
 #include "media/graphics/graph_frame.h"
@@ -30,15 +31,20 @@ enum class Ground { kClear, kInUse };
 template <typename Pixel, Ground kGround>
 void WriteCell(MemImg& target, const Rect& to, CellWalk from, const InkTable& ink) {
   const auto [width, height] = to.Extent();
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* const source = from.first + y * from.rowStep;
-    std::byte* const row = target.At(to.left, to.top + y);
+  // Upright text, the usual case, reads its cells' rows straight along, which the compiler then lays out better.
+  const auto writeRows = [&](auto columnStep) {
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* const source = from.first + y * from.rowStep;
+      std::byte* const row = target.At(to.left, to.top + y);
 #pragma GCC unroll 8
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t byte = source[x * from.columnStep];
-      if (kGround == Ground::kClear || byte != 0) StoreLittleEndian(row + x * sizeof(Pixel), Pixel(ink[byte]));
+      for (int x = 0; x < width; ++x) {
+        const std::uint8_t byte = source[x * columnStep];
+        if (kGround == Ground::kClear || byte != 0) StoreLittleEndian(row + x * sizeof(Pixel), Pixel(ink[byte]));
+      }
     }
-  }
+  };
+  if (from.columnStep == 1) return writeRows(std::integral_constant<std::ptrdiff_t, 1>{});
+  writeRows(from.columnStep);
 }
 
 template <Ground kGround>
