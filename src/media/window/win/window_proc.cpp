@@ -22,6 +22,9 @@ constexpr UINT kSocketMessage = 0x505;
 // In exclusive full screen, this many rows at the top of the display count as the menu.
 constexpr int kMenuStripHeight = 8;
 
+// Windows marks the placements that it makes for maximising, minimising and restoring a window.
+constexpr UINT kStateChanged = 0x8000;
+
 // Nothing where the default procedure is to have its turn.
 using Answer = std::optional<LRESULT>;
 
@@ -81,6 +84,24 @@ bool ReportTouch(WindowState& window, const WindowMessage& message) {
   return true;
 }
 
+// A maximised window covers the work area of its display, and only maximising or restoring it moves it. Some window
+// managers answer a placement late, after the window has been maximised: taking that answer would shrink the window to
+// its earlier rectangle, and the window system would then count it as restored. So such a placement is refused.
+void KeepMaximisedRect(const WindowState& window, HWND hwnd, WINDOWPOS& placement) {
+  constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE;
+  if (window.placing || (placement.flags & kKeep) == kKeep || (placement.flags & kStateChanged) || !IsZoomed(hwnd))
+    return;
+  MONITORINFO display{.cbSize = sizeof display};
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &display)) return;
+
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  const Point corner = placement.flags & SWP_NOMOVE ? Point{outer.left, outer.top} : Point{placement.x, placement.y};
+  const Size size = placement.flags & SWP_NOSIZE ? Size{outer.right - outer.left, outer.bottom - outer.top}
+                                                  : Size{placement.cx, placement.cy};
+  if (!Rect::At(corner, size).Contains(FromWindows(display.rcWork))) placement.flags |= kKeep;
+}
+
 Answer HandleLifeMessage(WindowState& window, const WindowMessage& message) {
   switch (message.id) {
     case WM_CLOSE:
@@ -117,6 +138,9 @@ Answer HandleFrameMessage(WindowState& window, const WindowMessage& message) {
   switch (message.id) {
     case WM_PAINT: Paint(window, AsHwnd(message.window)); break;
     case WM_MOVE: OnMoved(window); break;
+    case WM_WINDOWPOSCHANGING:
+      KeepMaximisedRect(window, AsHwnd(message.window), *reinterpret_cast<WINDOWPOS*>(message.lParam));
+      break;
     case WM_SIZE: OnResized(window, ShapeOf(message.wParam)); break;
     case WM_SIZING:
       RectOf(message) =
