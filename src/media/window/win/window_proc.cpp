@@ -91,15 +91,16 @@ void KeepMaximisedRect(const WindowState& window, HWND hwnd, WINDOWPOS& placemen
   constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE;
   if (window.placing || (placement.flags & kKeep) == kKeep || (placement.flags & kStateChanged) || !IsZoomed(hwnd))
     return;
-  MONITORINFO display{.cbSize = sizeof display};
-  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &display)) return;
 
-  RECT outer{};
-  GetWindowRect(hwnd, &outer);
-  const Point corner = placement.flags & SWP_NOMOVE ? Point{outer.left, outer.top} : Point{placement.x, placement.y};
-  const Size size = placement.flags & SWP_NOSIZE ? Size{outer.right - outer.left, outer.bottom - outer.top}
-                                                  : Size{placement.cx, placement.cy};
-  if (!Rect::At(corner, size).Contains(FromWindows(display.rcWork))) placement.flags |= kKeep;
+  const Rect outer = desktop::OuterRect();
+  const Rect proposed = Rect::At(placement.flags & SWP_NOMOVE ? outer.Origin() : Point{placement.x, placement.y},
+                                 placement.flags & SWP_NOSIZE ? outer.Extent() : Size{placement.cx, placement.cy});
+
+  // The display that the window is moved to, which may be another one.
+  const RECT edges = ToWindows(proposed);
+  MONITORINFO display{.cbSize = sizeof display};
+  if (!GetMonitorInfoW(MonitorFromRect(&edges, MONITOR_DEFAULTTONEAREST), &display)) return;
+  if (!proposed.Contains(FromWindows(display.rcWork))) placement.flags |= kKeep;
 }
 
 Answer HandleLifeMessage(WindowState& window, const WindowMessage& message) {

@@ -55,6 +55,27 @@ TEST(RealWindow, GoesFullScreenFromMaximisedAndComesBack) {
   EXPECT_EQ(GetWindowLayout().client, desktop::ClientRect());
 }
 
+TEST(RealWindow, StaysMaximisedWhenAnEarlierPlacementIsAnsweredLate) {
+  const test::RunningLibrary library({640, 480}, [] { SetWindowResizable(true, true); });
+  SetWindowStyleIndex(2);
+  ASSERT_TRUE(Settles(IsWindowActive));
+  const Rect normal = desktop::OuterRect();
+  const auto coversTheDisplay = [] {
+    return IsZoomed(MainHwnd()) && desktop::ClientRect() == desktop::PrimaryDisplay();
+  };
+  Send(WM_SYSCOMMAND, SC_MAXIMIZE);
+  ASSERT_TRUE(Settles(coversTheDisplay));
+
+  // As a window manager answers the placement that came before the maximising.
+  SetWindowPos(MainHwnd(), nullptr, normal.left, normal.top, normal.Width(), normal.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(coversTheDisplay()) << desktop::ClientRect().Width();
+  EXPECT_TRUE(Settles(coversTheDisplay));
+
+  Send(WM_SYSCOMMAND, SC_RESTORE);
+  EXPECT_TRUE(Settles([] { return !IsZoomed(MainHwnd()) && ClientSize() == Size{640, 480}; }));
+}
+
 TEST(RealWindow, StartsInBorderlessAndInExclusiveFullScreen) {
   for (const auto resolution : {FullScreenResolution::kBorderless, FullScreenResolution::kDesktop}) {
     const test::RunningLibrary library({640, 480}, [&] {
