@@ -62,6 +62,14 @@ class Keys : public testing::Test {
     });
   }
 
+  bool PressForWidth(std::string_view key, int width) {
+    return game.HoldUntil(key, [&] {
+      RECT client{};
+      GetClientRect(static_cast<HWND>(game.Process().Window()), &client);
+      return client.right == width;
+    });
+  }
+
   bool PressForTitle(std::string_view key, std::string_view part) {
     return game.HoldUntil(key, [&] { return game.Title().contains(part); });
   }
@@ -73,6 +81,31 @@ class KeysOnRenderer : public Keys, public testing::WithParamInterface<Renderer>
 
 INSTANTIATE_TEST_SUITE_P(Each, KeysOnRenderer,
                          testing::Values(Renderer::kSoftware, Renderer::kDirect3D11, Renderer::kDirect3D9));
+
+TEST_P(KeysOnRenderer, EverySizeAndModeKeepsTheScene) {
+  const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+  game.WriteSettings(GetParam(), "WindowModeFlag=0\r\n");
+  game.Start();
+  ASSERT_TRUE(ShowsTheScene("full_screen"));
+
+  const struct {
+    const char* key;
+    int width;
+  } steps[] = {{"F11", 640}, {"F4", 1280}, {"F4", desktopWidth}, {"F4", 640}, {"F11", desktopWidth}, {"F11", 640}};
+  for (int number = 0; const auto& [key, width] : steps) {
+    const std::string name = "size_" + std::to_string(++number);
+    ASSERT_TRUE(PressForWidth(key, width)) << name;
+    ASSERT_TRUE(ShowsTheScene(name)) << name;
+  }
+
+  EXPECT_TRUE(PressForTitle("F8", "High Spec"));
+  EXPECT_TRUE(PressForTitle("F5", "Med Spec"));
+  EXPECT_TRUE(PressForTitle("F12", "Tale"));
+  EXPECT_TRUE(ShowsTheScene("after_reset"));
+  EXPECT_EQ(game.Close(), 0);
+  EXPECT_EQ(game.ErrorLog(), "");
+  EXPECT_THAT(game.Read("Game.ini"), AllOf(HasSubstr("WindowModeFlag=1"), HasSubstr("FrameSkip=1")));
+}
 
 TEST_P(KeysOnRenderer, AScreenshotIsOpaqueAndEqualsTheWindow) {
   game.WriteSettings(GetParam());
