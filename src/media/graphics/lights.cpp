@@ -83,7 +83,9 @@ LightRecord* LookupLight(int light) { return lights ? lights->table.Get(light) :
 int GetDefaultLight() { return lights ? lights->defaultLight : kNoHandle; }
 
 void SetUseLightingFlag(bool enabled) {
-  if (std::exchange(state.lighting, enabled) == enabled) return;
+  if (state.lighting == enabled) return;
+  FlushPendingModelDraw();  // a waiting model pack was meant to be lit as before
+  state.lighting = enabled;
   if (state.backend) state.backend->SetLightingEnable(enabled);
   MarkLightsChanged();
 }

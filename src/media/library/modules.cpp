@@ -20,6 +20,7 @@
 #include "media/library/connections.h"
 #include "media/library/machine_check.h"
 #include "media/live2d/live2d.h"
+#include "media/model/model_system.h"
 #include "media/movie/movie.h"
 #include "media/text_entry/text_entry.h"
 #include "media/window/window_life.h"
@@ -68,6 +69,7 @@ bool StartModules() {
   AddGraphicsListener(GetFontGraphicsListener());
   if (StartUpGraphics() < 0) return false;
   InitCharInputBuffer();
+  InitModelHandleTypes();
   StartLive2DSystem(GetGraphicsApi());  // Optional, like the sound.
 
   SetLibraryStarted(true);
@@ -81,6 +83,7 @@ bool StartModules() {
 void EndModules() {
   BeginClosingMainWindow();
   EndLive2DSystem();
+  TerminateModelSystem();
   ShutDownGraphics();
   TermBaseImageManager();
   TerminateSoftImageHandleType();

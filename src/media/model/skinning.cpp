@@ -1,0 +1,113 @@
+#include "media/model/skinning.h"
+
+namespace varur {
+namespace {
+
+Matrix3x4TD Scaled(const Matrix3x4TD& m, double scale) {
+  Matrix3x4TD out;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) out.m[i][j] = m.m[i][j] * scale;
+  return out;
+}
+
+void AddScaled(Matrix3x4TD& sum, const Matrix3x4TD& m, double scale) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) sum.m[i][j] += m.m[i][j] * scale;
+}
+
+VectorF ToFloat(VectorD v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
+VectorD ToDouble(VectorF v) { return {v.x, v.y, v.z}; }
+
+const Matrix3x4TD& FrameBone(const ModelRecord& model, int frame, int entry) {
+  const int matrix = model.frames[static_cast<std::size_t>(frame)].bonePointers[static_cast<std::size_t>(entry)];
+  return model.boneMatrices[static_cast<std::size_t>(matrix)];
+}
+
+}  // namespace
+
+Matrix3x4TD MultiplyMatrix3x4TD(const Matrix3x4TD& a, const Matrix3x4TD& b) {
+  Matrix3x4TD out;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) out.m[i][j] = b.m[i][0] * a.m[0][j] + b.m[i][1] * a.m[1][j] + b.m[i][2] * a.m[2][j];
+    out.m[i][3] = b.m[i][0] * a.m[0][3] + b.m[i][1] * a.m[1][3] + b.m[i][2] * a.m[2][3] + b.m[i][3];
+  }
+  return out;
+}
+
+VectorD TransformByMatrix3x4(const Matrix3x4TD& m, VectorD p) {
+  return {m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
+          m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
+          m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
+}
+
+VectorD RotateByMatrix3x4(const Matrix3x4TD& m, VectorD d) {
+  return {m.m[0][0] * d.x + m.m[0][1] * d.y + m.m[0][2] * d.z, m.m[1][0] * d.x + m.m[1][1] * d.y + m.m[1][2] * d.z,
+          m.m[2][0] * d.x + m.m[2][1] * d.y + m.m[2][2] * d.z};
+}
+
+std::span<const PositionRecord> SourcePositionsOf(const ModelRecord& model, int list) {
+  const ModelBaseTriangleList& base = model.base->lists[static_cast<std::size_t>(list)];
+  const std::vector<PositionRecord>& own = model.lists[static_cast<std::size_t>(list)].positions;
+  if (model.base->meshes[static_cast<std::size_t>(base.mesh)].shapeTarget && own.size() >= base.positions.size())
+    return own;
+  return base.positions;
+}
+
+const Matrix3x4TD& ListBoneMatrix(const ModelRecord& model, int list, int bone) {
+  const ModelBaseTriangleList& base = model.base->lists[static_cast<std::size_t>(list)];
+  const int frame = model.base->meshes[static_cast<std::size_t>(base.mesh)].frame;
+  return FrameBone(model, frame, base.bones[static_cast<std::size_t>(bone)]);
+}
+
+void SkinListVertices(const ModelRecord& model, int listIndex, std::span<SkinnedVertex> out) {
+  const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(listIndex)];
+  const std::span<const PositionRecord> source = SourcePositionsOf(model, listIndex);
+  const int frame = model.base->meshes[static_cast<std::size_t>(list.mesh)].frame;
+  const int slots = list.type == ModelVertexType::kEightBone ? 8 : 4;
+
+  for (int vertex = 0; vertex < list.vertexCount; ++vertex) {
+    const PositionRecord& record = source[static_cast<std::size_t>(vertex)];
+    Matrix3x4TD m;
+    if (list.type == ModelVertexType::kFreeBone) {
+      const auto influences =
+          std::span(list.influences)
+              .subspan(static_cast<std::size_t>(vertex) * static_cast<std::size_t>(list.maxInfluences),
+                       static_cast<std::size_t>(list.maxInfluences));
+      if (influences.empty() || influences[0].bone < 0) {
+        m = {};
+      } else if (influences[0].weight == 1.0f) {
+        m = FrameBone(model, frame, influences[0].bone);
+      } else {
+        m = Scaled(FrameBone(model, frame, influences[0].bone), influences[0].weight);
+        for (std::size_t i = 1; i < influences.size() && influences[i].bone >= 0; ++i) {
+          if (influences[i].weight != 0.0f)
+            AddScaled(m, FrameBone(model, frame, influences[i].bone), influences[i].weight);
+        }
+      }
+    } else if (record.weights[0] == 1.0f) {
+      m = ListBoneMatrix(model, listIndex, record.bones[0]);
+    } else {
+      m = Scaled(ListBoneMatrix(model, listIndex, record.bones[0]), record.weights[0]);
+      for (int slot = 1; slot < slots; ++slot) {
+        const float weight = record.weights[static_cast<std::size_t>(slot)];
+        if (weight != 0.0f)
+          AddScaled(m, ListBoneMatrix(model, listIndex, record.bones[static_cast<std::size_t>(slot)]), weight);
+      }
+    }
+    out[static_cast<std::size_t>(vertex)] = {ToFloat(TransformByMatrix3x4(m, ToDouble(record.position))),
+                                             ToFloat(RotateByMatrix3x4(m, ToDouble(record.normal)))};
+  }
+}
+
+bool NeedsNormalizing(std::span<const Matrix3x4TD* const> matrices) {
+  for (const Matrix3x4TD* const m : matrices) {
+    for (int axis = 0; axis < 3; ++axis) {
+      const double length =
+          m->m[0][axis] * m->m[0][axis] + m->m[1][axis] * m->m[1][axis] + m->m[2][axis] * m->m[2][axis];
+      if (static_cast<float>(length) < 0.999f || length > 1.001) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace varur

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "media/graphics/camera.h"
+#include "media/graphics/draw_settings.h"
+#include "media/graphics/draw_state.h"
+#include "media/model/draw_params.h"
+#include "media/model/pending_draw.h"
+#include "model_fixture.h"
+
+namespace varur {
+namespace {
+
+class ModelDraw : public testing::Test {
+ protected:
+  // Frames: 0 root, 1 and 2 its children, 3 a child of 1; one mesh each.
+  ModelRecord& Make(int meshesPerFrame = 1) {
+    base_ = test::MakeBase({-1, 0, 0, 1}, meshesPerFrame);
+    ModelRecord& model = test::MakeModel(base_, {-1, 0, 0, 1});
+    for (auto& frame : LookupModelBase(base_)->frames) frame.noBox = true;
+    return model;
+  }
+
+  test::RunningModels models_;
+  int base_ = -1;
+};
+
+TEST_F(ModelDraw, CombinesOpacityColourAndVisibilityDownTheTree) {
+  ModelRecord& model = Make();
+  model.own.opacity = 0.5f;
+  model.frames[1].own.opacity = 0.5f;
+  model.frames[3].own.colorScaleSet = true;
+  model.frames[3].own.scales.diffuse = {0.5f, 1, 1, 1};
+  model.meshes[3].own.colorScaleSet = true;
+  model.meshes[3].own.scales.diffuse = {0.5f, 0.5f, 1, 1};
+  model.frames[2].own.visible = false;
+  RefreshModelDrawParams(model, 3, -1);
+
+  EXPECT_EQ(model.frames[1].combined.opacity, 0.25f);
+  EXPECT_EQ(model.frames[3].combined.opacity, 0.25f);
+  EXPECT_TRUE(model.meshes[3].combined.colorScaleInUse);
+  EXPECT_EQ(model.meshes[3].combined.scales.diffuse, (ColorF{0.25f, 0.5f, 1, 1}));
+  EXPECT_FALSE(model.frames[1].combined.colorScaleInUse);
+  EXPECT_FALSE(model.meshes[2].combined.visible);
+  // A walk over the whole Model leaves every mark clear.
+  for (const auto& frame : model.frames) EXPECT_FALSE(frame.drawChanged);
+  for (const auto& mesh : model.meshes) EXPECT_FALSE(mesh.drawChanged);
+}
+
+TEST_F(ModelDraw, RefreshesFromTheHighestChangedFrameOnly) {
+  ModelRecord& model = Make();
+  RefreshModelDrawParams(model, 0, -1);
+
+  model.frames[1].own.opacity = 0.5f;
+  model.frames[2].own.opacity = 0.25f;
+  SetFrameDrawChanged(model, 1);
+  SetFrameDrawChanged(model, 2);
+  EXPECT_TRUE(model.frames[3].drawChanged);  // the subtree is marked with its root
+  EXPECT_TRUE(model.meshes[3].drawChanged);
+  RefreshModelDrawParams(model, 3, -1);
+  EXPECT_EQ(model.frames[3].combined.opacity, 0.5f);
+  EXPECT_FALSE(model.frames[1].drawChanged);
+  // The sibling was not part of that walk.
+  EXPECT_TRUE(model.frames[2].drawChanged);
+  EXPECT_EQ(model.frames[2].combined.opacity, 1.0f);
+
+  // A mesh alone.
+  model.meshes[2].own.opacity = 0.5f;
+  RefreshModelDrawParams(model, 2, -1);
+  SetMeshDrawChanged(model, 2);
+  model.meshes[2].own.opacity = 0.5f;
+  RefreshModelDrawParams(model, -1, 2);
+  EXPECT_EQ(model.meshes[2].combined.opacity, 0.125f);
+  EXPECT_FALSE(model.meshes[2].drawChanged);
+}
+
+TEST_F(ModelDraw, KeepsOldScalesWhenNothingAboveOrItselfSetsThem) {
+  CombinedDrawParams combined;
+  combined.scales.diffuse = {0.1f, 0.2f, 0.3f, 0.4f};
+  combined.colorScaleInUse = true;
+  CombineDrawParams(OwnDrawParams{}, false, ColorScales{}, 1, true, combined);
+  EXPECT_FALSE(combined.colorScaleInUse);
+  EXPECT_EQ(combined.scales.diffuse, (ColorF{0.1f, 0.2f, 0.3f, 0.4f}));
+}
+
+TEST_F(ModelDraw, SortsMeshesIntoOpaqueSemiTransparentAndLastLists) {
+  ModelRecord& model = Make();
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  model.meshes[1].own.opacity = 0.99f;
+  model.meshes[2].blendParam = 254;
+  base.meshes[2].drawLater = true;
+  base.meshes[3].useVertexDiffuse = true;
+  base.meshes[3].vertexAlpha = true;
+
+  SetPendingModelDraw(model);
+  EXPECT_EQ(FlushModelPackNow(), 0);
+  EXPECT_EQ(LastModelDrawLists().opaque, std::vector<int>{0});
+  EXPECT_EQ(LastModelDrawLists().semiTransparent, (std::vector<int>{1, 3}));
+  EXPECT_EQ(LastModelDrawLists().last, std::vector<int>{2});
+  EXPECT_EQ(models_.device.drawn, (std::vector<int>{0, 1, 3, 2}));
+  EXPECT_EQ(models_.device.setups, 1);
+  EXPECT_EQ(models_.device.ends, 1);
+
+  EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 0), 0);
+  EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 1), 1);
+  EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 4), -1);
+}
+
+TEST_F(ModelDraw, TakesTheSemiTransparencyOfTheTextureThatApplies) {
+  ModelRecord& model = Make();
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.textures.resize(1);
+  model.textures.resize(1);
+  model.materials[0].diffuseLayers = 1;
+  model.materials[0].diffuseTextures[0] = 0;
+  struct Case {
+    bool baseSemi, replacement, replacementSemi, own, ownSemi, user, userSemi;
+    int expected;
+  };
+  for (const Case c : {Case{true, false, false, false, false, false, false, 1},
+                       {true, true, false, false, false, false, false, 0},
+                       {false, true, true, false, false, false, false, 1},
+                       {false, true, true, true, false, false, false, 0},
+                       {false, false, false, true, true, false, false, 1},
+                       {true, true, true, true, true, true, false, 0},
+                       {false, false, false, false, false, true, true, 1}}) {
+    base.textures[0] = {
+        .semiTransparent = c.baseSemi, .replacement = c.replacement, .replacementSemiTransparent = c.replacementSemi};
+    model.textures[0] = {
+        .ownImage = c.own, .ownSemiTransparent = c.ownSemi, .userGraph = c.user, .userSemiTransparent = c.userSemi};
+    model.meshes[0].semiTransparencyKnown = false;
+    EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 0), c.expected);
+  }
+  model.textures[0] = {};
+  model.materials[0].diffuse.alpha = std::numeric_limits<float>::quiet_NaN();
+  model.meshes[0].semiTransparencyKnown = false;
+  EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 0), 1);
+}
+
+TEST_F(ModelDraw, DrawsInMaterialOrderWhenTheBaseAsksForIt) {
+  ModelRecord& model = Make(2);
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materialOrder = true;
+  base.materials.resize(3);
+  const int materials[] = {2, 0, 1, 0, 2, 1, 0, 0};
+  for (int m = 0; m < 8; ++m) base.meshes[static_cast<std::size_t>(m)].material = materials[m];
+  model.meshes[5].own.visible = false;
+  model.meshes[1].own.opacity = 0.5f;  // no semi-transparent pass in this order
+
+  DrawPendingModelPack(model);
+  EXPECT_EQ(models_.device.drawn, (std::vector<int>{1, 3, 6, 7, 2, 0, 4}));
+}
+
+TEST_F(ModelDraw, CullsFramesOutsideTheCameraUnlessTheyMustBeDrawn) {
+  ModelRecord& model = Make();
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  ResetCameraForTarget({128, 96});
+  for (auto& frame : base.frames) frame.noBox = false;
+  // Frame 1 far behind the camera, frame 2 in front of it.
+  model.frames[1].localToWorld.m[2][3] = -1e6;
+  model.frames[3].localToWorld.m[2][3] = -1e6;
+  DrawPendingModelPack(model);
+  EXPECT_EQ(models_.device.drawn, (std::vector<int>{0, 2}));
+
+  models_.device.drawn.clear();
+  base.frames[1].noBox = true;
+  DrawPendingModelPack(model);
+  EXPECT_EQ(models_.device.drawn, (std::vector<int>{0, 1, 2}));
+
+  models_.device.drawn.clear();
+  base.packDraw = true;
+  model.packInstanceCount = 5;
+  DrawPendingModelPack(model);
+  EXPECT_EQ(models_.device.drawn, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(model.packInstanceCount, 0);
+}
+
+TEST_F(ModelDraw, PutsTheColourOffsetBackAndLeavesA2DDrawOneTest) {
+  ModelRecord& model = Make();
+  SetDrawColorOffsetRGB(10, 20, 30);
+  struct OffsetDevice : test::RecordingDevice {
+    void DrawMesh(ModelRecord&, int, int) override { SetDrawColorOffsetRGB(200, 0, 0); }
+  } device;
+  SetModelDevice(&device);
+  EXPECT_EQ(GetDrawState().flushPendingModelDraw, nullptr);
+  EXPECT_EQ(FlushModelPackNow(), 0);
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  EXPECT_EQ(GetDrawColorOffsetRGB(), (Rgba{10, 20, 30}));
+  EXPECT_EQ(GetDrawState().flushPendingModelDraw, nullptr);
+  SetModelDevice(&models_.device);
+}
+
+TEST_F(ModelDraw, FailsWhileTheSystemIsDown) {
+  ModelRecord& model = Make();
+  const int handle = model.Handle();
+  TerminateModelSystem();
+  EXPECT_EQ(GetModelMeshSemiTransparent(handle, 0), -1);
+  InitModelHandleTypes();
+}
+
+}  // namespace
+}  // namespace varur
