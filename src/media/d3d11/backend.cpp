@@ -10,11 +10,13 @@
 #include "media/d3d11/filter_pass.h"
 #include "media/d3d11/handle_objects.h"
 #include "media/d3d11/mask_pass.h"
+#include "media/d3d11/model_painter.h"
 #include "media/d3d11/read_back.h"
 #include "media/graphics/batching_backend.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/graph_restore.h"
 #include "media/graphics/texture_upload.h"
+#include "media/model/model_system.h"
 
 namespace varur::d3d11 {
 namespace {
@@ -55,15 +57,21 @@ void LoadDrawState(Renderer& renderer) {
 class Direct3D11Backend final : public BatchingBackend {
  public:
   Direct3D11Backend() : BatchingBackend(kConventions) {}
+  ~Direct3D11Backend() override { StopModelPainter(); }
 
   Renderer* GetRenderer() const { return renderer_.get(); }
 
   int Initialize() override {
     renderer_ = Renderer::Create();
-    return renderer_ ? 0 : -1;
+    if (!renderer_) return -1;
+    StartModelPainter();
+    return 0;
   }
   int SetupDeviceDefaults() override { return Call(LoadDrawState); }
-  int FinishStartUp() override { return ClearDrawTarget(std::nullopt); }
+  int FinishStartUp() override {
+    RebuildAllModelVertexBuffers(false);  // of the bases that outlived a change of the screen mode
+    return ClearDrawTarget(std::nullopt);
+  }
   bool IsDeviceCreated() const override { return renderer_ != nullptr; }
   int ShaderModelLevel() const override { return renderer_ ? kShaderModelLevel : 0; }
 
@@ -72,6 +80,7 @@ class Direct3D11Backend final : public BatchingBackend {
     DeleteLibraryInternalGraphs();
     ReleaseMaskScreenTextures();
     ReleaseHandleDeviceObjects();
+    StopModelPainter();
     renderer_.reset();
     if (Initialize() < 0) return -1;
 
@@ -80,6 +89,7 @@ class Direct3D11Backend final : public BatchingBackend {
     InvalidateDeviceLights();
     const int masked = RestoreMaskScreen();
     RestoreAllGraphs();
+    RebuildAllModelVertexBuffers(false);
     return std::min(recreated, masked);
   }
 

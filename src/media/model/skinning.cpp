@@ -59,7 +59,8 @@ const Matrix3x4TD& ListBoneMatrix(const ModelRecord& model, int list, int bone) 
   return FrameBone(model, frame, base.bones[static_cast<std::size_t>(bone)]);
 }
 
-void SkinListVertices(const ModelRecord& model, int listIndex, std::span<SkinnedVertex> out) {
+void SkinListVertices(const ModelRecord& model, int listIndex, std::span<SkinnedVertex> out,
+                      std::span<const VectorF> positions) {
   const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(listIndex)];
   const std::span<const PositionRecord> source = SourcePositionsOf(model, listIndex);
   const int frame = model.base->meshes[static_cast<std::size_t>(list.mesh)].frame;
@@ -94,7 +95,9 @@ void SkinListVertices(const ModelRecord& model, int listIndex, std::span<Skinned
           AddScaled(m, ListBoneMatrix(model, listIndex, record.bones[static_cast<std::size_t>(slot)]), weight);
       }
     }
-    out[static_cast<std::size_t>(vertex)] = {ToFloat(TransformByMatrix3x4(m, ToDouble(record.position))),
+    const bool blended = positions.size() == static_cast<std::size_t>(list.vertexCount);
+    const VectorF position = blended ? positions[static_cast<std::size_t>(vertex)] : record.position;
+    out[static_cast<std::size_t>(vertex)] = {ToFloat(TransformByMatrix3x4(m, ToDouble(position))),
                                              ToFloat(RotateByMatrix3x4(m, ToDouble(record.normal)))};
   }
 }

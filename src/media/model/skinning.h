@@ -26,7 +26,9 @@ const Matrix3x4TD& ListBoneMatrix(const ModelRecord& model, int list, int bone);
 
 // One vertex per list vertex, weighted by its bones. The weights are taken as they are: a first weight of exactly 1
 // takes that bone alone, and the others add only where they are not 0. Normals are not made unit length again.
-void SkinListVertices(const ModelRecord& model, int list, std::span<SkinnedVertex> out);
+// Shape-blended positions, one per list vertex, take the place of the records' where they are given.
+void SkinListVertices(const ModelRecord& model, int list, std::span<SkinnedVertex> out,
+                      std::span<const VectorF> positions = {});
 
 // Whether any axis of a matrix's 3 x 3 part is far enough from unit length that lit normals need normalising.
 bool NeedsNormalizing(std::span<const Matrix3x4TD* const> matrices);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/graphics/graph.h"
-#include "model_fixture.h"
+#include "support/model_records/model_fixture.h"
 
 namespace varur {
 namespace {

@@ -5,7 +5,7 @@
 #include "media/graphics/draw_state.h"
 #include "media/model/draw_params.h"
 #include "media/model/pending_draw.h"
-#include "model_fixture.h"
+#include "support/model_records/model_fixture.h"
 
 namespace varur {
 namespace {

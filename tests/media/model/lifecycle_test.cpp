@@ -9,7 +9,7 @@
 #include "media/model/model_system.h"
 #include "media/model/pending_draw.h"
 #include "media/model/vertex_buffers.h"
-#include "model_fixture.h"
+#include "support/model_records/model_fixture.h"
 
 namespace varur {
 namespace {

@@ -4,7 +4,7 @@
 #include "media/model/skinning.h"
 #include "media/model/vertex_buffers.h"
 #include "media/model/vertex_layouts.h"
-#include "model_fixture.h"
+#include "support/model_records/model_fixture.h"
 
 namespace varur {
 namespace {

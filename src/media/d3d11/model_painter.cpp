@@ -1,0 +1,521 @@
+#include "media/d3d11/model_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "media/base/log.h"
+#include "media/d3d11/backend.h"
+#include "media/d3d11/handle_objects.h"
+#include "media/d3d11/renderer.h"
+#include "media/graphics/camera.h"
+#include "media/graphics/draw_settings.h"
+#include "media/graphics/lights.h"
+#include "media/graphics/shading_terms.h"
+#include "media/model/default_graphs.h"
+#include "media/model/model_system.h"
+#include "media/model/skinning.h"
+#include "media/model/vertex_layouts.h"
+#include "model_code.h"
+
+namespace varur::d3d11 {
+namespace {
+
+constexpr DrawState& state = GetDrawState();
+
+// The smallest outline on the screen, in pixels, when the material names none.
+constexpr float kDefaultOutlinePixels = 1.125f;
+
+struct ModelParams {
+  std::array<std::array<int, 4>, 2> lightTypes{};
+  std::array<int, 4> modes{};  // lighting, material kind, outline pass, textured
+  ColorF ambientTerm;
+  Vector4F outline;
+  ColorF outlineColor;
+};
+static_assert(sizeof(ModelParams) == 96);
+
+struct DeviceBuffer final : DeviceObject {
+  CountedPtr<ID3D11Buffer> buffer;
+};
+
+ID3D11Buffer* BufferOf(const std::unique_ptr<DeviceObject>& object) {
+  return object ? static_cast<DeviceBuffer&>(*object).buffer.Get() : nullptr;
+}
+
+ID3D11ShaderResourceView* GraphView(int graph) {
+  const GraphRecord* const record = LookupGraphRecord(graph);
+  if (!record || record->image->pieces.empty()) return nullptr;
+  const TextureObject* const object = ObjectOf(record->image->pieces.front());
+  return object ? object->texture.View() : nullptr;
+}
+
+int TextureGraph(const ModelRecord& model, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= model.textures.size()) return -1;
+  const ModelTexture& texture = model.textures[static_cast<std::size_t>(index)];
+  const ModelBaseTexture& base = model.base->textures[static_cast<std::size_t>(index)];
+  if (texture.userGraph) return texture.userGraphHandle;
+  if (texture.ownImage) return texture.ownGraph;
+  return base.replacement ? base.replacementGraph : base.graph;
+}
+
+D3D11_FILTER FilterOf(TextureFilter filter) {
+  switch (filter) {
+    case TextureFilter::kPoint: return D3D11_FILTER_MIN_MAG_MIP_POINT;
+    case TextureFilter::kAnisotropic: return D3D11_FILTER_ANISOTROPIC;
+    default: return D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+  }
+}
+
+// Blend modes as the mesh asks for them; what a mesh cannot mean draws without blending.
+BlendMode ModelBlendMode(int mode, bool multiplyAlpha) {
+  switch (mode) {
+    case 0:
+    case 4:
+    case 10:
+    case 11:
+    case 14: return static_cast<BlendMode>(mode);
+    case 1: return multiplyAlpha ? BlendMode::kPremultipliedAlpha : BlendMode::kAlpha;
+    case 2: return multiplyAlpha ? BlendMode::kPremultipliedAdd : BlendMode::kAdd;
+    case 3: return multiplyAlpha ? BlendMode::kPremultipliedSubtract : BlendMode::kReverseSubtract;
+    default: return BlendMode::kNone;
+  }
+}
+
+Matrix3x4TF ToFloat(const Matrix3x4TD& m) {
+  Matrix3x4TF out;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) out.m[i][j] = static_cast<float>(m.m[i][j]);
+  return out;
+}
+
+class ModelPainter final : public ModelDevice {
+ public:
+  ModelLayout Layout() const override { return ModelLayout::kDirect3D11; }
+  bool TakesModelBuffers() const override { return CurrentRenderer() != nullptr; }
+
+  std::unique_ptr<DeviceObject> CreateBuffer(BufferUse use, std::span<const std::byte> bytes, std::uint32_t) override {
+    Renderer* const renderer = CurrentRenderer();
+    if (!renderer || bytes.empty()) return nullptr;
+    const D3D11_BUFFER_DESC desc{static_cast<UINT>(bytes.size()), D3D11_USAGE_DEFAULT,
+                                 use == BufferUse::kIndices ? D3D11_BIND_INDEX_BUFFER : D3D11_BIND_VERTEX_BUFFER};
+    const D3D11_SUBRESOURCE_DATA data{bytes.data()};
+    auto object = std::make_unique<DeviceBuffer>();
+    if (FAILED(renderer->device->CreateBuffer(&desc, &data, object->buffer.Out()))) {
+      AddLogTextU16(u"モデル用の ID3D11Buffer の作成に失敗しました\n");
+      return nullptr;
+    }
+    return object;
+  }
+
+  bool UpdateBuffer(DeviceObject& buffer, std::span<const std::byte> bytes) override {
+    Renderer* const renderer = CurrentRenderer();
+    if (!renderer) return false;
+    const D3D11_BOX box{0, 0, 0, static_cast<UINT>(bytes.size()), 1, 1};
+    renderer->Context().UpdateSubresource(static_cast<DeviceBuffer&>(buffer).buffer.Get(), 0, &box, bytes.data(), 0, 0);
+    return true;
+  }
+
+  void SetupDrawState(const ModelRecord& model) override {
+    Renderer* const renderer = Ready();
+    if (!renderer) return;
+    FlushDrawBatch();
+    ApplyLightsToDevice();
+    ApplyFogEnableToDevice();
+    if (!state.transforms.applied3D) ApplyPending3DTransforms(false);
+    state.transforms.worldApplied = false;
+    renderer->BindDrawTargets();
+    renderer->state.SetDepthTest({model.zEnable, model.zWriteEnable, model.zFunction});
+    fill_ = model.wireframe ? FillMode::kWireframe : FillMode::kSolid;
+    depthBias_ = model.depthBias;
+    anisotropy_ = std::clamp(model.maxAnisotropy, 1, D3D11_MAX_MAXANISOTROPY);
+    state.settingsChanged = true;
+  }
+
+  void DrawMesh(ModelRecord& model, int meshIndex, int listIndex) override {
+    Renderer* const renderer = Ready();
+    if (!renderer) return;
+    const ModelBaseMesh& baseMesh = model.base->meshes[static_cast<std::size_t>(meshIndex)];
+    const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(meshIndex)];
+    const ModelMaterial& material = model.materials[static_cast<std::size_t>(mesh.material)];
+    const MaterialKind kind = model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind;
+    if (!SetMaterial(*renderer, model, baseMesh, mesh, material)) return;
+    BindTextures(*renderer, model, material, kind);
+
+    ModelParams params = ParamsFor(*renderer, material, kind);
+    if (!model.normalPassOff) DrawLists(*renderer, model, meshIndex, listIndex, params, false);
+
+    const bool outlined = IsToon(kind) && !model.outlineOffBuiltIn && !state.drawingIntoShadowMap &&
+                          (material.outlineWidth > 1e-6f || material.outlineMinWidth > 1e-6f);
+    if (!outlined) return;
+    const ModelFrame& frame = model.frames[static_cast<std::size_t>(baseMesh.frame)];
+    params.modes[2] = 1;
+    params.outline.x = OutlineWidth(frame, material);
+    params.outlineColor = material.outlineColor;
+    renderer->state.SetRasterizer({fill_, CullMode::kClockwise, depthBias_});
+    DrawLists(*renderer, model, meshIndex, listIndex, params, true);
+  }
+
+  void EndDraw() override {
+    if (Renderer* const renderer = CurrentRenderer()) renderer->scene.SetWorldMatrix(state.transforms.world.single);
+    state.settingsChanged = true;
+  }
+
+  // The objects of the renderer that is going away.
+  void Forget() {
+    bones_ = {};
+    boneView_ = {};
+    params_ = {};
+    madeFor_ = nullptr;
+  }
+
+  int DrawLit(std::span<const LitVertex> vertices, int graph) {
+    Renderer* const renderer = Ready();
+    if (!renderer) return -1;
+    FlushDrawBatch();
+    ApplyLightsToDevice();
+    if (!state.transforms.applied3D) ApplyPending3DTransforms(false);
+    renderer->BindDrawTargets();
+    const DepthSettings& depth = state.depth3D;
+    renderer->state.SetDepthTest({depth.test, depth.write, depth.comparison});
+    renderer->state.SetRasterizer({state.fillMode, state.cullMode, depth.bias});
+    renderer->state.SetBlend(
+        BlendRowFor(state.blend.mode == BlendMode::kNone ? BlendMode::kNone : BlendMode::kAlpha).equation);
+    ID3D11ShaderResourceView* const view = graph >= 0 ? GraphView(graph) : nullptr;
+    renderer->state.SetTexture(0, view);
+    renderer->state.SetSampler(0, {FilterFor(state.interpolation), state.samplers[0].u, state.samplers[0].v,
+                                   state.samplers[0].w, state.maxAnisotropy});
+
+    ModelParams params;
+    params.modes = {renderer->scene.IsLightingEnabled() ? 1 : 0, 0, 0, view ? 1 : 0};
+    for (int slot = 0; slot < kLightSlots; ++slot)
+      params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
+          static_cast<int>(renderer->scene.EnabledLightType(slot));
+    params.ambientTerm = AmbientTerm(state.material.ambient, state.material.emissive);
+    TransformConstants& transform = renderer->constants.transform.Edit();
+    transform.vertexFlags = {1, 1, 1, 0};
+    PixelBaseConstants pixel;
+    pixel.factor = {1, 1, 1, state.blend.mode == BlendMode::kNone ? 1.0f : state.blend.param / 255.0f};
+    pixel.colorOffset = ToColorF(state.colorOffset);
+    pixel.alphaReference = -1;
+    pixel.alphaComparison = Comparison::kAlways;
+    renderer->constants.pixelBase.Set(pixel);
+    if (!BindPrograms(*renderer, VertexType::kLit3D, 3, false)) return -1;
+    UploadParams(*renderer, params);
+    BindModelConstants(*renderer);
+    renderer->Draw(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, std::as_bytes(vertices), sizeof(LitVertex));
+    state.settingsChanged = true;
+    return 0;
+  }
+
+ private:
+  Renderer* Ready() {
+    Renderer* const renderer = CurrentRenderer();
+    if (!renderer) return nullptr;
+    if (madeFor_ != renderer) {
+      Forget();
+      const D3D11_BUFFER_DESC bones{sizeof(ModelMatrixConstants), D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE};
+      const D3D11_BUFFER_DESC params{sizeof(ModelParams), D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER};
+      D3D11_SHADER_RESOURCE_VIEW_DESC view{};
+      view.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
+      view.ViewDimension = D3D11_SRV_DIMENSION_BUFFER;
+      view.Buffer.NumElements = 3 * kModelMatrixCount;
+      if (FAILED(renderer->device->CreateBuffer(&bones, nullptr, bones_.Out())) ||
+          FAILED(renderer->device->CreateShaderResourceView(bones_.Get(), &view, boneView_.Out())) ||
+          FAILED(renderer->device->CreateBuffer(&params, nullptr, params_.Out()))) {
+        AddLogTextU16(u"モデル描画用のバッファの作成に失敗しました\n");
+        Forget();
+        return nullptr;
+      }
+      madeFor_ = renderer;
+    }
+    return renderer;
+  }
+
+  static ColorF AmbientTerm(ColorF materialAmbient, ColorF emissive) {
+    const ColorF global = state.globalAmbient;
+    return {global.red * materialAmbient.red + emissive.red, global.green * materialAmbient.green + emissive.green,
+            global.blue * materialAmbient.blue + emissive.blue, 0};
+  }
+
+  bool SetMaterial(Renderer& renderer, const ModelRecord& model, const ModelBaseMesh& baseMesh, const ModelMesh& mesh,
+                   const ModelMaterial& material) {
+    Material colors{material.diffuse, material.ambient, material.specular, material.emissive, material.power};
+    if (mesh.combined.colorScaleInUse) {
+      const ColorScales& scales = mesh.combined.scales;
+      colors = {Product(colors.diffuse, scales.diffuse), Product(colors.ambient, scales.ambient),
+                Product(colors.specular, scales.specular), Product(colors.emissive, scales.emissive), material.power};
+    }
+    if (colors.diffuse.alpha <= 1e-7f) return false;
+    state.globalAmbient = material.globalAmbient;
+    renderer.scene.SetMaterial(colors, material.globalAmbient);
+    materialAmbient_ = colors.ambient;
+    materialEmissive_ = colors.emissive;
+    state.materialChanged = true;
+
+    const CullMode cull = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
+    renderer.state.SetRasterizer({fill_, cull, depthBias_});
+
+    const int param = mesh.blendParam == -1 ? material.blendParam : mesh.blendParam;
+    const int mode = state.drawingIntoShadowMap ? 0 : mesh.blendMode == -1 ? material.blendMode : mesh.blendMode;
+    const BlendMode blend = ModelBlendMode(mode, model.multiplyAlpha);
+    renderer.state.SetBlend(BlendRowFor(blend).equation);
+    SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
+
+    PixelBaseConstants pixel;
+    pixel.factor = {1, 1, 1, static_cast<float>(param) * mesh.combined.opacity / 255};
+    pixel.multiplyAlphaColor = blend == BlendMode::kPremultipliedAlpha || blend == BlendMode::kPremultipliedAdd ||
+                                       blend == BlendMode::kPremultipliedSubtract
+                                   ? 1.0f
+                                   : 0.0f;
+    pixel.colorOffset = ToColorF(state.colorOffset);
+    if (material.alphaTest) {
+      pixel.alphaReference = static_cast<float>(material.alphaTestReference) / 255;
+      pixel.alphaComparison = static_cast<Comparison>(material.alphaTestFunction);
+    } else {
+      pixel.alphaReference = -1;
+      pixel.alphaComparison = Comparison::kAlways;
+    }
+    renderer.constants.pixelBase.Set(pixel);
+
+    const bool specular = baseMesh.useVertexSpecular || colors.specular.red > 1e-5f || colors.specular.green > 1e-5f ||
+                          colors.specular.blue > 1e-5f;
+    renderer.constants.transform.Edit().vertexFlags = {
+        baseMesh.useVertexDiffuse ? 1.0f : 0.0f, baseMesh.useVertexSpecular ? 1.0f : 0.0f, specular ? 1.0f : 0.0f, 0};
+    return true;
+  }
+
+  void BindTexture(Renderer& renderer, int slot, ID3D11ShaderResourceView* view, const ModelTexture* texture) {
+    renderer.state.SetTexture(slot, view);
+    SamplerSettings sampler{D3D11_FILTER_MIN_MAG_MIP_LINEAR};
+    if (texture)
+      sampler = {FilterOf(texture->filter), texture->addressU, texture->addressV, TextureAddress::kClamp, anisotropy_};
+    renderer.state.SetSampler(slot, sampler);
+  }
+
+  void BindTextures(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind) {
+    const auto textureOf = [&](int index) -> const ModelTexture* {
+      return index >= 0 && static_cast<std::size_t>(index) < model.textures.size()
+                 ? &model.textures[static_cast<std::size_t>(index)]
+                 : nullptr;
+    };
+    textured_ = false;
+    ID3D11ShaderResourceView* diffuse = nullptr;
+    if (material.diffuseLayers > 0) diffuse = GraphView(TextureGraph(model, material.diffuseTextures[0]));
+    textured_ = diffuse != nullptr;
+    if (!diffuse) diffuse = GraphView(ModelNoTextureGraph(0));
+    BindTexture(renderer, 0, diffuse, textureOf(material.diffuseTextures[0]));
+    if (!IsToon(kind)) return;
+
+    const auto gradation = [&](int index, bool shaded) {
+      if (index >= 0) return GraphView(TextureGraph(model, index));
+      return GraphView(shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index));
+    };
+    // Gradations are read at their ends as often as between them, so they clamp.
+    renderer.state.SetTexture(3, gradation(material.toonDiffuseTexture, false));
+    renderer.state.SetSampler(3, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
+    renderer.state.SetTexture(4, gradation(material.toonSpecularTexture, false));
+    renderer.state.SetSampler(4, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
+  }
+
+  ModelParams ParamsFor(Renderer& renderer, const ModelMaterial&, MaterialKind kind) {
+    ModelParams params;
+    params.modes = {renderer.scene.IsLightingEnabled() ? 1 : 0, IsToon(kind) ? static_cast<int>(kind) : 0, 0,
+                    textured_ ? 1 : 0};
+    for (int slot = 0; slot < kLightSlots; ++slot)
+      params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
+          static_cast<int>(renderer.scene.EnabledLightType(slot));
+    params.ambientTerm = AmbientTerm(materialAmbient_, materialEmissive_);
+    return params;
+  }
+
+  // The outline keeps at least its smallest width on the screen.
+  float OutlineWidth(const ModelFrame& frame, const ModelMaterial& material) const {
+    const Matrix3x4TD& m = frame.localToWorld;
+    const VectorD at{m.m[0][3], m.m[1][3], m.m[2][3]};
+    const MatrixD& view = state.transforms.view.exact;
+    const VectorD across{view.m[0][0], view.m[1][0], view.m[2][0]};
+    const double width = material.outlineWidth;
+    const VectorD s1 = ProjectWorldToScreenD(at);
+    const VectorD s2 = ProjectWorldToScreenD(at + across * width);
+    const double onScreen = std::fabs(s1.x - s2.x);
+    const double least = material.outlineMinWidth < 1e-7f ? kDefaultOutlinePixels : material.outlineMinWidth;
+    if (least <= onScreen) return material.outlineWidth;
+    return onScreen < 1e-8 ? material.outlineWidth * 1e7f
+                           : material.outlineWidth * static_cast<float>(least / onScreen);
+  }
+
+  bool BindPrograms(Renderer& renderer, VertexType type, int group, bool outline) {
+    static const std::array<std::span<const std::uint32_t>, 8> vertexCodes = [] {
+      std::array<std::span<const std::uint32_t>, 8> codes;
+      for (int g = 0; g < 4; ++g) {
+        codes[static_cast<std::size_t>(g)] = model_code::Find(Format("kModelVertex%d", g));
+        codes[static_cast<std::size_t>(g + 4)] = model_code::Find(Format("kModelOutline%d", g));
+      }
+      return codes;
+    }();
+    static const std::span<const std::uint32_t> pixelCode = model_code::Find("kModelPixel");
+    const int number = group + (outline ? 4 : 0);
+    const EmbeddedShader vertex{vertexCodes[static_cast<std::size_t>(number)], u"モデル描画用の頂点シェーダー", number};
+    return renderer.BindShaders(type, vertex,
+                                renderer.shaders.Pixel({pixelCode, u"モデル描画用のピクセルシェーダー", 0}));
+  }
+
+  void UploadParams(Renderer& renderer, const ModelParams& params) {
+    renderer.Context().UpdateSubresource(params_.Get(), 0, nullptr, &params, 0, 0);
+  }
+
+  void BindModelConstants(Renderer& renderer) {
+    ID3D11Buffer* const params = params_.Get();
+    renderer.Context().VSSetConstantBuffers(4, 1, &params);
+    renderer.Context().PSSetConstantBuffers(4, 1, &params);
+    ID3D11ShaderResourceView* const bones = boneView_.Get();
+    renderer.Context().VSSetShaderResources(0, 1, &bones);
+  }
+
+  void UploadBones(Renderer& renderer, std::span<const Matrix3x4TF> matrices) {
+    const D3D11_BOX box{0, 0, 0, static_cast<UINT>(matrices.size_bytes()), 1, 1};
+    if (!matrices.empty()) renderer.Context().UpdateSubresource(bones_.Get(), 0, &box, matrices.data(), 0, 0);
+  }
+
+  void Issue(Renderer& renderer, int indexCount, int firstIndex, int baseVertex) {
+    renderer.constants.Commit(renderer.Context(), renderer.state);
+    BindModelConstants(renderer);
+    renderer.Context().DrawIndexed(static_cast<UINT>(indexCount), static_cast<UINT>(firstIndex), baseVertex);
+    ++state.drawCallCount;
+  }
+
+  // The processor skins a free-bone list once per mesh draw, for both passes.
+  void SkinOnProcessor(Renderer& renderer, const ModelRecord& model, int l) {
+    const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    std::vector<SkinnedVertex> skinned(static_cast<std::size_t>(list.vertexCount));
+    SkinListVertices(model, l, skinned, model.lists[static_cast<std::size_t>(l)].shape.positions);
+    const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
+    const int stride = list.buffer->stride;
+    std::vector<std::byte> bytes(static_cast<std::size_t>(stride * list.vertexCount));
+    for (int v = 0; v < list.vertexCount; ++v) {
+      ModelVertexSource source =
+          ModelVertexSourceOf(*model.base, list, v, 0, skinned[static_cast<std::size_t>(v)].position);
+      source.normal.normal = skinned[static_cast<std::size_t>(v)].normal;
+      WriteModelVertex(ModelLayout::kDirect3D11, kind, source, bytes.data() + static_cast<std::size_t>(v * stride));
+    }
+    const D3D11_BOX box{static_cast<UINT>(list.firstVertex * stride),
+                        0,
+                        0,
+                        static_cast<UINT>((list.firstVertex + list.vertexCount) * stride),
+                        1,
+                        1};
+    renderer.Context().UpdateSubresource(BufferOf(list.buffer->vertices), 0, &box, bytes.data(), 0, 0);
+  }
+
+  void DrawLists(Renderer& renderer, ModelRecord& model, int meshIndex, int listIndex, ModelParams& params,
+                 bool outline) {
+    const ModelBaseRecord& base = *model.base;
+    const ModelBaseMesh& baseMesh = base.meshes[static_cast<std::size_t>(meshIndex)];
+    const int frameIndex = baseMesh.frame;
+    const ModelFrame& frame = model.frames[static_cast<std::size_t>(frameIndex)];
+    renderer.state.SetTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    UploadParams(renderer, params);
+
+    for (int i = 0; i < baseMesh.listCount; ++i) {
+      if (listIndex >= 0 && i != listIndex) continue;
+      const int l = baseMesh.firstList + i;
+      const ModelBaseTriangleList& list = base.lists[static_cast<std::size_t>(l)];
+      ModelTriangleList& own = model.lists[static_cast<std::size_t>(l)];
+      if (!list.buffer || !list.buffer->vertices || static_cast<int>(list.type) > 3) continue;
+      const int indexCount = static_cast<int>(outline ? list.outlineIndices.size() : list.indices.size());
+      if (indexCount == 0) continue;
+      const int firstIndex = outline ? list.firstOutlineIndex : list.firstIndex;
+
+      const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
+      const VertexType type = static_cast<VertexType>(std::to_underlying(VertexType::kModel) +
+                                                      static_cast<int>(kind.group) + (kind.bump ? 3 : 0));
+      if (!BindPrograms(renderer, type, static_cast<int>(kind.group), outline)) continue;
+      renderer.state.SetIndexBuffer(BufferOf(list.buffer->indices), DXGI_FORMAT_R16_UINT);
+      ID3D11Buffer* const vertices =
+          own.shape.vertices ? BufferOf(own.shape.vertices) : BufferOf(list.buffer->vertices);
+      const int baseVertex = own.shape.vertices ? 0 : list.firstVertex;
+      renderer.state.SetVertexBuffer(vertices, static_cast<UINT>(list.buffer->stride));
+
+      if (base.packDraw && list.type != ModelVertexType::kFreeBone) {
+        DrawPacked(renderer, model, frameIndex, list, indexCount, firstIndex, baseVertex);
+        continue;
+      }
+      switch (list.type) {
+        case ModelVertexType::kRigid: renderer.constants.transform.Edit().world = ToFloat(frame.localToWorld); break;
+        case ModelVertexType::kFreeBone:
+          renderer.constants.transform.Edit().world = MatrixToMatrix3x4T(MatrixF::Identity());
+          if (!outline || model.normalPassOff) SkinOnProcessor(renderer, model, l);
+          break;
+        default: {
+          // A list whose bones do not fit the buffer would read matrices that are not its own.
+          if (list.bones.size() > static_cast<std::size_t>(kModelMatrixCount)) continue;
+          std::vector<Matrix3x4TF> bones;
+          for (int k = 0; k < static_cast<int>(list.bones.size()); ++k)
+            bones.push_back(ToFloat(ListBoneMatrix(model, l, k)));
+          UploadBones(renderer, bones);
+        }
+      }
+      Issue(renderer, indexCount, firstIndex, baseVertex);
+    }
+  }
+
+  void DrawPacked(Renderer& renderer, const ModelRecord& model, int frameIndex, const ModelBaseTriangleList& list,
+                  int indexCount, int firstIndex, int baseVertex) {
+    const ModelBaseRecord& base = *model.base;
+    const bool rigid = list.type == ModelVertexType::kRigid;
+    const int perInstance = rigid ? 1 : static_cast<int>(list.bones.size());
+    // Lists of more matrices than a draw can take are left out.
+    if (perInstance <= 0 || list.packCount * perInstance > kModelMatrixCount) return;
+    const ModelFrame& frame = model.frames[static_cast<std::size_t>(frameIndex)];
+    std::size_t source = rigid ? static_cast<std::size_t>(frameIndex + base.boneMatrixCount) : 0;
+    const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
+    std::vector<Matrix3x4TF> batchMatrices;
+    for (int remaining = model.packInstanceCount; remaining > 0;) {
+      const int batch = std::min(remaining, list.packCount);
+      batchMatrices.clear();
+      for (int j = 0; j < batch; ++j, source += stride) {
+        if (rigid) {
+          if (source < model.packMatrices.size()) batchMatrices.push_back(model.packMatrices[source]);
+          continue;
+        }
+        for (const int bone : list.bones) {
+          const std::size_t entry =
+              source + static_cast<std::size_t>(frame.bonePointers[static_cast<std::size_t>(bone)]);
+          batchMatrices.push_back(entry < model.packMatrices.size() ? model.packMatrices[entry] : Matrix3x4TF{});
+        }
+      }
+      UploadBones(renderer, batchMatrices);
+      Issue(renderer, indexCount * batch, firstIndex, baseVertex);
+      remaining -= batch;
+    }
+  }
+
+  Renderer* madeFor_ = nullptr;
+  CountedPtr<ID3D11Buffer> bones_;
+  CountedPtr<ID3D11ShaderResourceView> boneView_;
+  CountedPtr<ID3D11Buffer> params_;
+  FillMode fill_ = FillMode::kSolid;
+  int depthBias_ = 0;
+  int anisotropy_ = 1;
+  bool textured_ = false;
+  ColorF materialAmbient_;
+  ColorF materialEmissive_;
+};
+
+ModelPainter painter;
+
+}  // namespace
+
+void StartModelPainter() { SetModelDevice(&painter); }
+
+void StopModelPainter() {
+  ReleaseAllModelVertexBuffers();
+  painter.Forget();
+  if (GetModelDevice() == &painter) SetModelDevice(nullptr);
+}
+
+int DrawLitVertices(std::span<const LitVertex> vertices, int graph) { return painter.DrawLit(vertices, graph); }
+
+}  // namespace varur::d3d11

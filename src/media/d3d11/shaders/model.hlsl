@@ -1,0 +1,215 @@
+// Models and lit 3D vertices. The vertex shaders come in one per bone group (GROUP 0 rigid, 1 four bones, 2 eight) and
+// one for lit vertices (GROUP 3), each also as the outline of a toon material (OUTLINE); everything else that a draw
+// means, from the lights that are on to the material's kind, arrives as constants. Lighting is the fixed-function
+// pipeline's: per vertex, in view space, with attenuation, spot cones and a Blinn highlight.
+#ifdef GROUP
+#define VERTEX_STAGE
+#endif
+#define ANY_COMPARISON 1
+#define SHADER_MODEL 4
+#include "media/d3d11/shaders/constants.hlsl"
+#include "media/graphics/shaders/color_rules.hlsl"
+
+struct Light {
+  int4 type;  // in x
+  float4 position;   // view space; w is the range squared
+  float4 direction;  // view space; w is the spot's falloff
+  float4 diffuse;    // w is the cosine of half the outer cone
+  float4 specular;   // w is 1 / (inner cosine - outer cosine)
+  float4 ambient;    // times the material's
+  float4 attenuation;
+};
+
+cbuffer Common : register(b0) {
+  Light lights[6];
+  float4 materialDiffuse;
+  float4 materialSpecular;
+  float4 materialEmissive;
+  float4 powerAndGlobalAmbient;
+  float4 fog;
+  float4 fogColor;
+};
+
+// Written by the model painter for each draw.
+cbuffer ModelParams : register(b4) {
+  int4 lightTypes[2];  // of slots 0-5; 0 where the light is off
+  int4 modes;          // lighting on, material kind (0 plain, 1 toon, 2 shaded toon), outline pass, textured
+  float4 ambientTerm;  // global ambient times the material's ambient, plus emissive
+  float4 outline;      // x: width in world units
+  float4 outlineColor;
+};
+
+struct Pixel {
+  float4 position : SV_Position;
+  float4 diffuse : COLOR0;
+  float4 specular : COLOR1;
+  float2 uv : TEXCOORD0;
+  float2 toon : TEXCOORD1;  // the gradations' coordinates
+};
+
+#ifdef VERTEX_STAGE
+
+struct Vertex {
+  float3 position : POSITION0;
+  float3 normal : NORMAL0;
+  float4 diffuse : COLOR0;
+  float4 specular : COLOR1;
+  float2 uv : TEXCOORD0;
+#if GROUP >= 1 && GROUP <= 2
+  uint4 bones : BLENDINDICES0;
+  float4 weights : BLENDWEIGHT0;
+#endif
+#if GROUP == 2
+  uint4 bones1 : BLENDINDICES1;
+  float4 weights1 : BLENDWEIGHT1;
+#endif
+};
+
+// Three rows a matrix, each a column of the transform; a bone number is that of its first row.
+Buffer<float4> boneRows : register(t0);
+
+struct Rows {
+  float4 r0, r1, r2;
+};
+
+void AddBone(inout Rows sum, uint bone, float weight) {
+  sum.r0 += weight * boneRows.Load(bone);
+  sum.r1 += weight * boneRows.Load(bone + 1);
+  sum.r2 += weight * boneRows.Load(bone + 2);
+}
+
+float3 ApplyRows(Rows m, float4 p) { return float3(dot(p, m.r0), dot(p, m.r1), dot(p, m.r2)); }
+
+float MaxOf(float3 c) { return max(c.r, max(c.g, c.b)); }
+
+float3 FullBrightness(float3 c) {
+  float largest = MaxOf(c);
+  float smallest = min(c.r, min(c.g, c.b));
+  if (c.r + c.g + c.b < 1e-5 || largest - smallest < 1e-5) return float3(1, 1, 1);
+  return c / largest;
+}
+
+Pixel ModelVertex(Vertex vertex) {
+  Rows world;
+#if GROUP == 0 || GROUP == 3
+  world.r0 = worldMatrix[0];
+  world.r1 = worldMatrix[1];
+  world.r2 = worldMatrix[2];
+#else
+  world.r0 = 0;
+  world.r1 = 0;
+  world.r2 = 0;
+  [unroll] for (int k = 0; k < 4; ++k) {
+    AddBone(world, vertex.bones[k], vertex.weights[k]);
+  }
+#if GROUP == 2
+  [unroll] for (int j = 0; j < 4; ++j) {
+    AddBone(world, vertex.bones1[j], vertex.weights1[j]);
+  }
+#endif
+#endif
+
+  float3 worldPosition = ApplyRows(world, float4(vertex.position, 1));
+  float3 worldNormal = normalize(ApplyRows(world, float4(vertex.normal, 0)));
+#ifdef OUTLINE
+  worldPosition += worldNormal * outline.x;
+#endif
+  float4 viewPosition = float4(dot(float4(worldPosition, 1), viewMatrix[0]), dot(float4(worldPosition, 1), viewMatrix[1]),
+                               dot(float4(worldPosition, 1), viewMatrix[2]), 1);
+  float3 n = normalize(float3(dot(float4(worldNormal, 0), viewMatrix[0]), dot(float4(worldNormal, 0), viewMatrix[1]),
+                              dot(float4(worldNormal, 0), viewMatrix[2])));
+
+  Pixel pixel = (Pixel)0;
+  pixel.position = float4(dot(viewPosition, projectionMatrix[0]), dot(viewPosition, projectionMatrix[1]),
+                          dot(viewPosition, projectionMatrix[2]), dot(viewPosition, projectionMatrix[3]));
+  pixel.uv = vertex.uv;
+#ifdef OUTLINE
+  pixel.diffuse = float4(outlineColor.rgb, 1);
+  return pixel;
+#else
+  float4 diffuseSource = vertexFlags.x != 0 ? vertex.diffuse : materialDiffuse;
+  float4 specularSource = vertexFlags.y != 0 ? vertex.specular : materialSpecular;
+  if (modes.x == 0) {
+    pixel.diffuse = diffuseSource;
+    return pixel;
+  }
+
+  float3 litDiffuse = 0, total = 0, ambient = 0, highlight = 0;
+  float factor = 0;
+  float3 eye = normalize(-viewPosition.xyz);
+  int types[6] = {lightTypes[0].x, lightTypes[0].y, lightTypes[0].z, lightTypes[0].w, lightTypes[1].x, lightTypes[1].y};
+  [unroll] for (int i = 0; i < 6; ++i) {
+    int type = types[i];
+    Light light = lights[i];
+    float3 toLight = -light.direction.xyz;
+    float strength = type == 0 ? 0 : 1;  // attenuation and spot together
+    if (type == 1 || type == 2) {
+      float3 offset = light.position.xyz - viewPosition.xyz;
+      float distanceSquared = dot(offset, offset);
+      float distance = sqrt(distanceSquared);
+      toLight = offset / max(distance, 1e-11);
+      strength = distanceSquared > light.position.w
+                     ? 0
+                     : 1 / (light.attenuation.x + light.attenuation.y * distance + light.attenuation.z * distanceSquared);
+      float rho = dot(-toLight, light.direction.xyz);
+      float spot = saturate((rho - light.diffuse.w) * light.specular.w);
+      if (type == 2) strength *= spot > 0 ? pow(spot, max(light.direction.w, 1e-11)) : 0;
+    }
+    float lit = max(0, dot(n, toLight));
+    litDiffuse += light.diffuse.rgb * lit * strength;
+    ambient += light.ambient.rgb * strength;
+    total += modes.y == 2 ? light.diffuse.rgb * (type == 0 ? 0 : 1) : (light.diffuse.rgb * lit + light.ambient.rgb) * strength;
+    factor += lit * strength;
+    float turned = max(0, dot(n, normalize(eye + toLight)));
+    highlight += light.specular.rgb * pow(turned, powerAndGlobalAmbient.x) * strength;
+  }
+  if (vertexFlags.z == 0) highlight = 0;
+
+  if (modes.y == 1) {
+    // The hue of the light, at full brightness; the gradations give the brightness.
+    pixel.diffuse = float4(diffuseSource.rgb * FullBrightness(litDiffuse), diffuseSource.a);
+    pixel.specular = float4(specularSource.rgb * FullBrightness(highlight), 0);
+    pixel.toon = float2(MaxOf(ambientTerm.rgb + total), MaxOf(highlight));
+  } else if (modes.y == 2) {
+    pixel.diffuse = float4(saturate(diffuseSource.rgb * total + ambientTerm.rgb + ambient), diffuseSource.a);
+    pixel.specular = float4(saturate(specularSource.rgb * highlight), 0);
+    pixel.toon = float2(factor, 0);
+  } else {
+    pixel.diffuse = float4(saturate(ambientTerm.rgb + ambient + diffuseSource.rgb * litDiffuse), diffuseSource.a);
+    pixel.specular = float4(saturate(specularSource.rgb * highlight), 0);
+  }
+  return pixel;
+#endif
+}
+
+#else
+
+Texture2D diffuseTexture : register(t0);
+Texture2D toonDiffuse : register(t3);
+Texture2D toonSpecular : register(t4);
+SamplerState diffuseSampler : register(s0);
+SamplerState toonDiffuseSampler : register(s3);
+SamplerState toonSpecularSampler : register(s4);
+
+float4 ModelPixel(Pixel pixel) : SV_Target {
+  float4 texel = modes.w != 0 ? diffuseTexture.Sample(diffuseSampler, pixel.uv) : float4(1, 1, 1, 1);
+  float4 color;
+  if (modes.z != 0) {
+    color = float4(pixel.diffuse.rgb, 1);
+  } else if (modes.y == 1) {
+    float3 shade = toonDiffuse.Sample(toonDiffuseSampler, float2(pixel.toon.x, 0.5)).rgb;
+    float3 shine = toonSpecular.Sample(toonSpecularSampler, float2(pixel.toon.y, 0.5)).rgb;
+    color = float4(texel.rgb * pixel.diffuse.rgb * shade + pixel.specular.rgb * shine, texel.a * pixel.diffuse.a);
+  } else if (modes.y == 2) {
+    float3 shade = toonDiffuse.Sample(toonDiffuseSampler, float2(pixel.toon.x, 0.5)).rgb;
+    color = float4(texel.rgb * pixel.diffuse.rgb * shade + pixel.specular.rgb, texel.a * pixel.diffuse.a);
+  } else {
+    color = float4(texel.rgb * pixel.diffuse.rgb + pixel.specular.rgb, texel.a * pixel.diffuse.a);
+  }
+  color = saturate(float4(color.rgb + colorOffset.rgb, color.a * factorColor.a));
+  TestAlpha(color.a, alphaReference, alphaComparison);
+  if (multiplyAlphaColor != 0) color.rgb *= color.a;
+  return color;
+}
+
+#endif

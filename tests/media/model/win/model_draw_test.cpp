@@ -1,0 +1,214 @@
+// Models and lit vertices drawn by the real devices, probed where the geometry and the lighting put their pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "media/d3d11/model_painter.h"
+#include "media/graphics/camera.h"
+#include "media/graphics/draw_settings.h"
+#include "media/graphics/draw_state.h"
+#include "media/graphics/draw_target.h"
+#include "media/graphics/lights.h"
+#include "media/graphics/system.h"
+#include "media/model/model_system.h"
+#include "media/model/pending_draw.h"
+#include "media/model/vertex_buffers.h"
+#include "support/model_records/model_fixture.h"
+
+namespace varur {
+namespace {
+
+constexpr Size kScreen{160, 120};
+constexpr float kHalf = 10;  // of the quad, in world units
+
+struct Camera {
+  VectorF towards;  // from the scene to the eye
+};
+
+VectorF ToFloat(VectorD v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
+
+class ModelDrawing : public testing::Test {
+ protected:
+  ModelDrawing() {
+    ResetCameraForTarget(kScreen);
+    const VectorD eye = UnprojectScreenToWorldD({80, 60, 0});
+    const VectorD far = UnprojectScreenToWorldD({80, 60, 1});
+    camera_.towards = ToFloat(NormalizeVectorD(eye - far));
+    // Where the plane z = 0 meets the middle of the screen.
+    const double along = -eye.z / (far.z - eye.z);
+    centre_ = ToFloat(eye + (far - eye) * along);
+    SetLight(camera_.towards * -1.0f);
+    SetUseLightingFlag(false);
+  }
+  ~ModelDrawing() override { SetUseLightingFlag(true); }
+
+  // The default light, shining along `direction`.
+  void SetLight(VectorF direction) {
+    LightRecord& light = *LookupLight(GetDefaultLight());
+    light.params.direction = NormalizeVectorF(direction);
+    light.params.diffuse = {1, 1, 1, 1};
+    light.params.specular = {0, 0, 0, 0};
+    light.changed = true;
+    GetDrawState().lightsChanged = true;
+  }
+
+  // A square facing the camera around the world's origin, whose one material is `diffuse`.
+  ModelRecord& MakeQuad(ColorF diffuse, ModelVertexType type = ModelVertexType::kRigid, bool shaped = false) {
+    base_ = test::MakeBase({-1}, 1, 4);
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    ModelBaseFrame& frame = base.frames[0];
+    frame.noBox = true;
+    frame.normals[0] = {camera_.towards, {1, 0, 0}, {0, 1, 0}};
+    const VectorF corners[] = {{-kHalf, -kHalf, 0}, {kHalf, -kHalf, 0}, {kHalf, kHalf, 0}, {-kHalf, kHalf, 0}};
+    ModelBaseTriangleList& list = base.lists[0];
+    list.type = type;
+    list.indices = {0, 1, 2, 0, 2, 3};
+    for (int v = 0; v < 4; ++v) {
+      frame.positions[static_cast<std::size_t>(v)] = corners[v];
+      list.positions[static_cast<std::size_t>(v)] = {corners[v], camera_.towards, {1}, {0}};
+    }
+    if (type != ModelVertexType::kRigid) list.bones = {1, 0};
+    if (shaped) {
+      base.meshes[0].shapeTarget = true;
+      frame.shapes.push_back({0, 1});
+      ModelShapeMesh moved{0, {}};
+      for (int v = 0; v < 4; ++v) moved.vertices.push_back({v, {30, 0, 0}});
+      base.shapeMeshes.push_back(moved);
+    }
+    ModelRecord& model = test::MakeModel(base_, {-1});
+    model.zEnable = model.zWriteEnable = false;
+    model.materials[0].diffuse = diffuse;
+    if (shaped) model.frames[0].shapeStates[0] = {ShapeRateKind::kOwn, 1};
+    model.frames[0].localToWorld = {{{1, 0, 0, centre_.x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}};
+    if (type != ModelVertexType::kRigid) {
+      model.boneMatrices = {{{{1, 0, 0, centre_.x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}},
+                            {{{1, 0, 0, centre_.x + 30}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}}};
+      model.frames[0].bonePointers = {0, 1};
+    }
+    EXPECT_EQ(SetupModelBaseVertexBuffers(base_, 0, false), 0);
+    return model;
+  }
+
+  test::Picture Draw(ModelRecord& model) {
+    ClearDrawTarget();
+    SetPendingModelDraw(model);
+    FlushDrawBatch();
+    return test::ReadDrawTarget();
+  }
+
+  // Of a point given from the middle of the screen.
+  Point At(VectorF offset) const {
+    const VectorF world = centre_ + offset;
+    const VectorD screen = ProjectWorldToScreenD({world.x, world.y, world.z});
+    return {static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))};
+  }
+
+  static void ExpectNear(std::uint32_t actual, std::uint32_t expected, const char* what) {
+    EXPECT_LE(test::ColorDistance(actual, expected), 2) << what << std::hex << " 0x" << actual << " for 0x" << expected;
+  }
+
+  const test::RunningGraphics graphics_{GraphicsApi::kDirect3D11, kScreen};
+  Camera camera_;
+  VectorF centre_;
+  int base_ = -1;
+};
+
+TEST_F(ModelDrawing, PutsARigidQuadWhereItsMatrixSays) {
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  model.frames[0].localToWorld.m[0][3] += 25;
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget("model_rigid");
+  const Point centre = At({25, 0, 0});
+  ExpectNear(picture.At(centre.x, centre.y), 0xFF0000, "inside");
+  const Point inner = At({25 + kHalf - 1, kHalf - 1, 0});
+  ExpectNear(picture.At(inner.x, inner.y), 0xFF0000, "near a corner");
+  const Point outside = At({25 + kHalf + 2, 0, 0});
+  ExpectNear(picture.At(outside.x, outside.y), 0x000000, "beside");
+  const Point origin = At({0, 0, 0});
+  ExpectNear(picture.At(origin.x, origin.y), 0x000000, "where it would be unmoved");
+}
+
+TEST_F(ModelDrawing, LightsByTheMaterialAndTheLight) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+  model.materials[0].emissive = {0, 0.25f, 0, 0};
+  const Point centre = At({0, 0, 0});
+  // Head on: the full diffuse, plus what the material gives of itself.
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x80C080, "head on");
+  test::KeepDrawTarget("model_lit");
+  // At 60 degrees to the light, half of it.
+  SetLight(camera_.towards * -0.5f + VectorF{0.8660254f, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x408040, "at 60 degrees");
+}
+
+TEST_F(ModelDrawing, MovesSkinnedVerticesByTheirBones) {
+  for (const ModelVertexType type : {ModelVertexType::kFourBone, ModelVertexType::kEightBone}) {
+    ModelRecord& model = MakeQuad({0, 1, 0, 1}, type);
+    const test::Picture picture = Draw(model);
+    test::KeepDrawTarget("model_skinned");
+    const Point moved = At({30, 0, 0});
+    ExpectNear(picture.At(moved.x, moved.y), 0x00FF00, "at the bone");
+    const Point origin = At({0, 0, 0});
+    ExpectNear(picture.At(origin.x, origin.y), 0x000000, "left behind");
+    DeleteHandleObject(model.Handle());
+    DeleteHandleObject(base_);
+  }
+}
+
+TEST_F(ModelDrawing, BlendsShapesIntoItsOwnVertices) {
+  ModelRecord& model = MakeQuad({0, 0, 1, 1}, ModelVertexType::kRigid, true);
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget("model_shaped");
+  const Point moved = At({30, 0, 0});
+  ExpectNear(picture.At(moved.x, moved.y), 0x0000FF, "where the shape takes it");
+  const Point origin = At({0, 0, 0});
+  ExpectNear(picture.At(origin.x, origin.y), 0x000000, "where it was");
+}
+
+TEST_F(ModelDrawing, ShadesToonMaterialsByTheirGradation) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+  model.materials[0].toonDiffuseTexture = -1;  // the four steps: black, 0x55, 0xAA and white
+  const Point centre = At({0, 0, 0});
+  // Brightness 0.6 lies in the third step.
+  SetLight(camera_.towards * -0.6f + VectorF{0.8f, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xAAAAAA, "brightness 0.6");
+  test::KeepDrawTarget("model_toon");
+  SetLight(camera_.towards * -0.3f + VectorF{0.9539392f, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x555555, "brightness 0.3");
+}
+
+TEST_F(ModelDrawing, SurvivesARebuildOfTheDevice) {
+  ModelRecord& model = MakeQuad({1, 1, 0, 1});
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "before");
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  EXPECT_TRUE(LookupModelBase(base_)->vertexBuffersSetUp);
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "after");
+}
+
+TEST_F(ModelDrawing, LightsLitVertices) {
+  SetUseLightingFlag(true);
+  const VectorF n = camera_.towards;
+  const VectorF c = centre_;
+  const std::array<d3d11::LitVertex, 3> triangle{{{c + VectorF{-20, -20, 0}, n, 0xFF808080},
+                                                  {c + VectorF{20, -20, 0}, n, 0xFF808080},
+                                                  {c + VectorF{0, 20, 0}, n, 0xFF808080}}};
+  ClearDrawTarget();
+  ASSERT_EQ(d3d11::DrawLitVertices(triangle, -1), 0);
+  const test::Picture lit = test::ReadDrawTarget();
+  test::KeepDrawTarget("lit_vertices");
+  const Point centre = At({0, 0, 0});
+  ExpectNear(lit.At(centre.x, centre.y), 0x808080, "head on");
+  const Point outside = At({0, -22, 0});
+  ExpectNear(lit.At(outside.x, outside.y), 0x000000, "below");
+
+  SetUseLightingFlag(false);
+  ClearDrawTarget();
+  d3d11::DrawLitVertices(triangle, -1);
+  ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x808080, "unlit");
+}
+
+}  // namespace
+}  // namespace varur
