@@ -9,6 +9,7 @@
 #include "media/d3d9/draw_targets.h"
 #include "media/d3d9/handle_objects.h"
 #include "media/d3d9/mask_pass.h"
+#include "media/d3d9/model_painter.h"
 #include "media/d3d9/pixel_offsets.h"
 #include "media/d3d9/read_back.h"
 #include "media/d3d9/screen_flip.h"
@@ -17,6 +18,7 @@
 #include "media/graphics/screen.h"
 #include "media/graphics/system.h"
 #include "media/input/input.h"
+#include "media/model/model_system.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -42,16 +44,19 @@ void LoadDrawState(Renderer& renderer) {
 class Direct3D9Backend final : public BatchingBackend {
  public:
   Direct3D9Backend() : BatchingBackend(DefaultConventions()) {}
+  ~Direct3D9Backend() override { StopModelPainter(); }
 
   Renderer* GetRenderer() const { return renderer_.get(); }
 
   int Initialize() override {
     renderer_ = Renderer::Create();
+    if (renderer_) StartModelPainter();
     return Status();
   }
   int SetupDeviceDefaults() override { return Call(LoadDrawState); }
   int FinishStartUp() override {
     CalibratePixelOffset(*this, conventions_);
+    RebuildAllModelVertexBuffers(false);  // of the bases that outlived a change of the screen mode
     return 0;
   }
   bool IsDeviceCreated() const override { return renderer_ != nullptr; }
@@ -73,6 +78,7 @@ class Direct3D9Backend final : public BatchingBackend {
     SetGdiDrawFlag(GetGdiDrawFlag());
     const int masked = RestoreMaskScreen();
     RestoreAllGraphs();
+    RebuildAllModelVertexBuffers(false);
     return std::min(recreated, masked);
   }
 
@@ -178,6 +184,7 @@ class Direct3D9Backend final : public BatchingBackend {
     DeleteLibraryInternalGraphs();
     ReleaseMaskScreenTextures();
     ReleaseHandleDeviceObjects();
+    StopModelPainter();
     renderer_.reset();
   }
 

@@ -27,7 +27,7 @@ struct Camera {
 
 VectorF ToFloat(VectorD v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
 
-class ModelDrawing : public testing::Test {
+class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
  protected:
   ModelDrawing() {
     ResetCameraForTarget(kScreen);
@@ -78,7 +78,11 @@ class ModelDrawing : public testing::Test {
     ModelRecord& model = test::MakeModel(base_, {-1});
     model.zEnable = model.zWriteEnable = false;
     model.materials[0].diffuse = diffuse;
-    if (shaped) model.frames[0].shapeStates[0] = {ShapeRateKind::kOwn, 1};
+    if (shaped) {
+      // As whatever sets a rate would mark it.
+      model.frames[0].shapeStates[0] = {ShapeRateKind::kOwn, 1};
+      model.shapeRefresh = model.frames[0].shapeChanged = true;
+    }
     model.frames[0].localToWorld = {{{1, 0, 0, centre_.x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}};
     if (type != ModelVertexType::kRigid) {
       model.boneMatrices = {{{{1, 0, 0, centre_.x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}},
@@ -103,21 +107,23 @@ class ModelDrawing : public testing::Test {
     return {static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))};
   }
 
+  static std::string Name() { return GetParam() == GraphicsApi::kDirect3D9 ? "d3d9_" : "d3d11_"; }
+
   static void ExpectNear(std::uint32_t actual, std::uint32_t expected, const char* what) {
     EXPECT_LE(test::ColorDistance(actual, expected), 2) << what << std::hex << " 0x" << actual << " for 0x" << expected;
   }
 
-  const test::RunningGraphics graphics_{GraphicsApi::kDirect3D11, kScreen};
+  const test::RunningGraphics graphics_{GetParam(), kScreen};
   Camera camera_;
   VectorF centre_;
   int base_ = -1;
 };
 
-TEST_F(ModelDrawing, PutsARigidQuadWhereItsMatrixSays) {
+TEST_P(ModelDrawing, PutsARigidQuadWhereItsMatrixSays) {
   ModelRecord& model = MakeQuad({1, 0, 0, 1});
   model.frames[0].localToWorld.m[0][3] += 25;
   const test::Picture picture = Draw(model);
-  test::KeepDrawTarget("model_rigid");
+  test::KeepDrawTarget(Name() + "model_rigid");
   const Point centre = At({25, 0, 0});
   ExpectNear(picture.At(centre.x, centre.y), 0xFF0000, "inside");
   const Point inner = At({25 + kHalf - 1, kHalf - 1, 0});
@@ -128,24 +134,24 @@ TEST_F(ModelDrawing, PutsARigidQuadWhereItsMatrixSays) {
   ExpectNear(picture.At(origin.x, origin.y), 0x000000, "where it would be unmoved");
 }
 
-TEST_F(ModelDrawing, LightsByTheMaterialAndTheLight) {
+TEST_P(ModelDrawing, LightsByTheMaterialAndTheLight) {
   SetUseLightingFlag(true);
   ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
   model.materials[0].emissive = {0, 0.25f, 0, 0};
   const Point centre = At({0, 0, 0});
   // Head on: the full diffuse, plus what the material gives of itself.
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x80C080, "head on");
-  test::KeepDrawTarget("model_lit");
+  test::KeepDrawTarget(Name() + "model_lit");
   // At 60 degrees to the light, half of it.
   SetLight(camera_.towards * -0.5f + VectorF{0.8660254f, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x408040, "at 60 degrees");
 }
 
-TEST_F(ModelDrawing, MovesSkinnedVerticesByTheirBones) {
+TEST_P(ModelDrawing, MovesSkinnedVerticesByTheirBones) {
   for (const ModelVertexType type : {ModelVertexType::kFourBone, ModelVertexType::kEightBone}) {
     ModelRecord& model = MakeQuad({0, 1, 0, 1}, type);
     const test::Picture picture = Draw(model);
-    test::KeepDrawTarget("model_skinned");
+    test::KeepDrawTarget(Name() + "model_skinned");
     const Point moved = At({30, 0, 0});
     ExpectNear(picture.At(moved.x, moved.y), 0x00FF00, "at the bone");
     const Point origin = At({0, 0, 0});
@@ -155,17 +161,17 @@ TEST_F(ModelDrawing, MovesSkinnedVerticesByTheirBones) {
   }
 }
 
-TEST_F(ModelDrawing, BlendsShapesIntoItsOwnVertices) {
+TEST_P(ModelDrawing, BlendsShapesIntoItsOwnVertices) {
   ModelRecord& model = MakeQuad({0, 0, 1, 1}, ModelVertexType::kRigid, true);
   const test::Picture picture = Draw(model);
-  test::KeepDrawTarget("model_shaped");
+  test::KeepDrawTarget(Name() + "model_shaped");
   const Point moved = At({30, 0, 0});
   ExpectNear(picture.At(moved.x, moved.y), 0x0000FF, "where the shape takes it");
   const Point origin = At({0, 0, 0});
   ExpectNear(picture.At(origin.x, origin.y), 0x000000, "where it was");
 }
 
-TEST_F(ModelDrawing, ShadesToonMaterialsByTheirGradation) {
+TEST_P(ModelDrawing, ShadesToonMaterialsByTheirGradation) {
   SetUseLightingFlag(true);
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
@@ -174,21 +180,23 @@ TEST_F(ModelDrawing, ShadesToonMaterialsByTheirGradation) {
   // Brightness 0.6 lies in the third step.
   SetLight(camera_.towards * -0.6f + VectorF{0.8f, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xAAAAAA, "brightness 0.6");
-  test::KeepDrawTarget("model_toon");
+  test::KeepDrawTarget(Name() + "model_toon");
   SetLight(camera_.towards * -0.3f + VectorF{0.9539392f, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x555555, "brightness 0.3");
 }
 
-TEST_F(ModelDrawing, SurvivesARebuildOfTheDevice) {
+TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
   ModelRecord& model = MakeQuad({1, 1, 0, 1});
   const Point centre = At({0, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "before");
   ASSERT_EQ(ResetDeviceKeepMode(), 0);
-  EXPECT_TRUE(LookupModelBase(base_)->vertexBuffersSetUp);
+  // Direct3D 9 draws models from memory, and so keeps no buffers.
+  EXPECT_EQ(LookupModelBase(base_)->vertexBuffersSetUp, GetParam() == GraphicsApi::kDirect3D11);
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "after");
 }
 
-TEST_F(ModelDrawing, LightsLitVertices) {
+TEST_P(ModelDrawing, LightsLitVertices) {
+  if (GetParam() != GraphicsApi::kDirect3D11) GTEST_SKIP() << "lit vertices are drawn by Direct3D 11's shaders";
   SetUseLightingFlag(true);
   const VectorF n = camera_.towards;
   const VectorF c = centre_;
@@ -198,7 +206,7 @@ TEST_F(ModelDrawing, LightsLitVertices) {
   ClearDrawTarget();
   ASSERT_EQ(d3d11::DrawLitVertices(triangle, -1), 0);
   const test::Picture lit = test::ReadDrawTarget();
-  test::KeepDrawTarget("lit_vertices");
+  test::KeepDrawTarget(Name() + "lit_vertices");
   const Point centre = At({0, 0, 0});
   ExpectNear(lit.At(centre.x, centre.y), 0x808080, "head on");
   const Point outside = At({0, -22, 0});
@@ -209,6 +217,11 @@ TEST_F(ModelDrawing, LightsLitVertices) {
   d3d11::DrawLitVertices(triangle, -1);
   ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x808080, "unlit");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothDevices, ModelDrawing, testing::Values(GraphicsApi::kDirect3D11, GraphicsApi::kDirect3D9),
+                         [](const auto& test) {
+                           return test.param == GraphicsApi::kDirect3D9 ? "Direct3D9" : "Direct3D11";
+                         });
 
 }  // namespace
 }  // namespace varur

@@ -1,0 +1,391 @@
+#include "media/d3d9/model_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "media/d3d9/backend.h"
+#include "media/d3d9/handle_objects.h"
+#include "media/d3d9/renderer.h"
+#include "media/graphics/camera.h"
+#include "media/graphics/draw_settings.h"
+#include "media/graphics/lights.h"
+#include "media/graphics/shading_terms.h"
+#include "media/model/default_graphs.h"
+#include "media/model/model_device.h"
+#include "media/model/model_system.h"
+#include "media/model/skinning.h"
+#include "media/model/toon_lighting.h"
+
+namespace varur::d3d9 {
+namespace {
+
+constexpr DrawState& state = GetDrawState();
+
+constexpr float kDefaultOutlinePixels = 1.125f;
+// The toon lighting on the processor takes this many of the device's lights, as the device's own constants do.
+constexpr std::size_t kToonLights = 4;
+
+DWORD TexCoordSize4(int set) { return static_cast<DWORD>(D3DFVF_TEXCOORDSIZE4(set)); }
+
+// The vertex that the fixed-function path draws: position, normal, two colours and n + 2 sets of four floats, the
+// last two of them the toon gradations' coordinates.
+struct ProcessorVertexLayout {
+  int sets = 0;  // the mesh's
+  int Size() const { return (sets + 4) * 16; }
+  DWORD Fvf() const {
+    DWORD fvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_SPECULAR |
+                static_cast<DWORD>(sets + 2) << D3DFVF_TEXCOUNT_SHIFT;
+    for (int set = 0; set < sets + 2; ++set) fvf |= TexCoordSize4(set);
+    return fvf;
+  }
+  static constexpr std::size_t kPosition = 0, kNormal = 12, kDiffuse = 24, kSpecular = 28, kSets = 32;
+};
+
+template <typename T>
+void Put(std::byte* at, const T& value) {
+  std::memcpy(at, &value, sizeof value);
+}
+template <typename T>
+T Get(const std::byte* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+BlendMode ModelBlendMode(int mode, bool multiplyAlpha) {
+  switch (mode) {
+    case 0:
+    case 4:
+    case 10:
+    case 11:
+    case 14: return static_cast<BlendMode>(mode);
+    case 1: return multiplyAlpha ? BlendMode::kPremultipliedAlpha : BlendMode::kAlpha;
+    case 2: return multiplyAlpha ? BlendMode::kPremultipliedAdd : BlendMode::kAdd;
+    case 3: return multiplyAlpha ? BlendMode::kPremultipliedSubtract : BlendMode::kReverseSubtract;
+    default: return BlendMode::kNone;  // no meaning for a mesh: drawn without blending
+  }
+}
+
+IDirect3DBaseTexture9* GraphTexture(int graph) {
+  TextureObject* const object = graph >= 0 ? ObjectOfHandle(graph) : nullptr;
+  return object ? object->ForReading().Get() : nullptr;
+}
+
+int TextureGraph(const ModelRecord& model, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= model.textures.size()) return -1;
+  const ModelTexture& texture = model.textures[static_cast<std::size_t>(index)];
+  const ModelBaseTexture& base = model.base->textures[static_cast<std::size_t>(index)];
+  if (texture.userGraph) return texture.userGraphHandle;
+  if (texture.ownImage) return texture.ownGraph;
+  return base.replacement ? base.replacementGraph : base.graph;
+}
+
+MatrixF WorldOf(const ModelFrame& frame) { return Matrix3x4TToMatrixF(frame.localToWorld); }
+
+VectorF Through(const MatrixF& m, VectorF v, bool translate) {
+  VectorF out{v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0], v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
+              v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
+  if (translate) out = out + VectorF{m.m[3][0], m.m[3][1], m.m[3][2]};
+  return out;
+}
+
+class ModelPainter final : public ModelDevice {
+ public:
+  ModelLayout Layout() const override { return ModelLayout::kDirect3D9; }
+  // Models are drawn from memory here, so that they need nothing of the device that a reset could take.
+  bool TakesModelBuffers() const override { return false; }
+  bool TakesDeclaredKinds() const override { return false; }
+  std::unique_ptr<DeviceObject> CreateBuffer(BufferUse, std::span<const std::byte>, std::uint32_t) override {
+    return nullptr;
+  }
+  bool UpdateBuffer(DeviceObject&, std::span<const std::byte>) override { return false; }
+
+  void SetupDrawState(const ModelRecord& model) override {
+    Renderer* const renderer = CurrentRenderer();
+    if (!renderer) return;
+    FlushDrawBatch();
+    ApplyLightsToDevice();
+    if (!state.transforms.applied3D) ApplyPending3DTransforms(false);
+    state.transforms.worldApplied = false;
+    if (!renderer->BindDrawTargets()) return;
+    StateCache& cache = renderer->state;
+    cache.SetDepth({model.zEnable, model.zWriteEnable, model.zFunction, model.depthBias});
+    cache.SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    cache.SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+    cache.SetVertexShader(nullptr);
+    renderer->scene.SetFog(state.fog);
+    fill_ = model.wireframe ? FillMode::kWireframe : FillMode::kSolid;
+    anisotropy_ = std::max(model.maxAnisotropy, 1);
+    state.settingsChanged = true;
+  }
+
+  void DrawMesh(ModelRecord& model, int meshIndex, int listIndex) override {
+    Renderer* const renderer = CurrentRenderer();
+    if (!renderer) return;
+    const ModelBaseMesh& baseMesh = model.base->meshes[static_cast<std::size_t>(meshIndex)];
+    const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(meshIndex)];
+    const ModelMaterial& material = model.materials[static_cast<std::size_t>(mesh.material)];
+    const MaterialKind kind = model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind;
+    if (!SetMaterial(*renderer, model, baseMesh, mesh, material)) return;
+
+    // Toon materials are lit here, so the device must not light them again.
+    if (IsToon(kind)) renderer->scene.SetLightingEnable(false);
+    if (!model.normalPassOff) {
+      SetTextures(*renderer, model, material, kind);
+      for (int i = 0; i < baseMesh.listCount; ++i) {
+        if (listIndex < 0 || i == listIndex)
+          DrawList(*renderer, model, meshIndex, baseMesh.firstList + i, kind, material);
+      }
+    }
+    const bool outlined = IsToon(kind) && !model.outlineOffBuiltIn && !state.drawingIntoShadowMap &&
+                          (material.outlineWidth > 1e-6f || material.outlineMinWidth > 1e-6f);
+    if (outlined) {
+      const float width = OutlineWidth(model.frames[static_cast<std::size_t>(baseMesh.frame)], material);
+      for (int i = 0; i < baseMesh.listCount; ++i) {
+        if (listIndex < 0 || i == listIndex) DrawOutline(*renderer, model, baseMesh.firstList + i, material, width);
+      }
+    }
+    // Whatever the material switched off, the library's switch holds again.
+    renderer->scene.SetLightingEnable(state.lighting);
+  }
+
+  void EndDraw() override {
+    if (Renderer* const renderer = CurrentRenderer()) renderer->scene.SetWorldMatrix(state.transforms.world.single);
+    state.transforms.worldApplied = false;
+    state.settingsChanged = true;
+  }
+
+ private:
+  bool SetMaterial(Renderer& renderer, const ModelRecord& model, const ModelBaseMesh& baseMesh, const ModelMesh& mesh,
+                   const ModelMaterial& material) {
+    Material colors{material.diffuse, material.ambient, material.specular, material.emissive, material.power};
+    if (mesh.combined.colorScaleInUse) {
+      const ColorScales& s = mesh.combined.scales;
+      colors = {Product(colors.diffuse, s.diffuse), Product(colors.ambient, s.ambient),
+                Product(colors.specular, s.specular), Product(colors.emissive, s.emissive), material.power};
+    }
+    if (colors.diffuse.alpha <= 1e-7f) return false;
+    colors_ = colors;
+    state.globalAmbient = material.globalAmbient;
+    renderer.scene.SetMaterial(colors, material.globalAmbient);
+    renderer.scene.SetVertexColorSources(baseMesh.useVertexDiffuse, baseMesh.useVertexSpecular);
+    state.materialChanged = true;
+
+    cull_ = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
+    renderer.state.SetRasterizer(fill_, cull_);
+    const int param = mesh.blendParam == -1 ? material.blendParam : mesh.blendParam;
+    const int mode = state.drawingIntoShadowMap ? 0 : mesh.blendMode == -1 ? material.blendMode : mesh.blendMode;
+    BlendInfo blend{.equation = BlendRowFor(ModelBlendMode(mode, model.multiplyAlpha)).equation};
+    if (material.alphaTest)
+      blend.alphaTest =
+          AlphaThreshold{static_cast<Comparison>(material.alphaTestFunction), material.alphaTestReference};
+    renderer.state.SetBlendInfo(blend);
+    const int alpha = std::clamp(static_cast<int>(static_cast<float>(param) * mesh.combined.opacity), 0, 255);
+    factor_ = static_cast<D3DCOLOR>(alpha) << 24 | 0xFFFFFF;
+    const bool specular = baseMesh.useVertexSpecular || colors.specular.red > 1e-5f || colors.specular.green > 1e-5f ||
+                          colors.specular.blue > 1e-5f;
+    renderer.state.SetRenderState(D3DRS_SPECULARENABLE, specular);
+    return true;
+  }
+
+  void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind) {
+    StageProgram program;
+    IDirect3DBaseTexture9* const diffuse =
+        material.diffuseLayers > 0 ? GraphTexture(TextureGraph(model, material.diffuseTextures[0])) : nullptr;
+    program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+                 .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+                 .texture = diffuse});
+    if (IsToon(kind)) {
+      const int index = material.toonDiffuseTexture;
+      const int graph = index >= 0 ? TextureGraph(model, index) : ModelDefaultToonGraph(index);
+      if (IDirect3DBaseTexture9* const gradation = GraphTexture(graph))
+        program.Add(
+            {.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE}, .texture = gradation, .coordinateSet = 1});
+    }
+    if (factor_ >> 24 != 0xFF) program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
+    program.factor = factor_;
+    renderer.state.SetStageProgram(program);
+    // Gradations are read up to their ends, so they clamp; the diffuse texture takes its own settings.
+    renderer.state.SetSampler(
+        0, Sampler::For(Interpolation::kBilinear, {TextureAddress::kWrap, TextureAddress::kWrap}, anisotropy_));
+    for (DWORD stage = 1; stage < program.Stages().size(); ++stage)
+      renderer.state.SetSampler(stage, Sampler::For(Interpolation::kBilinear, {}, 1));
+  }
+
+  // The list's vertices in memory, skinned, shaped and toon-lit as the material needs.
+  std::vector<std::byte>* AssembleVertices(ModelRecord& model, int l, MaterialKind kind, MatrixF& world) {
+    ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
+    const ProcessorVertexLayout layout{std::min(mesh.texCoordSets, 6)};
+    const auto size = static_cast<std::size_t>(layout.Size());
+    std::vector<std::byte>& vertices = list.processorVertices;
+    if (vertices.size() != size * static_cast<std::size_t>(list.vertexCount)) {
+      vertices.assign(size * static_cast<std::size_t>(list.vertexCount), std::byte{});
+      for (int v = 0; v < list.vertexCount; ++v) {
+        std::byte* const at = vertices.data() + size * static_cast<std::size_t>(v);
+        const MeshVertex& source =
+            mesh.vertices[static_cast<std::size_t>(list.meshVertices[static_cast<std::size_t>(v)])];
+        Put(at + layout.kDiffuse, source.diffuse);
+        Put(at + layout.kSpecular, source.specular);
+        for (int set = 0; set < layout.sets; ++set) {
+          const auto& uv = source.texCoords[static_cast<std::size_t>(set)];
+          Put(at + layout.kSets + 16 * static_cast<std::size_t>(set), std::array<float, 4>{uv[0], uv[1], 1, 1});
+        }
+      }
+    }
+
+    const bool rigid = list.type == ModelVertexType::kRigid && !model.base->packDraw;
+    const ModelFrame& frame = model.frames[static_cast<std::size_t>(mesh.frame)];
+    world = rigid ? WorldOf(frame) : MatrixF::Identity();
+    std::vector<SkinnedVertex> placed(static_cast<std::size_t>(list.vertexCount));
+    if (rigid) {
+      const std::span<const PositionRecord> records = SourcePositionsOf(model, l);
+      for (int v = 0; v < list.vertexCount; ++v)
+        placed[static_cast<std::size_t>(v)] = {records[static_cast<std::size_t>(v)].position,
+                                               records[static_cast<std::size_t>(v)].normal};
+    } else {
+      SkinListVertices(model, l, placed);
+    }
+    // Unlit, the device takes the vertices' colour; it is the material's unless the mesh has colours of its own.
+    const std::array<std::uint8_t, 4> bytes = ColorBytes(colors_.diffuse);
+    const D3DCOLOR material = D3DCOLOR_ARGB(bytes[3], bytes[0], bytes[1], bytes[2]);
+    for (int v = 0; v < list.vertexCount; ++v) {
+      std::byte* const at = vertices.data() + size * static_cast<std::size_t>(v);
+      Put(at + layout.kPosition, placed[static_cast<std::size_t>(v)].position);
+      Put(at + layout.kNormal, placed[static_cast<std::size_t>(v)].normal);
+      if (!mesh.useVertexDiffuse) Put(at + layout.kDiffuse, material);
+    }
+    if (IsToon(kind)) LightToon(model, list, layout, world);
+    return &vertices;
+  }
+
+  void LightToon(const ModelRecord& model, ModelBaseTriangleList& list, const ProcessorVertexLayout& layout,
+                 const MatrixF& world) {
+    const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
+    const ModelMaterial& material =
+        model.materials[static_cast<std::size_t>(model.meshes[static_cast<std::size_t>(list.mesh)].material)];
+    std::vector<ToonLight> lights;
+    for (const LightRecord* const light : GetDeviceLights()) {
+      if (lights.size() == kToonLights) break;
+      if (state.lighting) lights.push_back(ToonLightOf(light->params, colors_.ambient));
+    }
+    ToonSurface surface;
+    surface.kind = model.base->materials[static_cast<std::size_t>(mesh.material)].kind;
+    surface.sphere = surface.kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0;
+    surface.power = colors_.power;
+    const ColorF global = state.globalAmbient;
+    surface.ambientTerm = {global.red * colors_.ambient.red + colors_.emissive.red,
+                           global.green * colors_.ambient.green + colors_.emissive.green,
+                           global.blue * colors_.ambient.blue + colors_.emissive.blue, 0};
+    const std::array<std::uint8_t, 4> diffuse = ColorBytes(colors_.diffuse);
+    const std::array<std::uint8_t, 4> specular = ColorBytes(colors_.specular);
+    const MatrixF& view = state.transforms.view.single;
+    const auto size = static_cast<std::size_t>(layout.Size());
+    for (int v = 0; v < list.vertexCount; ++v) {
+      std::byte* const at = list.processorVertices.data() + size * static_cast<std::size_t>(v);
+      const MeshVertex& source =
+          mesh.vertices[static_cast<std::size_t>(list.meshVertices[static_cast<std::size_t>(v)])];
+      surface.diffuse = mesh.useVertexDiffuse ? ArgbBytes(source.diffuse) : diffuse;
+      surface.specular = mesh.useVertexSpecular ? ArgbBytes(source.specular) : specular;
+      const VectorF position = Through(world, Get<VectorF>(at + layout.kPosition), true);
+      const VectorF normal = NormalizeVectorF(Through(world, Get<VectorF>(at + layout.kNormal), false));
+      const ToonVertex lit = LightToonVertex(surface, lights, view, position, normal);
+      Put(at + layout.kDiffuse, lit.diffuse);
+      Put(at + layout.kSpecular, lit.specular);
+      const std::size_t toon = layout.kSets + 16 * static_cast<std::size_t>(layout.sets);
+      Put(at + toon, std::array<float, 4>{lit.set1[0], lit.set1[1], 1, 1});
+      if (lit.writesSet2) Put(at + toon + 16, std::array<float, 4>{lit.set2[0], lit.set2[1], 1, 1});
+    }
+  }
+
+  void DrawList(Renderer& renderer, ModelRecord& model, int, int l, MaterialKind kind, const ModelMaterial&) {
+    ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    if (static_cast<int>(list.type) > 3 || list.indices.empty() || list.vertexCount <= 0) return;
+    const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
+    if (mesh.texCoordSets > 6) return;  // the fixed-function vertex has no room for more
+    MatrixF world;
+    std::vector<std::byte>* const vertices = AssembleVertices(model, l, kind, world);
+    renderer.scene.SetWorldMatrix(world);
+    const ProcessorVertexLayout layout{mesh.texCoordSets};
+    renderer.state.SetFVF(layout.Fvf());
+    renderer.PrepareDraw(kBaseLayer);
+    renderer.device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(list.vertexCount),
+                                            static_cast<UINT>(list.indices.size() / 3), list.indices.data(),
+                                            D3DFMT_INDEX16, vertices->data(), static_cast<UINT>(layout.Size()));
+    renderer.state.ForgetBuffers();
+  }
+
+  float OutlineWidth(const ModelFrame& frame, const ModelMaterial& material) const {
+    const Matrix3x4TD& m = frame.localToWorld;
+    const VectorD at{m.m[0][3], m.m[1][3], m.m[2][3]};
+    const MatrixD& view = state.transforms.view.exact;
+    const VectorD across{view.m[0][0], view.m[1][0], view.m[2][0]};
+    const VectorD s1 = ProjectWorldToScreenD(at);
+    const VectorD s2 = ProjectWorldToScreenD(at + across * static_cast<double>(material.outlineWidth));
+    const double onScreen = std::fabs(s1.x - s2.x);
+    const double least = material.outlineMinWidth < 1e-7f ? kDefaultOutlinePixels : material.outlineMinWidth;
+    if (least <= onScreen) return material.outlineWidth;
+    return onScreen < 1e-8 ? material.outlineWidth * 1e7f
+                           : material.outlineWidth * static_cast<float>(least / onScreen);
+  }
+
+  void DrawOutline(Renderer& renderer, ModelRecord& model, int l, const ModelMaterial& material, float width) {
+    ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    if (static_cast<int>(list.type) > 3 || list.outlineIndices.empty() || list.vertexCount <= 0) return;
+    const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
+    if (mesh.texCoordSets > 6) return;
+    MatrixF world;
+    // The normal pass may be off, so the vertices are made here too.
+    const std::vector<std::byte>& vertices = *AssembleVertices(model, l, MaterialKind::kPlain, world);
+    const ProcessorVertexLayout layout{mesh.texCoordSets};
+    const auto channel = [](float value) {
+      return static_cast<D3DCOLOR>(std::clamp(static_cast<int>(value * 255), 0, 255));
+    };
+    const D3DCOLOR color = 0xFF000000 | channel(material.outlineColor.red) << 16 |
+                           channel(material.outlineColor.green) << 8 | channel(material.outlineColor.blue);
+    struct OutlineVertex {
+      VectorF position;
+      D3DCOLOR color;
+    };
+    std::vector<OutlineVertex> outline(static_cast<std::size_t>(list.vertexCount));
+    for (int v = 0; v < list.vertexCount; ++v) {
+      const std::byte* const at = vertices.data() + static_cast<std::size_t>(layout.Size() * v);
+      outline[static_cast<std::size_t>(v)] = {
+          Get<VectorF>(at + layout.kPosition) + Get<VectorF>(at + layout.kNormal) * width, color};
+    }
+    renderer.scene.SetWorldMatrix(world);
+    renderer.scene.SetLightingEnable(false);
+    renderer.state.SetRasterizer(fill_, CullMode::kClockwise);
+    renderer.state.SetRenderState(D3DRS_SPECULARENABLE, FALSE);
+    StageProgram program{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}, .alpha = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}}};
+    renderer.state.SetStageProgram(program);
+    renderer.state.SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    renderer.PrepareDraw(kBaseLayer);
+    renderer.device->DrawIndexedPrimitiveUP(
+        D3DPT_TRIANGLELIST, 0, static_cast<UINT>(list.vertexCount), static_cast<UINT>(list.outlineIndices.size() / 3),
+        list.outlineIndices.data(), D3DFMT_INDEX16, outline.data(), sizeof(OutlineVertex));
+    renderer.state.ForgetBuffers();
+    renderer.state.SetRasterizer(fill_, cull_);
+  }
+
+  FillMode fill_ = FillMode::kSolid;
+  CullMode cull_ = CullMode::kNone;
+  int anisotropy_ = 1;
+  D3DCOLOR factor_ = 0xFFFFFFFF;
+  Material colors_;
+};
+
+ModelPainter painter;
+
+}  // namespace
+
+void StartModelPainter() { SetModelDevice(&painter); }
+
+void StopModelPainter() {
+  ReleaseAllModelVertexBuffers();
+  if (GetModelDevice() == &painter) SetModelDevice(nullptr);
+}
+
+}  // namespace varur::d3d9
