@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "media/base/log.h"
@@ -16,6 +17,7 @@
 #include "media/model/default_graphs.h"
 #include "media/model/model_system.h"
 #include "media/model/skinning.h"
+#include "media/model/texture_coords.h"
 #include "media/model/vertex_layouts.h"
 #include "model_code.h"
 
@@ -142,6 +144,9 @@ class ModelPainter final : public ModelDevice {
     const MaterialKind kind = model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind;
     if (!SetMaterial(*renderer, model, baseMesh, mesh, material)) return;
     BindTextures(*renderer, model, material, kind);
+    const std::optional<MatrixF> coords =
+        ModelTextureMatrix(model, model.frames[static_cast<std::size_t>(baseMesh.frame)], material);
+    renderer->scene.SetTextureCoordMatrix(coords.has_value(), coords.value_or(MatrixF::Identity()));
 
     ModelParams params = ParamsFor(*renderer, material, kind);
     if (!model.normalPassOff) DrawLists(*renderer, model, meshIndex, listIndex, params, false);
@@ -158,7 +163,10 @@ class ModelPainter final : public ModelDevice {
   }
 
   void EndDraw() override {
-    if (Renderer* const renderer = CurrentRenderer()) renderer->scene.SetWorldMatrix(state.transforms.world.single);
+    if (Renderer* const renderer = CurrentRenderer()) {
+      renderer->scene.SetWorldMatrix(state.transforms.world.single);
+      renderer->scene.SetTextureCoordMatrix(state.transforms.useTextureCoord, state.transforms.textureCoord);
+    }
     state.settingsChanged = true;
   }
 
@@ -168,6 +176,8 @@ class ModelPainter final : public ModelDevice {
     boneView_ = {};
     params_ = {};
     madeFor_ = nullptr;
+    vertexFailureTold_ = {};
+    pixelFailureTold_ = false;
   }
 
   int DrawLit(std::span<const LitVertex> vertices, int graph) {
@@ -358,8 +368,21 @@ class ModelPainter final : public ModelDevice {
     static const std::span<const std::uint32_t> pixelCode = model_code::Find("kModelPixel");
     const int number = group + (outline ? 4 : 0);
     const EmbeddedShader vertex{vertexCodes[static_cast<std::size_t>(number)], u"モデル描画用の頂点シェーダー", number};
-    return renderer.BindShaders(type, vertex,
-                                renderer.shaders.Pixel({pixelCode, u"モデル描画用のピクセルシェーダー", 0}));
+    ID3D11PixelShader* const pixel = renderer.shaders.Pixel({pixelCode, u"モデル描画用のピクセルシェーダー", 0});
+    const bool lit = type == VertexType::kLit3D;
+    // Each failure is told once: the store gives null for that shader from then on.
+    if (!renderer.shaders.Vertex(vertex) &&
+        !std::exchange(vertexFailureTold_[static_cast<std::size_t>(number)], true)) {
+      AddLogTextU16(lit       ? u"Graphics_D3D11_Shader_Normal3DDraw_Setup で頂点シェーダーの作成に失敗しました\n"
+                    : outline ? u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その２\n"
+                              : u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その１\n");
+    }
+    if (!pixel && !std::exchange(pixelFailureTold_, true)) {
+      AddLogTextU16(lit       ? u"Graphics_D3D11_Shader_Normal3DDraw_Setup でピクセルシェーダーの作成に失敗しました\n"
+                    : outline ? u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その２\n"
+                              : u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その１\n");
+    }
+    return renderer.BindShaders(type, vertex, pixel);
   }
 
   void UploadParams(Renderer& renderer, const ModelParams& params) {
@@ -493,6 +516,8 @@ class ModelPainter final : public ModelDevice {
   }
 
   Renderer* madeFor_ = nullptr;
+  std::array<bool, 8> vertexFailureTold_{};
+  bool pixelFailureTold_ = false;
   CountedPtr<ID3D11Buffer> bones_;
   CountedPtr<ID3D11ShaderResourceView> boneView_;
   CountedPtr<ID3D11Buffer> params_;

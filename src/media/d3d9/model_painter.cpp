@@ -16,6 +16,7 @@
 #include "media/model/model_device.h"
 #include "media/model/model_system.h"
 #include "media/model/skinning.h"
+#include "media/model/texture_coords.h"
 #include "media/model/toon_lighting.h"
 
 namespace varur::d3d9 {
@@ -133,7 +134,7 @@ class ModelPainter final : public ModelDevice {
     // Toon materials are lit here, so the device must not light them again.
     if (IsToon(kind)) renderer->scene.SetLightingEnable(false);
     if (!model.normalPassOff) {
-      SetTextures(*renderer, model, material, kind);
+      SetTextures(*renderer, model, model.frames[static_cast<std::size_t>(baseMesh.frame)], material, kind);
       for (int i = 0; i < baseMesh.listCount; ++i) {
         if (listIndex < 0 || i == listIndex)
           DrawList(*renderer, model, meshIndex, baseMesh.firstList + i, kind, material);
@@ -152,7 +153,11 @@ class ModelPainter final : public ModelDevice {
   }
 
   void EndDraw() override {
-    if (Renderer* const renderer = CurrentRenderer()) renderer->scene.SetWorldMatrix(state.transforms.world.single);
+    if (Renderer* const renderer = CurrentRenderer()) {
+      renderer->scene.SetWorldMatrix(state.transforms.world.single);
+      renderer->scene.SetTextureTransform(state.transforms.useTextureCoord, state.transforms.textureCoord,
+                                          kAllSamplers);
+    }
     state.transforms.worldApplied = false;
     state.settingsChanged = true;
   }
@@ -190,7 +195,8 @@ class ModelPainter final : public ModelDevice {
     return true;
   }
 
-  void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind) {
+  void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, const ModelMaterial& material,
+                   MaterialKind kind) {
     StageProgram program;
     IDirect3DBaseTexture9* const diffuse =
         material.diffuseLayers > 0 ? GraphTexture(TextureGraph(model, material.diffuseTextures[0])) : nullptr;
@@ -207,6 +213,8 @@ class ModelPainter final : public ModelDevice {
     if (factor_ >> 24 != 0xFF) program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
     program.factor = factor_;
     renderer.state.SetStageProgram(program);
+    const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
+    renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
     // Gradations are read up to their ends, so they clamp; the diffuse texture takes its own settings.
     renderer.state.SetSampler(
         0, Sampler::For(Interpolation::kBilinear, {TextureAddress::kWrap, TextureAddress::kWrap}, anisotropy_));

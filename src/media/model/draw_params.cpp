@@ -89,12 +89,12 @@ void CombineDrawParams(const OwnDrawParams& own, bool upperInUse, const ColorSca
   combined.visible = own.visible && upperVisible;
 }
 
-void SetFrameDrawChanged(ModelRecord& model, int frame) {
+void SetModelChangeFlag(ModelRecord& model, int frame) {
   if (model.frames[static_cast<std::size_t>(frame)].drawChanged) return;  // so is everything below it
   MarkSubtree(model, frame, true);
 }
 
-void ClearFrameDrawChanged(ModelRecord& model, int frame) { MarkSubtree(model, frame, false); }
+void ClearModelChangeFlag(ModelRecord& model, int frame) { MarkSubtree(model, frame, false); }
 
 void SetMeshDrawChanged(ModelRecord& model, int mesh) {
   model.meshes[static_cast<std::size_t>(mesh)].drawChanged = true;
@@ -102,7 +102,7 @@ void SetMeshDrawChanged(ModelRecord& model, int mesh) {
 
 void SetModelDrawChanged(ModelRecord& model) {
   model.modelChanged = true;
-  if (!model.frames.empty()) SetFrameDrawChanged(model, 0);
+  if (!model.frames.empty()) SetModelChangeFlag(model, 0);
 }
 
 void RefreshModelDrawParams(ModelRecord& model, int frame, int mesh) {
@@ -123,7 +123,7 @@ void RefreshModelDrawParams(ModelRecord& model, int frame, int mesh) {
       if (parent < 0 || !model.frames[static_cast<std::size_t>(parent)].drawChanged) break;
       top = parent;
     }
-    ClearFrameDrawChanged(model, top);
+    ClearModelChangeFlag(model, top);
     Walk(model, top, false);
     return;
   }

@@ -7,8 +7,8 @@
 namespace varur {
 
 // A frame's mark covers its meshes and its whole subtree; a mesh's only itself.
-void SetFrameDrawChanged(ModelRecord& model, int frame);
-void ClearFrameDrawChanged(ModelRecord& model, int frame);
+void SetModelChangeFlag(ModelRecord& model, int frame);
+void ClearModelChangeFlag(ModelRecord& model, int frame);
 void SetMeshDrawChanged(ModelRecord& model, int mesh);
 // For the Model's own values: the whole Model is refreshed from the next changed frame on.
 void SetModelDrawChanged(ModelRecord& model);

@@ -5,6 +5,7 @@
 #include "media/graphics/draw_state.h"
 #include "media/model/draw_params.h"
 #include "media/model/pending_draw.h"
+#include "media/model/texture_coords.h"
 #include "support/model_records/model_fixture.h"
 
 namespace varur {
@@ -52,8 +53,8 @@ TEST_F(ModelDraw, RefreshesFromTheHighestChangedFrameOnly) {
 
   model.frames[1].own.opacity = 0.5f;
   model.frames[2].own.opacity = 0.25f;
-  SetFrameDrawChanged(model, 1);
-  SetFrameDrawChanged(model, 2);
+  SetModelChangeFlag(model, 1);
+  SetModelChangeFlag(model, 2);
   EXPECT_TRUE(model.frames[3].drawChanged);  // the subtree is marked with its root
   EXPECT_TRUE(model.meshes[3].drawChanged);
   RefreshModelDrawParams(model, 3, -1);
@@ -196,6 +197,35 @@ TEST_F(ModelDraw, FailsWhileTheSystemIsDown) {
   TerminateModelSystem();
   EXPECT_EQ(GetModelMeshSemiTransparent(handle, 0), -1);
   InitModelHandleTypes();
+}
+
+}  // namespace
+}  // namespace varur
+
+namespace varur {
+namespace {
+
+TEST(ModelTextureCoords, ScaleTheFramesMatrixOrNothingAtAll) {
+  ModelRecord model;
+  model.textures.resize(1);
+  ModelFrame frame;
+  frame.texCoordMatrix.m[3][0] = 7;  // a left-over that an unused matrix must not bring in
+  ModelMaterial material;
+  EXPECT_FALSE(ModelTextureMatrix(model, frame, material));
+  material.diffuseLayers = 1;
+  material.diffuseTextures[0] = 0;
+  model.textures[0].scaleU = 1.00005f;  // within the tolerance
+  EXPECT_FALSE(ModelTextureMatrix(model, frame, material));
+
+  model.textures[0].scaleU = 1.5f;
+  model.textures[0].scaleV = 2;
+  const MatrixF scaled = ModelTextureMatrix(model, frame, material).value();
+  EXPECT_EQ(scaled.m[0][0], 1.5f);
+  EXPECT_EQ(scaled.m[1][1], 2.0f);
+  EXPECT_EQ(scaled.m[3][0], 0.0f);
+
+  frame.texCoordMatrixInUse = true;
+  EXPECT_EQ(ModelTextureMatrix(model, frame, material)->m[3][0], 7.0f);
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ struct Vertex {
 #endif
 };
 
+cbuffer ShadowTex : register(b2) {
+  float4 shadowMapColumns[12];
+  float4 textureCoord[2];  // the first two columns of the coordinates' transform
+};
+
 // Three rows a matrix, each a column of the transform; a bone number is that of its first row.
 Buffer<float4> boneRows : register(t0);
 
@@ -122,7 +127,7 @@ Pixel ModelVertex(Vertex vertex) {
   Pixel pixel = (Pixel)0;
   pixel.position = float4(dot(viewPosition, projectionMatrix[0]), dot(viewPosition, projectionMatrix[1]),
                           dot(viewPosition, projectionMatrix[2]), dot(viewPosition, projectionMatrix[3]));
-  pixel.uv = vertex.uv;
+  pixel.uv = float2(dot(float4(vertex.uv, 1, 1), textureCoord[0]), dot(float4(vertex.uv, 1, 1), textureCoord[1]));
 #ifdef OUTLINE
   pixel.diffuse = float4(outlineColor.rgb, 1);
   return pixel;

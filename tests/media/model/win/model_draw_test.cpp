@@ -185,6 +185,43 @@ TEST_P(ModelDrawing, ShadesToonMaterialsByTheirGradation) {
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x555555, "brightness 0.3");
 }
 
+TEST_P(ModelDrawing, OutlinesToonMaterialsAtLeastTheirSmallestWidth) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materials[0].kind = MaterialKind::kToon;
+  // Normals that point out of the square's corners; the outline pass leaves out what faces the camera the other way.
+  ModelBaseFrame& frame = base.frames[0];
+  frame.normals.resize(4);
+  for (int v = 0; v < 4; ++v) {
+    const VectorF corner = frame.positions[static_cast<std::size_t>(v)];
+    const VectorF out = NormalizeVectorF({corner.x, corner.y, 0});
+    frame.normals[static_cast<std::size_t>(v)].normal = out;
+    base.meshes[0].vertices[static_cast<std::size_t>(v)].normal = v;
+    base.lists[0].positions[static_cast<std::size_t>(v)].normal = out;
+  }
+  base.lists[0].outlineIndices = base.lists[0].indices;
+  ReleaseAllModelVertexBuffers();
+  RebuildAllModelVertexBuffers(false);
+  model.materials[0].outlineColor = {1, 0, 0, 1};
+
+  model.materials[0].outlineWidth = 4;  // world units, here as many pixels
+  test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_outline");
+  const Point within = At({kHalf + 1.5f, 0, 0});
+  ExpectNear(picture.At(within.x, within.y), 0xFF0000, "within the outline");
+  const Point beyond = At({kHalf + 4.5f, 0, 0});
+  ExpectNear(picture.At(beyond.x, beyond.y), 0x000000, "beyond it");
+
+  // A hundredth of a pixel is widened to the smallest width asked for, 3 pixels along the normals.
+  model.materials[0].outlineWidth = 0.01f;
+  model.materials[0].outlineMinWidth = 3;
+  picture = Draw(model);
+  const Point edge = At({kHalf + 1, kHalf + 1, 0});
+  ExpectNear(picture.At(edge.x, edge.y), 0xFF0000, "off the corner");
+  const Point outside = At({kHalf + 3.5f, 0, 0});
+  ExpectNear(picture.At(outside.x, outside.y), 0x000000, "past the smallest width");
+}
+
 TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
   ModelRecord& model = MakeQuad({1, 1, 0, 1});
   const Point centre = At({0, 0, 0});
