@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "media/base/buffer.h"
 #include "media/base/log.h"
 #include "media/d3d11/backend.h"
 #include "media/d3d11/handle_objects.h"
@@ -16,6 +17,7 @@
 #include "media/graphics/shading_terms.h"
 #include "media/model/default_graphs.h"
 #include "media/model/model_system.h"
+#include "media/model/shape_buffers.h"
 #include "media/model/skinning.h"
 #include "media/model/texture_coords.h"
 #include "media/model/vertex_layouts.h"
@@ -410,18 +412,23 @@ class ModelPainter final : public ModelDevice {
   }
 
   // The processor skins a free-bone list once per mesh draw, for both passes.
-  void SkinOnProcessor(Renderer& renderer, const ModelRecord& model, int l) {
+  // False when there was no memory for it: the list is then left out rather than drawn as it was before.
+  bool SkinOnProcessor(Renderer& renderer, const ModelRecord& model, int l) {
     const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
-    std::vector<SkinnedVertex> skinned(static_cast<std::size_t>(list.vertexCount));
-    SkinListVertices(model, l, skinned, model.lists[static_cast<std::size_t>(l)].shape.positions);
-    const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
     const int stride = list.buffer->stride;
-    std::vector<std::byte> bytes(static_cast<std::size_t>(stride * list.vertexCount));
+    TrackedBuffer<SkinnedVertex> skinned;
+    if (!skinned.Allocate(static_cast<std::size_t>(list.vertexCount)) ||
+        SetupModelWorkBuffer(stride * list.vertexCount) < 0)
+      return false;
+    SkinListVertices(model, l, {skinned.data(), skinned.size()},
+                     model.lists[static_cast<std::size_t>(l)].shape.positions);
+    const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
+    std::byte* const bytes = ModelWorkBuffer().data();
     for (int v = 0; v < list.vertexCount; ++v) {
-      ModelVertexSource source =
-          ModelVertexSourceOf(*model.base, list, v, 0, skinned[static_cast<std::size_t>(v)].position);
-      source.normal.normal = skinned[static_cast<std::size_t>(v)].normal;
-      WriteModelVertex(ModelLayout::kDirect3D11, kind, source, bytes.data() + static_cast<std::size_t>(v * stride));
+      const SkinnedVertex& vertex = skinned.data()[v];
+      ModelVertexSource source = ModelVertexSourceOf(*model.base, list, v, 0, vertex.position);
+      source.normal.normal = vertex.normal;
+      WriteModelVertex(ModelLayout::kDirect3D11, kind, source, bytes + static_cast<std::size_t>(v * stride));
     }
     const D3D11_BOX box{static_cast<UINT>(list.firstVertex * stride),
                         0,
@@ -429,7 +436,8 @@ class ModelPainter final : public ModelDevice {
                         static_cast<UINT>((list.firstVertex + list.vertexCount) * stride),
                         1,
                         1};
-    renderer.Context().UpdateSubresource(BufferOf(list.buffer->vertices), 0, &box, bytes.data(), 0, 0);
+    renderer.Context().UpdateSubresource(BufferOf(list.buffer->vertices), 0, &box, bytes, 0, 0);
+    return true;
   }
 
   void DrawLists(Renderer& renderer, ModelRecord& model, int meshIndex, int listIndex, ModelParams& params,
@@ -469,7 +477,7 @@ class ModelPainter final : public ModelDevice {
         case ModelVertexType::kRigid: renderer.constants.transform.Edit().world = ToFloat(frame.localToWorld); break;
         case ModelVertexType::kFreeBone:
           renderer.constants.transform.Edit().world = MatrixToMatrix3x4T(MatrixF::Identity());
-          if (!outline || model.normalPassOff) SkinOnProcessor(renderer, model, l);
+          if ((!outline || model.normalPassOff) && !SkinOnProcessor(renderer, model, l)) continue;
           break;
         default: {
           // A list whose bones do not fit the buffer would read matrices that are not its own.

@@ -3,6 +3,7 @@
 #include "media/graphics/camera.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_state.h"
+#include "media/graphics/lights.h"
 #include "media/model/draw_params.h"
 #include "media/model/pending_draw.h"
 #include "media/model/texture_coords.h"
@@ -104,6 +105,7 @@ TEST_F(ModelDraw, SortsMeshesIntoOpaqueSemiTransparentAndLastLists) {
   EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 0), 0);
   EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 1), 1);
   EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), 4), -1);
+  EXPECT_EQ(GetModelMeshSemiTransparent(model.Handle(), -1), -1);
 }
 
 TEST_F(ModelDraw, TakesTheSemiTransparencyOfTheTextureThatApplies) {
@@ -189,6 +191,16 @@ TEST_F(ModelDraw, PutsTheColourOffsetBackAndLeavesA2DDrawOneTest) {
   EXPECT_EQ(GetDrawColorOffsetRGB(), (Rgba{10, 20, 30}));
   EXPECT_EQ(GetDrawState().flushPendingModelDraw, nullptr);
   SetModelDevice(&models_.device);
+}
+
+TEST_F(ModelDraw, DrawsAWaitingPackBeforeTheLightingSwitchChanges) {
+  ModelRecord& model = Make();
+  SetPendingModelDraw(model);
+  SetUseLightingFlag(true);  // no change: nothing is drawn
+  EXPECT_TRUE(models_.device.drawn.empty());
+  SetUseLightingFlag(false);
+  EXPECT_EQ(models_.device.drawn.size(), 4u);
+  SetUseLightingFlag(true);
 }
 
 TEST_F(ModelDraw, FailsWhileTheSystemIsDown) {

@@ -68,6 +68,10 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
       list.positions[static_cast<std::size_t>(v)] = {corners[v], camera_.towards, {1}, {0}};
     }
     if (type != ModelVertexType::kRigid) list.bones = {1, 0};
+    if (type == ModelVertexType::kFreeBone) {
+      list.maxInfluences = 2;
+      for (int v = 0; v < 4; ++v) list.influences.insert(list.influences.end(), {{1, 1}, {-1, 0}});
+    }
     if (shaped) {
       base.meshes[0].shapeTarget = true;
       frame.shapes.push_back({0, 1});
@@ -148,7 +152,8 @@ TEST_P(ModelDrawing, LightsByTheMaterialAndTheLight) {
 }
 
 TEST_P(ModelDrawing, MovesSkinnedVerticesByTheirBones) {
-  for (const ModelVertexType type : {ModelVertexType::kFourBone, ModelVertexType::kEightBone}) {
+  for (const ModelVertexType type :
+       {ModelVertexType::kFourBone, ModelVertexType::kEightBone, ModelVertexType::kFreeBone}) {
     ModelRecord& model = MakeQuad({0, 1, 0, 1}, type);
     const test::Picture picture = Draw(model);
     test::KeepDrawTarget(Name() + "model_skinned");
