@@ -37,8 +37,9 @@ struct ModelParams {
   ColorF ambientTerm;
   Vector4F outline;
   ColorF outlineColor;
+  std::array<int, 4> fogMode{};
 };
-static_assert(sizeof(ModelParams) == 96);
+static_assert(sizeof(ModelParams) == 112);
 
 struct DeviceBuffer final : DeviceObject {
   CountedPtr<ID3D11Buffer> buffer;
@@ -127,6 +128,7 @@ class ModelPainter final : public ModelDevice {
     FlushDrawBatch();
     ApplyLightsToDevice();
     ApplyFogEnableToDevice();
+    renderer->scene.SetFog(state.fog);
     if (!state.transforms.applied3D) ApplyPending3DTransforms(false);
     state.transforms.worldApplied = false;
     renderer->BindDrawTargets();
@@ -205,6 +207,8 @@ class ModelPainter final : public ModelDevice {
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer->scene.EnabledLightType(slot));
     params.ambientTerm = AmbientTerm(state.material.ambient, state.material.emissive);
+    params.fogMode[0] = FogModeNumber();
+    renderer->scene.SetFog(state.fog);
     TransformConstants& transform = renderer->constants.transform.Edit();
     transform.vertexFlags = {1, 1, 1, 0};
     PixelBaseConstants pixel;
@@ -244,6 +248,8 @@ class ModelPainter final : public ModelDevice {
     }
     return renderer;
   }
+
+  static int FogModeNumber() { return state.fog.enabled ? static_cast<int>(state.fog.mode) : 0; }
 
   static ColorF AmbientTerm(ColorF materialAmbient, ColorF emissive) {
     const ColorF global = state.globalAmbient;
@@ -339,6 +345,7 @@ class ModelPainter final : public ModelDevice {
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer.scene.EnabledLightType(slot));
     params.ambientTerm = AmbientTerm(materialAmbient_, materialEmissive_);
+    params.fogMode[0] = FogModeNumber();
     return params;
   }
 

@@ -37,6 +37,7 @@ cbuffer ModelParams : register(b4) {
   float4 ambientTerm;  // global ambient times the material's ambient, plus emissive
   float4 outline;      // x: width in world units
   float4 outlineColor;
+  int4 fogMode;  // 0 off, 1 exponential, 2 exponential squared, 3 linear
 };
 
 struct Pixel {
@@ -45,6 +46,7 @@ struct Pixel {
   float4 specular : COLOR1;
   float2 uv : TEXCOORD0;
   float2 toon : TEXCOORD1;  // the gradations' coordinates
+  float fog : TEXCOORD2;    // the share of the colour that the fog leaves
 };
 
 #ifdef VERTEX_STAGE
@@ -125,6 +127,11 @@ Pixel ModelVertex(Vertex vertex) {
                               dot(float4(worldNormal, 0), viewMatrix[2])));
 
   Pixel pixel = (Pixel)0;
+  float depth = viewPosition.z;
+  pixel.fog = fogMode.x == 3   ? saturate(fog.x + fog.y * depth)
+              : fogMode.x == 1 ? saturate(pow(fog.w, -depth * fog.z))
+              : fogMode.x == 2 ? saturate(pow(fog.w, -(depth * fog.z) * (depth * fog.z)))
+                               : 1;
   pixel.position = float4(dot(viewPosition, projectionMatrix[0]), dot(viewPosition, projectionMatrix[1]),
                           dot(viewPosition, projectionMatrix[2]), dot(viewPosition, projectionMatrix[3]));
   pixel.uv = float2(dot(float4(vertex.uv, 1, 1), textureCoord[0]), dot(float4(vertex.uv, 1, 1), textureCoord[1]));
@@ -212,6 +219,7 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
     color = float4(texel.rgb * pixel.diffuse.rgb + pixel.specular.rgb, texel.a * pixel.diffuse.a);
   }
   color = saturate(float4(color.rgb + colorOffset.rgb, color.a * factorColor.a));
+  color.rgb = lerp(fogColor.rgb, color.rgb, pixel.fog);
   TestAlpha(color.a, alphaReference, alphaComparison);
   if (multiplyAlphaColor != 0) color.rgb *= color.a;
   return color;

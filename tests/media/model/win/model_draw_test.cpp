@@ -6,10 +6,12 @@
 #include "media/d3d11/model_painter.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/draw_settings.h"
+#include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/lights.h"
 #include "media/graphics/system.h"
+#include "media/model/draw_params.h"
 #include "media/model/model_system.h"
 #include "media/model/pending_draw.h"
 #include "media/model/vertex_buffers.h"
@@ -227,6 +229,45 @@ TEST_P(ModelDrawing, OutlinesToonMaterialsAtLeastTheirSmallestWidth) {
   ExpectNear(picture.At(outside.x, outside.y), 0x000000, "past the smallest width");
 }
 
+TEST_P(ModelDrawing, BlendsByOpacityAndColourScales) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  model.meshes[0].own.opacity = 0.5f;
+  model.frames[0].own.colorScaleSet = true;
+  model.frames[0].own.scales.diffuse = {1, 0.5f, 0, 1};
+  SetModelDrawChanged(model);
+  const Point centre = At({0, 0, 0});
+  // Half of (1, 0.5, 0) over black.
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x804000, "half seen");
+  test::KeepDrawTarget(Name() + "model_blend");
+  EXPECT_EQ(LastModelDrawLists().semiTransparent, std::vector<int>{0});
+
+  model.meshes[0].blendMode = 2;  // added
+  model.meshes[0].semiTransparencyKnown = false;
+  ClearDrawTarget();
+  FillRectangleShape(Rect{0, 0, kScreen.width, kScreen.height}, MakeScreenColorCode(0, 0, 255));
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x8040FF, "added to blue");
+}
+
+TEST_P(ModelDrawing, FadesIntoTheFog) {
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  // The depth of the square in front of the eye.
+  const double distance =
+      TransformPoint(VectorD{centre_.x, centre_.y, centre_.z}, GetDrawState().transforms.view.exact).z;
+  Fog& fog = GetDrawState().fog;
+  fog.mode = FogMode::kLinear;
+  fog.color = 0xFF0000FF;
+  fog.start = 0;
+  fog.end = static_cast<float>(2 * distance);  // halfway between the two at the square
+  SetFogEnableFlag(true);
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x800080, "halfway into blue fog");
+  test::KeepDrawTarget(Name() + "model_fog");
+  SetFogEnableFlag(false);
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "without fog");
+}
+
 TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
   ModelRecord& model = MakeQuad({1, 1, 0, 1});
   const Point centre = At({0, 0, 0});
@@ -237,8 +278,10 @@ TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "after");
 }
 
-TEST_P(ModelDrawing, LightsLitVertices) {
-  if (GetParam() != GraphicsApi::kDirect3D11) GTEST_SKIP() << "lit vertices are drawn by Direct3D 11's shaders";
+// Lit vertices are drawn by Direct3D 11's shaders alone.
+using LitVertexDrawing = ModelDrawing;
+
+TEST_P(LitVertexDrawing, LightsLitVertices) {
   SetUseLightingFlag(true);
   const VectorF n = camera_.towards;
   const VectorF c = centre_;
@@ -260,6 +303,7 @@ TEST_P(ModelDrawing, LightsLitVertices) {
   ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x808080, "unlit");
 }
 
+INSTANTIATE_TEST_SUITE_P(Direct3D11, LitVertexDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(BothDevices, ModelDrawing, testing::Values(GraphicsApi::kDirect3D11, GraphicsApi::kDirect3D9),
                          [](const auto& test) {
                            return test.param == GraphicsApi::kDirect3D9 ? "Direct3D9" : "Direct3D11";
