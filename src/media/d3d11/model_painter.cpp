@@ -38,8 +38,9 @@ struct ModelParams {
   Vector4F outline;
   ColorF outlineColor;
   std::array<int, 4> fogMode{};
+  std::array<int, 4> layers{};  // the second layer's blend plus 1, a specular map
 };
-static_assert(sizeof(ModelParams) == 112);
+static_assert(sizeof(ModelParams) == 128);
 
 struct DeviceBuffer final : DeviceObject {
   CountedPtr<ID3D11Buffer> buffer;
@@ -324,6 +325,20 @@ class ModelPainter final : public ModelDevice {
     textured_ = diffuse != nullptr;
     if (!diffuse) diffuse = GraphView(ModelNoTextureGraph(0));
     BindTexture(renderer, 0, diffuse, textureOf(material.diffuseTextures[0]));
+    secondLayer_ = 0;
+    if (material.diffuseLayers > 1) {
+      if (ID3D11ShaderResourceView* const layer = GraphView(TextureGraph(model, material.diffuseTextures[1]))) {
+        BindTexture(renderer, 7, layer, textureOf(material.diffuseTextures[1]));
+        secondLayer_ = static_cast<int>(material.diffuseBlends[1]) + 1;
+      }
+    }
+    specularMap_ = false;
+    if (material.specularMapLayers > 0) {
+      if (ID3D11ShaderResourceView* const map = GraphView(TextureGraph(model, material.specularMapTexture))) {
+        BindTexture(renderer, 2, map, textureOf(material.specularMapTexture));
+        specularMap_ = true;
+      }
+    }
     if (!IsToon(kind)) return;
 
     const auto gradation = [&](int index, bool shaded) {
@@ -346,6 +361,7 @@ class ModelPainter final : public ModelDevice {
           static_cast<int>(renderer.scene.EnabledLightType(slot));
     params.ambientTerm = AmbientTerm(materialAmbient_, materialEmissive_);
     params.fogMode[0] = FogModeNumber();
+    params.layers = {secondLayer_, specularMap_ ? 1 : 0};
     return params;
   }
 
@@ -540,6 +556,8 @@ class ModelPainter final : public ModelDevice {
   int depthBias_ = 0;
   int anisotropy_ = 1;
   bool textured_ = false;
+  int secondLayer_ = 0;
+  bool specularMap_ = false;
   ColorF materialAmbient_;
   ColorF materialEmissive_;
 };

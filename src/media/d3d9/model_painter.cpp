@@ -134,7 +134,8 @@ class ModelPainter final : public ModelDevice {
     // Toon materials are lit here, so the device must not light them again.
     if (IsToon(kind)) renderer->scene.SetLightingEnable(false);
     if (!model.normalPassOff) {
-      SetTextures(*renderer, model, model.frames[static_cast<std::size_t>(baseMesh.frame)], material, kind);
+      SetTextures(*renderer, model, model.frames[static_cast<std::size_t>(baseMesh.frame)], material, kind,
+                  std::min(baseMesh.texCoordSets, 6));
       for (int i = 0; i < baseMesh.listCount; ++i) {
         if (listIndex < 0 || i == listIndex)
           DrawList(*renderer, model, meshIndex, baseMesh.firstList + i, kind, material);
@@ -195,20 +196,35 @@ class ModelPainter final : public ModelDevice {
     return true;
   }
 
+  // The toon gradations read the coordinates after the mesh's own sets; a mesh with one set has it for both layers.
   void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, const ModelMaterial& material,
-                   MaterialKind kind) {
+                   MaterialKind kind, int meshSets) {
     StageProgram program;
     IDirect3DBaseTexture9* const diffuse =
         material.diffuseLayers > 0 ? GraphTexture(TextureGraph(model, material.diffuseTextures[0])) : nullptr;
     program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .texture = diffuse});
+    if (material.diffuseLayers > 1) {
+      static constexpr D3DTEXTUREOP kLayerOperations[] = {D3DTOP_BLENDTEXTUREALPHA, D3DTOP_ADD, D3DTOP_MODULATE,
+                                                          D3DTOP_MODULATE2X};
+      const auto blend = static_cast<std::size_t>(material.diffuseBlends[1]);
+      IDirect3DBaseTexture9* const layer = GraphTexture(TextureGraph(model, material.diffuseTextures[1]));
+      if (layer && blend < std::size(kLayerOperations)) {
+        const bool multiplied = blend >= 2;
+        program.Add({.color = {kLayerOperations[blend], D3DTA_TEXTURE, D3DTA_CURRENT},
+                     .alpha = {multiplied ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_CURRENT},
+                     .texture = layer,
+                     .coordinateSet = meshSets >= 2 ? 1u : 0u});
+      }
+    }
     if (IsToon(kind)) {
       const int index = material.toonDiffuseTexture;
       const int graph = index >= 0 ? TextureGraph(model, index) : ModelDefaultToonGraph(index);
       if (IDirect3DBaseTexture9* const gradation = GraphTexture(graph))
-        program.Add(
-            {.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE}, .texture = gradation, .coordinateSet = 1});
+        program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE},
+                     .texture = gradation,
+                     .coordinateSet = static_cast<DWORD>(meshSets)});
     }
     if (factor_ >> 24 != 0xFF) program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
     program.factor = factor_;

@@ -38,6 +38,7 @@ cbuffer ModelParams : register(b4) {
   float4 outline;      // x: width in world units
   float4 outlineColor;
   int4 fogMode;  // 0 off, 1 exponential, 2 exponential squared, 3 linear
+  int4 layers;   // the second diffuse layer's blend plus 1 (0 none), a specular map
 };
 
 struct Pixel {
@@ -47,6 +48,7 @@ struct Pixel {
   float2 uv : TEXCOORD0;
   float2 toon : TEXCOORD1;  // the gradations' coordinates
   float fog : TEXCOORD2;    // the share of the colour that the fog leaves
+  float2 uv1 : TEXCOORD3;
 };
 
 #ifdef VERTEX_STAGE
@@ -57,6 +59,7 @@ struct Vertex {
   float4 diffuse : COLOR0;
   float4 specular : COLOR1;
   float2 uv : TEXCOORD0;
+  float2 uv1 : TEXCOORD1;
 #if GROUP >= 1 && GROUP <= 2
   uint4 bones : BLENDINDICES0;
   float4 weights : BLENDWEIGHT0;
@@ -135,6 +138,7 @@ Pixel ModelVertex(Vertex vertex) {
   pixel.position = float4(dot(viewPosition, projectionMatrix[0]), dot(viewPosition, projectionMatrix[1]),
                           dot(viewPosition, projectionMatrix[2]), dot(viewPosition, projectionMatrix[3]));
   pixel.uv = float2(dot(float4(vertex.uv, 1, 1), textureCoord[0]), dot(float4(vertex.uv, 1, 1), textureCoord[1]));
+  pixel.uv1 = vertex.uv1;
 #ifdef OUTLINE
   pixel.diffuse = float4(outlineColor.rgb, 1);
   return pixel;
@@ -197,14 +201,29 @@ Pixel ModelVertex(Vertex vertex) {
 #else
 
 Texture2D diffuseTexture : register(t0);
+Texture2D specularMap : register(t2);
+Texture2D secondLayer : register(t7);
+SamplerState specularSampler : register(s2);
+SamplerState secondSampler : register(s7);
 Texture2D toonDiffuse : register(t3);
 Texture2D toonSpecular : register(t4);
 SamplerState diffuseSampler : register(s0);
 SamplerState toonDiffuseSampler : register(s3);
 SamplerState toonSpecularSampler : register(s4);
 
+// The second diffuse layer over the first, by its blend: alpha, added, multiplied, multiplied twice.
+float4 AddLayer(float4 texel, float4 layer, int blend) {
+  if (blend == 1) return float4(lerp(texel.rgb, layer.rgb, layer.a), texel.a);
+  if (blend == 2) return float4(saturate(texel.rgb + layer.rgb), texel.a);
+  if (blend == 3) return texel * layer;
+  if (blend == 4) return float4(saturate(texel.rgb * layer.rgb * 2), texel.a * layer.a);
+  return texel;
+}
+
 float4 ModelPixel(Pixel pixel) : SV_Target {
   float4 texel = modes.w != 0 ? diffuseTexture.Sample(diffuseSampler, pixel.uv) : float4(1, 1, 1, 1);
+  if (layers.x != 0) texel = AddLayer(texel, secondLayer.Sample(secondSampler, pixel.uv1), layers.x);
+  if (layers.y != 0) pixel.specular.rgb *= specularMap.Sample(specularSampler, pixel.uv).rgb;
   float4 color;
   if (modes.z != 0) {
     color = float4(pixel.diffuse.rgb, 1);

@@ -9,6 +9,7 @@
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/draw_target.h"
+#include "media/graphics/graph_load.h"
 #include "media/graphics/lights.h"
 #include "media/graphics/system.h"
 #include "media/model/draw_params.h"
@@ -248,6 +249,52 @@ TEST_P(ModelDrawing, BlendsByOpacityAndColourScales) {
   SetPendingModelDraw(model);
   FlushDrawBatch();
   ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x8040FF, "added to blue");
+}
+
+TEST_P(ModelDrawing, MapsTexturesAndTheirLayers) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  base.meshes[0].texCoordSets = 2;
+  for (int v = 0; v < 4; ++v) {
+    auto& sets = base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords;
+    sets[0] = sets[1] = uvs[v];
+  }
+  const int halves = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
+  const int grey = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x808080, 0x808080, 0x808080, 0x808080));
+  base.textures.resize(2);
+  base.textures[0].graph = halves;
+  base.textures[1].graph = grey;
+  model.textures.resize(2);
+  ReleaseAllModelVertexBuffers();
+  RebuildAllModelVertexBuffers(false);
+  ModelMaterial& material = model.materials[0];
+  material.diffuseLayers = 1;
+  material.diffuseTextures[0] = 0;
+
+  const Point left = At({-kHalf / 2, 0, 0});
+  const Point right = At({kHalf / 2, 0, 0});
+  test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_texture");
+  ExpectNear(picture.At(left.x, left.y), 0xFF0000, "left half");
+  ExpectNear(picture.At(right.x, right.y), 0x00FF00, "right half");
+
+  // Twice across, repeated: the quarter at -kHalf / 2 reads u = 0.5 of the texture's first half.
+  model.textures[0].scaleU = 2;
+  picture = Draw(model);
+  const Point firstQuarter = At({-kHalf * 0.75f, 0, 0});
+  const Point secondQuarter = At({-kHalf * 0.25f, 0, 0});
+  ExpectNear(picture.At(firstQuarter.x, firstQuarter.y), 0xFF0000, "first quarter");
+  ExpectNear(picture.At(secondQuarter.x, secondQuarter.y), 0x00FF00, "second quarter");
+  model.textures[0].scaleU = 1;
+
+  // A second layer, multiplied.
+  material.diffuseLayers = 2;
+  material.diffuseTextures[1] = 1;
+  material.diffuseBlends[1] = LayerBlend::kMultiply;
+  picture = Draw(model);
+  ExpectNear(picture.At(left.x, left.y), 0x800000, "left half, darkened");
+  ExpectNear(picture.At(right.x, right.y), 0x008000, "right half, darkened");
 }
 
 TEST_P(ModelDrawing, FadesIntoTheFog) {
