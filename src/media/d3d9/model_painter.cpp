@@ -239,7 +239,8 @@ class ModelPainter final : public ModelDevice {
   }
 
   // The list's vertices in memory, skinned, shaped and toon-lit as the material needs.
-  std::vector<std::byte>* AssembleVertices(ModelRecord& model, int l, MaterialKind kind, MatrixF& world) {
+  std::vector<std::byte>* AssembleVertices(ModelRecord& model, int l, MaterialKind kind, MatrixF& world,
+                                           const Matrix3x4TF* instance = nullptr) {
     ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     const ProcessorVertexLayout layout{std::min(mesh.texCoordSets, 6)};
@@ -260,9 +261,10 @@ class ModelPainter final : public ModelDevice {
       }
     }
 
-    const bool rigid = list.type == ModelVertexType::kRigid && !model.base->packDraw;
+    // A packed instance of a rigid list is placed by its own matrix.
+    const bool rigid = list.type == ModelVertexType::kRigid;
     const ModelFrame& frame = model.frames[static_cast<std::size_t>(mesh.frame)];
-    world = rigid ? WorldOf(frame) : MatrixF::Identity();
+    world = !rigid ? MatrixF::Identity() : instance ? Matrix3x4TToMatrixF(*instance) : WorldOf(frame);
     std::vector<SkinnedVertex> placed(static_cast<std::size_t>(list.vertexCount));
     if (rigid) {
       const std::span<const PositionRecord> records = SourcePositionsOf(model, l);
@@ -329,16 +331,28 @@ class ModelPainter final : public ModelDevice {
     if (static_cast<int>(list.type) > 3 || list.indices.empty() || list.vertexCount <= 0) return;
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     if (mesh.texCoordSets > 6) return;  // the fixed-function vertex has no room for more
-    MatrixF world;
-    std::vector<std::byte>* const vertices = AssembleVertices(model, l, kind, world);
-    renderer.scene.SetWorldMatrix(world);
     const ProcessorVertexLayout layout{mesh.texCoordSets};
-    renderer.state.SetFVF(layout.Fvf());
-    renderer.PrepareDraw(kBaseLayer);
-    renderer.device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(list.vertexCount),
-                                            static_cast<UINT>(list.indices.size() / 3), list.indices.data(),
-                                            D3DFMT_INDEX16, vertices->data(), static_cast<UINT>(layout.Size()));
-    renderer.state.ForgetBuffers();
+    const auto draw = [&](const Matrix3x4TF* instance) {
+      MatrixF world;
+      std::vector<std::byte>* const vertices = AssembleVertices(model, l, kind, world, instance);
+      renderer.scene.SetWorldMatrix(world);
+      renderer.state.SetFVF(layout.Fvf());
+      renderer.PrepareDraw(kBaseLayer);
+      renderer.device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(list.vertexCount),
+                                              static_cast<UINT>(list.indices.size() / 3), list.indices.data(),
+                                              D3DFMT_INDEX16, vertices->data(), static_cast<UINT>(layout.Size()));
+      renderer.state.ForgetBuffers();
+    };
+    const ModelBaseRecord& base = *model.base;
+    if (!base.packDraw || list.type != ModelVertexType::kRigid) {
+      draw(nullptr);
+      return;
+    }
+    // Without shaders each packed instance of a rigid list is a draw of its own.
+    const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
+    std::size_t entry = static_cast<std::size_t>(mesh.frame + base.boneMatrixCount);
+    for (int j = 0; j < model.packInstanceCount && entry < model.packMatrices.size(); ++j, entry += stride)
+      draw(&model.packMatrices[entry]);
   }
 
   float OutlineWidth(const ModelFrame& frame, const ModelMaterial& material) const {

@@ -56,8 +56,9 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
   }
 
   // A square facing the camera around the world's origin, whose one material is `diffuse`.
-  ModelRecord& MakeQuad(ColorF diffuse, ModelVertexType type = ModelVertexType::kRigid, bool shaped = false) {
-    base_ = test::MakeBase({-1}, 1, 4);
+  ModelRecord& MakeQuad(ColorF diffuse, ModelVertexType type = ModelVertexType::kRigid, bool shaped = false,
+                        int made = -1) {
+    base_ = made >= 0 ? made : test::MakeBase({-1}, 1, 4);
     ModelBaseRecord& base = *LookupModelBase(base_);
     ModelBaseFrame& frame = base.frames[0];
     frame.noBox = true;
@@ -295,6 +296,27 @@ TEST_P(ModelDrawing, MapsTexturesAndTheirLayers) {
   picture = Draw(model);
   ExpectNear(picture.At(left.x, left.y), 0x800000, "left half, darkened");
   ExpectNear(picture.At(right.x, right.y), 0x008000, "right half, darkened");
+}
+
+TEST_P(ModelDrawing, DrawsEveryPackedInstanceByItsOwnMatrix) {
+  const int made = test::MakeBase({-1}, 1, 4);
+  ModelBaseRecord& base = *LookupModelBase(made);
+  base.packDraw = true;
+  base.matricesPerInstance = 1;
+  base.lists[0].packCount = 2;  // three instances take two draws
+  ModelRecord& model = MakeQuad({1, 0, 1, 1}, ModelVertexType::kRigid, false, made);
+  for (const float x : {-40.0f, 0.0f, 40.0f})
+    model.packMatrices.push_back({{{1, 0, 0, centre_.x + x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}});
+  model.packInstanceCount = 3;
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_packed");
+  for (const float x : {-40.0f, 0.0f, 40.0f}) {
+    const Point at = At({x, 0, 0});
+    ExpectNear(picture.At(at.x, at.y), 0xFF00FF, "an instance");
+  }
+  const Point between = At({20, 0, 0});
+  ExpectNear(picture.At(between.x, between.y), 0x000000, "between two");
+  EXPECT_EQ(model.packInstanceCount, 0);
 }
 
 TEST_P(ModelDrawing, FadesIntoTheFog) {
