@@ -195,8 +195,7 @@ class ModelPainter final : public ModelDevice {
     const DepthSettings& depth = state.depth3D;
     renderer->state.SetDepthTest({depth.test, depth.write, depth.comparison});
     renderer->state.SetRasterizer({state.fillMode, state.cullMode, depth.bias});
-    renderer->state.SetBlend(
-        BlendRowFor(state.blend.mode == BlendMode::kNone ? BlendMode::kNone : BlendMode::kAlpha).equation);
+    renderer->state.SetBlend(BlendRowFor(state.blend.mode).equation);
     ID3D11ShaderResourceView* const view = graph >= 0 ? GraphView(graph) : nullptr;
     renderer->state.SetTexture(0, view);
     renderer->state.SetSampler(0, {FilterFor(state.interpolation), state.samplers[0].u, state.samplers[0].v,
