@@ -16,6 +16,7 @@
 #include "media/graphics/lights.h"
 #include "media/graphics/shading_terms.h"
 #include "media/model/default_graphs.h"
+#include "media/model/mesh_material.h"
 #include "media/model/model_system.h"
 #include "media/model/shape_buffers.h"
 #include "media/model/skinning.h"
@@ -27,9 +28,6 @@ namespace varur::d3d11 {
 namespace {
 
 constexpr DrawState& state = GetDrawState();
-
-// The smallest outline on the screen, in pixels, when the material names none.
-constexpr float kDefaultOutlinePixels = 1.125f;
 
 struct ModelParams {
   std::array<std::array<int, 4>, 2> lightTypes{};
@@ -57,35 +55,11 @@ ID3D11ShaderResourceView* GraphView(int graph) {
   return object ? object->texture.View() : nullptr;
 }
 
-int TextureGraph(const ModelRecord& model, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= model.textures.size()) return -1;
-  const ModelTexture& texture = model.textures[static_cast<std::size_t>(index)];
-  const ModelBaseTexture& base = model.base->textures[static_cast<std::size_t>(index)];
-  if (texture.userGraph) return texture.userGraphHandle;
-  if (texture.ownImage) return texture.ownGraph;
-  return base.replacement ? base.replacementGraph : base.graph;
-}
-
 D3D11_FILTER FilterOf(TextureFilter filter) {
   switch (filter) {
     case TextureFilter::kPoint: return D3D11_FILTER_MIN_MAG_MIP_POINT;
     case TextureFilter::kAnisotropic: return D3D11_FILTER_ANISOTROPIC;
     default: return D3D11_FILTER_MIN_MAG_MIP_LINEAR;
-  }
-}
-
-// Blend modes as the mesh asks for them; what a mesh cannot mean draws without blending.
-BlendMode ModelBlendMode(int mode, bool multiplyAlpha) {
-  switch (mode) {
-    case 0:
-    case 4:
-    case 10:
-    case 11:
-    case 14: return static_cast<BlendMode>(mode);
-    case 1: return multiplyAlpha ? BlendMode::kPremultipliedAlpha : BlendMode::kAlpha;
-    case 2: return multiplyAlpha ? BlendMode::kPremultipliedAdd : BlendMode::kAdd;
-    case 3: return multiplyAlpha ? BlendMode::kPremultipliedSubtract : BlendMode::kReverseSubtract;
-    default: return BlendMode::kNone;
   }
 }
 
@@ -161,7 +135,7 @@ class ModelPainter final : public ModelDevice {
     if (!outlined) return;
     const ModelFrame& frame = model.frames[static_cast<std::size_t>(baseMesh.frame)];
     params.modes[2] = 1;
-    params.outline.x = OutlineWidth(frame, material);
+    params.outline.x = ModelOutlineWidth(frame, material);
     params.outlineColor = material.outlineColor;
     renderer->state.SetRasterizer({fill_, CullMode::kClockwise, depthBias_});
     DrawLists(*renderer, model, meshIndex, listIndex, params, true);
@@ -206,7 +180,7 @@ class ModelPainter final : public ModelDevice {
     for (int slot = 0; slot < kLightSlots; ++slot)
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer->scene.EnabledLightType(slot));
-    params.ambientTerm = AmbientTerm(state.material.ambient, state.material.emissive);
+    params.ambientTerm = ModelAmbientTerm(state.material);
     params.fogMode[0] = FogModeNumber();
     renderer->scene.SetFog(state.fog);
     TransformConstants& transform = renderer->constants.transform.Edit();
@@ -251,42 +225,25 @@ class ModelPainter final : public ModelDevice {
 
   static int FogModeNumber() { return state.fog.enabled ? static_cast<int>(state.fog.mode) : 0; }
 
-  static ColorF AmbientTerm(ColorF materialAmbient, ColorF emissive) {
-    const ColorF global = state.globalAmbient;
-    return {global.red * materialAmbient.red + emissive.red, global.green * materialAmbient.green + emissive.green,
-            global.blue * materialAmbient.blue + emissive.blue, 0};
-  }
-
   bool SetMaterial(Renderer& renderer, const ModelRecord& model, const ModelBaseMesh& baseMesh, const ModelMesh& mesh,
                    const ModelMaterial& material) {
-    Material colors{material.diffuse, material.ambient, material.specular, material.emissive, material.power};
-    if (mesh.combined.colorScaleInUse) {
-      const ColorScales& scales = mesh.combined.scales;
-      colors = {Product(colors.diffuse, scales.diffuse), Product(colors.ambient, scales.ambient),
-                Product(colors.specular, scales.specular), Product(colors.emissive, scales.emissive), material.power};
-    }
-    if (colors.diffuse.alpha <= 1e-7f) return false;
+    const std::optional<Material> made = ModelMeshColors(mesh, material);
+    if (!made) return false;
+    const Material& colors = *made;
     state.globalAmbient = material.globalAmbient;
     renderer.scene.SetMaterial(colors, material.globalAmbient);
-    materialAmbient_ = colors.ambient;
-    materialEmissive_ = colors.emissive;
+    ambientTerm_ = ModelAmbientTerm(colors);
     state.materialChanged = true;
 
     const CullMode cull = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
     renderer.state.SetRasterizer({fill_, cull, depthBias_});
-
-    const int param = mesh.blendParam == -1 ? material.blendParam : mesh.blendParam;
-    const int mode = state.drawingIntoShadowMap ? 0 : mesh.blendMode == -1 ? material.blendMode : mesh.blendMode;
-    const BlendMode blend = ModelBlendMode(mode, model.multiplyAlpha);
+    const BlendMode blend = ModelMeshBlendMode(model, mesh, material);
     renderer.state.SetBlend(BlendRowFor(blend).equation);
     SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
 
     PixelBaseConstants pixel;
-    pixel.factor = {1, 1, 1, static_cast<float>(param) * mesh.combined.opacity / 255};
-    pixel.multiplyAlphaColor = blend == BlendMode::kPremultipliedAlpha || blend == BlendMode::kPremultipliedAdd ||
-                                       blend == BlendMode::kPremultipliedSubtract
-                                   ? 1.0f
-                                   : 0.0f;
+    pixel.factor = {1, 1, 1, static_cast<float>(ModelMeshFactorAlpha(mesh, material)) / 255};
+    pixel.multiplyAlphaColor = IsPremultipliedBlend(blend) ? 1.0f : 0.0f;
     pixel.colorOffset = ToColorF(state.colorOffset);
     if (material.alphaTest) {
       pixel.alphaReference = static_cast<float>(material.alphaTestReference) / 255;
@@ -320,20 +277,20 @@ class ModelPainter final : public ModelDevice {
     };
     textured_ = false;
     ID3D11ShaderResourceView* diffuse = nullptr;
-    if (material.diffuseLayers > 0) diffuse = GraphView(TextureGraph(model, material.diffuseTextures[0]));
+    if (material.diffuseLayers > 0) diffuse = GraphView(ModelTextureGraph(model, material.diffuseTextures[0]));
     textured_ = diffuse != nullptr;
     if (!diffuse) diffuse = GraphView(ModelNoTextureGraph(0));
     BindTexture(renderer, 0, diffuse, textureOf(material.diffuseTextures[0]));
     secondLayer_ = 0;
     if (material.diffuseLayers > 1) {
-      if (ID3D11ShaderResourceView* const layer = GraphView(TextureGraph(model, material.diffuseTextures[1]))) {
+      if (ID3D11ShaderResourceView* const layer = GraphView(ModelTextureGraph(model, material.diffuseTextures[1]))) {
         BindTexture(renderer, 7, layer, textureOf(material.diffuseTextures[1]));
         secondLayer_ = static_cast<int>(material.diffuseBlends[1]) + 1;
       }
     }
     specularMap_ = false;
     if (material.specularMapLayers > 0) {
-      if (ID3D11ShaderResourceView* const map = GraphView(TextureGraph(model, material.specularMapTexture))) {
+      if (ID3D11ShaderResourceView* const map = GraphView(ModelTextureGraph(model, material.specularMapTexture))) {
         BindTexture(renderer, 2, map, textureOf(material.specularMapTexture));
         specularMap_ = true;
       }
@@ -341,7 +298,7 @@ class ModelPainter final : public ModelDevice {
     if (!IsToon(kind)) return;
 
     const auto gradation = [&](int index, bool shaded) {
-      if (index >= 0) return GraphView(TextureGraph(model, index));
+      if (index >= 0) return GraphView(ModelTextureGraph(model, index));
       return GraphView(shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index));
     };
     // Gradations are read at their ends as often as between them, so they clamp.
@@ -358,26 +315,10 @@ class ModelPainter final : public ModelDevice {
     for (int slot = 0; slot < kLightSlots; ++slot)
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer.scene.EnabledLightType(slot));
-    params.ambientTerm = AmbientTerm(materialAmbient_, materialEmissive_);
+    params.ambientTerm = ambientTerm_;
     params.fogMode[0] = FogModeNumber();
     params.layers = {secondLayer_, specularMap_ ? 1 : 0};
     return params;
-  }
-
-  // The outline keeps at least its smallest width on the screen.
-  float OutlineWidth(const ModelFrame& frame, const ModelMaterial& material) const {
-    const Matrix3x4TD& m = frame.localToWorld;
-    const VectorD at{m.m[0][3], m.m[1][3], m.m[2][3]};
-    const MatrixD& view = state.transforms.view.exact;
-    const VectorD across{view.m[0][0], view.m[1][0], view.m[2][0]};
-    const double width = material.outlineWidth;
-    const VectorD s1 = ProjectWorldToScreenD(at);
-    const VectorD s2 = ProjectWorldToScreenD(at + across * width);
-    const double onScreen = std::fabs(s1.x - s2.x);
-    const double least = material.outlineMinWidth < 1e-7f ? kDefaultOutlinePixels : material.outlineMinWidth;
-    if (least <= onScreen) return material.outlineWidth;
-    return onScreen < 1e-8 ? material.outlineWidth * 1e7f
-                           : material.outlineWidth * static_cast<float>(least / onScreen);
   }
 
   bool BindPrograms(Renderer& renderer, VertexType type, int group, bool outline) {
@@ -557,8 +498,7 @@ class ModelPainter final : public ModelDevice {
   bool textured_ = false;
   int secondLayer_ = 0;
   bool specularMap_ = false;
-  ColorF materialAmbient_;
-  ColorF materialEmissive_;
+  ColorF ambientTerm_;
 };
 
 ModelPainter painter;

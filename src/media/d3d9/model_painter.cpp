@@ -13,6 +13,7 @@
 #include "media/graphics/lights.h"
 #include "media/graphics/shading_terms.h"
 #include "media/model/default_graphs.h"
+#include "media/model/mesh_material.h"
 #include "media/model/model_device.h"
 #include "media/model/model_system.h"
 #include "media/model/skinning.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr DrawState& state = GetDrawState();
 
-constexpr float kDefaultOutlinePixels = 1.125f;
 // The toon lighting on the processor takes this many of the device's lights, as the device's own constants do.
 constexpr std::size_t kToonLights = 4;
 
@@ -55,32 +55,9 @@ T Get(const std::byte* at) {
   return value;
 }
 
-BlendMode ModelBlendMode(int mode, bool multiplyAlpha) {
-  switch (mode) {
-    case 0:
-    case 4:
-    case 10:
-    case 11:
-    case 14: return static_cast<BlendMode>(mode);
-    case 1: return multiplyAlpha ? BlendMode::kPremultipliedAlpha : BlendMode::kAlpha;
-    case 2: return multiplyAlpha ? BlendMode::kPremultipliedAdd : BlendMode::kAdd;
-    case 3: return multiplyAlpha ? BlendMode::kPremultipliedSubtract : BlendMode::kReverseSubtract;
-    default: return BlendMode::kNone;  // no meaning for a mesh: drawn without blending
-  }
-}
-
 IDirect3DBaseTexture9* GraphTexture(int graph) {
   TextureObject* const object = graph >= 0 ? ObjectOfHandle(graph) : nullptr;
   return object ? object->ForReading().Get() : nullptr;
-}
-
-int TextureGraph(const ModelRecord& model, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= model.textures.size()) return -1;
-  const ModelTexture& texture = model.textures[static_cast<std::size_t>(index)];
-  const ModelBaseTexture& base = model.base->textures[static_cast<std::size_t>(index)];
-  if (texture.userGraph) return texture.userGraphHandle;
-  if (texture.ownImage) return texture.ownGraph;
-  return base.replacement ? base.replacementGraph : base.graph;
 }
 
 MatrixF WorldOf(const ModelFrame& frame) { return Matrix3x4TToMatrixF(frame.localToWorld); }
@@ -144,7 +121,7 @@ class ModelPainter final : public ModelDevice {
     const bool outlined = IsToon(kind) && !model.outlineOffBuiltIn && !state.drawingIntoShadowMap &&
                           (material.outlineWidth > 1e-6f || material.outlineMinWidth > 1e-6f);
     if (outlined) {
-      const float width = OutlineWidth(model.frames[static_cast<std::size_t>(baseMesh.frame)], material);
+      const float width = ModelOutlineWidth(model.frames[static_cast<std::size_t>(baseMesh.frame)], material);
       for (int i = 0; i < baseMesh.listCount; ++i) {
         if (listIndex < 0 || i == listIndex) DrawOutline(*renderer, model, baseMesh.firstList + i, material, width);
       }
@@ -166,13 +143,9 @@ class ModelPainter final : public ModelDevice {
  private:
   bool SetMaterial(Renderer& renderer, const ModelRecord& model, const ModelBaseMesh& baseMesh, const ModelMesh& mesh,
                    const ModelMaterial& material) {
-    Material colors{material.diffuse, material.ambient, material.specular, material.emissive, material.power};
-    if (mesh.combined.colorScaleInUse) {
-      const ColorScales& s = mesh.combined.scales;
-      colors = {Product(colors.diffuse, s.diffuse), Product(colors.ambient, s.ambient),
-                Product(colors.specular, s.specular), Product(colors.emissive, s.emissive), material.power};
-    }
-    if (colors.diffuse.alpha <= 1e-7f) return false;
+    const std::optional<Material> made = ModelMeshColors(mesh, material);
+    if (!made) return false;
+    const Material& colors = *made;
     colors_ = colors;
     state.globalAmbient = material.globalAmbient;
     renderer.scene.SetMaterial(colors, material.globalAmbient);
@@ -181,15 +154,12 @@ class ModelPainter final : public ModelDevice {
 
     cull_ = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
     renderer.state.SetRasterizer(fill_, cull_);
-    const int param = mesh.blendParam == -1 ? material.blendParam : mesh.blendParam;
-    const int mode = state.drawingIntoShadowMap ? 0 : mesh.blendMode == -1 ? material.blendMode : mesh.blendMode;
-    BlendInfo blend{.equation = BlendRowFor(ModelBlendMode(mode, model.multiplyAlpha)).equation};
+    BlendInfo blend{.equation = BlendRowFor(ModelMeshBlendMode(model, mesh, material)).equation};
     if (material.alphaTest)
       blend.alphaTest =
           AlphaThreshold{static_cast<Comparison>(material.alphaTestFunction), material.alphaTestReference};
     renderer.state.SetBlendInfo(blend);
-    const int alpha = std::clamp(static_cast<int>(static_cast<float>(param) * mesh.combined.opacity), 0, 255);
-    factor_ = static_cast<D3DCOLOR>(alpha) << 24 | 0xFFFFFF;
+    factor_ = static_cast<D3DCOLOR>(ModelMeshFactorAlpha(mesh, material)) << 24 | 0xFFFFFF;
     const bool specular = baseMesh.useVertexSpecular || colors.specular.red > 1e-5f || colors.specular.green > 1e-5f ||
                           colors.specular.blue > 1e-5f;
     renderer.state.SetRenderState(D3DRS_SPECULARENABLE, specular);
@@ -201,7 +171,7 @@ class ModelPainter final : public ModelDevice {
                    MaterialKind kind, int meshSets) {
     StageProgram program;
     IDirect3DBaseTexture9* const diffuse =
-        material.diffuseLayers > 0 ? GraphTexture(TextureGraph(model, material.diffuseTextures[0])) : nullptr;
+        material.diffuseLayers > 0 ? GraphTexture(ModelTextureGraph(model, material.diffuseTextures[0])) : nullptr;
     program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .texture = diffuse});
@@ -209,7 +179,7 @@ class ModelPainter final : public ModelDevice {
       static constexpr D3DTEXTUREOP kLayerOperations[] = {D3DTOP_BLENDTEXTUREALPHA, D3DTOP_ADD, D3DTOP_MODULATE,
                                                           D3DTOP_MODULATE2X};
       const auto blend = static_cast<std::size_t>(material.diffuseBlends[1]);
-      IDirect3DBaseTexture9* const layer = GraphTexture(TextureGraph(model, material.diffuseTextures[1]));
+      IDirect3DBaseTexture9* const layer = GraphTexture(ModelTextureGraph(model, material.diffuseTextures[1]));
       if (layer && blend < std::size(kLayerOperations)) {
         const bool multiplied = blend >= 2;
         program.Add({.color = {kLayerOperations[blend], D3DTA_TEXTURE, D3DTA_CURRENT},
@@ -220,7 +190,7 @@ class ModelPainter final : public ModelDevice {
     }
     if (IsToon(kind)) {
       const int index = material.toonDiffuseTexture;
-      const int graph = index >= 0 ? TextureGraph(model, index) : ModelDefaultToonGraph(index);
+      const int graph = index >= 0 ? ModelTextureGraph(model, index) : ModelDefaultToonGraph(index);
       if (IDirect3DBaseTexture9* const gradation = GraphTexture(graph))
         program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE},
                      .texture = gradation,
@@ -301,10 +271,7 @@ class ModelPainter final : public ModelDevice {
     surface.kind = model.base->materials[static_cast<std::size_t>(mesh.material)].kind;
     surface.sphere = surface.kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0;
     surface.power = colors_.power;
-    const ColorF global = state.globalAmbient;
-    surface.ambientTerm = {global.red * colors_.ambient.red + colors_.emissive.red,
-                           global.green * colors_.ambient.green + colors_.emissive.green,
-                           global.blue * colors_.ambient.blue + colors_.emissive.blue, 0};
+    surface.ambientTerm = ModelAmbientTerm(colors_);
     const std::array<std::uint8_t, 4> diffuse = ColorBytes(colors_.diffuse);
     const std::array<std::uint8_t, 4> specular = ColorBytes(colors_.specular);
     const MatrixF& view = state.transforms.view.single;
@@ -353,20 +320,6 @@ class ModelPainter final : public ModelDevice {
     std::size_t entry = static_cast<std::size_t>(mesh.frame + base.boneMatrixCount);
     for (int j = 0; j < model.packInstanceCount && entry < model.packMatrices.size(); ++j, entry += stride)
       draw(&model.packMatrices[entry]);
-  }
-
-  float OutlineWidth(const ModelFrame& frame, const ModelMaterial& material) const {
-    const Matrix3x4TD& m = frame.localToWorld;
-    const VectorD at{m.m[0][3], m.m[1][3], m.m[2][3]};
-    const MatrixD& view = state.transforms.view.exact;
-    const VectorD across{view.m[0][0], view.m[1][0], view.m[2][0]};
-    const VectorD s1 = ProjectWorldToScreenD(at);
-    const VectorD s2 = ProjectWorldToScreenD(at + across * static_cast<double>(material.outlineWidth));
-    const double onScreen = std::fabs(s1.x - s2.x);
-    const double least = material.outlineMinWidth < 1e-7f ? kDefaultOutlinePixels : material.outlineMinWidth;
-    if (least <= onScreen) return material.outlineWidth;
-    return onScreen < 1e-8 ? material.outlineWidth * 1e7f
-                           : material.outlineWidth * static_cast<float>(least / onScreen);
   }
 
   void DrawOutline(Renderer& renderer, ModelRecord& model, int l, const ModelMaterial& material, float width) {

@@ -5,6 +5,7 @@
 #include "media/graphics/draw_state.h"
 #include "media/graphics/lights.h"
 #include "media/model/draw_params.h"
+#include "media/model/mesh_material.h"
 #include "media/model/pending_draw.h"
 #include "media/model/texture_coords.h"
 #include "support/model_records/model_fixture.h"
@@ -238,6 +239,65 @@ TEST(ModelTextureCoords, ScaleTheFramesMatrixOrNothingAtAll) {
 
   frame.texCoordMatrixInUse = true;
   EXPECT_EQ(ModelTextureMatrix(model, frame, material)->m[3][0], 7.0f);
+}
+
+}  // namespace
+}  // namespace varur
+
+namespace varur {
+namespace {
+
+TEST_F(ModelDraw, ChoosesTheMeshsBlendColoursAndOutline) {
+  ModelRecord& model = Make();
+  ModelMesh& mesh = model.meshes[0];
+  ModelMaterial& material = model.materials[0];
+  struct Case {
+    int mode;
+    bool multiplyAlpha;
+    BlendMode expected;
+  };
+  for (const Case c : {Case{1, false, BlendMode::kAlpha},
+                       {1, true, BlendMode::kPremultipliedAlpha},
+                       {2, true, BlendMode::kPremultipliedAdd},
+                       {3, false, BlendMode::kReverseSubtract},
+                       {3, true, BlendMode::kPremultipliedSubtract},
+                       {4, true, BlendMode::kMultiply},
+                       {5, false, BlendMode::kNone},
+                       {99, false, BlendMode::kNone}}) {
+    mesh.blendMode = c.mode;
+    model.multiplyAlpha = c.multiplyAlpha;
+    EXPECT_EQ(ModelMeshBlendMode(model, mesh, material), c.expected) << c.mode;
+  }
+  GetDrawState().drawingIntoShadowMap = true;
+  EXPECT_EQ(ModelMeshBlendMode(model, mesh, material), BlendMode::kNone);
+  GetDrawState().drawingIntoShadowMap = false;
+
+  // The mesh's parameter, or the material's, times the opacity.
+  material.blendParam = 128;
+  mesh.combined.opacity = 0.5f;
+  EXPECT_EQ(ModelMeshFactorAlpha(mesh, material), 64);
+  mesh.blendParam = 255;
+  mesh.combined.opacity = 1;
+  EXPECT_EQ(ModelMeshFactorAlpha(mesh, material), 255);
+
+  // Invisible through the diffuse alpha, also when that is the product with the scales.
+  material.diffuse.alpha = 1e-7f;
+  EXPECT_FALSE(ModelMeshColors(mesh, material));
+  material.diffuse = {1, 1, 1, 1};
+  mesh.combined.colorScaleInUse = true;
+  mesh.combined.scales.diffuse = {0.5f, 1, 1, 1e-8f};
+  EXPECT_FALSE(ModelMeshColors(mesh, material));
+  mesh.combined.scales.diffuse = {0.5f, 1, 1, 1};
+  EXPECT_EQ(ModelMeshColors(mesh, material)->diffuse, (ColorF{0.5f, 1, 1, 1}));
+
+  // The camera shows a unit of the plane z = 0 as a pixel: 0.01 is widened to the default 1.125 pixels.
+  ResetCameraForTarget({320, 96});
+  material.outlineWidth = 0.01f;
+  EXPECT_NEAR(ModelOutlineWidth(model.frames[0], material), 1.125f, 1e-4f);
+  material.outlineMinWidth = 0.5f;
+  EXPECT_NEAR(ModelOutlineWidth(model.frames[0], material), 0.5f, 1e-4f);
+  material.outlineWidth = 3;
+  EXPECT_EQ(ModelOutlineWidth(model.frames[0], material), 3.0f);
 }
 
 }  // namespace

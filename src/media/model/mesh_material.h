@@ -1,0 +1,32 @@
+// What a mesh's material comes to for either device: its colours, blend, the graph of a texture and the width of a
+// toon outline. The devices only hand these on.
+#pragma once
+
+#include <optional>
+
+#include "media/graphics/draw_state.h"
+#include "media/model/model_records.h"
+
+namespace varur {
+
+// The material's colours times the mesh's colour scales; none when the mesh is invisible through its diffuse alpha.
+std::optional<Material> ModelMeshColors(const ModelMesh& mesh, const ModelMaterial& material);
+
+// The global ambient times the material's ambient, plus its emissive colour.
+ColorF ModelAmbientTerm(const Material& colors);
+
+// A mesh's blend mode as the devices know it. Modes without a meaning for a mesh draw without blending; into a
+// shadow map nothing blends.
+BlendMode ModelMeshBlendMode(const ModelRecord& model, const ModelMesh& mesh, const ModelMaterial& material);
+bool IsPremultipliedBlend(BlendMode mode);
+// 0 to 255: the blend parameter, the mesh's or else its material's, times the mesh's opacity.
+int ModelMeshFactorAlpha(const ModelMesh& mesh, const ModelMaterial& material);
+
+// The graph that a texture of the Model shows: its user graph, its own image, the base's replacement, the base's.
+int ModelTextureGraph(const ModelRecord& model, int texture);
+
+// The outline's width in world units, widened so that it covers at least its smallest width on the screen.
+float ModelOutlineWidth(const ModelFrame& frame, const ModelMaterial& material);
+inline constexpr float kDefaultOutlinePixels = 1.125f;
+
+}  // namespace varur
