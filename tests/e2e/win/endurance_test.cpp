@@ -1,0 +1,270 @@
+// The real Engine.exe under random keys for a while on each way of drawing: resets, saves, loads, changes of map, of
+// window size and to and from full screen. Its memory, handles and window objects may not grow, and when it ends
+// the tracked allocator must report nothing left.
+//
+// KEST_ENDURANCE_SECONDS sets the length (a short run by default) and KEST_ENDURANCE_SEED the keys.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <psapi.h>
+#include <winternl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "e2e/gauges.h"
+#include "watched_sample.h"
+
+namespace test {
+namespace {
+
+using namespace kest;
+using namespace sample;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kSampleEvery = std::chrono::seconds(2);
+constexpr auto kLongRun = std::chrono::minutes(5);
+constexpr std::int64_t kMiB = 1 << 20;
+
+std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
+  const char* const text = std::getenv(name);
+  return text && *text ? std::strtoull(text, nullptr, 10) : otherwise;
+}
+
+// What the process holds, as Windows counts it.
+struct Holdings {
+  std::int64_t workingSet = 0, privateBytes = 0, handles = 0, threads = 0, gdiObjects = 0, userObjects = 0;
+};
+
+// The kernel's list of processes is the one place where Wine counts another process's handles.
+void CountHandlesAndThreads(DWORD processId, Holdings& held) {
+  std::vector<std::byte> list(1 << 20);
+  ULONG size = 0;
+  while (NtQuerySystemInformation(SystemProcessInformation, list.data(), static_cast<ULONG>(list.size()), &size) ==
+         static_cast<NTSTATUS>(0xC0000004L))  // The list is longer than the buffer.
+    list.resize(std::max<std::size_t>(size, 2 * list.size()));
+  for (std::size_t at = 0;;) {
+    const auto* const entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.data() + at);
+    if (reinterpret_cast<ULONG_PTR>(entry->UniqueProcessId) == processId) {
+      held.handles = entry->HandleCount;
+      held.threads = entry->NumberOfThreads;
+      return;
+    }
+    if (entry->NextEntryOffset == 0) return;
+    at += entry->NextEntryOffset;
+  }
+}
+
+Holdings Measure(HANDLE process, DWORD processId) {
+  Holdings held;
+  PROCESS_MEMORY_COUNTERS memory = {.cb = sizeof memory};
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) {
+    held.workingSet = static_cast<std::int64_t>(memory.WorkingSetSize);
+    held.privateBytes = static_cast<std::int64_t>(memory.PagefileUsage);
+  }
+  CountHandlesAndThreads(processId, held);
+  held.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
+  held.userObjects = GetGuiResources(process, GR_USEROBJECTS);
+  return held;
+}
+
+struct Tally {
+  int resets = 0, saves = 0, loads = 0, mapChanges = 0, windowSizes = 0, fullScreens = 0, actions = 0;
+};
+
+enum class Line { kSave, kLoad, kQuit };
+
+class RandomPlayer {
+  static constexpr int kTurn = 12;  // actions
+
+ public:
+  RandomPlayer(WatchedSample& game, std::uint64_t seed) : game_(game), random_(seed), last_(game.State()) {}
+
+  // Every so often a reset and each change of screen mode come in turn, so that even a short run has them all.
+  void Act() {
+    switch (++tally_.actions % kTurn) {
+      case kTurn / 4: return Press("F4", tally_.windowSizes);
+      // In test play F11 alone reloads the data.
+      case kTurn / 2: return Press("shift+F11", tally_.fullScreens);
+      case 0: return Reset();
+    }
+    const int roll = Roll(100);
+    if (roll < 30) return Decide();
+    if (roll < 45) return Tap(kButtonCancel);
+    Walk();
+  }
+
+  const Tally& Counts() const { return tally_; }
+
+ private:
+  int Roll(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
+
+  // Notes what changed since the last look.
+  SampleState Look() {
+    const SampleState now = game_.State();
+    tally_.mapChanges += now.map != last_.map && now.map != kTitleMap && last_.map != kTitleMap;
+    last_ = now;
+    return now;
+  }
+
+  // Down until the game has seen it, or a moment has passed: not every key shows in the state.
+  void Hold(std::string_view key, const std::function<bool()>& seen) {
+    const auto until = Clock::now() + std::chrono::milliseconds(150);
+    game_.HoldUntil(key, [&] { return seen() || Clock::now() > until; });
+  }
+
+  void Press(std::string_view key, int& count) {
+    ++count;
+    Hold(key, [] { return false; });
+    Look();
+  }
+
+  void Reset() {
+    ++tally_.resets;
+    Hold("F12", [&] { return Look().map == kTitleMap; });
+  }
+
+  void Tap(ButtonBit button) {
+    Hold(button == kButtonDecide ? "z" : "x", [&] { return Look().heldButtons == button; });
+    WaitUntil([&] { return Look().heldButtons == 0; }, std::chrono::seconds(2));
+  }
+
+  std::optional<Line> LineToDecide() {
+    const SampleState s = Look();
+    if ((s.mode != kAtTitle && s.mode != kInMenu) || s.choiceLine < 0 || s.choiceLine > 2) return std::nullopt;
+    return static_cast<Line>(s.choiceLine);
+  }
+
+  void Decide() {
+    const int mode = Look().mode;
+    switch (LineToDecide().value_or(Line::kSave)) {
+      case Line::kQuit: return Tap(kButtonCancel);  // The run is to stay in one program.
+      case Line::kLoad: tally_.loads += game_.Has("Save/SaveData00.sav"); break;
+      case Line::kSave: tally_.saves += mode == kInMenu; break;
+    }
+    Tap(kButtonDecide);
+  }
+
+  // Mostly on in the same direction, so that the player gets from one map to the other now and then.
+  void Walk() {
+    static constexpr const char* kKeys[] = {"Left", "Right", "Up", "Down"};
+    if (Roll(10) < 3) walkKey_ = kKeys[Roll(static_cast<int>(std::size(kKeys)))];
+    const auto until = Clock::now() + std::chrono::milliseconds(50 + Roll(1000));
+    game_.HoldUntil(walkKey_, [&] { return Clock::now() > until; });
+    Look();
+  }
+
+  WatchedSample& game_;
+  std::mt19937_64 random_;
+  SampleState last_;
+  const char* walkKey_ = "Left";
+  Tally tally_;
+};
+
+struct Way {
+  const char* name;
+  Renderer renderer;
+
+  friend void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
+};
+
+class Endurance : public testing::TestWithParam<Way> {};
+
+// The blocks that the tracked allocator still held when the program ended, as its log lists them: empty when there
+// were none. Each line of the log begins with a time stamp.
+std::string LeftInTheAllocator(const std::string& log) {
+  const std::size_t dump = log.rfind("Alloc memory dump");
+  if (dump == std::string::npos) return "the log has no report of the allocator";
+  std::istringstream report(log.substr(dump));
+  static const std::regex kStamp(R"(^\d+:)");
+  std::string left;
+  for (std::string line; std::getline(report, line);) {
+    line = std::regex_replace(line, kStamp, "");
+    std::erase_if(line, [](char c) { return c == '\r' || c == '\t'; });
+    if (!line.empty() && line != "Alloc memory dump" && line != "Total size:0(0.000kb)  Alloc num:0")
+      left += line + "\n";
+  }
+  return left;
+}
+
+TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
+  const auto length = std::chrono::seconds(Setting("KEST_ENDURANCE_SECONDS", 30));
+  const std::uint64_t seed = Setting("KEST_ENDURANCE_SEED", 21);
+
+  // Wine's Direct3D keeps pools of its own, and a screen of the game is more than a megabyte.
+  Gauge workingSet("working set bytes", 48 * kMiB), privateBytes("private bytes", 48 * kMiB), handles("handles", 40),
+      threads("threads", 4), gdiObjects("GDI objects", 40), userObjects("USER objects", 20);
+  WatchedSample game("Game", Packing::kFolder);
+  game.WriteSettings(GetParam().renderer);
+  std::filesystem::remove(game.Folder() / "state.txt");
+  game.Start(L"Test_Of_Main");  // Test play writes the log, and with it the allocator's last report.
+  game.Await([](const SampleState& s) { return s.map == kTitleMap && s.choiceLine == 0; });
+  ASSERT_EQ(game.RendererInUse(), GetParam().renderer);
+
+  DWORD processId = 0;
+  GetWindowThreadProcessId(static_cast<HWND>(game.Process().Window()), &processId);
+  const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  ASSERT_TRUE(process);
+  const auto sample = [&] {
+    const Holdings held = Measure(process, processId);
+    workingSet.Sample(held.workingSet);
+    privateBytes.Sample(held.privateBytes);
+    handles.Sample(held.handles);
+    threads.Sample(held.threads);
+    gdiObjects.Sample(held.gdiObjects);
+    userObjects.Sample(held.userObjects);
+  };
+
+  RandomPlayer player(game, seed);
+  const auto start = Clock::now();
+  auto nextSample = start;
+  while (Clock::now() - start < length && game.Process().Running()) {
+    if (Clock::now() >= nextSample) {
+      sample();
+      nextSample += kSampleEvery;
+    }
+    player.Act();
+  }
+  sample();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const Tally& t = player.Counts();
+  std::cout << GetParam().name << ", seed " << seed << ": " << seconds << " seconds, " << t.actions << " actions, "
+            << t.resets << " resets, " << t.saves << " saves, " << t.loads << " loads, " << t.mapChanges
+            << " changes of map, " << t.windowSizes << " window sizes, " << t.fullScreens
+            << " switches to and from full screen\n";
+  ASSERT_TRUE(game.Process().Running()) << game.ErrorLog();
+  EXPECT_GE(seconds, std::chrono::duration<double>(length).count());
+  EXPECT_GT(t.resets, 0);
+  EXPECT_GT(t.fullScreens, 0);
+  EXPECT_GT(t.windowSizes, 0);
+  // Only a long run is sure to have found its way through the menus and along the road.
+  if (length >= kLongRun) {
+    EXPECT_GT(t.saves, 0);
+    EXPECT_GT(t.loads, 0);
+    EXPECT_GT(t.mapChanges, 0);
+  }
+  EXPECT_EQ(game.ErrorLog(), "");
+
+  EXPECT_EQ(game.Close(), 0);
+  CloseHandle(process);
+  for (const Gauge* gauge : {&workingSet, &privateBytes, &handles, &threads, &gdiObjects, &userObjects}) {
+    std::cout << gauge->Describe() << "\n";
+    EXPECT_FALSE(gauge->Grew()) << gauge->Describe();
+  }
+  EXPECT_EQ(LeftInTheAllocator(game.Read("Log.txt")), "");
+}
+
+const Way kWays[] = {
+    {"Software", Renderer::kSoftware},
+    {"Direct3D11", Renderer::kDirect3D11},
+    {"Direct3D9", Renderer::kDirect3D9},
+};
+INSTANTIATE_TEST_SUITE_P(Sample, Endurance, testing::ValuesIn(kWays), testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace test
