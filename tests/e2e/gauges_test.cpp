@@ -5,17 +5,17 @@
 namespace test {
 namespace {
 
-TEST(Gauge, HoldsTheLastQuarterPeakAgainstTheFirst) {
+TEST(Gauge, HoldsTheLastQuarterFloorAgainstTheFirst) {
   struct Case {
     std::vector<std::int64_t> samples;
     std::int64_t growth;
   };
   const Case cases[] = {
       {{}, 0},
-      {{5, 9, 1}, 0},                          // too few for quarters
-      {{1, 2, 3, 4}, 3},                       // one sample a quarter
-      {{10, 50, 10, 10, 10, 10, 10, 49}, -1},  // the same states in both quarters
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 7},        // the last quarter takes the odd sample
+      {{5, 9, 1}, 0},                         // too few for quarters
+      {{1, 2, 3, 4}, 3},                      // one sample a quarter
+      {{10, 90, 10, 10, 10, 10, 90, 11}, 1},  // loads come and go in both quarters
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 6},       // the last quarter takes the odd sample
       {{9, 8, 7, 6, 5, 4, 3, 2}, -6},
   };
   for (const Case& c : cases) {

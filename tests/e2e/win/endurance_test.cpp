@@ -152,7 +152,8 @@ class RandomPlayer {
 
   // Mostly on in the same direction, so that the player gets from one map to the other now and then.
   void Walk() {
-    static constexpr const char* kKeys[] = {"Left", "Right", "Up", "Down"};
+    // Along the road more than across it: a map ends only where the road does.
+    static constexpr const char* kKeys[] = {"Left", "Left", "Left", "Right", "Right", "Right", "Up", "Down"};
     if (Roll(10) < 3) walkKey_ = kKeys[Roll(static_cast<int>(std::size(kKeys)))];
     const auto until = Clock::now() + std::chrono::milliseconds(50 + Roll(1000));
     game_.HoldUntil(walkKey_, [&] { return Clock::now() > until; });
