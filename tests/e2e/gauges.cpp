@@ -10,27 +10,38 @@ constexpr std::size_t kQuarters = 4;
 
 }  // namespace
 
-std::int64_t Gauge::QuarterFloor(std::size_t quarter) const {
+std::span<const std::int64_t> Gauge::Quarter(std::size_t quarter) const {
   const std::size_t begin = samples_.size() * quarter / kQuarters;
   const std::size_t end = samples_.size() * (quarter + 1) / kQuarters;
-  if (begin == end) return 0;
-  return *std::min_element(samples_.begin() + static_cast<std::ptrdiff_t>(begin),
-                           samples_.begin() + static_cast<std::ptrdiff_t>(end));
+  return std::span(samples_).subspan(begin, end - begin);
+}
+
+std::int64_t Gauge::QuarterFloor(std::size_t quarter) const {
+  const auto samples = Quarter(quarter);
+  return samples.empty() ? 0 : std::ranges::min(samples);
+}
+
+std::int64_t Gauge::QuarterPeak(std::size_t quarter) const {
+  const auto samples = Quarter(quarter);
+  return samples.empty() ? 0 : std::ranges::max(samples);
 }
 
 std::int64_t Gauge::FirstQuarterFloor() const { return QuarterFloor(0); }
 std::int64_t Gauge::LastQuarterFloor() const { return QuarterFloor(kQuarters - 1); }
+std::int64_t Gauge::FirstQuarterPeak() const { return QuarterPeak(0); }
+std::int64_t Gauge::LastQuarterPeak() const { return QuarterPeak(kQuarters - 1); }
 
 std::int64_t Gauge::Growth() const {
   if (samples_.size() < kQuarters) return 0;
-  return LastQuarterFloor() - FirstQuarterFloor();
+  return std::min(LastQuarterFloor() - FirstQuarterFloor(), LastQuarterPeak() - FirstQuarterPeak());
 }
 
 std::string Gauge::Describe() const {
   std::ostringstream out;
-  out << name_ << ": " << First() << " at the start, " << Last() << " at the end; floors " << FirstQuarterFloor()
-      << " in the first quarter and " << LastQuarterFloor() << " in the last, growth " << Growth() << " of "
-      << allowance_ << " allowed, " << samples_.size() << " samples";
+  out << name_ << ": " << First() << " at the start, " << Last() << " at the end; from " << FirstQuarterFloor()
+      << " to " << FirstQuarterPeak() << " in the first quarter and from " << LastQuarterFloor() << " to "
+      << LastQuarterPeak() << " in the last, growth " << Growth() << " of " << allowance_ << " allowed, "
+      << samples_.size() << " samples";
   return out.str();
 }
 

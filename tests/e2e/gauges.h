@@ -1,9 +1,10 @@
-// Figures of a long run that must not grow, such as memory and handles. Each is sampled now and then, and the lowest
-// value of the run's last quarter is held against the lowest of its first. Loads and screen changes come and go in
-// both, but what the program never gives back raises the floor.
+// Figures of a long run that must not grow, such as memory and handles. Each is sampled now and then, and the run's
+// last quarter is held against its first, by their lowest values and by their highest. Loads and screen changes come
+// and go in both quarters and move one of the two, but what the program never gives back raises both.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,20 @@ class Gauge {
   std::int64_t Last() const { return samples_.empty() ? 0 : samples_.back(); }
   std::int64_t FirstQuarterFloor() const;
   std::int64_t LastQuarterFloor() const;
-  // Zero until there are enough samples for four quarters.
+  std::int64_t FirstQuarterPeak() const;
+  std::int64_t LastQuarterPeak() const;
+  // The lesser rise of the two, floor or peak. Zero until there are enough samples for four quarters.
   std::int64_t Growth() const;
   bool Grew() const { return Growth() > allowance_; }
   std::size_t SampleCount() const { return samples_.size(); }
 
-  // One line: the first and last samples, the two floors and the allowance.
+  // One line: the first and last samples, the floors and peaks of both quarters, and the allowance.
   std::string Describe() const;
 
  private:
   std::int64_t QuarterFloor(std::size_t quarter) const;
+  std::int64_t QuarterPeak(std::size_t quarter) const;
+  std::span<const std::int64_t> Quarter(std::size_t quarter) const;
 
   std::string name_;
   std::int64_t allowance_;

@@ -5,7 +5,7 @@
 namespace test {
 namespace {
 
-TEST(Gauge, HoldsTheLastQuarterFloorAgainstTheFirst) {
+TEST(Gauge, TakesTheLesserRiseOfFloorAndPeakBetweenTheFirstAndLastQuarters) {
   struct Case {
     std::vector<std::int64_t> samples;
     std::int64_t growth;
@@ -14,8 +14,10 @@ TEST(Gauge, HoldsTheLastQuarterFloorAgainstTheFirst) {
       {{}, 0},
       {{5, 9, 1}, 0},                         // too few for quarters
       {{1, 2, 3, 4}, 3},                      // one sample a quarter
-      {{10, 90, 10, 10, 10, 10, 90, 11}, 1},  // loads come and go in both quarters
-      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 6},       // the last quarter takes the odd sample
+      {{10, 90, 10, 10, 10, 10, 90, 11}, 0},  // loads come and go in both quarters
+      {{10, 10, 50, 50, 50, 50, 80, 80}, 70},
+      {{10, 90, 50, 50, 50, 50, 80, 80}, -10},  // a higher floor, but a lower peak
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 6},         // the last quarter takes the odd sample
       {{9, 8, 7, 6, 5, 4, 3, 2}, -6},
   };
   for (const Case& c : cases) {

@@ -66,6 +66,8 @@ class RandomPlayer {
   }
 
   int Frames() const { return frames_; }
+  // Once each kind of action has come once, every map and screen mode has had its first load.
+  bool WarmedUp() const { return actions_ >= kTurn; }
   const Tally& Counts() const { return tally_; }
 
  private:
@@ -162,6 +164,7 @@ TEST(Endurance, HoldsNoMoreAfterResetsLoadsAndMapChanges) {
     played.Game().screen.SetFrameSkip(frameSkip);
     RandomPlayer player(played, seed);
     player.onSample = [&] {
+      if (!player.WarmedUp()) return;
       trackedBytes.Sample(static_cast<std::int64_t>(varur::GetTrackedAllocTotal()));
       trackedBlocks.Sample(static_cast<std::int64_t>(varur::GetTrackedAllocCount()));
       graphs.Sample(varur::GetGraphHandleCount());

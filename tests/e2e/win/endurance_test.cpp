@@ -100,6 +100,8 @@ class RandomPlayer {
   }
 
   const Tally& Counts() const { return tally_; }
+  // Once each kind of action has come once, every map and screen mode has had its first load.
+  bool WarmedUp() const { return tally_.actions >= kTurn; }
 
  private:
   int Roll(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
@@ -225,7 +227,7 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const auto start = Clock::now();
   auto nextSample = start;
   while (Clock::now() - start < length && game.Process().Running()) {
-    if (Clock::now() >= nextSample) {
+    if (player.WarmedUp() && Clock::now() >= nextSample) {
       sample();
       nextSample += kSampleEvery;
     }
