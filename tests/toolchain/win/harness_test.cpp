@@ -16,6 +16,15 @@ TEST(Harness, ReportsMessageBoxesInsteadOfHanging) {
   EXPECT_EQ(dialog.Text(), "caption\ntext");
 }
 
+// Every test program makes a watch and ends it, often just as the watch wakes. Once in hundreds of ends a stop token
+// left it waiting for ever.
+TEST(Harness, EndsADialogWatchAtOnce) {
+  for (int i = 0; i < 1000; ++i) {
+    const DialogWatch watch;
+    Sleep(2 + i % 4);  // So that it is waiting.
+  }
+}
+
 TEST(Harness, RunsHostCommands) {
   EXPECT_EQ(RunOnHost("echo $((6 * 7))"), "42\n");
   EXPECT_THROW(RunOnHost("exit 3"), std::runtime_error);

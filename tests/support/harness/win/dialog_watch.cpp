@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "support/harness/win/host.h"
 
@@ -54,17 +54,25 @@ void Answer(HWND dialog) {
   PostMessageW(dialog, WM_COMMAND, GetDlgItem(dialog, IDNO) ? IDNO : IDOK, 0);
 }
 
-void Watch(std::stop_token stop) {
-  std::mutex lock;
-  std::unique_lock guard(lock);
-  std::condition_variable_any pause;
-  while (!pause.wait_for(guard, stop, std::chrono::milliseconds(200), [&] { return stop.stop_requested(); }))
+constexpr DWORD kPauseMs = 200;
+
+void Watch(HANDLE stop) {
+  while (WaitForSingleObject(stop, kPauseMs) == WAIT_TIMEOUT)
     for (HWND dialog = nullptr; (dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr));) Answer(dialog);
 }
 
 }  // namespace
 
-DialogWatch::DialogWatch() : thread_(Watch) {}
+DialogWatch::DialogWatch() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  if (!stop_) throw std::runtime_error("cannot make the dialog watch's event");
+  thread_ = std::thread([stop = stop_] { Watch(stop); });
+}
+
+DialogWatch::~DialogWatch() {
+  SetEvent(stop_);
+  thread_.join();
+  CloseHandle(stop_);
+}
 
 ExpectDialog::ExpectDialog() {
   const std::scoped_lock guard(shared.lock);

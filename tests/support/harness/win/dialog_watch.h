@@ -11,9 +11,15 @@ namespace test {
 class DialogWatch {
  public:
   DialogWatch();
+  DialogWatch(const DialogWatch&) = delete;
+  DialogWatch& operator=(const DialogWatch&) = delete;
+  ~DialogWatch();
 
  private:
-  std::jthread thread_;
+  // A Windows event rather than a stop token: under MinGW a stop callback that ends as the thread wakes can leave the
+  // thread waiting for ever, and the program with it.
+  void* stop_;
+  std::thread thread_;
 };
 
 // While it lives, message boxes are closed and kept for the test instead of failing it.
