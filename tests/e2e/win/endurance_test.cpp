@@ -68,6 +68,7 @@ Holdings Measure(HANDLE process, DWORD processId) {
     held.privateBytes = static_cast<std::int64_t>(memory.PagefileUsage);
   }
   CountHandlesAndThreads(processId, held);
+  // Wine answers these with nothing but zeros; Windows counts them.
   held.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
   held.userObjects = GetGuiResources(process, GR_USEROBJECTS);
   return held;
