@@ -54,6 +54,8 @@ int LoadHandles(std::span<const int> handles, bool async, HandleLoad load) {
   return -1;
 }
 
+int QueueHandleWork(int handle, HandleLoad work) { return QueueLoad({handle}, std::move(work)) ? 0 : -1; }
+
 int IsHandleAsyncLoading(int handle) { return OnTable(&HandleTableBase::IsLoading, handle); }
 int WaitHandleAsyncLoad(int handle) { return OnTable(&HandleTableBase::WaitForLoad, handle); }
 int DeleteHandleWhenLoaded(int handle) { return OnTable(&HandleTableBase::DeleteWhenLoaded, handle); }

@@ -90,6 +90,10 @@ int SetHandleResetTarget(int handle, int* target);
 using HandleLoad = std::move_only_function<int()>;
 int LoadHandle(int handle, bool async, HandleLoad load);
 int LoadHandles(std::span<const int> handles, bool async, HandleLoad load);
+// Queues more work for a handle that is already usable, such as a read from an open file. Until it has run the handle
+// counts as loading; a failure of `work` deletes it as above. Returns -1 when the work could not be queued, and then
+// leaves the handle as it was.
+int QueueHandleWork(int handle, HandleLoad work);
 
 int IsHandleAsyncLoading(int handle);
 int WaitHandleAsyncLoad(int handle);

@@ -66,12 +66,11 @@ int ReadFromFileHandle(void* buffer, int byteCount, int handle) {
   const std::span destination(static_cast<std::byte*>(buffer), byteCount);
   if (!IsAsyncLoadEnabled()) return static_cast<int>(stream->Read(destination));
 
-  const int queued = LoadHandle(handle, true, [stream, destination] {
+  return QueueHandleWork(handle, [stream, destination] {
     stream->Read(destination);
     stream->FinishRead();
     return 0;
   });
-  return queued < 0 ? -1 : 0;
 }
 
 int DumpFileHandleInfo(int handle) {

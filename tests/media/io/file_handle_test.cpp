@@ -67,5 +67,21 @@ TEST_F(LoadingThreads, OpenAndReadFromTheFolderThatWasCurrent) {
   EXPECT_EQ(ReadFromFileHandle(read[0].data(), 1, missing), -1);
 }
 
+// The queue holds 32,768 loads. A read that finds it full fails, but the file stays open.
+TEST_F(LoadingThreads, AReadThatFindsTheQueueFullLeavesTheFileOpen) {
+  test::WriteText(u"台詞.txt", "xyz");
+  const int file = CreateFileReadHandle(u"台詞.txt", false, false);
+  int waiting = 0;
+  while (PostAsyncLoadData({.run = [] {}})) ++waiting;
+  ASSERT_EQ(waiting, 32'768);
+  char text[4] = {};
+  EXPECT_EQ(ReadFromFileHandle(text, 3, file), -1);
+
+  ASSERT_EQ(StartAsyncLoadThreads(2), 0);
+  EnableAsyncLoad(false);
+  EXPECT_EQ(ReadFromFileHandle(text, 3, file), 3);
+  EXPECT_STREQ(text, "xyz");
+}
+
 }  // namespace
 }  // namespace varur
