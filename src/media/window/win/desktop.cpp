@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include <dwmapi.h>
 #include <windowsx.h>
 
 #include "media/base/library_state.h"
 #include "media/base/win/wide.h"
 #include "media/window/win/hwnd.h"
+#include "media/window/win/optional_functions.h"
 #include "media/window/win/window_proc.h"
 
 namespace varur::desktop {
@@ -51,7 +51,8 @@ bool Open(const std::u16string& className, const std::u16string& title, WindowSt
   // Maximising is left to Show, so that the window has an ordinary rectangle to return to.
   window = CreateWindowExW(style.extendedBits, AsWide(className), AsWide(title), style.bits & ~WS_MAXIMIZE, outer.left,
                            outer.top, outer.Width(), outer.Height(), nullptr, nullptr, Instance(), nullptr);
-  if (window) RegisterTouchWindow(window, 0);
+  if (const auto registerTouch = GetOptionalWindowFunctions().registerTouchWindow; window && registerTouch)
+    registerTouch(window, 0);
   return window != nullptr;
 }
 
@@ -193,7 +194,8 @@ std::optional<Rect> TaskBar() {
 void RestoreDisplayMode() { ChangeDisplaySettingsW(nullptr, 0); }
 
 void SetCompositionEnabled(bool enabled) {
-  DwmEnableComposition(enabled ? DWM_EC_ENABLECOMPOSITION : DWM_EC_DISABLECOMPOSITION);
+  // The values of DWM_EC_ENABLECOMPOSITION and DWM_EC_DISABLECOMPOSITION.
+  if (const auto enable = GetOptionalWindowFunctions().enableComposition) enable(enabled ? 1 : 0);
 }
 
 bool IsScreenSaverEnabled() {

@@ -12,6 +12,7 @@
 #include "media/window/cursor.h"
 #include "media/window/desktop.h"
 #include "media/window/win/hwnd.h"
+#include "media/window/win/optional_functions.h"
 #include "media/window/window_events.h"
 
 namespace varur {
@@ -67,10 +68,13 @@ void Paint(WindowState& window, HWND hwnd) {
 
 // False when the records cannot be read. Otherwise their handle is closed here.
 bool ReportTouch(WindowState& window, const WindowMessage& message) {
+  const OptionalWindowFunctions& touch = GetOptionalWindowFunctions();
   const auto handle = reinterpret_cast<HTOUCHINPUT>(message.lParam);
   std::vector<TOUCHINPUT> records(LOWORD(message.wParam));
-  if (records.empty() || !GetTouchInputInfo(handle, records.size(), records.data(), sizeof(TOUCHINPUT))) return false;
-  CloseTouchInputHandle(handle);
+  if (records.empty() || !touch.getTouchInputInfo || !touch.closeTouchInputHandle ||
+      !touch.getTouchInputInfo(handle, records.size(), records.data(), sizeof(TOUCHINPUT)))
+    return false;
+  touch.closeTouchInputHandle(handle);
 
   std::vector<TouchPoint> points;
   for (const TOUCHINPUT& record : records) {
