@@ -54,7 +54,9 @@ int LoadHandles(std::span<const int> handles, bool async, HandleLoad load) {
   return -1;
 }
 
-int QueueHandleWork(int handle, HandleLoad work) { return QueueLoad({handle}, std::move(work)) ? 0 : -1; }
+int QueueHandleWork(std::span<const int> handles, HandleLoad work) {
+  return QueueLoad({handles.begin(), handles.end()}, std::move(work)) ? 0 : -1;
+}
 
 int IsHandleAsyncLoading(int handle) { return OnTable(&HandleTableBase::IsLoading, handle); }
 int WaitHandleAsyncLoad(int handle) { return OnTable(&HandleTableBase::WaitForLoad, handle); }

@@ -90,10 +90,10 @@ int SetHandleResetTarget(int handle, int* target);
 using HandleLoad = std::move_only_function<int()>;
 int LoadHandle(int handle, bool async, HandleLoad load);
 int LoadHandles(std::span<const int> handles, bool async, HandleLoad load);
-// Queues more work for a handle that is already usable, such as a read from an open file. Until it has run the handle
-// counts as loading; a failure of `work` deletes it as above. Returns -1 when the work could not be queued, and then
-// leaves the handle as it was.
-int QueueHandleWork(int handle, HandleLoad work);
+// Queues more work for handles that are already usable, such as a read from an open file or a refill of a graph.
+// Until it has run they count as loading; a failure of `work` deletes them as above. Returns -1 when the work could
+// not be queued, and then leaves the handles as they were.
+int QueueHandleWork(std::span<const int> handles, HandleLoad work);
 
 int IsHandleAsyncLoading(int handle);
 int WaitHandleAsyncLoad(int handle);

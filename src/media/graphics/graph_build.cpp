@@ -153,7 +153,7 @@ int RunRefill(std::span<const int> graphs, std::function<int()> refill) {
     refill();
     return 0;
   };
-  return LoadHandles(graphs, true, refillAndKeep) < 0 ? -1 : 0;
+  return QueueHandleWork(graphs, refillAndKeep);
 }
 
 void AdoptReloadSource(GraphRecord& graph, const std::shared_ptr<const GraphReloadSource>& source) {

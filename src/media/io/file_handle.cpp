@@ -66,7 +66,7 @@ int ReadFromFileHandle(void* buffer, int byteCount, int handle) {
   const std::span destination(static_cast<std::byte*>(buffer), byteCount);
   if (!IsAsyncLoadEnabled()) return static_cast<int>(stream->Read(destination));
 
-  return QueueHandleWork(handle, [stream, destination] {
+  return QueueHandleWork({&handle, 1}, [stream, destination] {
     stream->Read(destination);
     stream->FinishRead();
     return 0;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "media/base/async_load.h"
 #include "media/graphics/draw_graph.h"
@@ -141,6 +145,23 @@ TEST_F(Graphs, SurviveARefillThatFails) {
   EXPECT_EQ(RefillGraphFromImageFile(small, graph), 0);
   ASSERT_TRUE(IsGraphHandleValid(graph));
   EXPECT_EQ(DrawnPicture(part).At(0, 0), Pattern(5, 5));
+}
+
+// Loads that wait until they are let go keep the queue full.
+TEST_F(Graphs, SurviveARefillThatFindsTheLoadingQueueFull) {
+  const int graph = CreateBlankGraph({40, 20});
+  const auto letGo = std::make_shared<std::atomic<bool>>(false);
+  while (PostAsyncLoadData({.run = [letGo] {
+    while (!*letGo) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }})) {
+  }
+  EnableAsyncLoad(true);
+  EXPECT_EQ(RefillGraphFromMemImage({bytes_}, graph), -1);
+  *letGo = true;
+  ASSERT_TRUE(IsGraphHandleValid(graph));
+  EnableAsyncLoad(false);
+  EXPECT_EQ(RefillGraphFromMemImage({bytes_}, graph), 0);
+  EXPECT_EQ(DrawnPicture(graph).At(5, 5), Pattern(5, 5));
 }
 
 TEST_F(Graphs, WithAKeepFlagAreSparedByTheDeleteOfAll) {
