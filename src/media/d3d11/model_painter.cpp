@@ -36,7 +36,7 @@ struct ModelParams {
   Vector4F outline;
   ColorF outlineColor;
   std::array<int, 4> fogMode{};
-  std::array<int, 4> layers{};  // the second layer's blend plus 1, a specular map
+  std::array<int, 4> layers{};  // the second layer's blend plus 1, a specular map, a sphere map's blend
 };
 static_assert(sizeof(ModelParams) == 128);
 
@@ -295,8 +295,20 @@ class ModelPainter final : public ModelDevice {
         specularMap_ = true;
       }
     }
+    sphereMap_ = 0;
     if (!IsToon(kind)) return;
 
+    // A shaded toon material may reflect a sphere map, added or multiplied; other blends have none.
+    if (kind == MaterialKind::kToonShaded && (material.sphereMapBlend == 1 || material.sphereMapBlend == 2)) {
+      if (ID3D11ShaderResourceView* const sphere = GraphView(ModelSphereMapGraph(model, material))) {
+        const ModelTexture* const texture = textureOf(material.sphereMapTexture);
+        renderer.state.SetTexture(5, sphere);
+        renderer.state.SetSampler(5, {texture ? FilterOf(texture->filter) : D3D11_FILTER_MIN_MAG_MIP_LINEAR,
+                                      TextureAddress::kClamp, TextureAddress::kClamp, TextureAddress::kClamp,
+                                      anisotropy_});
+        sphereMap_ = material.sphereMapBlend;
+      }
+    }
     const auto gradation = [&](int index, bool shaded) {
       if (index >= 0) return GraphView(ModelTextureGraph(model, index));
       return GraphView(shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index));
@@ -317,7 +329,7 @@ class ModelPainter final : public ModelDevice {
           static_cast<int>(renderer.scene.EnabledLightType(slot));
     params.ambientTerm = ambientTerm_;
     params.fogMode[0] = FogModeNumber();
-    params.layers = {secondLayer_, specularMap_ ? 1 : 0};
+    params.layers = {secondLayer_, specularMap_ ? 1 : 0, sphereMap_};
     return params;
   }
 
@@ -498,6 +510,7 @@ class ModelPainter final : public ModelDevice {
   bool textured_ = false;
   int secondLayer_ = 0;
   bool specularMap_ = false;
+  int sphereMap_ = 0;  // its blend, 0 for none
   ColorF ambientTerm_;
 };
 

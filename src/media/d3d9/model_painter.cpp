@@ -149,7 +149,9 @@ class ModelPainter final : public ModelDevice {
     colors_ = colors;
     state.globalAmbient = material.globalAmbient;
     renderer.scene.SetMaterial(colors, material.globalAmbient);
-    renderer.scene.SetVertexColorSources(baseMesh.useVertexDiffuse, baseMesh.useVertexSpecular);
+    // A toon material's lighting is computed here and handed to the device in the vertices' colours.
+    const bool toon = IsToon(model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind);
+    renderer.scene.SetVertexColorSources(toon || baseMesh.useVertexDiffuse, toon || baseMesh.useVertexSpecular);
     state.materialChanged = true;
 
     cull_ = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
@@ -160,8 +162,9 @@ class ModelPainter final : public ModelDevice {
           AlphaThreshold{static_cast<Comparison>(material.alphaTestFunction), material.alphaTestReference};
     renderer.state.SetBlendInfo(blend);
     factor_ = static_cast<D3DCOLOR>(ModelMeshFactorAlpha(mesh, material)) << 24 | 0xFFFFFF;
-    const bool specular = baseMesh.useVertexSpecular || colors.specular.red > 1e-5f || colors.specular.green > 1e-5f ||
-                          colors.specular.blue > 1e-5f;
+    // The toon stages add the highlight themselves.
+    const bool specular = !toon && (baseMesh.useVertexSpecular || colors.specular.red > 1e-5f ||
+                                    colors.specular.green > 1e-5f || colors.specular.blue > 1e-5f);
     renderer.state.SetRenderState(D3DRS_SPECULARENABLE, specular);
     return true;
   }
@@ -188,14 +191,7 @@ class ModelPainter final : public ModelDevice {
                      .coordinateSet = meshSets >= 2 ? 1u : 0u});
       }
     }
-    if (IsToon(kind)) {
-      const int index = material.toonDiffuseTexture;
-      const int graph = index >= 0 ? ModelTextureGraph(model, index) : ModelDefaultToonGraph(index);
-      if (IDirect3DBaseTexture9* const gradation = GraphTexture(graph))
-        program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE},
-                     .texture = gradation,
-                     .coordinateSet = static_cast<DWORD>(meshSets)});
-    }
+    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, meshSets, program);
     if (factor_ >> 24 != 0xFF) program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
     program.factor = factor_;
     renderer.state.SetStageProgram(program);
@@ -206,6 +202,48 @@ class ModelPainter final : public ModelDevice {
         0, Sampler::For(Interpolation::kBilinear, {TextureAddress::kWrap, TextureAddress::kWrap}, anisotropy_));
     for (DWORD stage = 1; stage < program.Stages().size(); ++stage)
       renderer.state.SetSampler(stage, Sampler::For(Interpolation::kBilinear, {}, 1));
+  }
+
+  // A gradation: the material's texture, or for a negative index the default graph of that index.
+  static IDirect3DBaseTexture9* Gradation(const ModelRecord& model, int index) {
+    return GraphTexture(index >= 0 ? ModelTextureGraph(model, index) : ModelDefaultToonGraph(index));
+  }
+
+  // Toon materials, lit on the processor: the vertex colours hold the hue of the light, the two coordinate sets after
+  // the mesh's own hold the diffuse and specular brightness that the gradations turn into shades. A shaded toon
+  // material's second set holds the normal in view space instead, to read its sphere map by.
+  void AddToonStages(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind,
+                     int meshSets, StageProgram& program) {
+    const auto brightness = static_cast<DWORD>(meshSets);
+    const auto second = static_cast<DWORD>(meshSets + 1);
+    if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 &&
+        (material.sphereMapBlend == 1 || material.sphereMapBlend == 2)) {
+      if (IDirect3DBaseTexture9* const sphere = GraphTexture(ModelSphereMapGraph(model, material)))
+        program.Add(
+            {.color = {material.sphereMapBlend == 1 ? D3DTOP_ADD : D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT},
+             .texture = sphere,
+             .coordinateSet = second});
+    }
+    // The gradations multiply the hue by the diffuse shade and add the highlight's, whatever their blends, as the
+    // other device's programs do.
+    if (IDirect3DBaseTexture9* const shade = Gradation(model, material.toonDiffuseTexture))
+      program.Add(
+          {.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shade, .coordinateSet = brightness});
+    if (kind == MaterialKind::kToonShaded) {
+      program.Add({.color = {D3DTOP_ADD, D3DTA_SPECULAR, D3DTA_CURRENT}, .coordinateSet = brightness});
+      return;
+    }
+    IDirect3DBaseTexture9* const shine = Gradation(model, material.toonSpecularTexture);
+    if (!shine) return;
+    if (!renderer.device.HasMiscCap(D3DPMISCCAPS_TSSARGTEMP)) {
+      // Without a second register the gradation cannot be tinted by the highlight's hue.
+      program.Add({.color = {D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shine, .coordinateSet = second});
+      return;
+    }
+    // The shaded colour waits in the second register while the highlight is tinted, then the highlight is added.
+    program.MarkLastToTemp();
+    program.Add({.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_SPECULAR}, .texture = shine, .coordinateSet = second});
+    program.Add({.color = {D3DTOP_ADD, D3DTA_CURRENT, D3DTA_TEMP}, .alpha = {D3DTOP_SELECTARG1, D3DTA_TEMP}});
   }
 
   // The list's vertices in memory, skinned, shaped and toon-lit as the material needs.

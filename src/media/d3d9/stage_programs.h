@@ -37,6 +37,8 @@ class StageProgram {
   }
 
   void Add(const TextureStage& stage) { stages_.at(count_++) = stage; }
+  // The last stage's result goes to the second register, and the next stage's CURRENT is the one before it.
+  void MarkLastToTemp() { stages_.at(count_ - 1).resultToTemp = true; }
   std::span<const TextureStage> Stages() const { return {stages_.data(), count_}; }
 
   D3DCOLOR factor = 0xFFFFFFFF;  // what D3DTA_TFACTOR reads

@@ -5,6 +5,7 @@
 
 #include "media/graphics/camera.h"
 #include "media/graphics/shading_terms.h"
+#include "media/model/default_graphs.h"
 
 namespace varur {
 
@@ -59,6 +60,18 @@ int ModelTextureGraph(const ModelRecord& model, int index) {
   if (texture.userGraph) return texture.userGraphHandle;
   if (texture.ownImage) return texture.ownGraph;
   return base.replacement ? base.replacementGraph : base.graph;
+}
+
+int ModelSphereMapGraph(const ModelRecord& model, const ModelMaterial& material) {
+  const int index = material.sphereMapTexture;
+  if (index < 0 || static_cast<std::size_t>(index) >= model.textures.size()) return -1;
+  const ModelTexture& texture = model.textures[static_cast<std::size_t>(index)];
+  const ModelBaseTexture& base = model.base->textures[static_cast<std::size_t>(index)];
+  if (texture.userGraph) return texture.userGraphHandle;
+  if (texture.ownImage && !texture.sphereSkipsOwn) return texture.ownGraph;
+  if (base.replacement) return base.replacementGraph;
+  if (base.imageMissing) return ModelNoTextureGraph(material.sphereMapBlend == 2 ? 0 : 1);
+  return base.graph;
 }
 
 float ModelOutlineWidth(const ModelFrame& frame, const ModelMaterial& material) {

@@ -24,6 +24,9 @@ int ModelMeshFactorAlpha(const ModelMesh& mesh, const ModelMaterial& material);
 
 // The graph that a texture of the Model shows: its user graph, its own image, the base's replacement, the base's.
 int ModelTextureGraph(const ModelRecord& model, int texture);
+// The graph of a sphere map: as above, but the own image may be passed over, and a missing image shows white for a
+// multiplied sphere (blend 2) and black for any other. -1 when the material has none.
+int ModelSphereMapGraph(const ModelRecord& model, const ModelMaterial& material);
 
 // The outline's width in world units, widened so that it covers at least its smallest width on the screen.
 float ModelOutlineWidth(const ModelFrame& frame, const ModelMaterial& material);

@@ -38,7 +38,7 @@ cbuffer ModelParams : register(b4) {
   float4 outline;      // x: width in world units
   float4 outlineColor;
   int4 fogMode;  // 0 off, 1 exponential, 2 exponential squared, 3 linear
-  int4 layers;   // the second diffuse layer's blend plus 1 (0 none), a specular map
+  int4 layers;   // the second diffuse layer's blend plus 1 (0 none), a specular map, a sphere map (1 added, 2 multiplied)
 };
 
 struct Pixel {
@@ -49,6 +49,7 @@ struct Pixel {
   float2 toon : TEXCOORD1;  // the gradations' coordinates
   float fog : TEXCOORD2;    // the share of the colour that the fog leaves
   float2 uv1 : TEXCOORD3;
+  float2 sphere : TEXCOORD4;  // where the normal in view space meets the sphere map
 };
 
 #ifdef VERTEX_STAGE
@@ -190,6 +191,7 @@ Pixel ModelVertex(Vertex vertex) {
     pixel.diffuse = float4(saturate(diffuseSource.rgb * total + ambientTerm.rgb + ambient), diffuseSource.a);
     pixel.specular = float4(saturate(specularSource.rgb * highlight), 0);
     pixel.toon = float2(factor, 0);
+    pixel.sphere = float2(n.x * 0.5 + 0.5, 0.5 - n.y * 0.5);
   } else {
     pixel.diffuse = float4(saturate(ambientTerm.rgb + ambient + diffuseSource.rgb * litDiffuse), diffuseSource.a);
     pixel.specular = float4(saturate(specularSource.rgb * highlight), 0);
@@ -207,6 +209,8 @@ SamplerState specularSampler : register(s2);
 SamplerState secondSampler : register(s7);
 Texture2D toonDiffuse : register(t3);
 Texture2D toonSpecular : register(t4);
+Texture2D sphereMap : register(t5);
+SamplerState sphereSampler : register(s5);
 SamplerState diffuseSampler : register(s0);
 SamplerState toonDiffuseSampler : register(s3);
 SamplerState toonSpecularSampler : register(s4);
@@ -233,7 +237,12 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
     color = float4(texel.rgb * pixel.diffuse.rgb * shade + pixel.specular.rgb * shine, texel.a * pixel.diffuse.a);
   } else if (modes.y == 2) {
     float3 shade = toonDiffuse.Sample(toonDiffuseSampler, float2(pixel.toon.x, 0.5)).rgb;
-    color = float4(texel.rgb * pixel.diffuse.rgb * shade + pixel.specular.rgb, texel.a * pixel.diffuse.a);
+    float3 base = texel.rgb * pixel.diffuse.rgb;
+    if (layers.z != 0) {
+      float3 reflected = sphereMap.Sample(sphereSampler, pixel.sphere).rgb;
+      base = layers.z == 1 ? saturate(base + reflected) : base * reflected;
+    }
+    color = float4(base * shade + pixel.specular.rgb, texel.a * pixel.diffuse.a);
   } else {
     color = float4(texel.rgb * pixel.diffuse.rgb + pixel.specular.rgb, texel.a * pixel.diffuse.a);
   }

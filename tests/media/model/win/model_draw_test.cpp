@@ -194,6 +194,28 @@ TEST_P(ModelDrawing, ShadesToonMaterialsByTheirGradation) {
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x555555, "brightness 0.3");
 }
 
+TEST_P(ModelDrawing, AddsTheHighlightOfAToonMaterialThroughItsGradation) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+  ModelMaterial& material = model.materials[0];
+  material.toonDiffuseTexture = material.toonSpecularTexture = -1;  // the four steps: black, 0x55, 0xAA and white
+  material.specular = {0.25f, 0, 0, 1};
+  material.power = 1;
+  // Head on, the light gives full brightness and, seen from the eye, a highlight near 1 that the last step keeps
+  // whole: 127 from the diffuse colour, 63 more of red from the specular colour.
+  SetLight(camera_.towards * -1.0f);
+  LightRecord& light = *LookupLight(GetDefaultLight());
+  light.params.specular = {1, 1, 1, 1};
+  light.changed = true;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xBE7F7F, "lit with its highlight");
+  test::KeepDrawTarget(Name() + "model_toon_highlight");
+  // With no specular colour the highlight's shade adds nothing.
+  material.specular = {0, 0, 0, 1};
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "without one");
+}
+
 TEST_P(ModelDrawing, OutlinesToonMaterialsAtLeastTheirSmallestWidth) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ModelBaseRecord& base = *LookupModelBase(base_);
@@ -349,6 +371,36 @@ TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
 
 // Lit vertices are drawn by Direct3D 11's shaders alone.
 using LitVertexDrawing = ModelDrawing;
+
+TEST_P(ModelDrawing, AddsOrMultipliesTheSphereMapBeforeTheShade) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materials[0].kind = MaterialKind::kToonShaded;
+  const int sphere = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x402000, 0x402000, 0x402000, 0x402000));
+  const int grey = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x808080, 0x808080, 0x808080, 0x808080));
+  base.textures.resize(2);
+  base.textures[0].graph = sphere;
+  base.textures[1].graph = grey;
+  model.textures.resize(2);
+  ModelMaterial& material = model.materials[0];
+  material.toonDiffuseTexture = -1;  // the four steps
+  material.sphereMapTexture = 0;
+  material.sphereMapBlend = 1;
+  // Brightness 0.6 is the third step, two thirds. The diffuse colour, 127, gets the sphere's colour added first.
+  SetLight(camera_.towards * -0.6f + VectorF{0.8f, 0, 0});
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F6A55, "sphere added");
+  test::KeepDrawTarget(Name() + "model_sphere");
+  // Multiplied by grey: 127 x 128 / 255, then two thirds of it.
+  material.sphereMapTexture = 1;
+  material.sphereMapBlend = 2;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x2A2A2A, "sphere multiplied");
+  // Without its image, a multiplied sphere changes nothing.
+  base.textures[1].imageMissing = true;
+  base.textures[1].graph = -1;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x555555, "image missing");
+}
 
 TEST_P(LitVertexDrawing, LightsLitVertices) {
   SetUseLightingFlag(true);
