@@ -176,7 +176,9 @@ class ModelPainter final : public ModelDevice {
                                    state.samplers[0].w, state.maxAnisotropy});
 
     ModelParams params;
-    params.modes = {renderer->scene.IsLightingEnabled() ? 1 : 0, 0, 0, view ? 1 : 0};
+    // Up to three lights light the vertices; more light each pixel.
+    const int lighting = !renderer->scene.IsLightingEnabled() ? 0 : GetDeviceLights().size() > 3 ? 2 : 1;
+    params.modes = {lighting, 0, 0, view ? 1 : 0};
     for (int slot = 0; slot < kLightSlots; ++slot)
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer->scene.EnabledLightType(slot));
@@ -303,9 +305,9 @@ class ModelPainter final : public ModelDevice {
       if (ID3D11ShaderResourceView* const sphere = GraphView(ModelSphereMapGraph(model, material))) {
         const ModelTexture* const texture = textureOf(material.sphereMapTexture);
         renderer.state.SetTexture(5, sphere);
-        renderer.state.SetSampler(5, {texture ? FilterOf(texture->filter) : D3D11_FILTER_MIN_MAG_MIP_LINEAR,
-                                      TextureAddress::kClamp, TextureAddress::kClamp, TextureAddress::kClamp,
-                                      anisotropy_});
+        renderer.state.SetSampler(
+            5, {texture ? FilterOf(texture->filter) : D3D11_FILTER_MIN_MAG_MIP_LINEAR, TextureAddress::kClamp,
+                TextureAddress::kClamp, TextureAddress::kClamp, anisotropy_});
         sphereMap_ = material.sphereMapBlend;
       }
     }

@@ -33,7 +33,8 @@ cbuffer Common : register(b0) {
 // Written by the model painter for each draw.
 cbuffer ModelParams : register(b4) {
   int4 lightTypes[2];  // of slots 0-5; 0 where the light is off
-  int4 modes;          // lighting on, material kind (0 plain, 1 toon, 2 shaded toon), outline pass, textured
+  int4 modes;          // lighting (0 off, 1 per vertex, 2 per pixel), material kind (0 plain, 1 toon, 2 shaded toon),
+                       // outline pass, textured
   float4 ambientTerm;  // global ambient times the material's ambient, plus emissive
   float4 outline;      // x: width in world units
   float4 outlineColor;
@@ -50,7 +51,56 @@ struct Pixel {
   float fog : TEXCOORD2;    // the share of the colour that the fog leaves
   float2 uv1 : TEXCOORD3;
   float2 sphere : TEXCOORD4;  // where the normal in view space meets the sphere map
+  float3 viewPosition : TEXCOORD5;  // for lighting by the pixel
+  float3 viewNormal : TEXCOORD6;
 };
+
+// What the lights give a point of a surface, before the material's colours.
+struct Lighting {
+  float3 diffuse;  // each light's diffuse colour by its angle
+  float3 total;    // with the lights' ambient, or for a shaded toon material the lights' colours whole
+  float3 ambient;
+  float3 highlight;
+  float factor;  // the angles summed, for a shaded toon material's gradation
+};
+
+Lighting LightAt(float3 viewPosition, float3 n, int kind) {
+  Lighting sum = (Lighting)0;
+  float3 eye = normalize(-viewPosition);
+  int types[6] = {lightTypes[0].x, lightTypes[0].y, lightTypes[0].z, lightTypes[0].w, lightTypes[1].x, lightTypes[1].y};
+  [unroll] for (int i = 0; i < 6; ++i) {
+    int type = types[i];
+    Light light = lights[i];
+    float3 toLight = -light.direction.xyz;
+    float strength = type == 0 ? 0 : 1;  // attenuation and spot together
+    if (type == 1 || type == 2) {
+      float3 offset = light.position.xyz - viewPosition;
+      float distanceSquared = dot(offset, offset);
+      float distance = sqrt(distanceSquared);
+      toLight = offset / max(distance, 1e-11);
+      strength = distanceSquared > light.position.w
+                     ? 0
+                     : 1 / (light.attenuation.x + light.attenuation.y * distance + light.attenuation.z * distanceSquared);
+      float rho = dot(-toLight, light.direction.xyz);
+      float spot = saturate((rho - light.diffuse.w) * light.specular.w);
+      if (type == 2) strength *= spot > 0 ? pow(spot, max(light.direction.w, 1e-11)) : 0;
+    }
+    float lit = max(0, dot(n, toLight));
+    sum.diffuse += light.diffuse.rgb * lit * strength;
+    sum.ambient += light.ambient.rgb * strength;
+    sum.total += kind == 2 ? light.diffuse.rgb * (type == 0 ? 0 : 1) : (light.diffuse.rgb * lit + light.ambient.rgb) * strength;
+    sum.factor += lit * strength;
+    float turned = max(0, dot(n, normalize(eye + toLight)));
+    sum.highlight += light.specular.rgb * pow(turned, powerAndGlobalAmbient.x) * strength;
+  }
+  return sum;
+}
+
+// A plain material's colours under the lights.
+void LightPlain(inout Pixel pixel, Lighting sum, float4 diffuseSource, float4 specularSource) {
+  pixel.diffuse = float4(saturate(ambientTerm.rgb + sum.ambient + diffuseSource.rgb * sum.diffuse), diffuseSource.a);
+  pixel.specular = float4(saturate(specularSource.rgb * sum.highlight), 0);
+}
 
 #ifdef VERTEX_STAGE
 
@@ -151,35 +201,18 @@ Pixel ModelVertex(Vertex vertex) {
     return pixel;
   }
 
-  float3 litDiffuse = 0, total = 0, ambient = 0, highlight = 0;
-  float factor = 0;
-  float3 eye = normalize(-viewPosition.xyz);
-  int types[6] = {lightTypes[0].x, lightTypes[0].y, lightTypes[0].z, lightTypes[0].w, lightTypes[1].x, lightTypes[1].y};
-  [unroll] for (int i = 0; i < 6; ++i) {
-    int type = types[i];
-    Light light = lights[i];
-    float3 toLight = -light.direction.xyz;
-    float strength = type == 0 ? 0 : 1;  // attenuation and spot together
-    if (type == 1 || type == 2) {
-      float3 offset = light.position.xyz - viewPosition.xyz;
-      float distanceSquared = dot(offset, offset);
-      float distance = sqrt(distanceSquared);
-      toLight = offset / max(distance, 1e-11);
-      strength = distanceSquared > light.position.w
-                     ? 0
-                     : 1 / (light.attenuation.x + light.attenuation.y * distance + light.attenuation.z * distanceSquared);
-      float rho = dot(-toLight, light.direction.xyz);
-      float spot = saturate((rho - light.diffuse.w) * light.specular.w);
-      if (type == 2) strength *= spot > 0 ? pow(spot, max(light.direction.w, 1e-11)) : 0;
-    }
-    float lit = max(0, dot(n, toLight));
-    litDiffuse += light.diffuse.rgb * lit * strength;
-    ambient += light.ambient.rgb * strength;
-    total += modes.y == 2 ? light.diffuse.rgb * (type == 0 ? 0 : 1) : (light.diffuse.rgb * lit + light.ambient.rgb) * strength;
-    factor += lit * strength;
-    float turned = max(0, dot(n, normalize(eye + toLight)));
-    highlight += light.specular.rgb * pow(turned, powerAndGlobalAmbient.x) * strength;
+  if (modes.x == 2) {
+    // Lit by the pixel: it gets the colours to light and where it lies.
+    pixel.diffuse = diffuseSource;
+    pixel.specular = vertexFlags.z != 0 ? specularSource : 0;
+    pixel.viewPosition = viewPosition.xyz;
+    pixel.viewNormal = n;
+    return pixel;
   }
+
+  Lighting sum = LightAt(viewPosition.xyz, n, modes.y);
+  float3 litDiffuse = sum.diffuse, total = sum.total, ambient = sum.ambient, highlight = sum.highlight;
+  float factor = sum.factor;
   if (vertexFlags.z == 0) highlight = 0;
 
   if (modes.y == 1) {
@@ -193,8 +226,8 @@ Pixel ModelVertex(Vertex vertex) {
     pixel.toon = float2(factor, 0);
     pixel.sphere = float2(n.x * 0.5 + 0.5, 0.5 - n.y * 0.5);
   } else {
-    pixel.diffuse = float4(saturate(ambientTerm.rgb + ambient + diffuseSource.rgb * litDiffuse), diffuseSource.a);
-    pixel.specular = float4(saturate(specularSource.rgb * highlight), 0);
+    sum.highlight = highlight;
+    LightPlain(pixel, sum, diffuseSource, specularSource);
   }
   return pixel;
 #endif
@@ -225,6 +258,8 @@ float4 AddLayer(float4 texel, float4 layer, int blend) {
 }
 
 float4 ModelPixel(Pixel pixel) : SV_Target {
+  if (modes.x == 2) LightPlain(pixel, LightAt(pixel.viewPosition, normalize(pixel.viewNormal), 0), pixel.diffuse,
+                              pixel.specular);
   float4 texel = modes.w != 0 ? diffuseTexture.Sample(diffuseSampler, pixel.uv) : float4(1, 1, 1, 1);
   if (layers.x != 0) texel = AddLayer(texel, secondLayer.Sample(secondSampler, pixel.uv1), layers.x);
   if (layers.y != 0) pixel.specular.rgb *= specularMap.Sample(specularSampler, pixel.uv).rgb;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "media/d3d11/model_painter.h"
 #include "media/graphics/camera.h"
@@ -422,6 +423,49 @@ TEST_P(LitVertexDrawing, LightsLitVertices) {
   ClearDrawTarget();
   d3d11::DrawLitVertices(triangle, -1);
   ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x808080, "unlit");
+}
+
+TEST_P(LitVertexDrawing, LightsEachPixelUnderMoreThanThreeLights) {
+  SetUseLightingFlag(true);
+  // A point light 10 units in front of the middle of a large triangle, which its corners see at a third of the
+  // angle or less. Three dark directional lights make four in all.
+  const VectorF n = camera_.towards;
+  const VectorF c = centre_;
+  LightRecord& sun = *LookupLight(GetDefaultLight());
+  sun.params.diffuse = sun.params.ambient = {0, 0, 0, 0};
+  std::vector<int> made;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(CreateDirectionalLight(n * -1.0f));
+    LightRecord& light = *LookupLight(made.back());
+    light.params.diffuse = light.params.specular = light.params.ambient = {0, 0, 0, 0};
+    if (i < 2) continue;
+    light.params.type = LightType::kPoint;
+    light.params.diffuse = {1, 1, 1, 1};
+    light.params.position = c + n * 10.0f;
+    light.params.attenuation = {1, 0, 0};
+  }
+  GetDrawState().lightsChanged = true;
+  const std::array<d3d11::LitVertex, 3> triangle{{{c + VectorF{-20, -20, 0}, n, 0xFF808080},
+                                                  {c + VectorF{20, -20, 0}, n, 0xFF808080},
+                                                  {c + VectorF{0, 20, 0}, n, 0xFF808080}}};
+  const Point centre = At({0, 0, 0});
+  const Point low = At({0, -15, 0});
+  ClearDrawTarget();
+  ASSERT_EQ(d3d11::DrawLitVertices(triangle, -1), 0);
+  test::Picture picture = test::ReadDrawTarget();
+  test::KeepDrawTarget(Name() + "lit_vertices_per_pixel");
+  // Straight under the light the full colour; 15 units down, 10 / sqrt(10^2 + 15^2) of it, 0x80 x 0.5547 = 71.
+  ExpectNear(picture.At(centre.x, centre.y), 0x808080, "under the light");
+  ExpectNear(picture.At(low.x, low.y), 0x474747, "15 units away");
+
+  // With three lights the vertices are lit and the middle gets what the corners got, at most 0x80 x 0.4472 = 57.
+  DeleteLight(made[0]);
+  GetDrawState().lightsChanged = true;
+  ClearDrawTarget();
+  ASSERT_EQ(d3d11::DrawLitVertices(triangle, -1), 0);
+  picture = test::ReadDrawTarget();
+  EXPECT_LE(picture.At(centre.x, centre.y) & 0xFF, 58u) << "lit by the vertices";
+  for (std::size_t i = 1; i < made.size(); ++i) DeleteLight(made[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Direct3D11, LitVertexDrawing, testing::Values(GraphicsApi::kDirect3D11));
