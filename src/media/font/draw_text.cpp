@@ -52,8 +52,8 @@ int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextSt
       hardware, [&] { return TextArea(layout, placement); },
       [&](Painter&) {
         if (!hardware) DrawTextSoftware(layout, placement, colors);
-        if (hardware || font->HasImageGlyphs()) DrawGraphGlyphs(layout, placement, colors);
-        return 0;
+        if (!hardware && !font->HasImageGlyphs()) return 0;
+        return DrawGraphGlyphs(layout, placement, colors) ? 0 : -1;
       });
 }
 

@@ -3,6 +3,7 @@
 #include "media/base/log.h"
 #include "media/font/default_font.h"
 #include "media/font/font_state.h"
+#include "media/font/text_sheet.h"
 #include "media/graphics/system.h"
 #include "media/window/message_pump.h"
 
@@ -36,6 +37,7 @@ void EndFontSystem() {
   ResetAllFontsCore(DefaultFont::kLeaveOut);
   fonts.reset();
   ForgetDefaultFont();
+  TextSheet::Release();
 }
 
 void RestoreAllFonts() {

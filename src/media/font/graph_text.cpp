@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "media/base/scope_exit.h"
+#include "media/font/software_text.h"
+#include "media/font/text_sheet.h"
 #include "media/graphics/graph_frame.h"
 
 namespace varur {
@@ -14,11 +16,7 @@ using Layer = TextureCells::Layer;
 // A glyph's rectangle from the pen, in the font's pixels.
 Rect GlyphBox(const Glyph& glyph) { return Rect::At(glyph.offset, glyph.size); }
 
-// Off the pixel grid a cell is drawn with its border, so that its outermost pixels fade out as the others do.
-Rect WithBorder(const Rect& rect) {
-  constexpr int kBorder = TextureCells::kBorder;
-  return {rect.left - kBorder, rect.top - kBorder, rect.right + kBorder, rect.bottom + kBorder};
-}
+Rect Grown(const Rect& rect, int by) { return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by}; }
 
 void SetBright(const Rgba& color) { SetBrightnessColor(color.red, color.green, color.blue); }
 
@@ -84,27 +82,68 @@ void DrawImageGlyph(const GlyphMapping& mapping, const Glyph& glyph, LineVector 
   }
 }
 
-void DrawCell(const GlyphMapping& mapping, const TextureCells& cells, Layer layer, const Glyph& glyph, LineVector pen) {
-  const Rect source = cells.Source(glyph);
+// Pixels of a texture to draw: `source` of `graph`, which lies at `texture` in the coordinates of the whole texture of
+// `quadGraph`. Off the pixel grid they are drawn with `border` more all round, so that their outermost pixels fade out
+// as the others do.
+struct Texels {
+  int graph = kNoHandle;
+  Rect source;
+  int border = 0;
+  int quadGraph = kNoHandle;
+  RectF texture;
+};
+
+// `box` is where the source goes, in the text's pixels from the pen.
+void DrawTexels(const GlyphMapping& mapping, const Rect& box, LineVector pen, const Texels& texels) {
   if (!mapping.IsUpright()) {
-    const Quad to = mapping.MapToQuad(WithBorder(GlyphBox(glyph)), pen);
-    const RectF from = cells.TextureCoordinates(WithBorder(source), layer);
+    const Quad to = mapping.MapToQuad(Grown(box, texels.border), pen);
+    const RectF& from = texels.texture;
     const std::array<QuadVertex, 4> vertices{{{to.topLeft.x, to.topLeft.y, from.left, from.top},
                                               {to.topRight.x, to.topRight.y, from.right, from.top},
                                               {to.bottomLeft.x, to.bottomLeft.y, from.left, from.bottom},
                                               {to.bottomRight.x, to.bottomRight.y, from.right, from.bottom}}};
-    DrawGraphQuadBatch(vertices, cells.Graph(Layer::kBody), true);
+    DrawGraphQuadBatch(vertices, texels.quadGraph, true);
   } else if (mapping.IsScaled()) {
-    DrawGraphSourceRectStretchedF(mapping.MapToRect(WithBorder(GlyphBox(glyph)), pen), WithBorder(source),
-                                  cells.Graph(layer), true);
+    DrawGraphSourceRectStretchedF(mapping.MapToRect(Grown(box, texels.border), pen),
+                                  Grown(texels.source, texels.border), texels.graph, true);
   } else {
-    DrawGraphSourceRect(Truncate(mapping.Map(glyph.offset, pen)), source, cells.Graph(layer), true);
+    DrawGraphSourceRect(Truncate(mapping.Map(box.Origin(), pen)), texels.source, texels.graph, true);
   }
+}
+
+// The rotated layout reaches the edges through the body's texture.
+void DrawCell(const GlyphMapping& mapping, const TextureCells& cells, Layer layer, const Glyph& glyph, LineVector pen) {
+  constexpr int kBorder = TextureCells::kBorder;
+  const Rect source = cells.Source(glyph);
+  DrawTexels(mapping, GlyphBox(glyph), pen,
+             {cells.Graph(layer), source, kBorder, cells.Graph(Layer::kBody),
+              cells.TextureCoordinates(Grown(source, kBorder), layer)});
+}
+
+// The glyphs of a memory cache go through the text sheet as one block, a piece at a time. Their colours are in the
+// pixels. False when there is no sheet.
+bool DrawMemoryCells(const GlyphMapping& mapping, const TextLayout& layout, const TextColors& colors) {
+  // With the sheet's clear border, which filtering draws in, and across which it reads between pieces.
+  const Rect block = Grown(MemoryTextInkBox(layout), TextSheet::kBorder);
+  if (block.Empty()) return true;
+  TextSheet* const sheet = TextSheet::Get();
+  if (!sheet) return false;
+
+  SetBright({255, 255, 255});
+  const int room = sheet->Room();
+  for (int top = block.top; top < block.bottom; top += room) {
+    for (int left = block.left; left < block.right; left += room) {
+      const Rect piece = Intersect({left, top, left + room, top + room}, block);
+      const Rect source = sheet->Write(layout, colors, piece);
+      DrawTexels(mapping, piece, {}, {sheet->Graph(), source, 0, sheet->Graph(), sheet->TextureCoordinates(source)});
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
-void DrawGraphGlyphs(const TextLayout& layout, const TextPlacement& placement, const TextColors& colors) {
+bool DrawGraphGlyphs(const TextLayout& layout, const TextPlacement& placement, const TextColors& colors) {
   DrawState& state = GetDrawState();
   const ScopeExit restore(
       [&, bright = GetBrightnessColor(), graph = state.blendGraph, params = state.blendGraphParams] {
@@ -117,7 +156,9 @@ void DrawGraphGlyphs(const TextLayout& layout, const TextPlacement& placement, c
 
   const Typeface& face = layout.Font().Face();
   const TextureCells* const cells = layout.Font().Cache().Texture();
-  const GlyphMapping mapping(placement, face.metrics, cells != nullptr);
+  const bool onDevice = state.backend != nullptr;
+  const GlyphMapping mapping(placement, face.metrics, onDevice);
+  const bool drawn = cells || !onDevice || DrawMemoryCells(mapping, layout, colors);
   SetBright(colors.text);
   layout.Walk(placement.Rates(), [&](const Glyph& glyph, LineVector pen) {
     if (glyph.IsImage()) return DrawImageGlyph(mapping, glyph, pen);
@@ -129,6 +170,7 @@ void DrawGraphGlyphs(const TextLayout& layout, const TextPlacement& placement, c
     }
     DrawCell(mapping, *cells, Layer::kBody, glyph, pen);
   });
+  return drawn;
 }
 
 }  // namespace varur

@@ -32,9 +32,13 @@ std::uint32_t MixColors(const InkColors& colors, int share) {
   return mixed;
 }
 
-std::uint32_t AntialiasedPixel(const InkColors& colors, bool withEdge, int body, int edge) {
+std::uint32_t WithAlpha(const InkColors& colors, std::uint32_t color, int alpha) {
   const int alphaShift = colors.format == MemImgFormat::kXrgb8888 ? 24 : 16;
-  const auto pixel = [&](std::uint32_t color, int alpha) { return color | std::uint32_t(alpha) << alphaShift; };
+  return color | std::uint32_t(alpha) << alphaShift;
+}
+
+std::uint32_t AntialiasedPixel(const InkColors& colors, bool withEdge, int body, int edge) {
+  const auto pixel = [&](std::uint32_t color, int alpha) { return WithAlpha(colors, color, alpha); };
   if (!withEdge) return pixel(colors.text, 16 * body);
   if (body == 0) return pixel(colors.edge, 16 * edge);
   if (body == kFullLevel) return pixel(colors.text, 255);
@@ -83,9 +87,10 @@ const InkTable& MemoryCells::Ink(const InkColors& colors) {
   inkColors_ = colors;
   if (!IsAntialiased(design_.type)) {
     ink_[0] = 0;
-    while (ink_[0] == colors.text || ink_[0] == colors.edge) ++ink_[0];
-    ink_[kBodyMark] = colors.text;
-    ink_[kEdgeMark] = colors.edge;
+    while (!colors.alpha && (ink_[0] == colors.text || ink_[0] == colors.edge)) ++ink_[0];
+    const int covered = colors.alpha ? 255 : 0;
+    ink_[kBodyMark] = WithAlpha(colors, colors.text, covered);
+    ink_[kEdgeMark] = WithAlpha(colors, colors.edge, covered);
     return ink_;
   }
   const bool withEdge = HasEdge(design_.type);

@@ -17,12 +17,14 @@ struct InkColors {
   MemImgFormat format = MemImgFormat::kXrgb8888;
   std::uint32_t text = 0;
   std::uint32_t edge = 0;
+  // For a target that keeps alpha: what a glyph leaves uncovered is clear, and what it covers opaque.
+  bool alpha = false;
 
   friend constexpr bool operator==(const InkColors&, const InkColors&) = default;
 };
 
 // For each byte of a cell, the pixel to store. An antialiased font's are pixels with alpha. That for 0 is like no
-// other.
+// other, or clear for a target with alpha.
 using InkTable = std::array<std::uint32_t, 256>;
 
 class MemoryCells final : public GlyphCells {

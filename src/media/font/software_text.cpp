@@ -53,6 +53,61 @@ void WriteCell(MemImg& target, const Rect& to, CellWalk from, const InkTable& in
   WriteCell<std::uint32_t, kGround>(target, to, from, ink);
 }
 
+// How the boxes of a text's glyphs are laid out.
+struct CellFrame {
+  bool turned = false;  // a quarter clockwise, for vertical text
+  Point origin;         // of the pen's start
+};
+
+// Calls `visit(const Glyph&, const Rect& box)` for each glyph that is in a cell.
+void ForEachCell(const TextLayout& layout, CellFrame frame, auto visit) {
+  const int height = layout.Font().Face().metrics.height;
+  layout.Walk({1, 1}, [&](const Glyph& glyph, LineVector pen) {
+    if (glyph.IsImage() || std::max(std::abs(pen.along), std::abs(pen.across)) > kMaxPen) return;
+    const Rect box = Rect::At(glyph.offset + Point{int(pen.along), int(pen.across)}, glyph.size);
+    const Rect turned{height - box.bottom, box.left, height - box.top, box.right};
+    visit(glyph, Shifted(frame.turned ? turned : box, frame.origin));
+  });
+}
+
+// `start` is a pixel of the glyph's box.
+CellWalk WalkFrom(const MemoryCells& cells, const Glyph& glyph, Point start, bool turned) {
+  const std::uint8_t* const pixels = cells.Pixels(glyph.cell);
+  const std::ptrdiff_t pitch = cells.Room();
+  if (!turned) return {pixels + start.y * pitch + start.x, 1, pitch};
+  return {pixels + (glyph.size.height - 1 - start.x) * pitch + start.y, -pitch, 1};
+}
+
+// Writes what falls within `clip` of the image, with the frame's origin at `at`.
+void WriteCells(const TextLayout& layout, CellFrame frame, const InkTable& ink, MemImg& image, const Rect& clip,
+                Point at, Ground ground) {
+  const MemoryCells& cells = *layout.Font().Cache().Memory();
+  const Rect bounds = Intersect(clip, image.Bounds());
+  Rect inUse = ground == Ground::kInUse ? bounds : Rect{};
+  ForEachCell(layout, frame, [&](const Glyph& glyph, const Rect& box) {
+    const Rect to = Intersect(Shifted(box, at), bounds);
+    if (to.Empty()) return;
+    const CellWalk from = WalkFrom(cells, glyph, to.Origin() - at - box.Origin(), frame.turned);
+    if (Intersect(to, inUse).Empty()) {
+      WriteCell<Ground::kClear>(image, to, from, ink);
+    } else {
+      WriteCell<Ground::kInUse>(image, to, from, ink);
+    }
+    inUse = Union(inUse, to);
+  });
+}
+
+Rect InkBox(const TextLayout& layout, CellFrame frame) {
+  Rect ink;
+  ForEachCell(layout, frame, [&](const Glyph&, const Rect& box) { ink = Union(ink, box); });
+  return ink;
+}
+
+// In the screen's format, as the colour codes are.
+std::uint32_t PixelOf(const MemImg& image, const Rgba& color) {
+  return MakeScreenColorCode(color.red, color.green, color.blue) & image.Format().ColorMask();
+}
+
 // Its boxes are measured from the text's position, unscaled.
 class SoftwareText {
  public:
@@ -60,9 +115,11 @@ class SoftwareText {
       : layout_(layout),
         placement_(placement),
         face_(layout.Font().Face()),
-        cells_(*layout.Font().Cache().Memory()),
+        frame_{placement.IsVertical(),
+               Truncate(TextPlacement{.direction = placement.direction}.Origin(layout.Font().Face().metrics))},
         target_(*GetDrawState().softwareTarget),
-        ink_(cells_.Ink({target_.Layout().format, PixelOf(colors.text), PixelOf(colors.edge)})) {}
+        ink_(layout.Font().Cache().Memory()->Ink(
+            {target_.Layout().format, PixelOf(target_, colors.text), PixelOf(target_, colors.edge)})) {}
 
   void DrawDirectly() { Write(target_, GetDrawState().clip, Truncate(placement_.at), Ground::kInUse); }
 
@@ -120,10 +177,6 @@ class SoftwareText {
   }
 
  private:
-  std::uint32_t PixelOf(const Rgba& color) const {
-    return MakeScreenColorCode(color.red, color.green, color.blue) & target_.Format().ColorMask();
-  }
-
   // The colours have had their share of the bright colour.
   static MemImgDrawState Settings() {
     MemImgDrawState settings = GetDrawState().software;
@@ -141,24 +194,8 @@ class SoftwareText {
     return IsAntialiased(face_.style.type) ? images.fontWorkWithAlpha : images.fontWork;
   }
 
-  // Calls `visit(const Glyph&, const Rect& box)` for each glyph that is in a cell.
-  void ForEachCell(auto visit) const {
-    const Point origin = Truncate(TextPlacement{.direction = placement_.direction}.Origin(face_.metrics));
-    layout_.Walk({1, 1}, [&](const Glyph& glyph, LineVector pen) {
-      if (glyph.IsImage() || std::max(std::abs(pen.along), std::abs(pen.across)) > kMaxPen) return;
-      const Rect box = Rect::At(glyph.offset + Point{int(pen.along), int(pen.across)}, glyph.size);
-      const int height = face_.metrics.height;
-      const Rect turned{height - box.bottom, box.left, height - box.top, box.right};
-      visit(glyph, Shifted(placement_.IsVertical() ? turned : box, origin));
-    });
-  }
-
   // Descenders, accents and italics reach out of the lines' box.
-  Rect InkBox() const {
-    Rect ink;
-    ForEachCell([&](const Glyph&, const Rect& box) { ink = Union(ink, box); });
-    return ink;
-  }
+  Rect InkBox() const { return varur::InkBox(layout_, frame_); }
 
   Rect LineBox() const {
     const auto [along, across] = layout_.Measure();
@@ -178,33 +215,13 @@ class SoftwareText {
   }
 
   void Write(MemImg& image, const Rect& clip, Point at, Ground ground) const {
-    const Rect bounds = Intersect(clip, image.Bounds());
-    Rect inUse = ground == Ground::kInUse ? bounds : Rect{};
-    ForEachCell([&](const Glyph& glyph, const Rect& box) {
-      const Rect to = Intersect(Shifted(box, at), bounds);
-      if (to.Empty()) return;
-      const CellWalk from = WalkFrom(glyph, to.Origin() - at - box.Origin());
-      if (Intersect(to, inUse).Empty()) {
-        WriteCell<Ground::kClear>(image, to, from, ink_);
-      } else {
-        WriteCell<Ground::kInUse>(image, to, from, ink_);
-      }
-      inUse = Union(inUse, to);
-    });
-  }
-
-  // `start` is a pixel of the glyph's box.
-  CellWalk WalkFrom(const Glyph& glyph, Point start) const {
-    const std::uint8_t* const pixels = cells_.Pixels(glyph.cell);
-    const std::ptrdiff_t pitch = cells_.Room();
-    if (!placement_.IsVertical()) return {pixels + start.y * pitch + start.x, 1, pitch};
-    return {pixels + (glyph.size.height - 1 - start.x) * pitch + start.y, -pitch, 1};
+    WriteCells(layout_, frame_, ink_, image, clip, at, ground);
   }
 
   const TextLayout& layout_;
   const TextPlacement& placement_;
   const Typeface& face_;
-  MemoryCells& cells_;
+  CellFrame frame_;
   MemImg& target_;
   const InkTable& ink_;
 };
@@ -219,6 +236,19 @@ void DrawTextSoftware(const TextLayout& layout, const TextPlacement& placement, 
   if (placement.scale) return text.DrawScaled();
   if (IsOpaque(GetDrawState().blend) && !IsAntialiased(layout.Font().Face().style.type)) return text.DrawDirectly();
   text.DrawBlended();
+}
+
+Rect MemoryTextInkBox(const TextLayout& layout) { return InkBox(layout, {}); }
+
+void WriteMemoryTextBlock(const TextLayout& layout, const TextColors& colors, const Rect& area, MemImg& image) {
+  const auto pixelOf = [&](const Rgba& color) {
+    return MakeFormatColorCode(image.Format(), color) & image.Format().ColorMask();
+  };
+  const InkColors inkColors{image.Layout().format, pixelOf(colors.text), pixelOf(colors.edge), true};
+  const InkTable& ink = layout.Font().Cache().Memory()->Ink(inkColors);
+  const Rect corner = Rect::At({}, area.Extent());
+  image.FillRaw(corner, ink[0]);
+  WriteCells(layout, {}, ink, image, corner, Point{} - area.Origin(), Ground::kClear);
 }
 
 }  // namespace varur

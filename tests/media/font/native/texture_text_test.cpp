@@ -5,11 +5,13 @@
 
 #include "media/font/draw_text.h"
 #include "media/font/font_record.h"
+#include "media/font/text_sheet.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/native/fake_backend.h"
 #include "support/drawing/drawing.h"
 #include "support/font_data/font_data.h"
+#include "support/log_capture/log_capture.h"
 
 namespace varur {
 namespace {
@@ -139,16 +141,55 @@ TEST_F(TextureText, ComesBackAfterItsTextureIsLost) {
   EXPECT_EQ(GetGraphHandleCount(), graphs);
 }
 
-TEST_F(TextureText, NeedsATextureThatTheDeviceCanMake) {
+TEST_F(TextureText, NeedsACellThatFitsTheDevicesTextures) {
   EXPECT_TRUE(GetFontUsesTextureCache(CreateFontByName("", {.size = 250})));
   EXPECT_EQ(CreateFontByName("", {.size = 260}), -1);
+}
 
+// A font whose texture cannot be made keeps its glyphs in memory, and the device draws them through the text sheet:
+// the whole text as one block, with a clear border, in pieces that fit the sheet.
+TEST_F(TextureText, IsDrawnFromMemoryWhenItsTextureCannotBeMade) {
+  const test::LogCapture log;
   GlyphRecorder::refusesTextures = true;
   const int font = Font();
   EXPECT_FALSE(GetFontUsesTextureCache(font));
   EXPECT_EQ(MeasureTextWidthWithFont("ab", font), 10);
-  EXPECT_EQ(DrawTextWithFont({}, "ab", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(DrawTextWithFont({}, "ab", {0xFFFFFF, font}), -1) << "nor can the sheet be made";
+  EXPECT_EQ(DrawTextWithFont({}, "ab", {0xFFFFFF, font}), -1);
   EXPECT_EQ(Taken(), Calls{});
+  EXPECT_EQ(log.Text(),
+            "テクスチャ文字キャッシュの作成に失敗しました\n"
+            "メモリ上の文字キャッシュを描画するためのグラフィックの作成に失敗しました\n");
+
+  // The colours are in the sheet's pixels. "a" lies at 1,2 to 3,5 and "b" at 5,0 to 7,3.
+  GlyphRecorder::refusesTextures = false;
+  const int blendGraph = CreateBlankGraph({8, 8});
+  SelectBlendGraph(blendGraph, 10, 20);
+  SetBrightnessColor(255, 128, 255);
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font}), 0);
+  EXPECT_EQ(Taken(), Calls{"10.0,19.0 18.0,26.0 < 1,1 FFFFFF"});
+  const BaseImage& sheet = FakeBackend::PixelsOf(LookupGraphRecord(TextSheet::Get()->Graph())->image->pieces[0]);
+  for (const auto& [at, rgba] : std::initializer_list<std::pair<Point, Rgba>>{{{2, 4}, {255, 128, 0, 255}},
+                                                                              {{3, 6}, {255, 128, 0, 255}},
+                                                                              {{6, 2}, {255, 128, 0, 255}},
+                                                                              {{4, 4}, {}},
+                                                                              {{1, 1}, {}}}) {
+    EXPECT_EQ(ReadPixel(sheet, at), rgba) << at.x << ',' << at.y;
+  }
+  EXPECT_EQ(GetDrawState().bright, 0xFF80FFu);
+  EXPECT_EQ(GetDrawState().blendGraph, blendGraph);
+
+  // A sheet of 256 holds 254 of the block at a time. The second piece's border holds the first piece's last column.
+  const std::string text = "b" + std::string(55, 'a');
+  DrawScaledTextWithFontF({0.5f, 0}, {1, 1}, text, {0xFFFFFF, font});
+  EXPECT_EQ(Taken(), (Calls{"-0.5,-1.0 253.5,6.0 < 1,1 FFFFFF", "253.5,-1.0 279.5,6.0 < 1,1 FFFFFF"}));
+  EXPECT_EQ(ReadPixel(sheet, {0, 4}).alpha, 255);
+  EXPECT_EQ(ReadPixel(sheet, {1, 4}).alpha, 0);
+
+  // A sheet whose graph has been deleted is made anew.
+  DeleteHandleGeneric(TextSheet::Get()->Graph());
+  EXPECT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font}), 0);
+  EXPECT_EQ(Taken(), Calls{"10.0,19.0 18.0,26.0 < 1,1 FFFFFF"});
 }
 
 }  // namespace
