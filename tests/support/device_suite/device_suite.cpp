@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "media/base/async_load.h"
@@ -390,7 +391,19 @@ struct Specimen {
   Picture picture;
 };
 
-std::vector<Specimen> DrawEdgedAndSmoothText(GraphicsApi api) {
+// As if its texture could not be made: the font keeps its glyphs in memory, as in software drawing.
+int CreateFontInMemory(std::string_view face, const FontStyle& style) {
+  DrawState& state = GetDrawState();
+  Backend* const device = std::exchange(state.backend, nullptr);
+  const int font = CreateFontByName(face, style);
+  state.backend = device;
+  EXPECT_FALSE(GetFontUsesTextureCache(font));
+  return font;
+}
+
+enum class Cache { kUsual, kMemory };
+
+std::vector<Specimen> DrawEdgedAndSmoothText(GraphicsApi api, Cache cache = Cache::kUsual) {
   constexpr Size kScreen{320, 40};
   const RunningGraphics graphics(api, kScreen);
   EXPECT_EQ(GetGraphicsApi(), api);
@@ -399,7 +412,9 @@ std::vector<Specimen> DrawEdgedAndSmoothText(GraphicsApi api) {
     for (const int edgeSize : {1, 3}) {
       if (!HasEdge(type) && edgeSize > 1) continue;
       ClearDrawTarget();
-      const int font = CreateFontByName(kJapaneseFace, {.size = 22, .type = type, .edgeSize = edgeSize});
+      const FontStyle style{.size = 22, .type = type, .edgeSize = edgeSize};
+      const int font =
+          cache == Cache::kMemory ? CreateFontInMemory(kJapaneseFace, style) : CreateFontByName(kJapaneseFace, style);
       DrawTextWithFont({4, 6}, "勇者は薬草 Quick jig",
                        {MakeScreenColorCode(255, 0, 0), font, MakeScreenColorCode(0, 255, 0)});
       specimens.push_back({Format("type %d, edge %d", std::to_underlying(type), edgeSize), ReadDrawTarget()});
@@ -442,6 +457,43 @@ TEST_P(DeviceSuite, DrawsEdgedAndSmoothSystemTextAsSoftwareDoes) {
     EXPECT_EQ(thinner, 0);
     EXPECT_EQ(astray, 0);
   }
+}
+
+// The same memory cells as software's, blended by the device.
+TEST_P(DeviceSuite, DrawsTextFromAMemoryCacheAsSoftwareDoes) {
+  const std::vector<Specimen> references = DrawEdgedAndSmoothText(GraphicsApi::kSoftware);
+  const std::vector<Specimen> specimens = DrawEdgedAndSmoothText(GetParam(), Cache::kMemory);
+  ASSERT_EQ(specimens.size(), references.size());
+  for (std::size_t i = 0; i < specimens.size(); ++i) {
+    SCOPED_TRACE(specimens[i].name);
+    EXPECT_GT(std::ranges::count_if(references[i].picture.pixels, [](std::uint32_t pixel) { return pixel != 0; }),
+              1000);
+    EXPECT_EQ(CountStrayPixels(specimens[i].picture, references[i].picture, 0, kRounding), 0);
+    EXPECT_EQ(CountStrayPixels(references[i].picture, specimens[i].picture, 0, kRounding), 0);
+  }
+}
+
+// Upright, vertical, scaled and turned, whole and in pieces of the sheet: where a texture cache would put the ink.
+TEST_P(DeviceSuite, PlacesTextFromAMemoryCacheAsFromATexture) {
+  const RunningGraphics graphics(GetParam(), {320, 200});
+  const auto draw = [](int font) {
+    ClearDrawTarget();
+    const TextStyle style{MakeScreenColorCode(255, 255, 255), font};
+    DrawTextWithFont({4, 4}, "勇者は薬草 Quick jig", style);
+    DrawTextWithFont({290, 40}, "縦書き\nab", {style.color, font, 0, TextDirection::kVertical});
+    DrawScaledTextWithFontF({4, 40}, {1.5, 2}, "拡大 Scale", style);
+    DrawRotatedTextWithFont({140, 150}, {1, 1}, {{60, 12}, -0.4}, "回転 Rotate", style);
+    return ReadDrawTarget();
+  };
+  const FontStyle style{.size = 20, .type = FontType::kAntialiasing};
+  const Picture texture = draw(CreateFontByName(kJapaneseFace, style));
+  const Picture memory = draw(CreateFontInMemory(kJapaneseFace, style));
+  KeepDrawTarget(Format("memory_text_%s", NameOfApi({GetParam(), 0}).c_str()));
+  // A texture cell keeps 64 levels where memory keeps 16.
+  constexpr int kLevels = 2 * 16 + 4;
+  EXPECT_GT(std::ranges::count_if(memory.pixels, [](std::uint32_t pixel) { return pixel != 0; }), 1500);
+  EXPECT_LE(CountStrayPixels(memory, texture, 1, kLevels), 10);
+  EXPECT_LE(CountStrayPixels(texture, memory, 1, kLevels), 10);
 }
 
 TEST_P(DeviceSuite, ShowsThePictureAtEverySizeOfTheWindow) {
