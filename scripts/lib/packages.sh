@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
 
 # Never add wine32: once it is installed, `wine` fails on machines that cannot run 32-bit programs.
 DESKTOP_PACKAGES=(
-  wine wine64 xvfb xauth openbox xdotool x11-apps x11-xserver-utils libgl1 libgl1-mesa-dri libglx-mesa0
+  wine wine64 xvfb xauth openbox xdotool x11-apps libgl1 libgl1-mesa-dri libglx-mesa0
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-vlgothic ffmpeg imagemagick openssl
 )
