@@ -42,8 +42,9 @@ PixmanImage MakePixmanImage() {
 void SetKernel(pixman_image_t* image, Size taps) {
   std::vector<pixman_fixed_t> parameters{pixman_int_to_fixed(taps.width), pixman_int_to_fixed(taps.height), 0, 0};
   for (const int count : {taps.width, taps.height}) {
+    const int centre = count / 2;
     for (int i = 0; i < count; ++i) {
-      const double distance = (i - count / 2) / 10.4;
+      const double distance = (i - centre) / 10.4;
       parameters.push_back(pixman_double_to_fixed(count == 1 ? 1 : std::exp(-distance * distance / 2) / 26));
     }
   }

@@ -25,6 +25,7 @@ std::vector<int> MakeTiles() {
   const int sheet =
       CreateGraphFromBaseImageSimple(test::MakeImage({kTile * kSheetTiles, kTile * kSheetTiles}, pixel, kFormatARGB32));
   std::vector<int> tiles;
+  tiles.reserve(kSheetTiles * kSheetTiles);
   for (int i = 0; i < kSheetTiles * kSheetTiles; ++i) {
     tiles.push_back(
         DeriveGraphFromRect(Rect::At({i % kSheetTiles * kTile, i / kSheetTiles * kTile}, {kTile, kTile}), sheet));

@@ -146,7 +146,8 @@ void SetProjectionMatrixDirect(const MatrixD& matrix) {
 void ResetCameraForTarget(Size target) {
   constexpr double kTan30Degrees = 0.57735026;
   constexpr double kDepthBehindTarget = 20000;
-  const double distance = target.height / 2 / kTan30Degrees;
+  const int halfHeight = target.height / 2;  // Whole pixels here, unlike the centre below.
+  const double distance = halfHeight / kTan30Degrees;
   const double x = target.width / 2.0;
   const double y = target.height / 2.0;
   SetWorldMatrixD(MatrixD::Identity());

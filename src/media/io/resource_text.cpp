@@ -13,7 +13,8 @@ constexpr std::size_t kSizeCharacters = 6;
 constexpr auto kCharacterValues = [] {
   constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::array<std::uint8_t, 256> values{};
-  for (std::uint8_t value = 0; value < kAlphabet.size(); ++value) values[kAlphabet[value]] = value;
+  for (std::size_t value = 0; value < kAlphabet.size(); ++value)
+    values[static_cast<unsigned char>(kAlphabet[value])] = static_cast<std::uint8_t>(value);
   return values;
 }();
 

@@ -72,7 +72,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
     char32_t value = text[i];
     if (unicode::IsHighSurrogate(value)) {
-      if (++i == text.size() || text[i] == 0) break;
+      ++i;
+      if (i == text.size() || text[i] == 0) break;
       value = unicode::JoinSurrogates(value, text[i]);
     }
     result += unicode::WriteUtf8(value).View();

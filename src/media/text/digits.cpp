@@ -24,7 +24,8 @@ void TakeFraction(Number& number, double fraction, int count, int radix) {
     number.fraction += kDigits[digit];
     fraction -= digit;
   }
-  number.roundsUp = std::fmod(fraction * radix, radix) > radix / 2;
+  const int halfRadix = radix / 2;
+  number.roundsUp = std::fmod(fraction * radix, radix) > halfRadix;
 }
 
 Number CutFixed(double value, int precision) {

@@ -80,7 +80,8 @@ class TileLayers {
 
  private:
   std::size_t Index(int layer, int x, int y) const {
-    return static_cast<std::size_t>((y * Width() + x) * kLayers + layer);
+    const int index = (y * Width() + x) * kLayers + layer;
+    return static_cast<std::size_t>(index);
   }
 
   varur::Size size_;

@@ -216,8 +216,10 @@ double Lanczos(double x) {
 Pixels Resized(Size size, Size shown, double (*kernel)(double)) {
   Pixels pixels;
   for (int i = 0; i < shown.width * shown.height; ++i) {
-    const double u = (i % shown.width + 0.5) * kSample.width / size.width - 0.5;
-    const double v = (i / shown.width + 0.5) * kSample.height / size.height - 0.5;
+    const int column = i % shown.width;
+    const int row = i / shown.width;
+    const double u = (column + 0.5) * kSample.width / size.width - 0.5;
+    const double v = (row + 0.5) * kSample.height / size.height - 0.5;
     double sums[4] = {};
     double total = 0;
     for (int y = static_cast<int>(v) - 3; y <= v + 3; ++y) {

@@ -6,7 +6,11 @@
 namespace test {
 
 void RecordingHost::RunFrame(kest::InterpreterFrame& frame) {
-  if (!frame.Running() || (frame.waitFrames > 0 && --frame.waitFrames > 0)) return;
+  if (!frame.Running()) return;
+  if (frame.waitFrames > 0) {
+    --frame.waitFrames;
+    if (frame.waitFrames > 0) return;
+  }
   while (std::cmp_less(frame.line, frame.commands->commands.size())) {
     const std::vector<int>& numbers = frame.commands->commands[frame.line++].numbers;
     if (numbers[0] == kMark) marks.push_back(numbers[1]);

@@ -25,7 +25,7 @@ Vector4F Selector(int channel) {
   return {is(0), is(1), is(2), is(3)};
 }
 
-std::string Variant(std::string shader, bool premultiplied) { return premultiplied ? shader + "_PMA" : shader; }
+std::string Variant(const std::string& shader, bool premultiplied) { return premultiplied ? shader + "_PMA" : shader; }
 
 FilterPlan Passes(const Info& info, std::vector<PlannedPass> passes) {
   return {.passes = std::move(passes), .read = info.rect, .written = Rect::At(info.to, info.rect.Extent())};
@@ -123,7 +123,11 @@ Vector4F FirstByte(int graph) {
   return Selector(record && record->image->desc.channelCount == 0 ? 2 : 0);
 }
 
-float HalfWidth(int graph) { return static_cast<float>(QueryGraphDimensions(graph)->width / 2); }
+// Half the width, rounded down.
+float HalfWidth(int graph) {
+  const int half = QueryGraphDimensions(graph)->width / 2;
+  return static_cast<float>(half);
+}
 
 std::optional<FilterPlan> Plan(const Info& info, const YuvToRgb& yuv) {
   const std::string suffix = yuv.alphaInRightHalf ? "_RRA" : "";

@@ -27,7 +27,10 @@ std::map<std::tuple<Slot, int, int, int>, int> workTextures;
 
 int FindOrMake(auto& cache, const auto& key, auto make) {
   int& handle = cache.try_emplace(key, kNoHandle).first->second;
-  if (handle < 0 && (handle = make()) >= 0) SetHandleResetTarget(handle, &handle);
+  if (handle < 0) {
+    handle = make();
+    if (handle >= 0) SetHandleResetTarget(handle, &handle);
+  }
   return handle;
 }
 

@@ -10,9 +10,10 @@ namespace {
 
 constexpr double kPi = 3.1415926535;
 constexpr int kFullTurn = 3600;
+constexpr int kHalfTurn = kFullTurn / 2;
 
 // Leaves room for the draw scale and for sums of edges.
-constexpr double kFarthest = varur::kMaxCoordinate / 4;
+constexpr double kFarthest = varur::kMaxCoordinate / 4.0;
 
 Point ToPixel(PointD p) {
   return ToInt({std::clamp(p.x, -kFarthest, kFarthest), std::clamp(p.y, -kFarthest, kFarthest)});
@@ -96,7 +97,7 @@ Placer::Placer(const PictureContext& context, Picture& picture)
   result_.pointPercent = effects.ZoomPointPercent();
 
   const std::int64_t angle = std::int64_t{motion.angle.At(time_)} + effects.ExtraAngle();
-  result_.radians = static_cast<double>(angle) * kPi / (kFullTurn / 2);
+  result_.radians = static_cast<double>(angle) * kPi / kHalfTurn;
   result_.rotated = motion.angle.target != motion.angle.start || angle % kFullTurn != 0;
   pivotShift_ = Trunc(Turned(ToDouble(effects.PivotOffset()) * result_.zoom.At(time_), result_.radians) / 100);
 

@@ -112,6 +112,7 @@ void GraphicCache::FreeAllGraphics() {
 
 std::vector<std::string> GraphicCache::FileNames() const {
   std::vector<std::string> names;
+  names.reserve(indexByName_.size());
   for (const auto& [name, index] : indexByName_) names.push_back(name);
   return names;
 }

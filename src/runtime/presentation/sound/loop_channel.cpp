@@ -50,7 +50,7 @@ void LoopChannel::Play(int row, int fadeFrames, int positionMs) {
   }
 
   if (!tables_.LoadFromSystemDb(kind_, row)) return NoteFailedLoad(row, fadeFrames);
-  if (SoundPtr sound = tables_.Find(kind_, row)) return StartSound(row, std::move(sound), fadeFrames, positionMs);
+  if (SoundPtr sound = tables_.Find(kind_, row)) return StartSound(row, sound, fadeFrames, positionMs);
   rowVolume_ = IsMusic() ? 0 : State().volume;
   PlayNothing(fadeFrames);
 }
@@ -114,7 +114,7 @@ void LoopChannel::StartMidi(int row, int fadeFrames, int positionMs) {
   State().position = 0;
 }
 
-void LoopChannel::StartSound(int row, SoundPtr sound, int fadeFrames, int positionMs) {
+void LoopChannel::StartSound(int row, const SoundPtr& sound, int fadeFrames, int positionMs) {
   const SoundRow items = tables_.ReadRow(kind_, row);
   playing_.sound = sound;
   rowVolume_ = OrHundred(items.volume);
@@ -228,7 +228,9 @@ void LoopChannel::FadeOldOut(const Fade& fade) {
 
 void LoopChannel::FadePlayingIn(const Fade& fade) {
   const double rising = double(fade.total - fade.left) / fade.total * playing_.volume;
-  const auto remaining = static_cast<double>(std::int64_t{fade.startVolume} * fade.left / fade.total);
+  // The start volume scaled by what is left of the fade, rounded toward zero.
+  const std::int64_t remainingSteps = std::int64_t{fade.startVolume} * fade.left / fade.total;
+  const auto remaining = static_cast<double>(remainingSteps);
   if (playing_.sound) playing_.sound->SetVolume(Truncated(Truncated(rising) + remaining), context_.basic);
   if (!playing_.isMidi) return;
 

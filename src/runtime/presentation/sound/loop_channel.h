@@ -51,7 +51,7 @@ class LoopChannel {
   void PlayNothing(int fadeFrames);
   void NoteFailedLoad(int row, int fadeFrames);
   void StartMidi(int row, int fadeFrames, int positionMs);
-  void StartSound(int row, SoundPtr sound, int fadeFrames, int positionMs);
+  void StartSound(int row, const SoundPtr& sound, int fadeFrames, int positionMs);
   void SetLoop(int loopPointMs);
   void RestartAt(int positionMs);
   void FadeTo(int volume, int fadeFrames, int startVolume = 0);

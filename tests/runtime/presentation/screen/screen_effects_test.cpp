@@ -108,7 +108,8 @@ TEST_F(ScreenEffects, AnEvenTransitionFadesAndEnds) {
     StartTransition(rule, 30);
     for (int remaining = 28; remaining >= 0; --remaining) {
       StepTransition();
-      ASSERT_NEAR(PixelAt() & 0xFF, remaining * 255 / 30, 1) << remaining;
+      const int level = remaining * 255 / 30;
+      ASSERT_NEAR(PixelAt() & 0xFF, level, 1) << remaining;
       ASSERT_TRUE(system.transition.Active());
     }
     StepTransition();

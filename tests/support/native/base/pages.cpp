@@ -9,13 +9,15 @@
 
 #include "media/base/platform.h"
 
-// Null in the builds without the sanitizer.
+// Null in the builds without the sanitizer. The sanitizer's own names are reserved ones.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 [[gnu::weak]] void __asan_poison_memory_region(const volatile void* start, std::size_t size);
 [[gnu::weak]] void __asan_unpoison_memory_region(const volatile void* start, std::size_t size);
 [[gnu::weak]] void __lsan_register_root_region(const void* start, std::size_t size);
 [[gnu::weak]] void __lsan_unregister_root_region(const void* start, std::size_t size);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace varur::platform {
 namespace {
