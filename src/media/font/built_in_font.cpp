@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "media/font/font_state.h"
@@ -127,8 +128,9 @@ int CreateBuiltInFont() {
   const int font = CreateFontHandleCore(OpenBuiltInTypeface, kNoHandle, false);
   if (font < 0) return -1;
   if (!HasBuiltInGlyphs()) CreateGlyphGraphs();
-  for (char16_t code = 0; code < glyphGraphs.size(); ++code) {
-    AddImageGlyphW(font, {&code, 1}, glyphGraphs[code], {}, kCell.width);
+  for (std::size_t index = 0; index < glyphGraphs.size(); ++index) {
+    const auto code = static_cast<char16_t>(index);
+    AddImageGlyphW(font, {&code, 1}, glyphGraphs[index], {}, kCell.width);
   }
   return font;
 }

@@ -25,14 +25,15 @@ int DrawRoundShape(Point center, Size radii, int thickness, auto draw) {
   if (!WithinReach({center.x, center.y, radii.width, radii.height, thickness})) return 0;
   const auto area = [&] {
     const Point reach{radii.width, radii.height};
-    return AreaAround({ToFloat(center - reach), ToFloat(center + reach)},
-                      static_cast<float>(std::abs(thickness) / 2 + 1));
+    const int margin = std::abs(thickness) / 2 + 1;
+    return AreaAround({ToFloat(center - reach), ToFloat(center + reach)}, static_cast<float>(margin));
   };
   return RunShapeDraw(area, draw);
 }
 
 int DrawThickLineShape(PointF from, PointF to, ColorCode color, int thickness) {
-  const auto half = static_cast<float>(thickness / 2);
+  const int wholeHalf = thickness / 2;
+  const auto half = static_cast<float>(wholeHalf);
   if (thickness % 2 != 0 && from.x == to.x) {
     return FillRectangleShape(Truncate(RectF{from.x - half, from.y, to.x + half + 1, to.y}), color);
   }

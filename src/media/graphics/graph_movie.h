@@ -52,7 +52,7 @@ class GraphMovie {
 
 // Asked, perhaps on a loading thread, for each file that no image decoder takes. The source is a path or a file's
 // bytes, and may be kept. Null if it is no movie either.
-using MovieOpener = std::unique_ptr<GraphMovie> (*)(std::shared_ptr<const GraphReloadSource> source);
+using MovieOpener = std::unique_ptr<GraphMovie> (*)(const std::shared_ptr<const GraphReloadSource>& source);
 void SetMovieOpener(MovieOpener opener);
 
 }  // namespace varur

@@ -91,7 +91,7 @@ class MovieInGraph final : public GraphMovie {
 
 }  // namespace
 
-std::unique_ptr<GraphMovie> OpenGraphMovie(std::shared_ptr<const GraphReloadSource> source) {
+std::unique_ptr<GraphMovie> OpenGraphMovie(const std::shared_ptr<const GraphReloadSource>& source) {
   const int handle = source->path.empty() ? OpenMovieHandle(source->file, source) : OpenMovieHandle(source->path);
   MovieHandle* const movie = GetMovieHandleRecord(handle);
   return movie ? std::make_unique<MovieInGraph>(*movie) : nullptr;

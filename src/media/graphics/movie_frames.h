@@ -8,6 +8,6 @@
 namespace varur {
 
 // The library's MovieOpener.
-std::unique_ptr<GraphMovie> OpenGraphMovie(std::shared_ptr<const GraphReloadSource> source);
+std::unique_ptr<GraphMovie> OpenGraphMovie(const std::shared_ptr<const GraphReloadSource>& source);
 
 }  // namespace varur

@@ -255,7 +255,7 @@ class FakeMovie final : public GraphMovie {
 };
 
 TEST_F(Graphs, ShowAMovieWhenTheFileIsNoImage) {
-  SetMovieOpener([](std::shared_ptr<const GraphReloadSource>) -> std::unique_ptr<GraphMovie> {
+  SetMovieOpener([](const std::shared_ptr<const GraphReloadSource>&) -> std::unique_ptr<GraphMovie> {
     return std::make_unique<FakeMovie>();
   });
   test::WriteText("movie", "frames");

@@ -33,6 +33,7 @@ void WriteBytes(const fs::path& path, std::span<const std::byte> bytes) { WriteT
 void WriteText(const fs::path& path, std::string_view text) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary);
+  // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the size goes with it.
   if (!file.write(text.data(), std::ssize(text)).flush()) throw std::runtime_error("cannot write " + path.string());
 }
 

@@ -35,7 +35,7 @@ TextPass::TextPass(TextObject& object, const TextContext& context, std::optional
       reveal_(object.reveal_),
       context_(context),
       text_(object.work_),
-      canvas_(std::move(canvas)),
+      canvas_(canvas),
       unitFactor_(2 * DrawScale() / context.fonts.Magnification()),
       baselineFactor_(context.DataVersion() >= kVersionWithScaledBaseline ? unitFactor_
                                                                           : 2 / context.fonts.Magnification()),
