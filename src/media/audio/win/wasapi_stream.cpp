@@ -36,7 +36,8 @@ void LogDeviceName(IMMDevice& device) {
 }
 
 MixOutputFormat ReadAndLogFormat(const WAVEFORMATEX& head) {
-  constexpr GUID kFloatSamples = {STATIC_KSDATAFORMAT_SUBTYPE_IEEE_FLOAT};
+  // KSDATAFORMAT_SUBTYPE_IEEE_FLOAT, without the library that defines it.
+  constexpr GUID kFloatSamples = {0x00000003, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
   const bool isExtensible =
       head.wFormatTag == WAVE_FORMAT_EXTENSIBLE && sizeof head + head.cbSize >= sizeof(WAVEFORMATEXTENSIBLE);
   const auto* const whole = isExtensible ? reinterpret_cast<const WAVEFORMATEXTENSIBLE*>(&head) : nullptr;

@@ -80,6 +80,7 @@ class GdiFont final : public SystemFont {
     std::vector<KERNINGPAIR> listed(dc ? GetKerningPairsW(dc.get(), 0, nullptr) : 0);
     if (!listed.empty()) listed.resize(GetKerningPairsW(dc.get(), static_cast<DWORD>(listed.size()), listed.data()));
     std::vector<KerningPair> pairs;
+    pairs.reserve(listed.size());
     for (const KERNINGPAIR& pair : listed) pairs.push_back({pair.wFirst, pair.wSecond, pair.iKernAmount});
     return pairs;
   }

@@ -32,7 +32,7 @@ bool PutClipboardWideText(std::u16string_view text) {
   if (!OpenClipboard(MainHwnd())) return false;
   const ScopeExit close(CloseClipboard);
   if (!EmptyClipboard() || !SetClipboardData(CF_UNICODETEXT, block.get())) return false;
-  block.release();  // The system owns it now.
+  static_cast<void>(block.release());  // The system owns it now.
   return true;
 }
 

@@ -25,6 +25,7 @@ std::u16string CodePageToWide(std::string_view text, int codePage) {
 
 std::string WideToCodePage(std::u16string_view text, int codePage) {
   return Converted<std::string>([&](char* buffer, int size) {
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the size goes with it.
     return WideCharToMultiByte(codePage, 0, varur::AsWide(text.data()), static_cast<int>(text.size()), buffer, size,
                                nullptr, nullptr);
   });

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <bit>
 #include <stdexcept>
 #include <thread>
 
@@ -15,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string UnixName(const fs::path& path) {
-  const auto convert = reinterpret_cast<char*(CDECL*)(const wchar_t*)>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+  const auto convert = std::bit_cast<char*(CDECL*)(const wchar_t*)>(
+      GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
   char* name = convert ? convert(fs::absolute(path).c_str()) : nullptr;
   if (!name) throw std::runtime_error("no host name for " + path.string() + "; these tests need Wine");
   const std::string result = name;
@@ -62,6 +63,8 @@ HostCommand::HostCommand(std::string_view command) {
   if (!WaitUntil([&] { return fs::exists(folder_ / "pid"); })) throw std::runtime_error("the host's shell is silent");
 }
 
+// A command that cannot be stopped ends the test program, rather than leave it waiting.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 HostCommand::~HostCommand() {
   if (!Finished()) {
     StartShell(folder_, "kill $(cat pid)");
