@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <regex>
+#include <stdexcept>
 #include <vector>
 
 namespace bench {
@@ -102,11 +103,14 @@ Comparison::Comparison(const std::string& name, const Body& ours, const std::str
 }  // namespace bench
 
 // usage: <module>_bench [REGEX]
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   benchmark::Initialize(&argc, argv);
   const std::regex chosen(argc > 1 ? argv[1] : "");
   bool measured = true;
   for (const bench::Case& c : bench::Cases())
     if (std::regex_search(c.name, chosen)) measured &= bench::Measure(c);
   return measured ? 0 : 1;
+} catch (const std::exception& error) {  // Such as a REGEX that is not one.
+  std::fprintf(stderr, "%s\n", error.what());
+  return 1;
 }

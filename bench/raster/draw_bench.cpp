@@ -131,10 +131,11 @@ const auto kRotate = Compare(
       BlitRotate(s.screen.ours, s.state, s.AsSource(), {{kScreen.width / 2, kScreen.height / 2}, kAngle});
     },
     [](Scene& s) {
+      constexpr Point kCentre{kScreen.width / 2, kScreen.height / 2};
       pixman_f_transform back;
-      pixman_f_transform_init_translate(&back, -kScreen.width / 2, -kScreen.height / 2);
+      pixman_f_transform_init_translate(&back, -kCentre.x, -kCentre.y);
       pixman_f_transform_rotate(&back, nullptr, std::cos(kAngle), -std::sin(kAngle));
-      pixman_f_transform_translate(&back, nullptr, kScreen.width / 2, kScreen.height / 2);
+      pixman_f_transform_translate(&back, nullptr, kCentre.x, kCentre.y);
       s.picture.Transform(back);
       s.Composite(s.state.area);
     });

@@ -34,7 +34,8 @@ float Coefficient(std::int64_t distance) {
   const std::int64_t halfTurns = distance * (kTurn / 2 / kStepsPerFrame);
   const std::int64_t sinc = distance == 0 ? kOne : Sine(halfTurns) * kOne / (distance * kPiPerStep);
   const int window = kOne / 2 + Sine(distance * kTurn / kWindowSteps + kTurn / 4) * (kOne / 2) / kOne;
-  return static_cast<float>(window * sinc / kOne);
+  const std::int64_t weight = window * sinc / kOne;
+  return static_cast<float>(weight);
 }
 
 void ResampleFloats(const Wave& source, Wave& destination) {

@@ -64,8 +64,10 @@ template <typename Real>
 int DrawRotated(const GraphRotation<Real>& rotation, int graph, bool transparent) {
   const auto area = [&](const GraphRecord& record) {
     // The larger half on every side, because mirroring moves an odd pixel across.
-    const Real x = static_cast<Real>((record.size.width + 1) / 2) * rotation.scale;
-    const Real y = static_cast<Real>((record.size.height + 1) / 2) * rotation.scale;
+    const int halfWidth = (record.size.width + 1) / 2;
+    const int halfHeight = (record.size.height + 1) / 2;
+    const Real x = static_cast<Real>(halfWidth) * rotation.scale;
+    const Real y = static_cast<Real>(halfHeight) * rotation.scale;
     return AreaAround(TurnedRect(rotation.center, -x, -y, x, y, rotation.angle), kRotationMargin);
   };
   return RunGraphDraw(graph, transparent, area, [&](Painter& painter, const GraphDraw& draw) {

@@ -30,7 +30,8 @@ Tiling PlanTiling(const Rect& area, Size tile, Point scroll, double scale, doubl
   const auto zoom = static_cast<float>(scale);
   const SinCos<float> turn = SinCosFloat(static_cast<float>(angle));
   const auto start = [&](int offset, int side) {
-    return static_cast<float>(-(offset % side) - side * count / 2) * zoom;
+    const int first = -(offset % side) - side * count / 2;
+    return static_cast<float>(first) * zoom;
   };
   const PointF center{bounds.left + extent.width * 0.5f, bounds.top + extent.height * 0.5f};
   return {count, TurnAbout(OnPixelGrid(center), start(scroll.x, tile.width), start(scroll.y, tile.height), turn),

@@ -73,7 +73,7 @@ int MakeInternalGraph(int& variable, const GraphCreateSettings& settings, const 
 
 }  // namespace
 
-void SetGraphRestoreCallback(GraphRestoreCallback callback) {
+void SetGraphRestoreCallback(const GraphRestoreCallback& callback) {
   restoreCallback = callback ? callback : ReloadAllGraphsDefault;
 }
 

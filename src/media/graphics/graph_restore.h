@@ -7,7 +7,7 @@ namespace varur {
 
 // Runs in place of ReloadAllGraphsDefault. Null selects that one again.
 using GraphRestoreCallback = std::function<void()>;
-void SetGraphRestoreCallback(GraphRestoreCallback callback);
+void SetGraphRestoreCallback(const GraphRestoreCallback& callback);
 bool HasGraphRestoreCallback();
 
 // Refills every graph from what it was made of. One whose source cannot be read any more is left as it is.

@@ -34,7 +34,10 @@ void Pad::UpdateVibration(int now, bool windowActive) {
   MotorPowers powers{};
   for (int index = 0; index < kPadMotorCount; ++index) {
     Motor& motor = motors_[index];
-    if (motor.millisecondsLeft && (*motor.millisecondsLeft -= elapsed) <= 0) motor = {};
+    if (motor.millisecondsLeft) {
+      *motor.millisecondsLeft -= elapsed;
+      if (*motor.millisecondsLeft <= 0) motor = {};
+    }
     if (motor.playing && windowActive) powers[index] = motor.power;
   }
 

@@ -44,6 +44,7 @@ class Live2DString : public FrameworkObject {
       const bool stored = text.size() <= kLongestInline || block.Allocate(text.size() + 1);
       length_ = stored ? text.size() : 0;
       Char* const units = block.empty() ? inline_ : block.data();
+      // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the length goes with it.
       std::char_traits<Char>::move(units, text.data(), length_);
       units[length_] = 0;
       block_ = std::move(block);

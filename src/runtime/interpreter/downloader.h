@@ -48,6 +48,7 @@ class Downloader {
   virtual ~Downloader() = default;
 
   // False, and nothing changes, while another is in flight. Any other refusal is reported here and ends as a failure.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): an override takes the request over.
   virtual bool StartDownload(Game&, DownloadRequest) { return true; }
   // Once a frame: takes over the progress, and at the end delivers the answer and lets the waiting event go on.
   virtual void PollDownload(Game&, const WorldContext&) {}

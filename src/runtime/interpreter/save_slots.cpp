@@ -34,7 +34,7 @@ std::optional<std::vector<std::byte>> ReadSaveFile(const std::string& name) {
 // A file that was set aside earlier may be the one that can be rescued, so each gets a name of its own.
 bool SetAside(const std::string& name, const std::string& suffix) {
   std::string aside = name + suffix;
-  for (int copy = 2; Exists(aside); ++copy) aside = name + "." + std::to_string(copy) + suffix;
+  for (int copy = 2; Exists(aside); ++copy) aside.assign(name).append(".").append(std::to_string(copy)).append(suffix);
   return disk::RenameOver(Utf8ToWide(ExecutableFolder() + name), Utf8ToWide(ExecutableFolder() + aside));
 }
 

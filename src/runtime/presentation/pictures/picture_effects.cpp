@@ -153,7 +153,9 @@ PointD PictureEffects::Breathing::ExtraZoom() const {
 }
 
 void PictureEffects::PatternAnimation::Update(int& pattern) {
-  if (interval < 1 || counter < 1 || --counter > 0) return;
+  if (interval < 1 || counter < 1) return;
+  --counter;
+  if (counter > 0) return;
   counter = interval;
   const int step = std::clamp(to - from, -1, 1);
   switch (mode) {
