@@ -32,7 +32,7 @@ bool PutClipboardWideText(std::u16string_view text) {
   if (!OpenClipboard(MainHwnd())) return false;
   const ScopeExit close(CloseClipboard);
   if (!EmptyClipboard() || !SetClipboardData(CF_UNICODETEXT, block.get())) return false;
-  static_cast<void>(block.release());  // The system owns it now.
+  [[maybe_unused]] void* const handedOver = block.release();  // The system owns it now.
   return true;
 }
 
