@@ -96,9 +96,10 @@ Canvas Glow(Size size, Color color) {
 // Two cones, to either side of the middle.
 Canvas Beam() {
   constexpr Size kSize{300, 38};
+  constexpr Point kMiddle{kSize.width / 2, kSize.height / 2};
   Canvas beam(kSize, [&](Point at) {
-    const double along = std::abs(at.x + 0.5 - kSize.width / 2) / (kSize.width / 2);
-    const double off = std::abs(at.y + 0.5 - kSize.height / 2) / (4 + 15 * along);
+    const double along = std::abs(at.x + 0.5 - kMiddle.x) / kMiddle.x;
+    const double off = std::abs(at.y + 0.5 - kMiddle.y) / (4 + 15 * along);
     return WithAlpha(kFlame[3], static_cast<int>(170 * (1 - along) * std::clamp(2.5 * (1 - off), 0.0, 1.0)));
   });
   beam.Stamp({(kSize.width - kSize.height) / 2, 0}, Glow({kSize.height, kSize.height}, kFlame[3]));

@@ -21,7 +21,7 @@ double Across(int at, int start, int length) { return (2 * (at - start) + 1.0) /
 Color Mix(Color from, Color to, double share) {
   Color mixed = 0;
   for (const int shift : {0, 8, 16, 24})
-    mixed |= static_cast<Color>(std::lerp(from >> shift & 0xFF, to >> shift & 0xFF, share) + 0.5) << shift;
+    mixed |= static_cast<Color>(std::lround(std::lerp(from >> shift & 0xFF, to >> shift & 0xFF, share))) << shift;
   return mixed;
 }
 

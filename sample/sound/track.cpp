@@ -47,7 +47,8 @@ void Track::PlayNote(const Instrument& instrument, double volume, double hertz, 
   const std::size_t first = SampleAt(start), count = SampleAt(length + instrument.release);
   const double attack = instrument.attack * kRate, release = instrument.release * kRate;
   for (const auto [ratio, level, halfLife] : instrument.partials) {
-    if (hertz * ratio >= kRate / 2) continue;
+    constexpr int kHighest = kRate / 2;
+    if (hertz * ratio >= kHighest) continue;
     // A decaying sine follows from its last two values, which is far cheaper than computing each.
     const double angle = kTurn * hertz * ratio / kRate, decay = std::exp2(-1 / (halfLife * kRate));
     const double feedback = 2 * decay * std::cos(angle);

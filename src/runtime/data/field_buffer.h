@@ -118,6 +118,7 @@ class FieldBuffer {
   void Converted(T& field) {
     auto stored = static_cast<Stored>(field);
     Field(stored);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed byte is a number, whose sign carries over.
     if (Reading() && !failed_) field = static_cast<T>(stored);
   }
 
