@@ -19,8 +19,10 @@
 #include "runtime/support/settings.h"
 #include "support/played_sample/native/played_sample.h"
 
-// The sanitizers' own count of the heap. Weak, so that a build without them still links.
-extern "C" __attribute__((weak)) std::size_t __sanitizer_get_current_allocated_bytes();
+// The sanitizers' own count of the heap. Weak, so that a build without them still links. The name is theirs, and their
+// headers that declare it do not come with GCC.
+extern "C" __attribute__((weak)) std::size_t
+__sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifier)
 
 namespace test {
 namespace {
