@@ -16,11 +16,16 @@ start_session() {
   for entry in "$template"/drive_c/*; do cp -al "$entry" "$WINEPREFIX/drive_c/"; done
 }
 
+# A Windows process under Wine now and then fails to start, with no output, when its randomly placed first mappings
+# take the address of the shared user data ("failed to map the shared user data"). A fixed layout avoids that; the
+# programs and their children inherit it.
+without_address_randomisation() { setarch "$(uname -m)" --addr-no-randomize "$@"; }
+
 # Starts Wine's own processes now, detached, so that they hold no pipe of the first program that needs them. Making a
 # hidden window, as rundll32 does, starts Wine's desktop; the idle command prompt then keeps it open between programs.
 start_wine() {
   mkfifo "$SESSION/silence"
-  wine cmd /k 'start /wait rundll32 & echo >C:\ready' <>"$SESSION/silence" &>"$SESSION/wine.log" &
+  without_address_randomisation wine cmd /k 'start /wait rundll32 & echo >C:\ready' <>"$SESSION/silence" &>"$SESSION/wine.log" &
   await Wine test -e "$WINEPREFIX/drive_c/ready"
 }
 
