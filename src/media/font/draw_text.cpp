@@ -113,7 +113,7 @@ int MeasureTextWidthWithFontW(std::u16string_view text, int font) {
 }
 
 int MeasureScaledTextWidthW(double scale, std::u16string_view text, int font) {
-  return GetFontUsesTextureCache(font) ? MeasureWidth(GetFontHandleObject(font), scale, text) : -1;
+  return MeasureWidth(GetFontHandleObject(font), scale, text);
 }
 
 int MeasureTextWidthWithFont(std::string_view text, int font) {

@@ -65,7 +65,7 @@ int DrawTextFormatted(Point at, ColorCode color, std::string_view format, const 
 // The length in pixels of the longest line, whichever way it runs; -1 for an invalid font.
 int MeasureTextWidthWithFont(std::string_view text, int font);
 int MeasureTextWidthWithFontW(std::u16string_view text, int font);
-// Only for a font with a texture cache.
+// The width of the text drawn at this horizontal scale.
 int MeasureScaledTextWidthW(double scale, std::u16string_view text, int font);
 
 inline int MeasureTextWidthDefaultFont(std::string_view text) { return MeasureTextWidthWithFont(text, kDefaultFont); }

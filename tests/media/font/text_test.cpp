@@ -56,6 +56,9 @@ TEST_F(Text, IsMeasuredByItsLongestLine) {
   EXPECT_EQ(MeasureTextWidthWithFontW(std::u16string_view(u"L\0L", 3), font), 3);
   EXPECT_EQ(MeasureTextWidthWithFontW(std::u16string_view(u"L𠮷", 2), font), 3);
   EXPECT_EQ(MeasureTextWidthWithFont(std::string(2000, 'L'), font), 6000);
+  // The glyphs are in memory, and scaled text is drawn from them all the same.
+  EXPECT_EQ(MeasureScaledTextWidthW(1.5, u"LL", font_), 9);
+  EXPECT_EQ(MeasureScaledTextWidthW(0.5, u"L\n--", font_), 4);
   SetFontSpacing(2, font);
   EXPECT_EQ(MeasureTextWidthWithFont("LL?", font), 12);
   EXPECT_EQ(MeasureTextWidthWithFont("L ", test::CreateDataFont(SmallFont(), 3)), 17);
