@@ -18,16 +18,21 @@ constexpr int kSheetSide = 512;
 std::unique_ptr<TextSheet> sheet;
 bool failureLogged = false;
 
+// Tried again at every draw until it succeeds, so the texture, which fails more often, goes first and the pixels are
+// allocated only once it stands.
 std::unique_ptr<TextSheet> MakeSheet() {
   const int maxTextureSize = GetDrawState().device.maxTextureSize;
   const int side = maxTextureSize > 0 ? std::min(kSheetSide, maxTextureSize) : kSheetSide;
-  std::optional<MemImg> image = MemImg::Setup({side, side}, {.format = MemImgFormat::kXrgb8888, .alpha = true});
-  if (!image) return nullptr;
 
   GraphCreateSettings settings = ResetGraphCreateSettings(32, true, false);
   settings.keep = settings.updatedOften = settings.singleTexture = true;
-  const int graph = CreateBlankGraphWithSettings(settings, image->Extent());
+  const int graph = CreateBlankGraphWithSettings(settings, {side, side});
   if (graph < 0) return nullptr;
+  std::optional<MemImg> image = MemImg::Setup({side, side}, {.format = MemImgFormat::kXrgb8888, .alpha = true});
+  if (!image) {
+    DeleteHandleObject(graph);
+    return nullptr;
+  }
   return std::make_unique<TextSheet>(graph, std::move(*image));
 }
 
