@@ -32,7 +32,11 @@ class OpusReader final : public SoundReader {
 
   std::span<const std::byte> Decode() override {
     int link = 0;
-    const int frames = ended_ ? 0 : op_read(file_.get(), piece_.data(), std::size(piece_), &link);
+    int frames = 0;
+    // A lost or damaged page leaves a gap, and the sound goes on after it.
+    do {
+      frames = ended_ ? 0 : op_read(file_.get(), piece_.data(), std::size(piece_), &link);
+    } while (frames == OP_HOLE);
     ended_ = frames <= 0 || link > lastLink_;
     return std::as_bytes(std::span(piece_)).first(ended_ ? 0 : format_.BytesOf(frames));
   }

@@ -1,7 +1,10 @@
 // Holds the readers against ffmpeg, which both writes the files and decodes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 #include "../decoding.h"
 #include "support/harness/files.h"
@@ -11,6 +14,7 @@ namespace test {
 namespace {
 
 constexpr char kTwoSweeps[] = "-f lavfi -i 'aevalsrc=0.4*sin(2000*t*(1+t))|0.2*sin(5000*t):s=48000:d=1.5' ";
+constexpr char kTenSecondSweeps[] = "-f lavfi -i 'aevalsrc=0.4*sin(2000*t*(1+t))|0.2*sin(5000*t):s=48000:d=10' ";
 
 int LargestDifference(std::span<const std::int16_t> a, std::span<const std::int16_t> b) {
   int largest = 0;
@@ -53,6 +57,45 @@ TEST(ReferenceDecode, ReadsAndSeeksLikeFfmpeg) {
     ASSERT_EQ(rest.size(), 144000u - 60002);
     const auto settled = std::span(rest).subspan(samplesToSettle);
     EXPECT_LE(LargestDifference(settled, std::span(expected).subspan(60002 + samplesToSettle)), tolerance);
+  }
+}
+
+// Where each Ogg page starts: a 27-byte header whose last byte counts the segments, their sizes, then the segments.
+std::vector<std::size_t> OggPages(const FileBytes& file) {
+  std::vector<std::size_t> pages;
+  for (std::size_t at = 0; at + 27 <= file.size();) {
+    pages.push_back(at);
+    const auto segments = std::span(file).subspan(at + 27, std::to_integer<std::size_t>(file[at + 26]));
+    at += 27 + segments.size();
+    for (const std::byte segment : segments) at += std::to_integer<std::size_t>(segment);
+  }
+  return pages;
+}
+
+TEST(ReferenceDecode, ALostPageLeavesAGapAndTheRestPlays) {
+  const ScratchFolder folder;
+  const struct {
+    const char* file;
+    std::string encoding;
+    int tolerance;
+  } cases[] = {{"sound.ogg", "-c:a libvorbis", 1}, {"sound.opus", "-c:a libopus", 32}};
+  for (const auto& [name, encoding, tolerance] : cases) {
+    SCOPED_TRACE(name);
+    const FileBytes file = Ffmpeg(kTenSecondSweeps + encoding, name);
+    const std::vector<std::size_t> pages = OggPages(file);
+    ASSERT_GT(pages.size(), 8u);
+    FileBytes damaged(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(pages[pages.size() / 2]));
+    damaged.insert(damaged.end(), file.begin() + static_cast<std::ptrdiff_t>(pages[pages.size() / 2 + 1]), file.end());
+
+    auto intact = OpenSound(file).value();
+    auto converter = OpenSound(damaged).value();
+    const Samples expected = ReadSamples(intact, 2'000'000);
+    const Samples heard = ReadSamples(converter, 2'000'000);
+    ASSERT_EQ(expected.size(), 960000u);
+    EXPECT_GT(heard.size(), expected.size() * 4 / 5);
+    // Only the lost page's part is missing: the end is as it should be.
+    const std::size_t tail = std::min(heard.size(), expected.size()) / 4;
+    EXPECT_LE(LargestDifference(std::span(heard).last(tail), std::span(expected).last(tail)), tolerance);
   }
 }
 
