@@ -1,6 +1,8 @@
 // The real Engine.exe under random keys for a while on each way of drawing: resets, saves, loads, changes of map, of
 // window size and to and from full screen. Its memory, handles and window objects may not grow, and when it ends
-// the tracked allocator must report nothing left.
+// the tracked allocator must report nothing left. The figures are taken at the end of every turn of actions, back at
+// the title in the window the game started with, so that a large screen or a loaded map is never held against a
+// small one.
 //
 // KEST_ENDURANCE_SECONDS sets the length (a short run by default) and KEST_ENDURANCE_SEED the keys.
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <random>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "e2e/gauges.h"
@@ -27,7 +30,6 @@ using namespace kest;
 using namespace sample;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kSampleEvery = std::chrono::seconds(2);
 constexpr auto kLongRun = std::chrono::minutes(5);
 constexpr std::int64_t kMiB = 1 << 20;
 
@@ -80,19 +82,41 @@ struct Tally {
 
 enum class Line { kSave, kLoad, kQuit };
 
+// Where the window is and how it is framed: full screen and each window size differ in one or the other.
+struct WindowShape {
+  RECT rect;
+  LONG_PTR style;
+
+  explicit WindowShape(HWND window) : rect{}, style(GetWindowLongPtrW(window, GWL_STYLE)) {
+    GetWindowRect(window, &rect);
+  }
+  bool operator==(const WindowShape& other) const {
+    return EqualRect(&rect, &other.rect) && style == other.style;
+  }
+};
+
 class RandomPlayer {
   static constexpr int kTurn = 12;  // actions
+  // F4 steps through the window sizes that fit the desktop and comes round again well before this.
+  static constexpr int kMostWindowSizes = 8;
 
  public:
-  RandomPlayer(WatchedSample& game, std::uint64_t seed) : game_(game), random_(seed), last_(game.State()) {}
+  RandomPlayer(WatchedSample& game, std::uint64_t seed)
+      : game_(game),
+        window_(static_cast<HWND>(game.Process().Window())),
+        startShape_(window_),
+        random_(seed),
+        last_(game.State()) {}
 
-  // Every so often a reset and each change of screen mode come in turn, so that even a short run has them all.
+  // Every so often a reset and each change of screen mode come in turn, so that even a short run has them all. A
+  // turn ends with a reset and the window back as it started.
   void Act() {
+    turnEnded_ = false;
     switch (++tally_.actions % kTurn) {
       case kTurn / 4: return Press("F4", tally_.windowSizes);
       // In test play F11 alone reloads the data.
       case kTurn / 2: return Press("shift+F11", tally_.fullScreens);
-      case 0: return Reset();
+      case 0: return EndTurn();
     }
     const int roll = Roll(100);
     if (roll < 30) return Decide();
@@ -100,9 +124,17 @@ class RandomPlayer {
     Walk();
   }
 
+  // Back at the title in the starting window, as at the end of a turn.
+  void EndTurn() {
+    Reset();
+    Settle();
+    turnEnded_ = true;
+  }
+
   const Tally& Counts() const { return tally_; }
-  // Once each kind of action has come once, every map and screen mode has had its first load.
-  bool WarmedUp() const { return tally_.actions >= kTurn; }
+  bool TurnEnded() const { return turnEnded_; }
+  // After a whole turn every screen mode has had its first load.
+  bool WarmedUp() const { return tally_.actions > kTurn; }
 
  private:
   int Roll(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
@@ -130,6 +162,21 @@ class RandomPlayer {
   void Reset() {
     ++tally_.resets;
     Hold("F12", [&] { return Look().map == kTitleMap; });
+  }
+
+  // Out of full screen, then through the window sizes until the window is as it started.
+  void Settle() {
+    if (tally_.fullScreens % 2) Reshape("shift+F11", tally_.fullScreens);
+    for (int step = 0; step < kMostWindowSizes && WindowShape(window_) != startShape_; ++step)
+      Reshape("F4", tally_.windowSizes);
+    // The old buffers of a change go with the frame after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  void Reshape(std::string_view key, int& count) {
+    const WindowShape before(window_);
+    Press(key, count);
+    WaitUntil([&] { return WindowShape(window_) != before; }, std::chrono::seconds(2));
   }
 
   void Tap(ButtonBit button) {
@@ -164,10 +211,13 @@ class RandomPlayer {
   }
 
   WatchedSample& game_;
+  HWND window_;
+  WindowShape startShape_;
   std::mt19937_64 random_;
   SampleState last_;
   const char* walkKey_ = "Left";
   Tally tally_;
+  bool turnEnded_ = false;
 };
 
 struct Way {
@@ -197,7 +247,7 @@ std::string LeftInTheAllocator(const std::string& log) {
 }
 
 TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
-  const auto length = std::chrono::seconds(Setting("KEST_ENDURANCE_SECONDS", 30));
+  const auto length = std::chrono::seconds(Setting("KEST_ENDURANCE_SECONDS", 60));
   const std::uint64_t seed = Setting("KEST_ENDURANCE_SEED", 21);
 
   // Wine's Direct3D keeps pools of its own, and a screen of the game is more than a megabyte.
@@ -226,15 +276,14 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
 
   RandomPlayer player(game, seed);
   const auto start = Clock::now();
-  auto nextSample = start;
   while (Clock::now() - start < length && game.Process().Running()) {
-    if (player.WarmedUp() && Clock::now() >= nextSample) {
-      sample();
-      nextSample += kSampleEvery;
-    }
     player.Act();
+    if (player.TurnEnded() && player.WarmedUp()) sample();
   }
-  sample();
+  if (game.Process().Running()) {
+    player.EndTurn();
+    sample();
+  }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const Tally& t = player.Counts();
   std::cout << GetParam().name << ", seed " << seed << ": " << seconds << " seconds, " << t.actions << " actions, "
@@ -256,6 +305,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
 
   EXPECT_EQ(game.Close(), 0);
   CloseHandle(process);
+  // Each quarter of the run needs a figure of its own.
+  EXPECT_GE(workingSet.SampleCount(), 4U);
   for (const Gauge* gauge : {&workingSet, &privateBytes, &handles, &threads, &gdiObjects, &userObjects}) {
     std::cout << gauge->Describe() << "\n";
     EXPECT_FALSE(gauge->Grew()) << gauge->Describe();
