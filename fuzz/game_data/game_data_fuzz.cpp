@@ -57,14 +57,15 @@ void ReadDatabase(Bytes body) {
   for (int type = 0; type < all.system.GetTypeCount(); ++type) all.GetRowName(DatabaseKind::kSystem, type, 0);
 }
 
+// Only a crash, a hang or a record that cannot be written again is a finding; what the readers refuse is not.
 void Fuzz(int reader, Bytes body) {
   switch (reader) {
-    case 0: OpenSaveFile(body, ""); break;
-    case 1: Read<BasicData>(body); break;
+    case 0: static_cast<void>(OpenSaveFile(body, "")); break;
+    case 1: static_cast<void>(Read<BasicData>(body)); break;
     case 2: ReadDatabase(body); break;
-    case 3: Read<CommonEventList>(body); break;
-    case 4: Read<std::vector<TileSetData>>(body); break;
-    case 5: Read<MapData>(body); break;
+    case 3: static_cast<void>(Read<CommonEventList>(body)); break;
+    case 4: static_cast<void>(Read<std::vector<TileSetData>>(body)); break;
+    case 5: static_cast<void>(Read<MapData>(body)); break;
     default:
       if (auto world = Read<World>(body)) Play(std::move(*world));
   }

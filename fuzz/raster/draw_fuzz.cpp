@@ -22,7 +22,7 @@ class Input {
 
   // Mostly near the images, sometimes anywhere.
   int Coordinate() {
-    const int near = reader_.Read<std::int8_t>();
+    const std::int8_t near = reader_.Read<std::int8_t>();
     return near > -112 ? near / 2 : reader_.Read<std::int32_t>() >> Below(24);
   }
   float Real() { return Flag() ? reader_.Read<float>() : static_cast<float>(reader_.Read<std::int8_t>()) / 16; }

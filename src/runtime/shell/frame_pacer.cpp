@@ -1,6 +1,7 @@
 #include "runtime/shell/frame_pacer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kest {
 namespace {
@@ -10,7 +11,7 @@ constexpr int kLowestPreciseFps = 54;
 constexpr int kPreciseSleepMs = 16;
 constexpr int kPreciseFrameUs = 16'650;
 
-int Rounded(double value) { return static_cast<int>(value + 0.5); }
+int Rounded(double value) { return static_cast<int>(std::lround(value)); }
 
 }  // namespace
 
