@@ -61,7 +61,7 @@ struct Game {
   GameData data;
   World world{data.basic};
   ScreenState screen{data.basic.dataVersion};
-  SystemState system{data.basic.dataVersion};
+  SystemState system;
 
   GraphicCache graphics;
   TransitionMaskCache masks;

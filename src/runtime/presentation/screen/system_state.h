@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "runtime/data/basic_data.h"
 #include "runtime/presentation/screen/transition.h"
 #include "runtime/world/interpreter_frame.h"
 
@@ -30,9 +29,6 @@ enum ChoiceOption : std::uint8_t {
 
 struct SystemState {
   static constexpr int kMaxChoices = 10;
-  static constexpr int kLastOldDataVersion = 202;
-
-  explicit SystemState(int dataVersion = BasicData::kUnversioned) : oldDataFlag(dataVersion <= kLastOldDataVersion) {}
 
   // Keeps the cursor inside the window's picture while `mouseLock` and `mouseLockAllowed` hold, and otherwise frees it.
   void ClipMouseCursor() const;
@@ -40,7 +36,6 @@ struct SystemState {
   SceneState sceneState = SceneState::kReset;
   int exitCode = 0;  // Of the process, once the scene has quit.
   bool resetInProgress = false;
-  bool oldDataFlag = false;
   bool transferPending = false;
   TransferTarget pendingTransferTarget;
 

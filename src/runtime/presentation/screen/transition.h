@@ -27,8 +27,6 @@ class ScreenTransition {
   void DrawTransition();
 
   bool Active() const { return active_; }
-  // Falls below 0 after the end.
-  int Counter() const { return counter_; }
   int Frames() const { return frames_; }
   int Option() const { return option_; }
 

@@ -30,7 +30,6 @@ class SoundManager {
   void PlayByFileName(SoundKind kind, SoundRow items, const SoundStart& start = {});
   // For the windows' sounds, which a game may leave blank.
   void PlayEffectIfNamed(int row);
-  void StopEffects(EffectGroup group) { effects_.Stop(group); }
 
   // After a save has replaced the screen state: fades over to the music and background sound that it names.
   void ResumeSavedSounds();

@@ -42,7 +42,6 @@ class FontHandleCache {
   // The handle is good until the next call, which may have to make room. -1 when not even the language's face will do.
   int EnsureFont(const FontRequest& request);
 
-  const std::string& LanguageFace() const { return languageFace_; }
   const std::string& KeyInputFace(const ScreenState& screen) const;
   bool Antialiased() const { return antialiased_; }
   // 2 when text is set at half its size and then enlarged, for a coarse look; otherwise 1.
