@@ -40,6 +40,7 @@ void ScreenTransition::CreateTransitionBuffers() {
 }
 
 void ScreenTransition::SetTransitionRule(const Database& system, int rule, int frames, int option) {
+  if (rule == kReloadRule) return ReloadTransitionRule();
   const std::string fileName = rule >= 0 ? system.GetFileName(system_type::kRuleImages, rule) : "";
   ruleImagePath_ = fileName.empty() ? "" : ResolveGamePath(fileName, PathUse::kAsset).value_or("");
   frames_ = std::max(frames, 0);

@@ -14,8 +14,11 @@ class ScreenTransition {
   // At start-up, and whenever the screen's graphs were lost.
   void CreateTransitionBuffers();
 
-  // For the transitions to come. `rule` is a row of the rule images; a negative one, or one whose image cannot be
-  // loaded, gives an even fade. Frames are counted at 60 a second.
+  // Asked for in place of a row, it loads the chosen rule image again and keeps the timing.
+  static constexpr int kReloadRule = -2;
+
+  // For the transitions to come. `rule` is a row of the rule images; another negative one, or one whose image cannot
+  // be loaded, gives an even fade. Frames are counted at 60 a second.
   void SetTransitionRule(const Database& system, int rule, int frames, int option);
   // After the screen's graphs were lost.
   void ReloadTransitionRule();

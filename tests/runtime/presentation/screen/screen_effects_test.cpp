@@ -134,6 +134,27 @@ TEST_F(ScreenEffects, ARuleImageLeadsItsTransitionToTheEnd) {
   EXPECT_EQ(varur::GetGraphHandleCount(), 1) << "only the still is left";
 }
 
+TEST_F(ScreenEffects, AskingForTheRuleAgainKeepsTheChoiceAndItsTiming) {
+  test::WriteGameImage("rule.png", {128, 96}, [](int x, int) { return 0xFF000000 | 0x020202U * x; });
+  for (const int rule : {-1, 0}) {
+    system.transition.SetTransitionRule(play.data.databases.system, rule, 20, 1);
+    system.transition.SetTransitionRule(play.data.databases.system, ScreenTransition::kReloadRule, 50, 0);
+    EXPECT_EQ(system.transition.Frames(), 20) << rule;
+    EXPECT_EQ(system.transition.Option(), 1) << rule;
+
+    Paint(255, 255, 255);
+    system.transition.Start();
+    for (int frame = 0; frame < 9; ++frame) StepTransition();
+    if (rule < 0) {
+      EXPECT_NEAR(PixelAt(4) & 0xFF, 10 * 255 / 20, 1) << "still an even fade";
+    } else {
+      EXPECT_EQ(PixelAt(4), 0U) << "still led by the rule image";
+    }
+    for (int frame = 0; frame < 20; ++frame) StepTransition();
+    ASSERT_FALSE(system.transition.Active());
+  }
+}
+
 TEST_F(ScreenEffects, MasksAreReplayedWhereTheyWereStamped) {
   SetGameProfile({.screenWidth = 128, .screenHeight = 96, .drawScale = 2, .chipSize = 16});
   test::WriteGameImage("hole.png", {20, 20}, [](int, int) { return 0xFF000000; });
