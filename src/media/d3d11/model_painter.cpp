@@ -11,6 +11,7 @@
 #include "media/d3d11/backend.h"
 #include "media/d3d11/handle_objects.h"
 #include "media/d3d11/renderer.h"
+#include "media/d3d11/scene_textures.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/lights.h"
@@ -36,9 +37,10 @@ struct ModelParams {
   Vector4F outline;
   ColorF outlineColor;
   std::array<int, 4> fogMode{};
-  std::array<int, 4> layers{};  // the second layer's blend plus 1, a specular map, a sphere map's blend
+  std::array<int, 4> layers{};   // the second layer's blend plus 1, a specular map, a sphere map's blend
+  std::array<int, 4> surface{};  // a normal map, shadow maps in use, drawing into a shadow map
 };
-static_assert(sizeof(ModelParams) == 128);
+static_assert(sizeof(ModelParams) == 144);
 
 struct DeviceBuffer final : DeviceObject {
   CountedPtr<ID3D11Buffer> buffer;
@@ -123,6 +125,7 @@ class ModelPainter final : public ModelDevice {
     const MaterialKind kind = model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind;
     if (!SetMaterial(*renderer, model, baseMesh, mesh, material)) return;
     BindTextures(*renderer, model, material, kind);
+    BindSurfaceMaps(*renderer, &model, &model.base->materials[static_cast<std::size_t>(baseMesh.material)]);
     const std::optional<MatrixF> coords =
         ModelTextureMatrix(model, model.frames[static_cast<std::size_t>(baseMesh.frame)], material);
     renderer->scene.SetTextureCoordMatrix(coords.has_value(), coords.value_or(MatrixF::Identity()));
@@ -176,14 +179,17 @@ class ModelPainter final : public ModelDevice {
                                    state.samplers[0].w, state.maxAnisotropy});
 
     ModelParams params;
-    // Up to three lights light the vertices; more light each pixel.
-    const int lighting = !renderer->scene.IsLightingEnabled() ? 0 : GetDeviceLights().size() > 3 ? 2 : 1;
+    BindSurfaceMaps(*renderer, nullptr, nullptr);
+    // Up to three lights light the vertices; more, or shadows, light each pixel.
+    const bool perPixel = GetDeviceLights().size() > 3 || shadowed_;
+    const int lighting = !renderer->scene.IsLightingEnabled() || state.drawingIntoShadowMap ? 0 : perPixel ? 2 : 1;
     params.modes = {lighting, 0, 0, view ? 1 : 0};
+    params.surface = SurfaceParams();
     for (int slot = 0; slot < kLightSlots; ++slot)
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer->scene.EnabledLightType(slot));
     params.ambientTerm = ModelAmbientTerm(state.material);
-    params.fogMode[0] = FogModeNumber();
+    params.fogMode[0] = state.drawingIntoShadowMap ? 0 : FogModeNumber();
     renderer->scene.SetFog(state.fog);
     TransformConstants& transform = renderer->constants.transform.Edit();
     transform.vertexFlags = {1, 1, 1, 0};
@@ -193,7 +199,7 @@ class ModelPainter final : public ModelDevice {
     pixel.alphaReference = -1;
     pixel.alphaComparison = Comparison::kAlways;
     renderer->constants.pixelBase.Set(pixel);
-    if (!BindPrograms(*renderer, VertexType::kLit3D, 3, false)) return -1;
+    if (!BindPrograms(*renderer, VertexType::kLit3D, 3, false, false)) return -1;
     UploadParams(*renderer, params);
     BindModelConstants(*renderer);
     renderer->Draw(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, std::as_bytes(vertices), sizeof(LitVertex));
@@ -322,30 +328,53 @@ class ModelPainter final : public ModelDevice {
     renderer.state.SetSampler(4, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
   }
 
+  // The shadow maps in use, unless one is being drawn into, and for a model's mesh its material's normal map.
+  void BindSurfaceMaps(Renderer& renderer, const ModelRecord* model, const ModelBaseMaterial* material) {
+    normalMap_ = false;
+    if (model && material && material->normalMapLayers > 0) {
+      const int index = material->normalMapTexture;
+      if (ID3D11ShaderResourceView* const map = GraphView(ModelTextureGraph(*model, index))) {
+        const bool known = index >= 0 && static_cast<std::size_t>(index) < model->textures.size();
+        BindTexture(renderer, 1, map, known ? &model->textures[static_cast<std::size_t>(index)] : nullptr);
+        normalMap_ = true;
+      }
+    }
+    shadowed_ = state.shadowMapCount != 0 && !state.drawingIntoShadowMap;
+    if (shadowed_) BindShadowMaps(renderer);
+  }
+  std::array<int, 4> SurfaceParams() const {
+    return {normalMap_ ? 1 : 0, shadowed_ ? 1 : 0, state.drawingIntoShadowMap ? 1 : 0, 0};
+  }
+
   ModelParams ParamsFor(Renderer& renderer, const ModelMaterial&, MaterialKind kind) {
     ModelParams params;
-    params.modes = {renderer.scene.IsLightingEnabled() ? 1 : 0, IsToon(kind) ? static_cast<int>(kind) : 0, 0,
-                    textured_ ? 1 : 0};
+    // A normal map and shadows change the light from one pixel to the next; a shadow map takes depths alone.
+    const bool perPixel = normalMap_ || shadowed_;
+    const int lighting = !renderer.scene.IsLightingEnabled() || state.drawingIntoShadowMap ? 0 : perPixel ? 2 : 1;
+    params.modes = {lighting, IsToon(kind) ? static_cast<int>(kind) : 0, 0, textured_ ? 1 : 0};
+    params.surface = SurfaceParams();
     for (int slot = 0; slot < kLightSlots; ++slot)
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer.scene.EnabledLightType(slot));
     params.ambientTerm = ambientTerm_;
-    params.fogMode[0] = FogModeNumber();
+    params.fogMode[0] = state.drawingIntoShadowMap ? 0 : FogModeNumber();
     params.layers = {secondLayer_, specularMap_ ? 1 : 0, sphereMap_};
     return params;
   }
 
-  bool BindPrograms(Renderer& renderer, VertexType type, int group, bool outline) {
-    static const std::array<std::span<const std::uint32_t>, 8> vertexCodes = [] {
-      std::array<std::span<const std::uint32_t>, 8> codes;
+  // The outline reads no tangents, so one program serves vertices with them and without.
+  bool BindPrograms(Renderer& renderer, VertexType type, int group, bool bump, bool outline) {
+    static const std::array<std::span<const std::uint32_t>, kVertexPrograms> vertexCodes = [] {
+      std::array<std::span<const std::uint32_t>, kVertexPrograms> codes;
       for (int g = 0; g < 4; ++g) {
         codes[static_cast<std::size_t>(g)] = model_code::Find(Format("kModelVertex%d", g));
         codes[static_cast<std::size_t>(g + 4)] = model_code::Find(Format("kModelOutline%d", g));
+        if (g < 3) codes[static_cast<std::size_t>(g + 8)] = model_code::Find(Format("kModelBump%d", g));
       }
       return codes;
     }();
     static const std::span<const std::uint32_t> pixelCode = model_code::Find("kModelPixel");
-    const int number = group + (outline ? 4 : 0);
+    const int number = group + (outline ? 4 : bump ? 8 : 0);
     const EmbeddedShader vertex{vertexCodes[static_cast<std::size_t>(number)], u"モデル描画用の頂点シェーダー", number};
     ID3D11PixelShader* const pixel = renderer.shaders.Pixel({pixelCode, u"モデル描画用のピクセルシェーダー", 0});
     const bool lit = type == VertexType::kLit3D;
@@ -439,7 +468,7 @@ class ModelPainter final : public ModelDevice {
       const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
       const VertexType type = static_cast<VertexType>(std::to_underlying(VertexType::kModel) +
                                                       static_cast<int>(kind.group) + (kind.bump ? 3 : 0));
-      if (!BindPrograms(renderer, type, static_cast<int>(kind.group), outline)) continue;
+      if (!BindPrograms(renderer, type, static_cast<int>(kind.group), kind.bump, outline)) continue;
       renderer.state.SetIndexBuffer(BufferOf(list.buffer->indices), DXGI_FORMAT_R16_UINT);
       ID3D11Buffer* const vertices =
           own.shape.vertices ? BufferOf(own.shape.vertices) : BufferOf(list.buffer->vertices);
@@ -500,8 +529,10 @@ class ModelPainter final : public ModelDevice {
     }
   }
 
+  static constexpr int kVertexPrograms = 11;  // four groups, their outlines, and three groups with tangents
+
   Renderer* madeFor_ = nullptr;
-  std::array<bool, 8> vertexFailureTold_{};
+  std::array<bool, kVertexPrograms> vertexFailureTold_{};
   bool pixelFailureTold_ = false;
   CountedPtr<ID3D11Buffer> bones_;
   CountedPtr<ID3D11ShaderResourceView> boneView_;
@@ -513,6 +544,8 @@ class ModelPainter final : public ModelDevice {
   int secondLayer_ = 0;
   bool specularMap_ = false;
   int sphereMap_ = 0;  // its blend, 0 for none
+  bool normalMap_ = false;
+  bool shadowed_ = false;  // shadow maps in use and bound
   ColorF ambientTerm_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/graphics/backend.h"
+#include "media/graphics/draw_target.h"
 
 namespace varur {
 namespace {
@@ -38,6 +39,7 @@ void ShadowMapRecord::ChooseFormats() {
 }
 
 bool ShadowMapRecord::OnDelete() {
+  if (state.targets[0].graph == Handle()) SetDrawTargetScreen(kBackScreen);
   for (int& slot : state.shadowMaps) {
     if (slot != Handle()) continue;
     FlushDrawBatch();

@@ -5,6 +5,7 @@
 
 #include "media/graphics/backend.h"
 #include "media/graphics/camera.h"
+#include "media/graphics/device_handles.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/present.h"
 #include "media/graphics/screen.h"
@@ -27,6 +28,9 @@ DeviceSurface OnDevice(const GraphSurface& target) {
   if (!graph) return {};
   return {graph, graph->parts.front().piece, target.surface, target.mipLevel};
 }
+
+// Only a device draws into a shadow map.
+bool IsShadowMapTarget(int target) { return state.backend && GetShadowMapHandleObject(target); }
 
 std::optional<Size> TargetSize(const GraphSurface& target) {
   const std::optional<Size> size = QueryGraphDimensions(target.graph);
@@ -64,13 +68,16 @@ void UpdateDrawAreaTransform(const Rect& clip) {
 int SetDrawTargetScreen(int target) {
   if (!IsGraphicsStarted()) return -1;
   WaitWhileInactive();
-  if (!IsScreenCode(target) && !IsDrawable(LookupGraphRecord(target))) return -1;
+  const bool shadowMap = IsShadowMapTarget(target);
+  if (!IsScreenCode(target) && !IsDrawable(LookupGraphRecord(target)) && !shadowMap) return -1;
   if (state.targets[0].graph == kFrontScreen) RefreshScreen();
 
   const MaskSuspension unmasked;
-  if (FitMaskScreenTo(TargetSize({target}).value_or(Size{})) < 0) return -1;
+  // The mask screen grows to the size of what is drawn, and depths are not drawn through it.
+  if (!shadowMap && FitMaskScreenTo(TargetSize({target}).value_or(Size{})) < 0) return -1;
   FlushDrawBatch();
   const GraphSurface previous = std::exchange(state.targets[0], {target});
+  state.drawingIntoShadowMap = shadowMap;
   if (state.backend) {
     UpdateTargetAlphaFlag();
     state.backend->SetDrawTarget(OnDevice(previous));

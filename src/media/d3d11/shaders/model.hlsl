@@ -1,7 +1,8 @@
 // Models and lit 3D vertices. The vertex shaders come in one per bone group (GROUP 0 rigid, 1 four bones, 2 eight) and
-// one for lit vertices (GROUP 3), each also as the outline of a toon material (OUTLINE); everything else that a draw
-// means, from the lights that are on to the material's kind, arrives as constants. Lighting is the fixed-function
-// pipeline's: per vertex, in view space, with attenuation, spot cones and a Blinn highlight.
+// one for lit vertices (GROUP 3), each also for vertices that carry a tangent and a binormal (BUMP) and as the outline
+// of a toon material (OUTLINE); everything else that a draw means, from the lights that are on to the material's kind,
+// arrives as constants. Lighting is the fixed-function pipeline's: in view space, with attenuation, spot cones and a
+// Blinn highlight, per vertex unless a normal map or a shadow map asks for it per pixel.
 #ifdef GROUP
 #define VERTEX_STAGE
 #endif
@@ -40,6 +41,7 @@ cbuffer ModelParams : register(b4) {
   float4 outlineColor;
   int4 fogMode;  // 0 off, 1 exponential, 2 exponential squared, 3 linear
   int4 layers;   // the second diffuse layer's blend plus 1 (0 none), a specular map, a sphere map (1 added, 2 multiplied)
+  int4 surface;  // a normal map, shadow maps in use, drawing into a shadow map
 };
 
 struct Pixel {
@@ -53,6 +55,9 @@ struct Pixel {
   float2 sphere : TEXCOORD4;  // where the normal in view space meets the sphere map
   float3 viewPosition : TEXCOORD5;  // for lighting by the pixel
   float3 viewNormal : TEXCOORD6;
+  float3 viewTangent : TEXCOORD7;  // with a normal map
+  float3 viewBinormal : TEXCOORD8;
+  float4 shadowCoord[3] : TEXCOORD9;  // in each shadow map's clip space
 };
 
 // What the lights give a point of a surface, before the material's colours.
@@ -64,10 +69,12 @@ struct Lighting {
   float factor;  // the angles summed, for a shaded toon material's gradation
 };
 
-Lighting LightAt(float3 viewPosition, float3 n, int kind) {
+// `visibility` is what the shadow maps leave of each of the first three lights.
+Lighting LightAt(float3 viewPosition, float3 n, int kind, float3 visibility) {
   Lighting sum = (Lighting)0;
   float3 eye = normalize(-viewPosition);
   int types[6] = {lightTypes[0].x, lightTypes[0].y, lightTypes[0].z, lightTypes[0].w, lightTypes[1].x, lightTypes[1].y};
+  float shownBy[6] = {visibility.x, visibility.y, visibility.z, 1, 1, 1};
   [unroll] for (int i = 0; i < 6; ++i) {
     int type = types[i];
     Light light = lights[i];
@@ -85,13 +92,14 @@ Lighting LightAt(float3 viewPosition, float3 n, int kind) {
       float spot = saturate((rho - light.diffuse.w) * light.specular.w);
       if (type == 2) strength *= spot > 0 ? pow(spot, max(light.direction.w, 1e-11)) : 0;
     }
-    float lit = max(0, dot(n, toLight));
+    float shown = shownBy[i];
+    float lit = max(0, dot(n, toLight)) * shown;
     sum.diffuse += light.diffuse.rgb * lit * strength;
     sum.ambient += light.ambient.rgb * strength;
     sum.total += kind == 2 ? light.diffuse.rgb * (type == 0 ? 0 : 1) : (light.diffuse.rgb * lit + light.ambient.rgb) * strength;
     sum.factor += lit * strength;
     float turned = max(0, dot(n, normalize(eye + toLight)));
-    sum.highlight += light.specular.rgb * pow(turned, powerAndGlobalAmbient.x) * strength;
+    sum.highlight += light.specular.rgb * pow(turned, powerAndGlobalAmbient.x) * strength * shown;
   }
   return sum;
 }
@@ -100,6 +108,35 @@ Lighting LightAt(float3 viewPosition, float3 n, int kind) {
 void LightPlain(inout Pixel pixel, Lighting sum, float4 diffuseSource, float4 specularSource) {
   pixel.diffuse = float4(saturate(ambientTerm.rgb + sum.ambient + diffuseSource.rgb * sum.diffuse), diffuseSource.a);
   pixel.specular = float4(saturate(specularSource.rgb * sum.highlight), 0);
+}
+
+float MaxOf(float3 c) { return max(c.r, max(c.g, c.b)); }
+
+float3 FullBrightness(float3 c) {
+  float largest = MaxOf(c);
+  float smallest = min(c.r, min(c.g, c.b));
+  if (c.r + c.g + c.b < 1e-5 || largest - smallest < 1e-5) return float3(1, 1, 1);
+  return c / largest;
+}
+
+// The colours of a point under the lights, by the material's kind. The highlight counts only with `specularOn`.
+void Shade(inout Pixel pixel, float3 viewPosition, float3 n, float4 diffuseSource, float4 specularSource,
+           bool specularOn, float3 visibility) {
+  Lighting sum = LightAt(viewPosition, n, modes.y, visibility);
+  if (!specularOn) sum.highlight = 0;
+  if (modes.y == 1) {
+    // The hue of the light, at full brightness; the gradations give the brightness.
+    pixel.diffuse = float4(diffuseSource.rgb * FullBrightness(sum.diffuse), diffuseSource.a);
+    pixel.specular = float4(specularSource.rgb * FullBrightness(sum.highlight), 0);
+    pixel.toon = float2(MaxOf(ambientTerm.rgb + sum.total), MaxOf(sum.highlight));
+  } else if (modes.y == 2) {
+    pixel.diffuse = float4(saturate(diffuseSource.rgb * sum.total + ambientTerm.rgb + sum.ambient), diffuseSource.a);
+    pixel.specular = float4(saturate(specularSource.rgb * sum.highlight), 0);
+    pixel.toon = float2(sum.factor, 0);
+    pixel.sphere = float2(n.x * 0.5 + 0.5, 0.5 - n.y * 0.5);
+  } else {
+    LightPlain(pixel, sum, diffuseSource, specularSource);
+  }
 }
 
 #ifdef VERTEX_STAGE
@@ -111,6 +148,10 @@ struct Vertex {
   float4 specular : COLOR1;
   float2 uv : TEXCOORD0;
   float2 uv1 : TEXCOORD1;
+#ifdef BUMP
+  float3 tangent : TANGENT0;
+  float3 binormal : BINORMAL0;
+#endif
 #if GROUP >= 1 && GROUP <= 2
   uint4 bones : BLENDINDICES0;
   float4 weights : BLENDWEIGHT0;
@@ -122,7 +163,7 @@ struct Vertex {
 };
 
 cbuffer ShadowTex : register(b2) {
-  float4 shadowMapColumns[12];
+  float4 shadowMapColumns[12];  // four for each shadow map, of its view and projection together
   float4 textureCoord[2];  // the first two columns of the coordinates' transform
 };
 
@@ -141,13 +182,9 @@ void AddBone(inout Rows sum, uint bone, float weight) {
 
 float3 ApplyRows(Rows m, float4 p) { return float3(dot(p, m.r0), dot(p, m.r1), dot(p, m.r2)); }
 
-float MaxOf(float3 c) { return max(c.r, max(c.g, c.b)); }
-
-float3 FullBrightness(float3 c) {
-  float largest = MaxOf(c);
-  float smallest = min(c.r, min(c.g, c.b));
-  if (c.r + c.g + c.b < 1e-5 || largest - smallest < 1e-5) return float3(1, 1, 1);
-  return c / largest;
+float3 ToView(float3 direction) {
+  return float3(dot(float4(direction, 0), viewMatrix[0]), dot(float4(direction, 0), viewMatrix[1]),
+                dot(float4(direction, 0), viewMatrix[2]));
 }
 
 Pixel ModelVertex(Vertex vertex) {
@@ -177,10 +214,16 @@ Pixel ModelVertex(Vertex vertex) {
 #endif
   float4 viewPosition = float4(dot(float4(worldPosition, 1), viewMatrix[0]), dot(float4(worldPosition, 1), viewMatrix[1]),
                                dot(float4(worldPosition, 1), viewMatrix[2]), 1);
-  float3 n = normalize(float3(dot(float4(worldNormal, 0), viewMatrix[0]), dot(float4(worldNormal, 0), viewMatrix[1]),
-                              dot(float4(worldNormal, 0), viewMatrix[2])));
+  float3 n = normalize(ToView(worldNormal));
 
   Pixel pixel = (Pixel)0;
+  if (surface.y != 0) {
+    float4 p = float4(worldPosition, 1);
+    [unroll] for (int k = 0; k < 3; ++k) {
+      pixel.shadowCoord[k] = float4(dot(p, shadowMapColumns[4 * k]), dot(p, shadowMapColumns[4 * k + 1]),
+                                    dot(p, shadowMapColumns[4 * k + 2]), dot(p, shadowMapColumns[4 * k + 3]));
+    }
+  }
   float depth = viewPosition.z;
   pixel.fog = fogMode.x == 3   ? saturate(fog.x + fog.y * depth)
               : fogMode.x == 1 ? saturate(pow(fog.w, -depth * fog.z))
@@ -202,33 +245,19 @@ Pixel ModelVertex(Vertex vertex) {
   }
 
   if (modes.x == 2) {
-    // Lit by the pixel: it gets the colours to light and where it lies.
+    // Lit by the pixel: it gets the colours to light, whether the highlight counts, and where it lies.
     pixel.diffuse = diffuseSource;
-    pixel.specular = vertexFlags.z != 0 ? specularSource : 0;
+    pixel.specular = float4(specularSource.rgb, vertexFlags.z);
     pixel.viewPosition = viewPosition.xyz;
     pixel.viewNormal = n;
+#ifdef BUMP
+    pixel.viewTangent = ToView(normalize(ApplyRows(world, float4(vertex.tangent, 0))));
+    pixel.viewBinormal = ToView(normalize(ApplyRows(world, float4(vertex.binormal, 0))));
+#endif
     return pixel;
   }
 
-  Lighting sum = LightAt(viewPosition.xyz, n, modes.y);
-  float3 litDiffuse = sum.diffuse, total = sum.total, ambient = sum.ambient, highlight = sum.highlight;
-  float factor = sum.factor;
-  if (vertexFlags.z == 0) highlight = 0;
-
-  if (modes.y == 1) {
-    // The hue of the light, at full brightness; the gradations give the brightness.
-    pixel.diffuse = float4(diffuseSource.rgb * FullBrightness(litDiffuse), diffuseSource.a);
-    pixel.specular = float4(specularSource.rgb * FullBrightness(highlight), 0);
-    pixel.toon = float2(MaxOf(ambientTerm.rgb + total), MaxOf(highlight));
-  } else if (modes.y == 2) {
-    pixel.diffuse = float4(saturate(diffuseSource.rgb * total + ambientTerm.rgb + ambient), diffuseSource.a);
-    pixel.specular = float4(saturate(specularSource.rgb * highlight), 0);
-    pixel.toon = float2(factor, 0);
-    pixel.sphere = float2(n.x * 0.5 + 0.5, 0.5 - n.y * 0.5);
-  } else {
-    sum.highlight = highlight;
-    LightPlain(pixel, sum, diffuseSource, specularSource);
-  }
+  Shade(pixel, viewPosition.xyz, n, diffuseSource, specularSource, vertexFlags.z != 0, float3(1, 1, 1));
   return pixel;
 #endif
 }
@@ -247,6 +276,54 @@ SamplerState sphereSampler : register(s5);
 SamplerState diffuseSampler : register(s0);
 SamplerState toonDiffuseSampler : register(s3);
 SamplerState toonSpecularSampler : register(s4);
+Texture2D normalMap : register(t1);
+SamplerState normalSampler : register(s1);
+// Each holds the depth, as its camera's projection gives it, of what lies nearest along each of its texels.
+Texture2D shadowMap0 : register(t8);
+Texture2D shadowMap1 : register(t9);
+Texture2D shadowMap2 : register(t10);
+SamplerState shadowSampler0 : register(s8);
+SamplerState shadowSampler1 : register(s9);
+SamplerState shadowSampler2 : register(s10);
+
+cbuffer PixelShadow : register(b2) {
+  // For each shadow map two: x the depth that a point may lie behind what the map holds and still be lit, y the
+  // depth over which the shadow then fades in; z, w and the next x whether it shadows each of the first three lights.
+  float4 shadowParams[6];
+};
+
+// How much of the light that a shadow map's camera sees reaches a point.
+float Visibility(Texture2D map, SamplerState mapSampler, float4 coord, float4 params) {
+  if (coord.w <= 0) return 1;
+  float3 p = coord.xyz / coord.w;
+  float2 uv = float2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
+  if (any(uv < 0) || any(uv > 1) || p.z > 1) return 1;
+  float nearest = map.SampleLevel(mapSampler, uv, 0).r;
+  return 1 - saturate((p.z - params.x - nearest) / max(params.y, 1e-6));
+}
+
+// What the shadow maps leave of each of the first three lights.
+float3 LightVisibility(Pixel pixel) {
+  if (surface.y == 0) return float3(1, 1, 1);
+  float seen[3] = {Visibility(shadowMap0, shadowSampler0, pixel.shadowCoord[0], shadowParams[0]),
+                   Visibility(shadowMap1, shadowSampler1, pixel.shadowCoord[1], shadowParams[2]),
+                   Visibility(shadowMap2, shadowSampler2, pixel.shadowCoord[2], shadowParams[4])};
+  float3 visibility = float3(1, 1, 1);
+  [unroll] for (int k = 0; k < 3; ++k) {
+    float3 uses = float3(shadowParams[2 * k].zw, shadowParams[2 * k + 1].x);
+    visibility *= lerp(float3(1, 1, 1), seen[k].xxx, uses != 0);
+  }
+  return visibility;
+}
+
+// The normal that a normal map gives in place of the interpolated one: its texel's red, green and blue run from -1
+// to 1 along the tangent, the binormal and the normal.
+float3 SurfaceNormal(Pixel pixel) {
+  float3 n = normalize(pixel.viewNormal);
+  if (surface.x == 0) return n;
+  float3 t = normalMap.Sample(normalSampler, pixel.uv).rgb * 2 - 1;
+  return normalize(t.x * pixel.viewTangent + t.y * pixel.viewBinormal + t.z * n);
+}
 
 // The second diffuse layer over the first, by its blend: alpha, added, multiplied, multiplied twice.
 float4 AddLayer(float4 texel, float4 layer, int blend) {
@@ -258,9 +335,16 @@ float4 AddLayer(float4 texel, float4 layer, int blend) {
 }
 
 float4 ModelPixel(Pixel pixel) : SV_Target {
-  if (modes.x == 2) LightPlain(pixel, LightAt(pixel.viewPosition, normalize(pixel.viewNormal), 0), pixel.diffuse,
-                              pixel.specular);
   float4 texel = modes.w != 0 ? diffuseTexture.Sample(diffuseSampler, pixel.uv) : float4(1, 1, 1, 1);
+  if (surface.z != 0) {
+    // Into a shadow map goes the depth of what is not cut away.
+    TestAlpha(texel.a * pixel.diffuse.a, alphaReference, alphaComparison);
+    return float4(pixel.position.z, 0, 0, 1);
+  }
+  if (modes.x == 2) {
+    Shade(pixel, pixel.viewPosition, SurfaceNormal(pixel), pixel.diffuse, float4(pixel.specular.rgb, 0),
+          pixel.specular.a != 0, LightVisibility(pixel));
+  }
   if (layers.x != 0) texel = AddLayer(texel, secondLayer.Sample(secondSampler, pixel.uv1), layers.x);
   if (layers.y != 0) pixel.specular.rgb *= specularMap.Sample(specularSampler, pixel.uv).rgb;
   float4 color;
