@@ -57,7 +57,9 @@ struct Pixel {
   float3 viewNormal : TEXCOORD6;
   float3 viewTangent : TEXCOORD7;  // with a normal map
   float3 viewBinormal : TEXCOORD8;
-  float4 shadowCoord[3] : TEXCOORD9;  // in each shadow map's clip space
+  float4 shadowCoord0 : TEXCOORD9;  // in each shadow map's clip space
+  float4 shadowCoord1 : TEXCOORD10;
+  float4 shadowCoord2 : TEXCOORD11;
 };
 
 // What the lights give a point of a surface, before the material's colours.
@@ -182,6 +184,12 @@ void AddBone(inout Rows sum, uint bone, float weight) {
 
 float3 ApplyRows(Rows m, float4 p) { return float3(dot(p, m.r0), dot(p, m.r1), dot(p, m.r2)); }
 
+// Into the clip space of the shadow map whose matrix starts at `first`.
+float4 ToShadowMap(float4 p, int first) {
+  return float4(dot(p, shadowMapColumns[first]), dot(p, shadowMapColumns[first + 1]),
+                dot(p, shadowMapColumns[first + 2]), dot(p, shadowMapColumns[first + 3]));
+}
+
 float3 ToView(float3 direction) {
   return float3(dot(float4(direction, 0), viewMatrix[0]), dot(float4(direction, 0), viewMatrix[1]),
                 dot(float4(direction, 0), viewMatrix[2]));
@@ -219,10 +227,9 @@ Pixel ModelVertex(Vertex vertex) {
   Pixel pixel = (Pixel)0;
   if (surface.y != 0) {
     float4 p = float4(worldPosition, 1);
-    [unroll] for (int k = 0; k < 3; ++k) {
-      pixel.shadowCoord[k] = float4(dot(p, shadowMapColumns[4 * k]), dot(p, shadowMapColumns[4 * k + 1]),
-                                    dot(p, shadowMapColumns[4 * k + 2]), dot(p, shadowMapColumns[4 * k + 3]));
-    }
+    pixel.shadowCoord0 = ToShadowMap(p, 0);
+    pixel.shadowCoord1 = ToShadowMap(p, 4);
+    pixel.shadowCoord2 = ToShadowMap(p, 8);
   }
   float depth = viewPosition.z;
   pixel.fog = fogMode.x == 3   ? saturate(fog.x + fog.y * depth)
@@ -305,14 +312,13 @@ float Visibility(Texture2D map, SamplerState mapSampler, float4 coord, float4 pa
 // What the shadow maps leave of each of the first three lights.
 float3 LightVisibility(Pixel pixel) {
   if (surface.y == 0) return float3(1, 1, 1);
-  float seen[3] = {Visibility(shadowMap0, shadowSampler0, pixel.shadowCoord[0], shadowParams[0]),
-                   Visibility(shadowMap1, shadowSampler1, pixel.shadowCoord[1], shadowParams[2]),
-                   Visibility(shadowMap2, shadowSampler2, pixel.shadowCoord[2], shadowParams[4])};
-  float3 visibility = float3(1, 1, 1);
-  [unroll] for (int k = 0; k < 3; ++k) {
-    float3 uses = float3(shadowParams[2 * k].zw, shadowParams[2 * k + 1].x);
-    visibility *= lerp(float3(1, 1, 1), seen[k].xxx, uses != 0);
-  }
+  float3 one = float3(1, 1, 1);
+  float3 visibility = lerp(one, Visibility(shadowMap0, shadowSampler0, pixel.shadowCoord0, shadowParams[0]).xxx,
+                           float3(shadowParams[0].zw, shadowParams[1].x) != 0);
+  visibility *= lerp(one, Visibility(shadowMap1, shadowSampler1, pixel.shadowCoord1, shadowParams[2]).xxx,
+                     float3(shadowParams[2].zw, shadowParams[3].x) != 0);
+  visibility *= lerp(one, Visibility(shadowMap2, shadowSampler2, pixel.shadowCoord2, shadowParams[4]).xxx,
+                     float3(shadowParams[4].zw, shadowParams[5].x) != 0);
   return visibility;
 }
 
@@ -341,7 +347,7 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
     TestAlpha(texel.a * pixel.diffuse.a, alphaReference, alphaComparison);
     return float4(pixel.position.z, 0, 0, 1);
   }
-  if (modes.x == 2) {
+  if (modes.x == 2 && modes.z == 0) {
     Shade(pixel, pixel.viewPosition, SurfaceNormal(pixel), pixel.diffuse, float4(pixel.specular.rgb, 0),
           pixel.specular.a != 0, LightVisibility(pixel));
   }

@@ -1,11 +1,14 @@
 // Models and lit vertices drawn by the real devices, probed where the geometry and the lighting put their pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "media/d3d11/model_painter.h"
+#include "media/graphics/backend.h"
 #include "media/graphics/camera.h"
+#include "media/graphics/device_handles.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
@@ -17,6 +20,7 @@
 #include "media/model/model_system.h"
 #include "media/model/pending_draw.h"
 #include "media/model/vertex_buffers.h"
+#include "media/model/vertex_layouts.h"
 #include "support/model_records/model_fixture.h"
 
 namespace varur {
@@ -468,6 +472,183 @@ TEST_P(LitVertexDrawing, LightsEachPixelUnderMoreThanThreeLights) {
   for (std::size_t i = 1; i < made.size(); ++i) DeleteLight(made[i]);
 }
 
+// Normal maps and shadow maps are read by Direct3D 11's shaders alone.
+class SurfaceMapDrawing : public ModelDrawing {
+ protected:
+  ~SurfaceMapDrawing() override {
+    DrawState& state = GetDrawState();
+    state.shadowMaps = {};
+    state.shadowMapCount = 0;
+    LookupLight(GetDefaultLight())->shadowedBy = {};
+  }
+
+  // Texture coordinates across the square, from (0, 0) at its lower left to (1, 1).
+  void SpreadTextureCoordinates() {
+    ModelBaseMesh& mesh = LookupModelBase(base_)->meshes[0];
+    const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh.texCoordSets = 1;
+    for (int v = 0; v < 4; ++v) mesh.vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
+  }
+
+  // Made as whatever makes shadow maps would make one.
+  static int MakeShadowMap(Size size) {
+    ShadowMapRecord* const map = GetDeviceHandles().shadowMaps.Create();
+    map->size = size;
+    EXPECT_EQ(GetDrawState().backend->CreateShadowMap(*map), 0);
+    return map->Handle();
+  }
+
+  // Puts the map in the first slot with the camera that drew it, for the default light.
+  static void ShadowByMap(int map, const MatrixF& viewProjection) {
+    DrawState& state = GetDrawState();
+    GetShadowMapHandleObject(map)->viewProjection = viewProjection;
+    state.shadowMaps[0] = map;
+    state.shadowMapCount = 1;
+    state.backend->UploadShadowMapMatrices();
+    LookupLight(GetDefaultLight())->shadowedBy[0] = true;
+    state.lightsChanged = true;
+  }
+};
+
+// What a light shining along `direction` gives, out of 255, a white surface facing the camera whose normal map holds
+// `texel` there: the texel's red, green and blue run from -1 to 1 along the tangent (the world's x), the binormal
+// (its y) and the normal.
+int BrightnessUnder(std::uint32_t texel, VectorF direction, VectorF normal) {
+  const auto along = [&](int shift) { return static_cast<float>((texel >> shift) & 0xFF) / 255 * 2 - 1; };
+  const VectorF turned = NormalizeVectorF(VectorF{along(16), along(8), 0} + normal * along(0));
+  const VectorF towardsLight = NormalizeVectorF(direction) * -1.0f;
+  const float lit = std::max(0.0f, turned.x * towardsLight.x + turned.y * towardsLight.y + turned.z * towardsLight.z);
+  return static_cast<int>(std::lround(lit * 255));
+}
+
+TEST_P(SurfaceMapDrawing, TurnsEachPixelsNormalByTheNormalMap) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  SpreadTextureCoordinates();
+  // The left half faces straight out, the right half leans 60 degrees towards the tangent.
+  constexpr std::uint32_t kStraight = 0x8080FF;
+  constexpr std::uint32_t kLeaning = 0xEE80BF;
+  base.textures.resize(1);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(kStraight, kLeaning, kStraight, kLeaning));
+  model.textures.resize(1);
+  base.materials[0].normalMapLayers = 1;
+  base.materials[0].normalMapTexture = 0;
+  ReleaseAllModelVertexBuffers();
+  RebuildAllModelVertexBuffers(false);
+  ASSERT_TRUE(ModelVertexKind::FromIndex(base.lists[0].buffer->kind).bump);
+
+  const Point straight = At({-kHalf / 2, 0, 0});
+  const Point leaning = At({kHalf / 2, 0, 0});
+  const VectorF normal = camera_.towards;
+  const struct {
+    const char* what;
+    VectorF direction;
+  } lights[] = {{"head on", normal * -1.0f},
+                {"from the tangent's side", normal * -0.5f + VectorF{-0.8660254f, 0, 0}},
+                {"from the other side", normal * -0.5f + VectorF{0.8660254f, 0, 0}}};
+  for (const auto& [what, direction] : lights) {
+    SetLight(direction);
+    const test::Picture picture = Draw(model);
+    if (direction.x < 0) test::KeepDrawTarget(Name() + "model_normal_map");
+    const auto grey = [&](std::uint32_t texel) {
+      return 0x010101u * static_cast<std::uint32_t>(BrightnessUnder(texel, direction, normal));
+    };
+    SCOPED_TRACE(what);
+    ExpectNear(picture.At(straight.x, straight.y), grey(kStraight), "facing out");
+    ExpectNear(picture.At(leaning.x, leaning.y), grey(kLeaning), "leaning");
+  }
+}
+
+TEST_P(SurfaceMapDrawing, LeavesInShadowWhatLiesBehindSomethingNearerToTheLight) {
+  SetUseLightingFlag(true);
+  const VectorF normal = camera_.towards;
+  ASSERT_LT(std::abs(normal.x), 1e-6f);  // the world's x runs along the squares
+  // The light falls at an angle whose tangent is 1.5, so a square 10 units in front of the floor shadows it 15 units
+  // along x; the floor gets cos = 1 / sqrt(3.25) of the light, 141 out of 255, where nothing shadows it.
+  const VectorF light = normal * -0.5547002f + VectorF{0.8320503f, 0, 0};
+  SetLight(light);
+  constexpr std::uint32_t kLitFloor = 0x8D0000;
+  ModelRecord& floor = MakeQuad({1, 0, 0, 1});
+  floor.frames[0].localToWorld.m[0][0] = floor.frames[0].localToWorld.m[1][1] = 3;  // 30 units each way
+  ModelRecord& blocker = MakeQuad({0, 1, 0, 1});
+  blocker.frames[0].localToWorld = {{{0.4f, 0, 0, centre_.x + normal.x * 10},
+                                     {0, 0.4f, 0, centre_.y + normal.y * 10},
+                                     {0, 0, 0.4f, centre_.z + normal.z * 10}}};
+  for (ModelRecord* model : {&floor, &blocker}) model->zEnable = model->zWriteEnable = true;
+  const VectorF c = centre_;
+  const std::array<d3d11::LitVertex, 3> litFloor{{{c + VectorF{-60, -30, 0}, normal, 0xFFFF0000},
+                                                  {c + VectorF{60, -30, 0}, normal, 0xFFFF0000},
+                                                  {c + VectorF{0, 60, 0}, normal, 0xFFFF0000}}};
+  const std::array<d3d11::LitVertex, 3> litBlocker{{{c + normal * 10 + VectorF{-4, -4, 0}, normal, 0xFF00FF00},
+                                                    {c + normal * 10 + VectorF{4, -4, 0}, normal, 0xFF00FF00},
+                                                    {c + normal * 10 + VectorF{0, 4, 0}, normal, 0xFF00FF00}}};
+  const auto draw = [](ModelRecord& model) {
+    SetPendingModelDraw(model);
+    FlushDrawBatch();
+  };
+
+  // The light's camera looks along the light from 100 units back; its map spans 80 units and depths 1 to 201.
+  const int map = MakeShadowMap({256, 256});
+  const VectorD target{c.x, c.y, c.z};
+  const VectorD eye = target - VectorD{light.x, light.y, light.z} * 100.0;
+  const MatrixD view = LookAtMatrixD(eye, target, {0, 1, 0});
+  const MatrixD projection = OrthoMatrixD(80, 1, 201, 1).value();
+  const auto castShadows = [&](bool blockerAsLitVertices) {
+    ASSERT_EQ(SetDrawTargetScreen(map), 0);
+    EXPECT_TRUE(GetDrawState().drawingIntoShadowMap);
+    SetViewMatrixD(view);
+    SetProjectionMatrixDirect(projection);
+    // Everything starts as far as the map reaches.
+    const Rgba background = std::exchange(GetDrawState().background, Rgba{255, 255, 255, 255});
+    ClearDrawTarget();
+    GetDrawState().background = background;
+    draw(floor);
+    if (blockerAsLitVertices) {
+      ASSERT_EQ(d3d11::DrawLitVertices(litBlocker, -1), 0);
+    } else {
+      draw(blocker);
+    }
+    ASSERT_EQ(SetDrawTargetScreen(kBackScreen), 0);
+    EXPECT_FALSE(GetDrawState().drawingIntoShadowMap);
+    ShadowByMap(map, MatrixDToF(view * projection));
+  };
+
+  const Point lit = At({-15, 0, 0});
+  const Point shadowed = At({15, 0, 0});
+  const Point beside = At({15, 8, 0});
+  const Point onBlocker = At(normal * 10);
+  castShadows(false);
+  ClearDrawTarget();
+  draw(floor);
+  draw(blocker);
+  test::Picture picture = test::ReadDrawTarget();
+  test::KeepDrawTarget(Name() + "model_shadow");
+  ExpectNear(picture.At(lit.x, lit.y), kLitFloor, "in the light");
+  ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "in the shadow");
+  ExpectNear(picture.At(beside.x, beside.y), kLitFloor, "beside the shadow");
+  ExpectNear(picture.At(onBlocker.x, onBlocker.y), 0x008D00, "on what casts it");
+
+  // Lit vertices take the same shadow.
+  ClearDrawTarget();
+  ASSERT_EQ(d3d11::DrawLitVertices(litFloor, -1), 0);
+  picture = test::ReadDrawTarget();
+  test::KeepDrawTarget(Name() + "lit_vertices_shadow");
+  ExpectNear(picture.At(lit.x, lit.y), kLitFloor, "lit vertices in the light");
+  ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "lit vertices in the shadow");
+
+  // Lit vertices cast it too; and a light that the map is not for is not shadowed by it.
+  castShadows(true);
+  picture = Draw(floor);
+  ExpectNear(picture.At(lit.x, lit.y), kLitFloor, "in the light of lit vertices");
+  ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "in the shadow of lit vertices");
+  LookupLight(GetDefaultLight())->shadowedBy[0] = false;
+  GetDrawState().lightsChanged = true;
+  picture = Draw(floor);
+  ExpectNear(picture.At(shadowed.x, shadowed.y), kLitFloor, "under a light that the map is not for");
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D11, SurfaceMapDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(Direct3D11, LitVertexDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(BothDevices, ModelDrawing, testing::Values(GraphicsApi::kDirect3D11, GraphicsApi::kDirect3D9),
                          [](const auto& test) {
