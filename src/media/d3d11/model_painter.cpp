@@ -366,10 +366,10 @@ class ModelPainter final : public ModelDevice {
   bool BindPrograms(Renderer& renderer, VertexType type, int group, bool bump, bool outline) {
     static const std::array<std::span<const std::uint32_t>, kVertexPrograms> vertexCodes = [] {
       std::array<std::span<const std::uint32_t>, kVertexPrograms> codes;
-      for (int g = 0; g < 4; ++g) {
-        codes[static_cast<std::size_t>(g)] = model_code::Find(Format("kModelVertex%d", g));
-        codes[static_cast<std::size_t>(g + 4)] = model_code::Find(Format("kModelOutline%d", g));
-        if (g < 3) codes[static_cast<std::size_t>(g + 8)] = model_code::Find(Format("kModelBump%d", g));
+      for (std::size_t g = 0; g < 4; ++g) {
+        codes[g] = model_code::Find(Format("kModelVertex%d", static_cast<int>(g)));
+        codes[g + 4] = model_code::Find(Format("kModelOutline%d", static_cast<int>(g)));
+        if (g < 3) codes[g + 8] = model_code::Find(Format("kModelBump%d", static_cast<int>(g)));
       }
       return codes;
     }();
@@ -489,6 +489,7 @@ class ModelPainter final : public ModelDevice {
           // A list whose bones do not fit the buffer would read matrices that are not its own.
           if (list.bones.size() > static_cast<std::size_t>(kModelMatrixCount)) continue;
           std::vector<Matrix3x4TF> bones;
+          bones.reserve(list.bones.size());
           for (int k = 0; k < static_cast<int>(list.bones.size()); ++k)
             bones.push_back(ToFloat(ListBoneMatrix(model, l, k)));
           UploadBones(renderer, bones);

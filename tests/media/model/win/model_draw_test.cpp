@@ -646,6 +646,14 @@ TEST_P(SurfaceMapDrawing, LeavesInShadowWhatLiesBehindSomethingNearerToTheLight)
   GetDrawState().lightsChanged = true;
   picture = Draw(floor);
   ExpectNear(picture.At(shadowed.x, shadowed.y), kLitFloor, "under a light that the map is not for");
+
+  // A map that goes away while it is drawn into leaves the back screen as the target, and its slot empty.
+  ASSERT_EQ(SetDrawTargetScreen(map), 0);
+  EXPECT_EQ(DeleteHandleObject(map), 0);
+  EXPECT_EQ(GetDrawTargetScreen(), kBackScreen);
+  EXPECT_FALSE(GetDrawState().drawingIntoShadowMap);
+  EXPECT_EQ(GetDrawState().shadowMapCount, 0);
+  EXPECT_EQ(GetDrawState().shadowMaps[0], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Direct3D11, SurfaceMapDrawing, testing::Values(GraphicsApi::kDirect3D11));
