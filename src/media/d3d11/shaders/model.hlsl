@@ -1,8 +1,9 @@
 // Models and lit 3D vertices. The vertex shaders come in one per bone group (GROUP 0 rigid, 1 four bones, 2 eight) and
 // one for lit vertices (GROUP 3), those of models also for vertices that carry a tangent and a binormal (BUMP), and
-// each as the outline of a toon material (OUTLINE); everything else that a draw means, from the lights that are on to the material's kind,
-// arrives as constants. Lighting is the fixed-function pipeline's: in view space, with attenuation, spot cones and a
-// Blinn highlight, per vertex unless a normal map, shadow maps or more than three lights ask for it per pixel.
+// each as the outline of a toon material (OUTLINE); everything else that a draw means, from the lights that are on to
+// the material's kind, arrives as constants. Lighting is the fixed-function pipeline's: in view space, with
+// attenuation, spot cones and a Blinn highlight, per vertex unless a normal map, shadow maps or more than three lights
+// ask for it per pixel.
 #ifdef GROUP
 #define VERTEX_STAGE
 #endif

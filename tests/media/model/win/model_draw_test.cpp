@@ -106,6 +106,28 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return model;
   }
 
+  // A white toon square with a red outline, whose normals point out of its corners: the outline pass leaves out what
+  // faces the camera the other way.
+  ModelRecord& MakeOutlinedQuad() {
+    ModelRecord& model = MakeQuad({1, 1, 1, 1});
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    base.materials[0].kind = MaterialKind::kToon;
+    ModelBaseFrame& frame = base.frames[0];
+    frame.normals.resize(4);
+    for (int v = 0; v < 4; ++v) {
+      const VectorF corner = frame.positions[static_cast<std::size_t>(v)];
+      const VectorF out = NormalizeVectorF({corner.x, corner.y, 0});
+      frame.normals[static_cast<std::size_t>(v)].normal = out;
+      base.meshes[0].vertices[static_cast<std::size_t>(v)].normal = v;
+      base.lists[0].positions[static_cast<std::size_t>(v)].normal = out;
+    }
+    base.lists[0].outlineIndices = base.lists[0].indices;
+    ReleaseAllModelVertexBuffers();
+    RebuildAllModelVertexBuffers(false);
+    model.materials[0].outlineColor = {1, 0, 0, 1};
+    return model;
+  }
+
   test::Picture Draw(ModelRecord& model) {
     ClearDrawTarget();
     SetPendingModelDraw(model);
@@ -222,24 +244,7 @@ TEST_P(ModelDrawing, AddsTheHighlightOfAToonMaterialThroughItsGradation) {
 }
 
 TEST_P(ModelDrawing, OutlinesToonMaterialsAtLeastTheirSmallestWidth) {
-  ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  base.materials[0].kind = MaterialKind::kToon;
-  // Normals that point out of the square's corners; the outline pass leaves out what faces the camera the other way.
-  ModelBaseFrame& frame = base.frames[0];
-  frame.normals.resize(4);
-  for (int v = 0; v < 4; ++v) {
-    const VectorF corner = frame.positions[static_cast<std::size_t>(v)];
-    const VectorF out = NormalizeVectorF({corner.x, corner.y, 0});
-    frame.normals[static_cast<std::size_t>(v)].normal = out;
-    base.meshes[0].vertices[static_cast<std::size_t>(v)].normal = v;
-    base.lists[0].positions[static_cast<std::size_t>(v)].normal = out;
-  }
-  base.lists[0].outlineIndices = base.lists[0].indices;
-  ReleaseAllModelVertexBuffers();
-  RebuildAllModelVertexBuffers(false);
-  model.materials[0].outlineColor = {1, 0, 0, 1};
-
+  ModelRecord& model = MakeOutlinedQuad();
   model.materials[0].outlineWidth = 4;  // world units, here as many pixels
   test::Picture picture = Draw(model);
   test::KeepDrawTarget(Name() + "model_outline");
@@ -570,6 +575,7 @@ TEST_P(SurfaceMapDrawing, LeavesInShadowWhatLiesBehindSomethingNearerToTheLight)
   SetLight(light);
   constexpr std::uint32_t kLitFloor = 0x8D0000;
   ModelRecord& floor = MakeQuad({1, 0, 0, 1});
+  const int floorBase = base_;
   floor.frames[0].localToWorld.m[0][0] = floor.frames[0].localToWorld.m[1][1] = 3;  // 30 units each way
   ModelRecord& blocker = MakeQuad({0, 1, 0, 1});
   blocker.frames[0].localToWorld = {{{0.4f, 0, 0, centre_.x + normal.x * 10},
@@ -647,6 +653,16 @@ TEST_P(SurfaceMapDrawing, LeavesInShadowWhatLiesBehindSomethingNearerToTheLight)
   picture = Draw(floor);
   ExpectNear(picture.At(shadowed.x, shadowed.y), kLitFloor, "under a light that the map is not for");
 
+  // A toon material takes the step of its gradation by the light that reaches each pixel: 0.5547 is in the third.
+  LookupLight(GetDefaultLight())->shadowedBy[0] = true;
+  GetDrawState().lightsChanged = true;
+  LookupModelBase(floorBase)->materials[0].kind = MaterialKind::kToon;
+  floor.materials[0].toonDiffuseTexture = -1;  // the four steps: black, 0x55, 0xAA and white
+  picture = Draw(floor);
+  test::KeepDrawTarget(Name() + "model_toon_shadow");
+  ExpectNear(picture.At(lit.x, lit.y), 0xAA0000, "a toon material in the light");
+  ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "a toon material in the shadow");
+
   // A map that goes away while it is drawn into leaves the back screen as the target, and its slot empty.
   ASSERT_EQ(SetDrawTargetScreen(map), 0);
   EXPECT_EQ(DeleteHandleObject(map), 0);
@@ -654,6 +670,31 @@ TEST_P(SurfaceMapDrawing, LeavesInShadowWhatLiesBehindSomethingNearerToTheLight)
   EXPECT_FALSE(GetDrawState().drawingIntoShadowMap);
   EXPECT_EQ(GetDrawState().shadowMapCount, 0);
   EXPECT_EQ(GetDrawState().shadowMaps[0], 0);
+}
+
+TEST_P(SurfaceMapDrawing, OutlinesInTheirOwnColourWhileShadowsLightEachPixel) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeOutlinedQuad();
+  model.materials[0].outlineWidth = 4;
+  model.materials[0].outlineColor = {0, 1, 0, 1};
+  // A shaded toon material that glows blue, under a light that would tint what it lit.
+  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToonShaded;
+  model.materials[0].emissive = {0, 0, 0.5f, 0};
+  LightRecord& light = *LookupLight(GetDefaultLight());
+  light.params.diffuse = {1, 0.5f, 0.5f, 1};
+  light.changed = true;
+  // A map that holds nothing near, so that it shadows nothing.
+  const int map = MakeShadowMap({16, 16});
+  ASSERT_EQ(SetDrawTargetScreen(map), 0);
+  const Rgba background = std::exchange(GetDrawState().background, Rgba{255, 255, 255, 255});
+  ClearDrawTarget();
+  GetDrawState().background = background;
+  ASSERT_EQ(SetDrawTargetScreen(kBackScreen), 0);
+  ShadowByMap(map, MatrixF::Identity());
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_outline_shadowed");
+  const Point within = At({kHalf + 1.5f, 0, 0});
+  ExpectNear(picture.At(within.x, within.y), 0x00FF00, "within the outline");
 }
 
 INSTANTIATE_TEST_SUITE_P(Direct3D11, SurfaceMapDrawing, testing::Values(GraphicsApi::kDirect3D11));
