@@ -11,16 +11,22 @@
 namespace varur::d3d9 {
 namespace {
 
-constexpr std::size_t kMaxSurfaces = 2048;
-
 bool IsHeld(const std::shared_ptr<WorkSurface>& work) { return work.use_count() > 1; }
 
 }  // namespace
 
 std::shared_ptr<const WorkSurface> WorkSurfacePool::Acquire(const WorkShape& shape) {
-  const auto found =
-      std::ranges::find_if(surfaces_, [&](const auto& work) { return work->shape == shape && !IsHeld(work); });
-  const std::shared_ptr<WorkSurface> work = found != surfaces_.end() ? *found : Create(shape);
+  int held = 0;
+  std::shared_ptr<WorkSurface> work;
+  for (const std::shared_ptr<WorkSurface>& each : surfaces_) {
+    if (each->shape != shape) continue;
+    if (!IsHeld(each)) {
+      work = each;
+      break;
+    }
+    ++held;
+  }
+  if (!work && held < kMaxHeldOfOneShape) work = Create(shape);
   if (work) {
     ++work->useCount;
     work->lastUseMilliseconds = GetTickMilliseconds();
@@ -29,9 +35,7 @@ std::shared_ptr<const WorkSurface> WorkSurfacePool::Acquire(const WorkShape& sha
 }
 
 std::shared_ptr<WorkSurface> WorkSurfacePool::Create(const WorkShape& shape) {
-  if (surfaces_.size() >= kMaxSurfaces)
-    surfaces_.erase(std::ranges::min_element(surfaces_, {}, &WorkSurface::useCount));
-
+  if (!MakeRoom()) return nullptr;
   const auto work = std::make_shared<WorkSurface>(WorkSurface{shape});
   for (int attempt = 0; attempt < 2; ++attempt) {
     const HRESULT result = CreateLevels(*work);
@@ -41,6 +45,18 @@ std::shared_ptr<WorkSurface> WorkSurfacePool::Create(const WorkShape& shape) {
     std::erase_if(surfaces_, [](const auto& other) { return !IsHeld(other); });
   }
   return nullptr;
+}
+
+// A full pool gives up the free surface that was wanted least often, of equals the last. Held ones stay.
+bool WorkSurfacePool::MakeRoom() {
+  if (surfaces_.size() < kMaxSurfaces) return true;
+  auto least = surfaces_.end();
+  for (auto each = surfaces_.begin(); each != surfaces_.end(); ++each) {
+    if (!IsHeld(*each) && (least == surfaces_.end() || (*each)->useCount <= (*least)->useCount)) least = each;
+  }
+  if (least == surfaces_.end()) return false;
+  surfaces_.erase(least);
+  return true;
 }
 
 HRESULT WorkSurfacePool::CreateLevels(WorkSurface& work) const {
@@ -60,28 +76,45 @@ HRESULT WorkSurfacePool::CreateLevels(WorkSurface& work) const {
   return result;
 }
 
+// The first refusal of each kind in the program's run also lists what the pool holds.
 void WorkSurfacePool::LogRefusal(const WorkShape& shape, HRESULT result) const {
   const bool plain = shape.textureLevels == 0;
-  const std::size_t bytes = GetTrackedAllocTotal();
-  AddLogFormatU16(
-      u"%s  エラーコード:0x%08x SizeX:%d SizeY:%d Format:%d 総メモリ確保数:%d 総確保メモリサイズ:%dByte(%dKByte)",
-      plain ? u"メモリサーフェスの作成に失敗しました PosNo.1" : u"メモリテクスチャの作成に失敗しました", result,
-      shape.size.width, shape.size.height, shape.format, GetTrackedAllocCount(), bytes, bytes / 1024);
+  const auto log = [&](const char16_t* what) {
+    const std::size_t bytes = GetTrackedAllocTotal();
+    AddLogFormatU16(
+        u"%s  エラーコード:0x%08x SizeX:%d SizeY:%d Format:%d 総メモリ確保数:%d 総確保メモリサイズ:%dByte(%dKByte)",
+        what, result, shape.size.width, shape.size.height, shape.format, GetTrackedAllocCount(), bytes, bytes / 1024);
+  };
+  log(plain ? u"メモリサーフェスの作成に失敗しました PosNo.1" : u"メモリテクスチャの作成に失敗しました");
 
-  static bool listed = false;
-  if (std::exchange(listed, true)) return;
+  static bool surfacesListed = false;
+  static bool texturesListed = false;
+  if (std::exchange(plain ? surfacesListed : texturesListed, true)) return;
+  log(plain ? u"メモリサーフェスの作成に失敗しました PosNo.2" : u"メモリテクスチャの作成に失敗しました");
+  const auto ofKind = [&](const auto& work) { return (work->shape.textureLevels == 0) == plain; };
   AddLogFormatU16(u"非管理テクスチャへのデータ転送用システムメモリ配置%sの数：%d",
-                  plain ? u"サーフェス" : u"テクスチャ", surfaces_.size());
+                  plain ? u"サーフェス" : u"テクスチャ", std::ranges::count_if(surfaces_, ofKind));
   for (int number = 0; const auto& work : surfaces_) {
-    AddLogFormatU16(u"No%d. UseFlag:%d UseCount:%d SizeX:%d SizeY:%d Format:%d", number++, IsHeld(work), work->useCount,
-                    work->shape.size.width, work->shape.size.height, work->shape.format);
+    if (!ofKind(work)) continue;
+    const auto& [size, format, levels] = work->shape;
+    if (plain) {
+      AddLogFormatU16(u"No%d. UseFlag:%d UseCount:%d SizeX:%d SizeY:%d Format:%d", number++, IsHeld(work),
+                      work->useCount, size.width, size.height, format);
+    } else {
+      AddLogFormatU16(u"No%d. UseFlag:%d UseCount:%d CubeMap:%d SizeX:%d SizeY:%d MipMapCount:%d Format:%d", number++,
+                      IsHeld(work), work->useCount, 0, size.width, size.height, levels, format);
+    }
   }
 }
 
 void WorkSurfacePool::ReleaseIdle(int nowMilliseconds) {
   std::erase_if(surfaces_, [&](const auto& work) {
+    if (IsHeld(work)) {
+      work->lastUseMilliseconds = nowMilliseconds;
+      return false;
+    }
     // The clock has 31 bits.
-    return !IsHeld(work) && ((nowMilliseconds - work->lastUseMilliseconds) & INT_MAX) >= kIdleMilliseconds;
+    return ((nowMilliseconds - work->lastUseMilliseconds) & INT_MAX) >= kIdleMilliseconds;
   });
 }
 

@@ -22,25 +22,31 @@ struct WorkSurface {
   WorkShape shape;
   std::vector<Surface> levels;
   int useCount = 0;
-  int lastUseMilliseconds = 0;
+  int lastUseMilliseconds = 0;  // when it was last seen held; the release follows within one pass of the pump
 };
 
 // Main thread only.
 class WorkSurfacePool {
  public:
   static constexpr int kIdleMilliseconds = 2000;
+  static constexpr std::size_t kMaxSurfaces = 2048;
+  // More of one shape held at once means that a caller forgets to give them back.
+  static constexpr int kMaxHeldOfOneShape = 16;
 
   explicit WorkSurfacePool(const Device& device) : device_(device) {}
 
-  // Nobody else is given it while the caller holds it. Null if it cannot be made.
+  // Nobody else is given it while the caller holds it. Null if it cannot be made, if the pool is full of held ones or
+  // if kMaxHeldOfOneShape of its shape are held.
   std::shared_ptr<const WorkSurface> Acquire(const WorkShape& shape);
 
+  // Of those that nobody holds, those last held kIdleMilliseconds or more ago.
   void ReleaseIdle(int nowMilliseconds);
   void ReleaseAll() { surfaces_.clear(); }
   std::size_t Count() const { return surfaces_.size(); }
 
  private:
   std::shared_ptr<WorkSurface> Create(const WorkShape& shape);
+  bool MakeRoom();
   HRESULT CreateLevels(WorkSurface& work) const;
   void LogRefusal(const WorkShape& shape, HRESULT result) const;
 

@@ -2,6 +2,7 @@
 #include "media/d3d9/backend.h"
 
 #include <array>
+#include <memory>
 #include <numbers>
 #include <string_view>
 #include <vector>
@@ -242,6 +243,47 @@ TEST(Direct3D9, KeepsWorkSurfacesWhileTheyAreInUse) {
   pool.ReleaseIdle(GetTickMilliseconds() + 2000);
   EXPECT_EQ(pool.Count(), 1u);
   EXPECT_EQ(pool.Acquire({{8, 8}, D3DFMT_UNKNOWN}), nullptr);
+}
+
+// Idle time counts from when a surface was given back, however long it was held.
+TEST(Direct3D9, CountsIdleTimeFromTheRelease) {
+  const test::RunningGraphics graphics(kApi);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  const int start = GetTickMilliseconds();
+  auto held = pool.Acquire({{8, 8}, D3DFMT_A8R8G8B8});
+  pool.ReleaseIdle(start + 5000);
+  held.reset();
+  pool.ReleaseIdle(start + 6999);
+  EXPECT_EQ(pool.Count(), 1u);
+  pool.ReleaseIdle(start + 7000);
+  EXPECT_EQ(pool.Count(), 0u);
+}
+
+TEST(Direct3D9, AFullPoolGivesUpOnlyASurfaceThatNobodyHolds) {
+  const test::RunningGraphics graphics(kApi);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  const auto shape = [](int number) { return WorkShape{{1 + number % 64, 1 + number / 64}, D3DFMT_A8R8G8B8}; };
+  std::vector<std::shared_ptr<const WorkSurface>> held;
+  for (int i = 0; i < WorkSurfacePool::kMaxHeldOfOneShape; ++i) held.push_back(pool.Acquire(shape(0)));
+  EXPECT_EQ(pool.Acquire(shape(0)), nullptr) << "one more of a shape than any caller holds at once";
+  for (int number = 1; pool.Count() < WorkSurfacePool::kMaxSurfaces; ++number) {
+    held.push_back(pool.Acquire(shape(number)));
+    ASSERT_NE(held.back(), nullptr);
+  }
+  const WorkShape another = shape(5000);
+  EXPECT_EQ(pool.Acquire(another), nullptr);
+
+  // Of the two given back, the one wanted less often goes; the other is still the one that its shape gets.
+  const WorkShape wantedTwice = held[20]->shape;
+  held[20].reset();
+  held[20] = pool.Acquire(wantedTwice);
+  const std::weak_ptr<const WorkSurface> twice = std::exchange(held[20], nullptr);
+  const std::weak_ptr<const WorkSurface> once = std::exchange(held[30], nullptr);
+  EXPECT_NE(pool.Acquire(another), nullptr);
+  EXPECT_EQ(pool.Count(), WorkSurfacePool::kMaxSurfaces);
+  EXPECT_TRUE(once.expired());
+  const auto again = pool.Acquire(wantedTwice);
+  EXPECT_EQ(again, twice.lock());
 }
 
 TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
