@@ -84,11 +84,14 @@ std::optional<Rect> AreaOnSurface(const TexelRows& rows, D3DFORMAT format) {
   return BlockCodeOf(format) == BlockCode::kNone ? std::optional(rows.area) : std::nullopt;
 }
 
-bool CopyRowsInto(IDirect3DSurface9* surface, const TexelRows& rows, D3DFORMAT format) {
+// `cube` only tells the failures apart.
+bool CopyRowsInto(IDirect3DSurface9* surface, const TexelRows& rows, D3DFORMAT format, bool cube) {
   const SurfaceLock lock(surface, AreaOnSurface(rows, format), 0);
-  if (!lock)
+  if (!lock) {
     return Fail(rows.level == 0 ? u"テクスチャのロックに失敗しました"
+                : cube          ? u"キューブマップミップマップテクスチャのロックに失敗しました"
                                 : u"ミップマップテクスチャのロックに失敗しました");
+  }
 
   const ColorFormat* const pixels = ColorFormatOfD3DFormat(format);
   const Size level = SizeOf(*surface);
@@ -107,9 +110,12 @@ bool WriteThroughWorkSurface(Renderer& renderer, const Texture& texture, const T
   const std::optional<Rect> area = AreaOnSurface(rows, shape.format);
   const auto work =
       renderer.workSurfaces.Acquire({shape.size, shape.format, area && shape.levels == 1 ? 0 : shape.levels});
-  if (!work) return Fail(u"画像転送用のシステムメモリテクスチャの作成に失敗しました");
+  if (!work) {
+    return Fail(shape.levels > 1 ? u"ミップマップテクスチャ用のメモリサーフェスの取得に失敗しました"
+                                 : u"画像転送用のシステムメモリテクスチャの作成に失敗しました");
+  }
   IDirect3DSurface9* const source = work->levels[rows.level].Get();
-  if (!CopyRowsInto(source, rows, shape.format)) return false;
+  if (!CopyRowsInto(source, rows, shape.format, shape.faces > 1)) return false;
 
   const RECT from = ToWindows(rows.area);
   const POINT to{from.left, from.top};
@@ -190,7 +196,7 @@ IDirect3DSurface9* TextureObject::ForDrawing(int face, int level) {
 bool TextureObject::Write(const TexelRows& rows) {
   const TextureShape& shape = texture_.Shape();
   IDirect3DSurface9* const surface = texture_.SurfaceOf(rows.face, rows.level);
-  if (shape.pool == D3DPOOL_MANAGED) return CopyRowsInto(surface, rows, shape.format);
+  if (shape.pool == D3DPOOL_MANAGED) return CopyRowsInto(surface, rows, shape.format, shape.faces > 1);
   if (!WriteThroughWorkSurface(renderer_, texture_, rows)) return false;
   if (!multisampled_ || rows.level != 0) return true;
   return SUCCEEDED(CopySurfaceRect(renderer_.device, surface, rows.area, multisampled_.Get(), rows.area));
