@@ -90,9 +90,7 @@ struct WindowShape {
   explicit WindowShape(HWND window) : rect{}, style(GetWindowLongPtrW(window, GWL_STYLE)) {
     GetWindowRect(window, &rect);
   }
-  bool operator==(const WindowShape& other) const {
-    return EqualRect(&rect, &other.rect) && style == other.style;
-  }
+  bool operator==(const WindowShape& other) const { return EqualRect(&rect, &other.rect) && style == other.style; }
 };
 
 class RandomPlayer {
