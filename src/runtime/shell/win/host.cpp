@@ -19,9 +19,14 @@ using varur::AsWide;
 
 bool windowMaximised = false;
 
+// The system keeps bits of its own in the low four of a command: a double click on the title bar sends
+// SC_MAXIMIZE | HTCAPTION.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+
 std::intptr_t WindowProcHook(const varur::WindowMessage& message) {
-  if (message.id == WM_SYSCOMMAND && (message.wParam == SC_MAXIMIZE || message.wParam == SC_RESTORE))
-    windowMaximised = message.wParam == SC_MAXIMIZE;
+  const WPARAM command = message.wParam & kSystemCommandMask;
+  if (message.id == WM_SYSCOMMAND && (command == SC_MAXIMIZE || command == SC_RESTORE))
+    windowMaximised = command == SC_MAXIMIZE;
   return 0;
 }
 

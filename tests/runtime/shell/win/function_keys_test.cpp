@@ -107,6 +107,23 @@ TEST_P(KeysOnRenderer, EverySizeAndModeKeepsTheScene) {
   EXPECT_THAT(game.Read("Game.ini"), AllOf(HasSubstr("WindowModeFlag=1"), HasSubstr("FrameSkip=1")));
 }
 
+TEST_F(Keys, F4RestoresAWindowThatThePlayerMaximisedFromItsTitleBar) {
+  game.Start();
+  // What a double click on the title bar sends.
+  const auto window = static_cast<HWND>(game.Process().Window());
+  PostMessageW(window, WM_SYSCOMMAND, SC_MAXIMIZE | HTCAPTION, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) != 0; }));
+
+  // Held for a few frames, but not long enough to repeat. A game that missed the maximising would enlarge it.
+  test::RunOnHost("xdotool keydown F4 sleep 0.2 keyup F4");
+  EXPECT_TRUE(WaitUntil([&] {
+    RECT client{};
+    GetClientRect(window, &client);
+    return !IsZoomed(window) && client.right == kScreen.width;
+  }));
+  EXPECT_EQ(game.Close(), 0);
+}
+
 TEST_P(KeysOnRenderer, AScreenshotIsOpaqueAndEqualsTheWindow) {
   game.WriteSettings(GetParam());
   game.Start();
