@@ -21,25 +21,12 @@ D3DCOLOR Packed(ColorF color) {
   return ToDeviceColor({level(color.red), level(color.green), level(color.blue), level(color.alpha)});
 }
 
-int Binomial(int n, int k) { return k == 0 ? 1 : Binomial(n - 1, k - 1) * n / k; }
-
 void SetTransform(const Device& device, D3DTRANSFORMSTATETYPE which, const MatrixF& matrix) {
   const auto converted = std::bit_cast<D3DMATRIX>(matrix);
   device->SetTransform(which, &converted);
 }
 
 }  // namespace
-
-int CombinationNumber(std::span<const int> kinds) {
-  if (!std::ranges::is_sorted(kinds, std::ranges::greater{})) return 0;
-  int number = 0;
-  // Before it come, for each place, the sequences that agree up to there and go on with a lower kind.
-  for (auto rest = static_cast<int>(kinds.size()); const int kind : kinds) {
-    number += Binomial(kind + rest - 1, rest);
-    --rest;
-  }
-  return number;
-}
 
 SceneState::SceneState(const Device& device, StateCache& cache, ShaderConstantSet& constants)
     : device_(device), cache_(cache), constants_(constants) {

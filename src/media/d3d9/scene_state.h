@@ -20,9 +20,6 @@ struct ModelShaderIndices {
   bool moreThanThreeLights = false;
 };
 
-// The place of a falling sequence among all of its length, in dictionary order. 0 for any other sequence.
-int CombinationNumber(std::span<const int> kinds);
-
 // Nothing is flushed here: a model draw that is held back must be made before what it depends on changes.
 class SceneState {
  public:

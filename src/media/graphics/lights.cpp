@@ -37,7 +37,20 @@ void AssignNextSlot(LightRecord& light) {
   state.backend->SetLightEnable(slot, true);
 }
 
+int Binomial(int n, int k) { return k == 0 ? 1 : Binomial(n - 1, k - 1) * n / k; }
+
 }  // namespace
+
+int CombinationNumber(std::span<const int> kinds) {
+  if (!std::ranges::is_sorted(kinds, std::ranges::greater{})) return 0;
+  int number = 0;
+  // Before it come, for each place, the sequences that agree up to there and go on with a lower kind.
+  for (auto rest = static_cast<int>(kinds.size()); const int kind : kinds) {
+    number += Binomial(kind + rest - 1, rest);
+    --rest;
+  }
+  return number;
+}
 
 bool LightRecord::OnDelete() {
   std::erase(lights->onDevice, this);

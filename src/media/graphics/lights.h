@@ -57,6 +57,10 @@ void InvalidateDeviceLights();
 // By device slot, as of the last application.
 std::span<const LightRecord* const> GetDeviceLights();
 
+// The place of a falling sequence of light types among all of its length, in dictionary order; 0 for any other
+// sequence. The shader tables number the combinations of the lights in the first device slots so.
+int CombinationNumber(std::span<const int> kinds);
+
 // For the graphics system itself.
 void InitializeLights();
 void TerminateLights();

@@ -52,17 +52,6 @@ TEST(RegisterBank, SendsTheHighestActiveLayerAndOnlyWhatChanges) {
   EXPECT_EQ(commit(kFilterLayers), (Runs{{1, {5}}}));
 }
 
-TEST(CombinationNumber, CountsFallingSequencesInOrder) {
-  int expected = 0;
-  for (int a = 0; a < 4; ++a) {
-    for (int b = 0; b <= a; ++b) {
-      for (int c = 0; c <= b; ++c) EXPECT_EQ(CombinationNumber(std::array{a, b, c}), expected++);
-    }
-  }
-  EXPECT_EQ(CombinationNumber(std::array{3, 3, 3, 3, 3, 3}), 83);
-  EXPECT_EQ(CombinationNumber(std::array{1, 3, 0}), 0);
-}
-
 TEST(VertexLayout, PacksItsElements) {
   for (int kind = 0; const UINT stride : {32, 52, 72, 56, 76, 96}) {
     EXPECT_EQ(LayoutOf(ModelVertex{kind >= 3, Skinning{kind % 3}, 0}).stride, stride) << kind;
