@@ -19,6 +19,7 @@
 #include "media/model/default_graphs.h"
 #include "media/model/mesh_material.h"
 #include "media/model/model_system.h"
+#include "media/model/shader_choice.h"
 #include "media/model/shape_buffers.h"
 #include "media/model/skinning.h"
 #include "media/model/texture_coords.h"
@@ -39,8 +40,9 @@ struct ModelParams {
   std::array<int, 4> fogMode{};
   std::array<int, 4> layers{};   // the second layer's blend plus 1, a specular map, a sphere map's blend
   std::array<int, 4> surface{};  // a normal map, shadow maps in use, drawing into a shadow map
+  std::array<int, 4> toon{};     // the diffuse gradation multiplies, the specular one adds, the brightness volume
 };
-static_assert(sizeof(ModelParams) == 144);
+static_assert(sizeof(ModelParams) == 160);
 
 struct DeviceBuffer final : DeviceObject {
   CountedPtr<ID3D11Buffer> buffer;
@@ -119,27 +121,20 @@ class ModelPainter final : public ModelDevice {
   void DrawMesh(ModelRecord& model, int meshIndex, int listIndex) override {
     Renderer* const renderer = Ready();
     if (!renderer) return;
-    const ModelBaseMesh& baseMesh = model.base->meshes[static_cast<std::size_t>(meshIndex)];
-    const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(meshIndex)];
-    const ModelMaterial& material = model.materials[static_cast<std::size_t>(mesh.material)];
-    const MaterialKind kind = model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind;
-    if (!SetMaterial(*renderer, model, baseMesh, mesh, material)) return;
-    BindTextures(*renderer, model, material, kind);
-    BindSurfaceMaps(*renderer, &model, &model.base->materials[static_cast<std::size_t>(baseMesh.material)]);
-    const std::optional<MatrixF> coords =
-        ModelTextureMatrix(model, model.frames[static_cast<std::size_t>(baseMesh.frame)], material);
+    const MeshRecords records = ModelMeshRecords(model, meshIndex);
+    if (!SetMaterial(*renderer, model, records)) return;
+    BindTextures(*renderer, model, records.material, records.Kind());
+    BindSurfaceMaps(*renderer, &model, &records.baseMaterial);
+    BindUserTextures(*renderer);
+    const std::optional<MatrixF> coords = ModelTextureMatrix(model, records.frame, records.material);
     renderer->scene.SetTextureCoordMatrix(coords.has_value(), coords.value_or(MatrixF::Identity()));
 
-    ModelParams params = ParamsFor(*renderer, material, kind);
+    ModelParams params = ParamsFor();
     if (!model.normalPassOff) DrawLists(*renderer, model, meshIndex, listIndex, params, false);
 
-    const bool outlined = IsToon(kind) && !model.outlineOffBuiltIn && !state.drawingIntoShadowMap &&
-                          (material.outlineWidth > 1e-6f || material.outlineMinWidth > 1e-6f);
-    if (!outlined) return;
-    const ModelFrame& frame = model.frames[static_cast<std::size_t>(baseMesh.frame)];
-    params.modes[2] = 1;
-    params.outline.x = ModelOutlineWidth(frame, material);
-    params.outlineColor = material.outlineColor;
+    if (!DrawsModelOutline(model, records)) return;
+    params.outline.x = ModelOutlineWidth(records.frame, records.material);
+    params.outlineColor = records.material.outlineColor;
     renderer->state.SetRasterizer({fill_, CullMode::kClockwise, depthBias_});
     DrawLists(*renderer, model, meshIndex, listIndex, params, true);
   }
@@ -151,6 +146,8 @@ class ModelPainter final : public ModelDevice {
     }
     state.settingsChanged = true;
   }
+
+  void SetPerPixelLighting(bool on) { perPixelLighting_ = on; }
 
   // The objects of the renderer that is going away.
   void Forget() {
@@ -199,7 +196,7 @@ class ModelPainter final : public ModelDevice {
     pixel.alphaReference = -1;
     pixel.alphaComparison = Comparison::kAlways;
     renderer->constants.pixelBase.Set(pixel);
-    if (!BindPrograms(*renderer, VertexType::kLit3D, 3, false, false)) return -1;
+    if (!BindLitPrograms(*renderer)) return -1;
     UploadParams(*renderer, params);
     BindModelConstants(*renderer);
     renderer->Draw(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, std::as_bytes(vertices), sizeof(LitVertex));
@@ -227,15 +224,18 @@ class ModelPainter final : public ModelDevice {
         return nullptr;
       }
       madeFor_ = renderer;
+      // Below feature level 10 there are too few interpolators for lighting by the pixel on request.
+      if (renderer->device.FeatureLevel() < D3D_FEATURE_LEVEL_10_0) perPixelLighting_ = false;
     }
     return renderer;
   }
 
   static int FogModeNumber() { return state.fog.enabled ? static_cast<int>(state.fog.mode) : 0; }
 
-  bool SetMaterial(Renderer& renderer, const ModelRecord& model, const ModelBaseMesh& baseMesh, const ModelMesh& mesh,
-                   const ModelMaterial& material) {
-    const std::optional<Material> made = ModelMeshColors(mesh, material);
+  bool SetMaterial(Renderer& renderer, const ModelRecord& model, const MeshRecords& records) {
+    const ModelBaseMesh& baseMesh = records.baseMesh;
+    const ModelMaterial& material = records.material;
+    const std::optional<Material> made = ModelMeshColors(records.mesh, material);
     if (!made) return false;
     const Material& colors = *made;
     state.globalAmbient = material.globalAmbient;
@@ -245,12 +245,14 @@ class ModelPainter final : public ModelDevice {
 
     const CullMode cull = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
     renderer.state.SetRasterizer({fill_, cull, depthBias_});
-    const BlendMode blend = ModelMeshBlendMode(model, mesh, material);
+    // The plain shaders draw without blending.
+    const BlendMode blend =
+        GetModelShaderSwitches().plainShaders ? BlendMode::kNone : ModelMeshBlendMode(model, records.mesh, material);
     renderer.state.SetBlend(BlendRowFor(blend).equation);
     SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
 
     PixelBaseConstants pixel;
-    pixel.factor = {1, 1, 1, static_cast<float>(ModelMeshFactorAlpha(mesh, material)) / 255};
+    pixel.factor = {1, 1, 1, static_cast<float>(ModelMeshFactorAlpha(records.mesh, material)) / 255};
     pixel.multiplyAlphaColor = IsPremultipliedBlend(blend) ? 1.0f : 0.0f;
     pixel.colorOffset = ToColorF(state.colorOffset);
     if (material.alphaTest) {
@@ -326,6 +328,31 @@ class ModelPainter final : public ModelDevice {
     renderer.state.SetSampler(3, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
     renderer.state.SetTexture(4, gradation(material.toonSpecularTexture, false));
     renderer.state.SetSampler(4, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
+    // A colour's hue at full brightness, for the toon shading of each pixel.
+    ID3D11ShaderResourceView* const volume = MaxBrightnessVolume(renderer);
+    renderer.state.SetTexture(6, volume);
+    renderer.state.SetSampler(6, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
+    volumeBound_ = volume != nullptr;
+  }
+
+  // With the user-shader switch on, the DrawState's user textures take the place of the mesh's in their slots, read
+  // as the DrawState's samplers say.
+  void BindUserTextures(Renderer& renderer) {
+    if (!GetModelShaderSwitches().userShaders) return;
+    for (int slot = 0; slot < kSamplerCount; ++slot) {
+      const int handle = state.userShaders.textures[static_cast<std::size_t>(slot)];
+      if (handle == 0) continue;
+      ID3D11ShaderResourceView* view = GraphView(handle);
+      if (!view) {
+        const ShadowMapRecord* const map = GetShadowMapHandleObject(handle);
+        const TextureObject* const object = map ? ObjectOf(*map) : nullptr;
+        view = object ? object->texture.View() : nullptr;
+      }
+      if (!view) continue;
+      const SamplerAddress& address = state.samplers[static_cast<std::size_t>(slot)];
+      renderer.state.SetTexture(slot, view);
+      renderer.state.SetSampler(slot, {FilterFor(state.interpolation), address.u, address.v, address.w, anisotropy_});
+    }
   }
 
   // The shadow maps in use, unless one is being drawn into, and for a model's mesh its material's normal map.
@@ -346,51 +373,147 @@ class ModelPainter final : public ModelDevice {
     return {normalMap_ ? 1 : 0, shadowed_ ? 1 : 0, state.drawingIntoShadowMap ? 1 : 0, 0};
   }
 
-  ModelParams ParamsFor(Renderer& renderer, const ModelMaterial&, MaterialKind kind) {
+  // What does not depend on the list; the shader choice fills in the rest for each.
+  ModelParams ParamsFor() const {
     ModelParams params;
-    // A normal map and shadows change the light from one pixel to the next; a shadow map takes depths alone.
-    const bool perPixel = normalMap_ || shadowed_;
-    const int lighting = !renderer.scene.IsLightingEnabled() || state.drawingIntoShadowMap ? 0 : perPixel ? 2 : 1;
-    params.modes = {lighting, IsToon(kind) ? static_cast<int>(kind) : 0, 0, textured_ ? 1 : 0};
-    params.surface = SurfaceParams();
-    for (int slot = 0; slot < kLightSlots; ++slot)
-      params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
-          static_cast<int>(renderer.scene.EnabledLightType(slot));
+    params.modes[3] = textured_ ? 1 : 0;
     params.ambientTerm = ambientTerm_;
-    params.fogMode[0] = state.drawingIntoShadowMap ? 0 : FogModeNumber();
-    params.layers = {secondLayer_, specularMap_ ? 1 : 0, sphereMap_};
+    params.surface = SurfaceParams();
     return params;
   }
 
+  // The slot numbers of the table for one list; the per-pixel pair where it is taken.
+  std::pair<ModelShaderPair, bool> ChooseShaders(const Renderer& renderer, const MeshRecords& records, int vertexType,
+                                                 bool outline) const {
+    ModelShaderInputs in = ModelMaterialShaderInputs(vertexType, records.baseMaterial, records.material);
+    in.outline = outline;
+    in.lighting = renderer.scene.IsLightingEnabled();
+    in.fog = FogModeNumber();
+    for (int slot = 0; slot < kLightSlots; ++slot) {
+      const LightType type = renderer.scene.EnabledLightType(slot);
+      in.lights += type != LightType::kUnset ? 1 : 0;
+      if (slot < 3) in.firstLights[static_cast<std::size_t>(slot)] = type;
+    }
+    const ModelShaderChoice choice = ChooseModelShaders(in);
+    const bool perPixel = TakesPerPixelPair(choice, static_cast<int>(GetDeviceLights().size()), perPixelLighting_);
+    return {perPixel ? choice.perPixel : choice.perVertex, perPixel};
+  }
+
+  // The constants that tell the programs what their slots mean.
+  void ApplyPrograms(const Renderer& renderer, const ModelVertexProgram& vertex, const ModelPixelProgram& pixel,
+                     ModelParams& params) const {
+    const bool plain = pixel.role == ModelPixelRole::kPlain;
+    const bool perPixel = vertex.role == ModelVertexRole::kPerPixel && !plain;
+    // A normal map and shadows change the light from one pixel to the next, so their programs light each pixel
+    // whatever their group.
+    const bool surfaced = (vertex.bump && normalMap_) || (vertex.shadowMaps && shadowed_);
+    params.modes[0] = vertex.role == ModelVertexRole::kPerVertex ? (surfaced ? 2 : 1) : perPixel ? 2 : 0;
+    params.modes[1] = pixel.kind == 1 || pixel.kind == 2 ? pixel.kind : 0;
+    params.modes[2] =
+        vertex.role == ModelVertexRole::kOutline || vertex.role == ModelVertexRole::kOutlineIntoShadowMap ? 1 : 0;
+    params.fogMode[0] = vertex.fog;
+    // Each vertex is lit by the first three lights, each pixel by as many as its program takes.
+    for (int slot = 0; slot < kLightSlots; ++slot) {
+      LightType type = LightType::kUnset;
+      if (vertex.role == ModelVertexRole::kPerVertex && slot < 3) type = vertex.lights[static_cast<std::size_t>(slot)];
+      if (perPixel && slot < pixel.lights) type = renderer.scene.EnabledLightType(slot);
+      params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
+          static_cast<int>(type);
+    }
+    // A layer or a sphere map whose image is missing is left out.
+    const int sphere = pixel.sphere == 2 ? 1 : pixel.sphere == 1 ? 2 : 0;
+    params.layers = {pixel.layer != 0 && secondLayer_ != 0 ? pixel.layer : 0, specularMap_ && !plain ? 1 : 0,
+                     sphere == sphereMap_ ? sphere : 0, 0};
+    params.toon = {pixel.toonMultiplied ? 1 : 0, pixel.toonSpecularAdded ? 1 : 0, volumeBound_ ? 1 : 0, 0};
+  }
+
+  // The DrawState's user shaders, when the switch is on; each null where it has none. Unusable when a handle set is
+  // not a loaded shader of its kind: the table's pair then draws.
+  struct UserPrograms {
+    ID3D11VertexShader* vertex = nullptr;
+    ID3D11GeometryShader* geometry = nullptr;
+    ID3D11PixelShader* pixel = nullptr;
+    bool usable = true;
+  };
+  static UserPrograms UserShaderPrograms() {
+    UserPrograms user;
+    if (!GetModelShaderSwitches().userShaders) return user;
+    const auto object = [&](int handle, ShaderKind kind) -> const ShaderObject* {
+      if (handle <= 0) return nullptr;
+      const ShaderRecord* const record = GetShaderHandleObject(handle);
+      const ShaderObject* const found = record && record->kind == kind ? ObjectOf(*record) : nullptr;
+      user.usable = user.usable && found != nullptr;
+      return found;
+    };
+    if (const ShaderObject* const found = object(state.userShaders.vertex, ShaderKind::kVertex))
+      user.vertex = found->vertex.Get();
+    if (const ShaderObject* const found = object(state.userShaders.geometry, ShaderKind::kGeometry))
+      user.geometry = found->geometry.Get();
+    if (const ShaderObject* const found = object(state.userShaders.pixel, ShaderKind::kPixel))
+      user.pixel = found->pixel.Get();
+    return user.usable ? user : UserPrograms{.usable = false};
+  }
+
+  // Chooses, binds and describes the programs of one list. The input layout is always that of the table's vertex
+  // program of the list's group, which a user's vertex shader reads too.
+  bool BindListShaders(Renderer& renderer, const MeshRecords& records, int vertexType, VertexType layout, bool outline,
+                       ModelParams& params) {
+    const auto [pair, perPixel] = ChooseShaders(renderer, records, vertexType, outline);
+    const std::optional<ModelVertexProgram> vertex = DescribeModelVertexShader(pair.vertex);
+    const std::optional<ModelPixelProgram> pixel = DescribeModelPixelShader(pair.pixel);
+    if (!vertex || !pixel) return false;
+    ApplyPrograms(renderer, *vertex, *pixel, params);
+    const UserPrograms user = UserShaderPrograms();
+    const bool outlining =
+        vertex->role == ModelVertexRole::kOutline || vertex->role == ModelVertexRole::kOutlineIntoShadowMap;
+    const EmbeddedShader vertexCode = ModelVertexCode(vertex->group, vertex->bump, outlining);
+    ID3D11VertexShader* const ours = renderer.shaders.Vertex(vertexCode);
+    if (!ours && !std::exchange(vertexFailureTold_[static_cast<std::size_t>(vertexCode.number)], true))
+      AddLogTextU16(perPixel ? u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その１\n"
+                             : u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その２\n");
+    ID3D11PixelShader* const ourPixel =
+        user.pixel
+            ? nullptr
+            : ModelPixelShader(renderer,
+                               perPixel ? u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その１\n"
+                                        : u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その２\n");
+    ID3D11InputLayout* const inputs = ours ? renderer.shaders.Layout(layout, vertexCode) : nullptr;
+    if (!ours || !inputs || (!user.pixel && !ourPixel)) return false;
+    renderer.state.SetInputLayout(inputs);
+    renderer.state.SetShaders(user.vertex ? user.vertex : ours, user.pixel ? user.pixel : ourPixel, user.geometry);
+    return true;
+  }
+
   // The outline reads no tangents, so one program serves vertices with them and without.
-  bool BindPrograms(Renderer& renderer, VertexType type, int group, bool bump, bool outline) {
-    static const std::array<std::span<const std::uint32_t>, kVertexPrograms> vertexCodes = [] {
-      std::array<std::span<const std::uint32_t>, kVertexPrograms> codes;
+  static EmbeddedShader ModelVertexCode(int group, bool bump, bool outline) {
+    static const std::array<std::span<const std::uint32_t>, kVertexPrograms> codes = [] {
+      std::array<std::span<const std::uint32_t>, kVertexPrograms> found;
       for (std::size_t g = 0; g < 4; ++g) {
-        codes[g] = model_code::Find(Format("kModelVertex%d", static_cast<int>(g)));
-        codes[g + 4] = model_code::Find(Format("kModelOutline%d", static_cast<int>(g)));
-        if (g < 3) codes[g + 8] = model_code::Find(Format("kModelBump%d", static_cast<int>(g)));
+        found[g] = model_code::Find(Format("kModelVertex%d", static_cast<int>(g)));
+        found[g + 4] = model_code::Find(Format("kModelOutline%d", static_cast<int>(g)));
+        if (g < 3) found[g + 8] = model_code::Find(Format("kModelBump%d", static_cast<int>(g)));
       }
-      return codes;
+      return found;
     }();
-    static const std::span<const std::uint32_t> pixelCode = model_code::Find("kModelPixel");
     const int number = group + (outline ? 4 : bump ? 8 : 0);
-    const EmbeddedShader vertex{vertexCodes[static_cast<std::size_t>(number)], u"モデル描画用の頂点シェーダー", number};
-    ID3D11PixelShader* const pixel = renderer.shaders.Pixel({pixelCode, u"モデル描画用のピクセルシェーダー", 0});
-    const bool lit = type == VertexType::kLit3D;
-    // Each failure is told once: the store gives null for that shader from then on.
-    if (!renderer.shaders.Vertex(vertex) &&
-        !std::exchange(vertexFailureTold_[static_cast<std::size_t>(number)], true)) {
-      AddLogTextU16(lit       ? u"Graphics_D3D11_Shader_Normal3DDraw_Setup で頂点シェーダーの作成に失敗しました\n"
-                    : outline ? u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その２\n"
-                              : u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その１\n");
-    }
-    if (!pixel && !std::exchange(pixelFailureTold_, true)) {
-      AddLogTextU16(lit       ? u"Graphics_D3D11_Shader_Normal3DDraw_Setup でピクセルシェーダーの作成に失敗しました\n"
-                    : outline ? u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その２\n"
-                              : u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その１\n");
-    }
-    return renderer.BindShaders(type, vertex, pixel);
+    return {codes[static_cast<std::size_t>(number)], u"モデル描画用の頂点シェーダー", number};
+  }
+
+  // Each failure is told once, as `failure`: the store gives null for that shader from then on.
+  ID3D11PixelShader* ModelPixelShader(Renderer& renderer, const char16_t* failure) {
+    static const std::span<const std::uint32_t> code = model_code::Find("kModelPixel");
+    ID3D11PixelShader* const pixel = renderer.shaders.Pixel({code, u"モデル描画用のピクセルシェーダー", 0});
+    if (!pixel && !std::exchange(pixelFailureTold_, true)) AddLogTextU16(failure);
+    return pixel;
+  }
+
+  bool BindLitPrograms(Renderer& renderer) {
+    const EmbeddedShader vertex = ModelVertexCode(3, false, false);
+    ID3D11PixelShader* const pixel = ModelPixelShader(
+        renderer, u"Graphics_D3D11_Shader_Normal3DDraw_Setup でピクセルシェーダーの作成に失敗しました\n");
+    if (!renderer.shaders.Vertex(vertex) && !std::exchange(vertexFailureTold_[3], true))
+      AddLogTextU16(u"Graphics_D3D11_Shader_Normal3DDraw_Setup で頂点シェーダーの作成に失敗しました\n");
+    return pixel && renderer.BindShaders(VertexType::kLit3D, vertex, pixel);
   }
 
   void UploadParams(Renderer& renderer, const ModelParams& params) {
@@ -452,8 +575,8 @@ class ModelPainter final : public ModelDevice {
     const ModelBaseMesh& baseMesh = base.meshes[static_cast<std::size_t>(meshIndex)];
     const int frameIndex = baseMesh.frame;
     const ModelFrame& frame = model.frames[static_cast<std::size_t>(frameIndex)];
+    const MeshRecords records = ModelMeshRecords(model, meshIndex);
     renderer.state.SetTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    UploadParams(renderer, params);
 
     for (int i = 0; i < baseMesh.listCount; ++i) {
       if (listIndex >= 0 && i != listIndex) continue;
@@ -468,19 +591,26 @@ class ModelPainter final : public ModelDevice {
       const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
       const VertexType type = static_cast<VertexType>(std::to_underlying(VertexType::kModel) +
                                                       static_cast<int>(kind.group) + (kind.bump ? 3 : 0));
-      if (!BindPrograms(renderer, type, static_cast<int>(kind.group), kind.bump, outline)) continue;
+      // A rigid list of a packed model is drawn by the four-bone programs, one matrix an instance.
+      const bool packed = base.packDraw && list.type != ModelVertexType::kFreeBone;
+      const int shaderType = packed && list.type == ModelVertexType::kRigid ? 1 : static_cast<int>(list.type);
+      if (!BindListShaders(renderer, records, shaderType, type, outline, params)) continue;
+      UploadParams(renderer, params);
       renderer.state.SetIndexBuffer(BufferOf(list.buffer->indices), DXGI_FORMAT_R16_UINT);
       ID3D11Buffer* const vertices =
           own.shape.vertices ? BufferOf(own.shape.vertices) : BufferOf(list.buffer->vertices);
       const int baseVertex = own.shape.vertices ? 0 : list.firstVertex;
       renderer.state.SetVertexBuffer(vertices, static_cast<UINT>(list.buffer->stride));
 
-      if (base.packDraw && list.type != ModelVertexType::kFreeBone) {
+      if (packed) {
         DrawPacked(renderer, model, frameIndex, list, indexCount, firstIndex, baseVertex);
         continue;
       }
+      const bool relative = CameraRelative();
       switch (list.type) {
-        case ModelVertexType::kRigid: renderer.constants.transform.Edit().world = ToFloat(frame.localToWorld); break;
+        case ModelVertexType::kRigid:
+          renderer.constants.transform.Edit().world = ForDevice(frame.localToWorld, relative);
+          break;
         case ModelVertexType::kFreeBone:
           renderer.constants.transform.Edit().world = MatrixToMatrix3x4T(MatrixF::Identity());
           if ((!outline || model.normalPassOff) && !SkinOnProcessor(renderer, model, l)) continue;
@@ -491,12 +621,28 @@ class ModelPainter final : public ModelDevice {
           std::vector<Matrix3x4TF> bones;
           bones.reserve(list.bones.size());
           for (int k = 0; k < static_cast<int>(list.bones.size()); ++k)
-            bones.push_back(ToFloat(ListBoneMatrix(model, l, k)));
+            bones.push_back(ForDevice(ListBoneMatrix(model, l, k), relative));
           UploadBones(renderer, bones);
         }
       }
+      // The matrices above take the vertices into view space already.
+      const bool viewless = relative && list.type != ModelVertexType::kFreeBone;
+      if (viewless) renderer.constants.transform.Edit().view = MatrixToMatrix3x4T(MatrixF::Identity());
       Issue(renderer, indexCount, firstIndex, baseVertex);
+      if (viewless) renderer.constants.transform.Edit().view = MatrixToMatrix3x4T(state.transforms.view.single);
     }
+  }
+
+  // With the double-precision switch the world and bone matrices are taken into view space on the processor, in
+  // doubles, so that a model far from the origin keeps its precision near the camera; not while shadow maps are in
+  // use, whose matrices start from world space.
+  static bool CameraRelative() {
+    return state.doublePrecisionMatrices && std::ranges::none_of(state.shadowMaps, [](int map) { return map != 0; });
+  }
+
+  static Matrix3x4TF ForDevice(const Matrix3x4TD& matrix, bool cameraRelative) {
+    if (!cameraRelative) return ToFloat(matrix);
+    return ToFloat(MultiplyMatrix3x4TD(matrix, MatrixToMatrix3x4T(state.transforms.view.exact)));
   }
 
   void DrawPacked(Renderer& renderer, const ModelRecord& model, int frameIndex, const ModelBaseTriangleList& list,
@@ -547,6 +693,8 @@ class ModelPainter final : public ModelDevice {
   int sphereMap_ = 0;  // its blend, 0 for none
   bool normalMap_ = false;
   bool shadowed_ = false;  // shadow maps in use and bound
+  bool volumeBound_ = false;
+  bool perPixelLighting_ = false;
   ColorF ambientTerm_;
 };
 
@@ -561,6 +709,8 @@ void StopModelPainter() {
   painter.Forget();
   if (GetModelDevice() == &painter) SetModelDevice(nullptr);
 }
+
+void SetModelPerPixelLighting(bool on) { painter.SetPerPixelLighting(on); }
 
 int DrawLitVertices(std::span<const LitVertex> vertices, int graph) { return painter.DrawLit(vertices, graph); }
 

@@ -23,6 +23,10 @@ struct LitVertex {
   float u = 0, v = 0, u2 = 0, v2 = 0;
 };
 
+// Lights every model mesh by the pixel, even under three lights or fewer. Off at first; a device below feature
+// level 10 turns it off again.
+void SetModelPerPixelLighting(bool on);
+
 // Draws triangles in the DrawState's world, view and projection, lit by its lights and material. -1 without a device.
 int DrawLitVertices(std::span<const LitVertex> vertices, int graph);
 

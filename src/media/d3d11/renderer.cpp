@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "media/d3d11/copy_pass.h"
+#include "media/d3d11/scene_textures.h"
 #include "media/graphics/device_log.h"
 #include "media/window/screen_mode.h"
 
@@ -65,7 +66,10 @@ std::unique_ptr<Renderer> Renderer::Create() {
   const bool built = SetupDevice(*renderer) && renderer->stream.Create() &&
                      renderer->constants.Create(renderer->device) && PrepareCopyPass(*renderer) &&
                      CreateScreen(*renderer);
-  return built ? std::move(renderer) : nullptr;
+  if (!built) return nullptr;
+  // Toon shading can do without it, so a failure is only logged.
+  MaxBrightnessVolume(*renderer);
+  return renderer;
 }
 
 void Renderer::BindDrawTargets() {

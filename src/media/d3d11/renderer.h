@@ -62,7 +62,7 @@ struct Renderer {
 
   Buffer uploadBuffer;  // the main thread's; it only grows
   CountedPtr<ID3D11Texture2D> lockedPixels;
-  std::optional<CountedPtr<ID3D11ShaderResourceView>> maxBrightnessVolume;  // empty until first asked for
+  std::optional<CountedPtr<ID3D11ShaderResourceView>> maxBrightnessVolume;  // made with the device; null if it failed
 };
 
 }  // namespace varur::d3d11

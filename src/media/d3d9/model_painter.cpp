@@ -28,6 +28,9 @@ constexpr DrawState& state = GetDrawState();
 // The toon lighting on the processor takes this many of the device's lights, as the device's own constants do.
 constexpr std::size_t kToonLights = 4;
 
+// Material kinds 1 to 8 are not lit by the device.
+constexpr int kLastUnlitKind = 8;
+
 DWORD TexCoordSize4(int set) { return static_cast<DWORD>(D3DFVF_TEXCOORDSIZE4(set)); }
 
 // The vertex that the fixed-function path draws: position, normal, two colours and n + 2 sets of four floats, the
@@ -102,26 +105,24 @@ class ModelPainter final : public ModelDevice {
   void DrawMesh(ModelRecord& model, int meshIndex, int listIndex) override {
     Renderer* const renderer = CurrentRenderer();
     if (!renderer) return;
-    const ModelBaseMesh& baseMesh = model.base->meshes[static_cast<std::size_t>(meshIndex)];
-    const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(meshIndex)];
-    const ModelMaterial& material = model.materials[static_cast<std::size_t>(mesh.material)];
-    const MaterialKind kind = model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind;
-    if (!SetMaterial(*renderer, model, baseMesh, mesh, material)) return;
+    const MeshRecords records = ModelMeshRecords(model, meshIndex);
+    const ModelBaseMesh& baseMesh = records.baseMesh;
+    const ModelMaterial& material = records.material;
+    const MaterialKind kind = records.Kind();
+    if (!SetMaterial(*renderer, model, records)) return;
 
-    // Toon materials are lit here, so the device must not light them again.
-    if (IsToon(kind)) renderer->scene.SetLightingEnable(false);
+    // Toon materials are lit here, so the device must not light them again; the kinds after them draw unlit.
+    if (kind != MaterialKind::kPlain && static_cast<int>(kind) <= kLastUnlitKind)
+      renderer->scene.SetLightingEnable(false);
     if (!model.normalPassOff) {
-      SetTextures(*renderer, model, model.frames[static_cast<std::size_t>(baseMesh.frame)], material, kind,
-                  std::min(baseMesh.texCoordSets, 6));
+      SetTextures(*renderer, model, records.frame, material, kind, std::min(baseMesh.texCoordSets, 6));
       for (int i = 0; i < baseMesh.listCount; ++i) {
         if (listIndex < 0 || i == listIndex)
           DrawList(*renderer, model, meshIndex, baseMesh.firstList + i, kind, material);
       }
     }
-    const bool outlined = IsToon(kind) && !model.outlineOffBuiltIn && !state.drawingIntoShadowMap &&
-                          (material.outlineWidth > 1e-6f || material.outlineMinWidth > 1e-6f);
-    if (outlined) {
-      const float width = ModelOutlineWidth(model.frames[static_cast<std::size_t>(baseMesh.frame)], material);
+    if (DrawsModelOutline(model, records)) {
+      const float width = ModelOutlineWidth(records.frame, material);
       for (int i = 0; i < baseMesh.listCount; ++i) {
         if (listIndex < 0 || i == listIndex) DrawOutline(*renderer, model, baseMesh.firstList + i, material, width);
       }
@@ -141,8 +142,10 @@ class ModelPainter final : public ModelDevice {
   }
 
  private:
-  bool SetMaterial(Renderer& renderer, const ModelRecord& model, const ModelBaseMesh& baseMesh, const ModelMesh& mesh,
-                   const ModelMaterial& material) {
+  bool SetMaterial(Renderer& renderer, const ModelRecord& model, const MeshRecords& records) {
+    const ModelBaseMesh& baseMesh = records.baseMesh;
+    const ModelMesh& mesh = records.mesh;
+    const ModelMaterial& material = records.material;
     const std::optional<Material> made = ModelMeshColors(mesh, material);
     if (!made) return false;
     const Material& colors = *made;
@@ -150,7 +153,7 @@ class ModelPainter final : public ModelDevice {
     state.globalAmbient = material.globalAmbient;
     renderer.scene.SetMaterial(colors, material.globalAmbient);
     // A toon material's lighting is computed here and handed to the device in the vertices' colours.
-    const bool toon = IsToon(model.base->materials[static_cast<std::size_t>(baseMesh.material)].kind);
+    const bool toon = IsToon(records.Kind());
     renderer.scene.SetVertexColorSources(toon || baseMesh.useVertexDiffuse, toon || baseMesh.useVertexSpecular);
     state.materialChanged = true;
 
@@ -178,7 +181,8 @@ class ModelPainter final : public ModelDevice {
     program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .texture = diffuse});
-    if (material.diffuseLayers > 1) {
+    // Toon materials shade by their gradations instead, as the other device's programs do.
+    if (material.diffuseLayers > 1 && !IsToon(kind)) {
       static constexpr D3DTEXTUREOP kLayerOperations[] = {D3DTOP_BLENDTEXTUREALPHA, D3DTOP_ADD, D3DTOP_MODULATE,
                                                           D3DTOP_MODULATE2X};
       const auto blend = static_cast<std::size_t>(material.diffuseBlends[1]);
@@ -215,7 +219,7 @@ class ModelPainter final : public ModelDevice {
   void AddToonStages(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind,
                      int meshSets, StageProgram& program) {
     const auto brightness = static_cast<DWORD>(meshSets);
-    const auto second = static_cast<DWORD>(meshSets + 1);
+    const DWORD second = brightness + 1;
     if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 &&
         (material.sphereMapBlend == 1 || material.sphereMapBlend == 2)) {
       if (IDirect3DBaseTexture9* const sphere = GraphTexture(ModelSphereMapGraph(model, material)))
@@ -224,25 +228,42 @@ class ModelPainter final : public ModelDevice {
              .texture = sphere,
              .coordinateSet = second});
     }
-    // The gradations multiply the hue by the diffuse shade and add the highlight's, whatever their blends, as the
-    // other device's programs do.
-    if (IDirect3DBaseTexture9* const shade = Gradation(model, material.toonDiffuseTexture))
-      program.Add(
-          {.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shade, .coordinateSet = brightness});
+    // The diffuse gradation shades the hue: multiplied (blend 2), or by as much as its alpha says. The specular one
+    // adds the highlight's shade: whole (blend 1), or by its alpha. An opaque gradation does the same either way.
+    // Weighing by the gradation's alpha and tinting the highlight need the second register.
+    const bool temp = renderer.device.HasMiscCap(D3DPMISCCAPS_TSSARGTEMP);
+    if (IDirect3DBaseTexture9* const shade = Gradation(model, material.toonDiffuseTexture)) {
+      if (material.toonDiffuseBlend == 2 || !temp) {
+        program.Add(
+            {.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shade, .coordinateSet = brightness});
+      } else {
+        // The shade, drawn towards white (the factor's colour) where the gradation is clear, then multiplied.
+        program.Add({.color = {D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_TFACTOR},
+                     .texture = shade,
+                     .coordinateSet = brightness});
+        program.MarkLastToTemp();
+        program.Add({.color = {D3DTOP_MODULATE, D3DTA_TEMP, D3DTA_CURRENT}});
+      }
+    }
     if (kind == MaterialKind::kToonShaded) {
       program.Add({.color = {D3DTOP_ADD, D3DTA_SPECULAR, D3DTA_CURRENT}, .coordinateSet = brightness});
       return;
     }
     IDirect3DBaseTexture9* const shine = Gradation(model, material.toonSpecularTexture);
     if (!shine) return;
-    if (!renderer.device.HasMiscCap(D3DPMISCCAPS_TSSARGTEMP)) {
+    if (!temp) {
       // Without a second register the gradation cannot be tinted by the highlight's hue.
       program.Add({.color = {D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shine, .coordinateSet = second});
       return;
     }
     // The shaded colour waits in the second register while the highlight is tinted, then the highlight is added.
     program.MarkLastToTemp();
-    program.Add({.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_SPECULAR}, .texture = shine, .coordinateSet = second});
+    program.Add({.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_SPECULAR},
+                 .alpha = {D3DTOP_SELECTARG1, D3DTA_TEXTURE},
+                 .texture = shine,
+                 .coordinateSet = second});
+    if (material.toonSpecularBlend != 1)
+      program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_CURRENT | D3DTA_ALPHAREPLICATE}});
     program.Add({.color = {D3DTOP_ADD, D3DTA_CURRENT, D3DTA_TEMP}, .alpha = {D3DTOP_SELECTARG1, D3DTA_TEMP}});
   }
 
@@ -355,7 +376,7 @@ class ModelPainter final : public ModelDevice {
     }
     // Without shaders each packed instance of a rigid list is a draw of its own.
     const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
-    std::size_t entry = static_cast<std::size_t>(mesh.frame + base.boneMatrixCount);
+    std::size_t entry = static_cast<std::size_t>(mesh.frame) + static_cast<std::size_t>(base.boneMatrixCount);
     for (int j = 0; j < model.packInstanceCount && entry < model.packMatrices.size(); ++j, entry += stride)
       draw(&model.packMatrices[entry]);
   }

@@ -5,6 +5,7 @@
 
 #include "media/d3d9/draw_targets.h"
 #include "media/d3d9/read_back.h"
+#include "media/d3d9/scene_textures.h"
 #include "media/graphics/device_log.h"
 #include "media/window/screen_mode.h"
 
@@ -92,6 +93,8 @@ std::unique_ptr<Renderer> Renderer::Create() {
   auto renderer = std::make_unique<Renderer>();
   if (!SetupDevice(*renderer) || !CreateZBuffer(*renderer)) return nullptr;
   renderer->shaders.Create(renderer->device);
+  // For the shaders' toon shading, which can do without it: a failure is only logged.
+  if (renderer->shaders.InUse()) MaxBrightnessVolume(*renderer);
   GetDrawState().device = DescribeCapabilities(*renderer);
   CreateSubBackBuffer(*renderer);
   ClearScreen(*renderer);

@@ -59,7 +59,7 @@ struct Renderer {
   Buffer uploadBuffer;
   std::shared_ptr<const WorkSurface> readSurface;
   std::optional<SurfaceLock> readLock;
-  std::optional<ComPtr<IDirect3DVolumeTexture9>> maxBrightnessVolume;  // empty until first asked for
+  std::optional<ComPtr<IDirect3DVolumeTexture9>> maxBrightnessVolume;  // made with the device; null if it failed
 };
 
 }  // namespace varur::d3d9

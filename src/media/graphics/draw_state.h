@@ -161,6 +161,9 @@ struct DrawState {
   ColorF globalAmbient;
   std::array<int, kShadowMapSlots> shadowMaps{};  // handles; 0 is none
   int shadowMapCount = 0;
+  // Models' world and bone matrices are carried into view space on the processor, in doubles, before the device gets
+  // them in floats. Nothing in the library sets it.
+  bool doublePrecisionMatrices = false;
   bool drawingIntoShadowMap = false;
 
   // Set by the model code while it holds a draw back.

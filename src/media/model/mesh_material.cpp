@@ -6,8 +6,17 @@
 #include "media/graphics/camera.h"
 #include "media/graphics/shading_terms.h"
 #include "media/model/default_graphs.h"
+#include "media/model/shader_choice.h"
 
 namespace varur {
+
+MeshRecords ModelMeshRecords(const ModelRecord& model, int index) {
+  const ModelBaseMesh& baseMesh = model.base->meshes[static_cast<std::size_t>(index)];
+  const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(index)];
+  return {baseMesh, mesh, model.materials[static_cast<std::size_t>(mesh.material)],
+          model.base->materials[static_cast<std::size_t>(baseMesh.material)],
+          model.frames[static_cast<std::size_t>(baseMesh.frame)]};
+}
 
 std::optional<Material> ModelMeshColors(const ModelMesh& mesh, const ModelMaterial& material) {
   Material colors{material.diffuse, material.ambient, material.specular, material.emissive, material.power};
@@ -72,6 +81,12 @@ int ModelSphereMapGraph(const ModelRecord& model, const ModelMaterial& material)
   if (base.replacement) return base.replacementGraph;
   if (base.imageMissing) return ModelNoTextureGraph(material.sphereMapBlend == 2 ? 0 : 1);
   return base.graph;
+}
+
+bool DrawsModelOutline(const ModelRecord& model, const MeshRecords& records) {
+  const bool offForShaders = GetModelShaderSwitches().userShaders ? model.outlineOffUser : model.outlineOffBuiltIn;
+  return IsToon(records.Kind()) && !offForShaders && !GetDrawState().drawingIntoShadowMap &&
+         (records.material.outlineWidth > 1e-6f || records.material.outlineMinWidth > 1e-6f);
 }
 
 float ModelOutlineWidth(const ModelFrame& frame, const ModelMaterial& material) {

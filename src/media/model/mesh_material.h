@@ -9,6 +9,18 @@
 
 namespace varur {
 
+// What a draw of mesh `index` of the Model reads, found once. Valid while the Model's arrays keep their sizes.
+struct MeshRecords {
+  const ModelBaseMesh& baseMesh;
+  const ModelMesh& mesh;
+  const ModelMaterial& material;
+  const ModelBaseMaterial& baseMaterial;
+  const ModelFrame& frame;
+
+  MaterialKind Kind() const { return baseMaterial.kind; }
+};
+MeshRecords ModelMeshRecords(const ModelRecord& model, int index);
+
 // The material's colours times the mesh's colour scales; none when the mesh is invisible through its diffuse alpha.
 std::optional<Material> ModelMeshColors(const ModelMesh& mesh, const ModelMaterial& material);
 
@@ -27,6 +39,10 @@ int ModelTextureGraph(const ModelRecord& model, int texture);
 // The graph of a sphere map: as above, but the own image may be passed over, and a missing image shows white for a
 // multiplied sphere (blend 2) and black for any other. -1 when the material has none.
 int ModelSphereMapGraph(const ModelRecord& model, const ModelMaterial& material);
+
+// Whether a toon mesh gets its outline pass: not while drawing into a shadow map, nor when the Model turns it off for
+// the shaders in use, nor without any width.
+bool DrawsModelOutline(const ModelRecord& model, const MeshRecords& records);
 
 // The outline's width in world units, widened so that it covers at least its smallest width on the screen.
 float ModelOutlineWidth(const ModelFrame& frame, const ModelMaterial& material);

@@ -43,6 +43,8 @@ cbuffer ModelParams : register(b4) {
   int4 fogMode;  // 0 off, 1 exponential, 2 exponential squared, 3 linear
   int4 layers;   // the second diffuse layer's blend plus 1 (0 none), a specular map, a sphere map (1 added, 2 multiplied)
   int4 surface;  // a normal map, shadow maps in use, drawing into a shadow map
+  int4 toon;     // the diffuse gradation multiplies, the specular one adds (else each counts by its alpha); the
+                 // brightness volume is bound
 };
 
 struct Pixel {
@@ -115,7 +117,16 @@ void LightPlain(inout Pixel pixel, Lighting sum, float4 diffuseSource, float4 sp
 
 float MaxOf(float3 c) { return max(c.r, max(c.g, c.b)); }
 
+#ifndef VERTEX_STAGE
+// Texel (x, y, z) holds the colour of blue 2x, green 2y and red 2z at full brightness.
+Texture3D maxBrightness : register(t6);
+SamplerState maxBrightnessSampler : register(s6);
+#endif
+
 float3 FullBrightness(float3 c) {
+#ifndef VERTEX_STAGE
+  if (toon.z != 0) return maxBrightness.SampleLevel(maxBrightnessSampler, (saturate(c.bgr) * 127.5 + 0.5) / 128, 0).rgb;
+#endif
   float largest = MaxOf(c);
   float smallest = min(c.r, min(c.g, c.b));
   if (c.r + c.g + c.b < 1e-5 || largest - smallest < 1e-5) return float3(1, 1, 1);
@@ -247,7 +258,8 @@ Pixel ModelVertex(Vertex vertex) {
 #else
   float4 diffuseSource = vertexFlags.x != 0 ? vertex.diffuse : materialDiffuse;
   float4 specularSource = vertexFlags.y != 0 ? vertex.specular : materialSpecular;
-  if (modes.x == 0) {
+  // Unlit, a toon material is still shaded: no light reaches it, and its gradation reads its ambient term.
+  if (modes.x == 0 && modes.y == 0) {
     pixel.diffuse = diffuseSource;
     return pixel;
   }
@@ -341,6 +353,12 @@ float4 AddLayer(float4 texel, float4 layer, int blend) {
   return texel;
 }
 
+// What the diffuse gradation makes of the hue at a brightness: it multiplies, or it counts by its alpha.
+float3 DiffuseShade(float brightness) {
+  float4 shade = toonDiffuse.Sample(toonDiffuseSampler, float2(brightness, 0.5));
+  return toon.x != 0 ? shade.rgb : lerp(float3(1, 1, 1), shade.rgb, shade.a);
+}
+
 float4 ModelPixel(Pixel pixel) : SV_Target {
   float4 texel = modes.w != 0 ? diffuseTexture.Sample(diffuseSampler, pixel.uv) : float4(1, 1, 1, 1);
   if (surface.z != 0) {
@@ -358,11 +376,12 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
   if (modes.z != 0) {
     color = float4(pixel.diffuse.rgb, 1);
   } else if (modes.y == 1) {
-    float3 shade = toonDiffuse.Sample(toonDiffuseSampler, float2(pixel.toon.x, 0.5)).rgb;
-    float3 shine = toonSpecular.Sample(toonSpecularSampler, float2(pixel.toon.y, 0.5)).rgb;
-    color = float4(texel.rgb * pixel.diffuse.rgb * shade + pixel.specular.rgb * shine, texel.a * pixel.diffuse.a);
+    float3 shade = DiffuseShade(pixel.toon.x);
+    float4 shine = toonSpecular.Sample(toonSpecularSampler, float2(pixel.toon.y, 0.5));
+    float3 shining = toon.y != 0 ? shine.rgb : shine.rgb * shine.a;
+    color = float4(texel.rgb * pixel.diffuse.rgb * shade + pixel.specular.rgb * shining, texel.a * pixel.diffuse.a);
   } else if (modes.y == 2) {
-    float3 shade = toonDiffuse.Sample(toonDiffuseSampler, float2(pixel.toon.x, 0.5)).rgb;
+    float3 shade = DiffuseShade(pixel.toon.x);
     float3 base = texel.rgb * pixel.diffuse.rgb;
     if (layers.z != 0) {
       float3 reflected = sphereMap.Sample(sphereSampler, pixel.sphere).rgb;
