@@ -34,7 +34,9 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
     EXPECT_GT(LoadPixelShaderFromMemory(as_bytes(StandardPixelShader({}, {}, false).code)), 0);
     EXPECT_EQ(LoadPixelShaderFromMemory(std::array<std::byte, 64>{}), -1);
     EXPECT_EQ(ResetDeviceKeepMode(), 0);
-    EXPECT_NE(MaxBrightnessVolume(*CurrentRenderer()), nullptr);
+    // Made with the device.
+    ASSERT_TRUE(CurrentRenderer()->maxBrightnessVolume.has_value());
+    EXPECT_NE(CurrentRenderer()->maxBrightnessVolume->Get(), nullptr);
     CreateDrawableScreenGraph({8, 8}, true);
     FlipScreen();
     EXPECT_GT(CountedPtr<ID3D11Texture2D>::LiveCount(), 0);

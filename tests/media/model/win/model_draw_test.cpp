@@ -15,13 +15,16 @@
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/lights.h"
+#include "media/graphics/shader.h"
 #include "media/graphics/system.h"
 #include "media/model/draw_params.h"
 #include "media/model/model_system.h"
 #include "media/model/pending_draw.h"
+#include "media/model/shader_choice.h"
 #include "media/model/vertex_buffers.h"
 #include "media/model/vertex_layouts.h"
 #include "support/model_records/model_fixture.h"
+#include "user_shaders.h"
 
 namespace varur {
 namespace {
@@ -477,6 +480,159 @@ TEST_P(LitVertexDrawing, LightsEachPixelUnderMoreThanThreeLights) {
   for (std::size_t i = 1; i < made.size(); ++i) DeleteLight(made[i]);
 }
 
+TEST_P(ModelDrawing, ShadesToonMaterialsByTheBlendOfTheirGradation) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 0.5f, 0, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materials[0].kind = MaterialKind::kToon;
+  // One dark grey, a quarter of full brightness, half clear.
+  const std::uint32_t grey = 0x80404040;
+  base.textures.resize(1);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(grey, grey, grey, grey, kFormatARGB32));
+  model.textures.resize(1);
+  ModelMaterial& material = model.materials[0];
+  material.toonDiffuseTexture = 0;
+  const Point centre = At({0, 0, 0});
+  // Lit head on, the hue is the material's own: multiplied by the grey, a quarter of it.
+  material.toonDiffuseBlend = 2;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x402000, "multiplied");
+  test::KeepDrawTarget(Name() + "model_toon_multiplied");
+  // Counted by its alpha, the shade takes half of the way down to a quarter: 1 - 0.5 x 0.75 of the hue.
+  material.toonDiffuseBlend = 0;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x9F4F00, "by its alpha");
+  test::KeepDrawTarget(Name() + "model_toon_by_alpha");
+}
+
+TEST_P(ModelDrawing, ShadesUnlitToonMaterialsByTheirAmbientTerm) {
+  ModelRecord& model = MakeQuad({1, 0.5f, 0, 1});
+  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+  model.materials[0].toonDiffuseTexture = -1;  // the four steps: black, 0x55, 0xAA and white
+  model.materials[0].emissive = {0.6f, 0.6f, 0.6f, 0};
+  // Without lighting the hue is the material's, and the brightness its ambient term: the third step.
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xAA5500, "unlit");
+  test::KeepDrawTarget(Name() + "model_toon_unlit");
+}
+
+// The choice of shaders from the table is Direct3D 11's.
+using Direct3D11ModelDrawing = ModelDrawing;
+
+TEST_P(Direct3D11ModelDrawing, LightsEachPixelUnderMoreThanThreeLightsOrWhenAsked) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+  // A point light 10 units in front of the middle of the square, whose corners it meets at cos 10 / sqrt(300);
+  // three dark directional lights make four in all.
+  LightRecord& sun = *LookupLight(GetDefaultLight());
+  sun.params.diffuse = sun.params.ambient = {0, 0, 0, 0};
+  sun.changed = true;
+  std::vector<int> made;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(CreateDirectionalLight(camera_.towards * -1.0f));
+    LightRecord& light = *LookupLight(made.back());
+    light.params.diffuse = light.params.specular = light.params.ambient = {0, 0, 0, 0};
+    if (i < 2) continue;
+    light.params.type = LightType::kPoint;
+    light.params.diffuse = {1, 1, 1, 1};
+    light.params.position = centre_ + camera_.towards * 10.0f;
+    light.params.attenuation = {1, 0, 0};
+  }
+  GetDrawState().lightsChanged = true;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x808080, "four lights: under the light, the whole colour");
+  test::KeepDrawTarget(Name() + "model_per_pixel");
+
+  // With three the vertices are lit, and the middle gets what the corners got: 0x80 x 0.577.
+  DeleteLight(made[0]);
+  GetDrawState().lightsChanged = true;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x4A4A4A, "three lights");
+  test::KeepDrawTarget(Name() + "model_per_vertex");
+  d3d11::SetModelPerPixelLighting(true);
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x808080, "three lights, by the pixel on request");
+  d3d11::SetModelPerPixelLighting(false);
+  for (std::size_t i = 1; i < made.size(); ++i) DeleteLight(made[i]);
+}
+
+TEST_P(Direct3D11ModelDrawing, ShadesToonMaterialsByThePixelThroughTheBrightnessVolume) {
+  SetUseLightingFlag(true);
+  d3d11::SetModelPerPixelLighting(true);
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materials[0].kind = MaterialKind::kToon;
+  const std::uint32_t white = 0xFFFFFFFF;
+  base.textures.resize(1);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(white, white, white, white));
+  model.textures.resize(1);
+  model.materials[0].toonDiffuseTexture = 0;
+  // An orange light head on: its hue at full brightness.
+  LightRecord& light = *LookupLight(GetDefaultLight());
+  light.params.diffuse = {1, 0.5f, 0, 1};
+  light.params.ambient = {0, 0, 0, 0};
+  light.changed = true;
+  GetDrawState().lightsChanged = true;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF8000, "an orange light");
+  test::KeepDrawTarget(Name() + "model_toon_per_pixel");
+  // The volume holds white for every colour whose channels are all below 16.
+  light.params.diffuse = {0.05f, 0.025f, 0, 1};
+  light.changed = true;
+  GetDrawState().lightsChanged = true;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "a faint one");
+  d3d11::SetModelPerPixelLighting(false);
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF8000, "a faint one, by the vertex");
+}
+
+TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitchedTo) {
+  ModelShaderSwitches& switches = GetModelShaderSwitches();
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  const int shader =
+      CreateShaderHandleFromMemory(ShaderKind::kPixel, std::as_bytes(std::span(test::user_shaders::kSolidPixel)));
+  ASSERT_GT(shader, 0);
+  ASSERT_EQ(SetUserPixelShader(shader), 0);
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "switch off: the table's programs");
+  switches.userShaders = true;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x00FFFF, "the user's pixel shader");
+  test::KeepDrawTarget(Name() + "model_user_shader");
+  // A handle that is no longer a shader cannot be bound, and the table's programs draw.
+  DeleteHandleObject(shader);
+  GetDrawState().userShaders.pixel = shader;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "a shader that is gone");
+  GetDrawState().userShaders.pixel = 0;
+  switches.userShaders = false;
+
+  // Lit at 60 degrees the square has half its colour; the plain programs light nothing and blend nothing.
+  SetUseLightingFlag(true);
+  SetLight(camera_.towards * -0.5f + VectorF{0.8660254f, 0, 0});
+  model.materials[0].diffuse = {1, 0, 0, 0.5f};
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x400000, "lit and half seen");
+  switches.plainShaders = true;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "plain");
+  test::KeepDrawTarget(Name() + "model_plain");
+  switches.plainShaders = false;
+}
+
+TEST_P(Direct3D11ModelDrawing, KeepsItsPrecisionFarFromTheOriginWithDoubleMatrices) {
+  // The scene and the camera moved 10^8 units along x, where floats are 8 units apart.
+  constexpr double kFar = 1e8;
+  MatrixD shift = MatrixD::Identity();
+  shift.m[3][0] = -kFar;
+  SetViewMatrixD(shift * GetDrawState().transforms.view.exact);
+  ModelRecord& model = MakeQuad({0, 1, 0, 1});
+  model.frames[0].localToWorld.m[0][3] += kFar;
+  GetDrawState().doublePrecisionMatrices = true;
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_far");
+  GetDrawState().doublePrecisionMatrices = false;
+  const auto at = [&](double x, double y) {
+    const VectorD screen = ProjectWorldToScreenD({centre_.x + kFar + x, centre_.y + y, centre_.z});
+    return picture.At(static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)));
+  };
+  ExpectNear(at(0, 0), 0x00FF00, "the middle");
+  ExpectNear(at(kHalf - 1, kHalf - 1), 0x00FF00, "inside a corner");
+  ExpectNear(at(kHalf + 1.5, 0), 0x000000, "just right of it");
+  ExpectNear(at(-kHalf - 1.5, 0), 0x000000, "just left of it");
+}
+
 // Normal maps and shadow maps are read by Direct3D 11's shaders alone.
 class SurfaceMapDrawing : public ModelDrawing {
  protected:
@@ -699,6 +855,7 @@ TEST_P(SurfaceMapDrawing, OutlinesInTheirOwnColourWhileShadowsLightEachPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Direct3D11, SurfaceMapDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(Direct3D11, LitVertexDrawing, testing::Values(GraphicsApi::kDirect3D11));
+INSTANTIATE_TEST_SUITE_P(Direct3D11, Direct3D11ModelDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(BothDevices, ModelDrawing, testing::Values(GraphicsApi::kDirect3D11, GraphicsApi::kDirect3D9),
                          [](const auto& test) {
                            return test.param == GraphicsApi::kDirect3D9 ? "Direct3D9" : "Direct3D11";

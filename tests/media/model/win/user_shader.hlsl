@@ -1,0 +1,2 @@
+// A user's pixel shader for the tests: one colour, whatever is drawn.
+float4 SolidPixel() : SV_Target { return float4(0, 1, 1, 1); }
