@@ -67,7 +67,8 @@ int MakeGrayRampGraph() {
 
 int ModelDefaultToonGraph(int kind) {
   if (kind != static_cast<int>(DefaultToon::kRamp) && kind != static_cast<int>(DefaultToon::kFourSteps)) return -1;
-  int& global = toonGraphs[static_cast<std::size_t>(kind + 2)];
+  const int slot = kind - static_cast<int>(DefaultToon::kRamp);
+  int& global = toonGraphs[static_cast<std::size_t>(slot)];
   if (global >= 0) return global;
   int graph = -1;
   if (kind == static_cast<int>(DefaultToon::kRamp)) {

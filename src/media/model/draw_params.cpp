@@ -25,8 +25,8 @@ void MarkSubtree(ModelRecord& model, int frame, bool changed) {
   ForSubtree(model, frame, [&](int current) {
     model.frames[static_cast<std::size_t>(current)].drawChanged = changed;
     const ModelBaseFrame& base = model.base->frames[static_cast<std::size_t>(current)];
-    for (int mesh = 0; mesh < base.meshCount; ++mesh)
-      model.meshes[static_cast<std::size_t>(base.firstMesh + mesh)].drawChanged = changed;
+    for (int mesh = base.firstMesh; mesh < base.firstMesh + base.meshCount; ++mesh)
+      model.meshes[static_cast<std::size_t>(mesh)].drawChanged = changed;
   });
 }
 
