@@ -151,7 +151,7 @@ struct ModelBaseTexture {
   int graph = -1;  // owned by the base
   bool imageMissing = false;
   bool replacement = false;
-  int replacementGraph = -1;
+  int replacementGraph = -1;  // not owned: whoever sets it deletes it
   bool replacementSemiTransparent = false;
 };
 

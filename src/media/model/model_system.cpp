@@ -115,10 +115,8 @@ bool ModelBaseRecord::OnDelete() {
   if (references > 0) return false;
 
   ReleaseBaseVertexBuffers(Handle());
-  for (ModelBaseTexture& texture : textures) {
-    DeleteGraph(texture.graph);
-    DeleteGraph(texture.replacementGraph);
-  }
+  // A replacement image belongs to whoever put it there.
+  for (ModelBaseTexture& texture : textures) DeleteGraph(texture.graph);
   return true;
 }
 
@@ -198,7 +196,8 @@ ModelPart FindModelPart(ModelRecord& model, int frame, int mesh) {
   if (frame >= 0 && frame < frames) {
     const ModelBaseFrame& owner = base.frames[static_cast<std::size_t>(frame)];
     if (mesh >= owner.meshCount) return {};
-    return {true, nullptr, &model.meshes[static_cast<std::size_t>(owner.firstMesh + mesh)]};
+    const int index = owner.firstMesh + mesh;
+    return {true, nullptr, &model.meshes[static_cast<std::size_t>(index)]};
   }
   if (mesh >= static_cast<int>(base.meshes.size())) return {};
   return {true, nullptr, &model.meshes[static_cast<std::size_t>(mesh)]};

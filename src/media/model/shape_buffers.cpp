@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "media/base/async_load.h"
 #include "media/base/buffer.h"
 #include "media/base/log.h"
 #include "media/model/model_device.h"
@@ -138,7 +139,8 @@ int SetupModelShapeVertexBuffers(int handle, bool async) {
       }
       if (!DrawsFromBuffer(*device, list) || own.shape.vertices || !list.buffer) return;
       const std::vector<std::byte> blank(static_cast<std::size_t>(list.buffer->stride * list.vertexCount));
-      own.shape.vertices = device->CreateBuffer(ModelDevice::BufferUse::kDynamicVertices, blank, list.buffer->fvf);
+      own.shape.vertices = RunOnMainThread(
+          [&] { return device->CreateBuffer(ModelDevice::BufferUse::kDynamicVertices, blank, list.buffer->fvf); });
       // Direct3D 9 draws such a list from the Model's position records instead.
       if (!own.shape.vertices && device->Layout() == ModelLayout::kDirect3D11) result = -1;
       if (own.shape.vertices) mark();

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "media/base/async_load.h"
 #include "media/model/model_system.h"
 #include "media/model/shape_buffers.h"
 #include "media/model/vertex_layouts.h"
@@ -115,8 +116,7 @@ void PlaceModelTriangleLists(ModelLayout layout, ModelBaseRecord& base) {
 
 int SetupModelBaseVertexBuffers(int handle, int argument, bool async) {
   ModelDevice* const device = GetModelDevice();
-  if (!device || !IsModelSystemStarted()) return 0;
-  if (!device->TakesModelBuffers()) return 0;
+  if (!device || !device->TakesModelBuffers()) return 0;
   ModelBaseRecord* const base = LookupModelBase(handle);
   if (!base) return -1;
   if (base->vertexBuffersSetUp) return 0;
@@ -145,9 +145,12 @@ int SetupModelBaseVertexBuffers(int handle, int argument, bool async) {
     ModelVertexBuffer& buffer = *order[i];
     // Direct3D 9 without shaders cannot draw the declared kinds; their lists are drawn from system memory.
     if (buffer.fvf == 0 && !device->TakesDeclaredKinds()) continue;
-    buffer.vertices = device->CreateBuffer(ModelDevice::BufferUse::kVertices, images[i].vertices, buffer.fvf);
-    buffer.indices =
-        device->CreateBuffer(ModelDevice::BufferUse::kIndices, std::as_bytes(std::span(images[i].indices)), 0);
+    // A loading thread hands the device to the main thread, which alone may use it.
+    buffer.vertices = RunOnMainThread(
+        [&] { return device->CreateBuffer(ModelDevice::BufferUse::kVertices, images[i].vertices, buffer.fvf); });
+    buffer.indices = RunOnMainThread([&] {
+      return device->CreateBuffer(ModelDevice::BufferUse::kIndices, std::as_bytes(std::span(images[i].indices)), 0);
+    });
     if (!buffer.vertices || !buffer.indices) {
       ReleaseAll(*base);
       return -1;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "media/base/async_load.h"
+#include "media/base/clock.h"
+#include "media/base/scope_exit.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
@@ -46,7 +51,8 @@ TEST(ModelSystem, DeletesModelsBeforeTheirBasesAndGraphsWithBoth) {
   const int base = test::MakeBase({-1});
   const int graph = CreateBlankGraph({4, 4});
   const int own = CreateBlankGraph({4, 4});
-  LookupModelBase(base)->textures.push_back({.graph = graph});
+  const int replacement = CreateBlankGraph({4, 4});
+  LookupModelBase(base)->textures.push_back({.graph = graph, .replacement = true, .replacementGraph = replacement});
   ModelRecord& model = test::MakeModel(base, {-1});
   model.textures[0].ownImage = true;
   model.textures[0].ownGraph = own;
@@ -57,6 +63,7 @@ TEST(ModelSystem, DeletesModelsBeforeTheirBasesAndGraphsWithBoth) {
   EXPECT_EQ(LookupModelBase(base), nullptr);
   EXPECT_FALSE(IsGraphHandleValid(graph));
   EXPECT_FALSE(IsGraphHandleValid(own));
+  EXPECT_TRUE(IsGraphHandleValid(replacement));  // whoever put it there deletes it
 }
 
 TEST(ModelSystem, ReleasesReferenceListsAndCollisionsWhereTheIndicesPoint) {
@@ -207,6 +214,29 @@ TEST(ModelSystem, LeavesNothingWhenACreationFails) {
   models.device.failCreation = false;
   EXPECT_EQ(RebuildAllModelVertexBuffers(false), 0);
   EXPECT_TRUE(LookupModelBase(base)->vertexBuffersSetUp);
+
+  TerminateModelSystem();
+  EXPECT_EQ(SetupModelBaseVertexBuffers(base, 0, false), -1);  // no such base any more
+}
+
+TEST(ModelSystem, MakesTheBuffersOfALoadingThreadOnTheMainThread) {
+  test::RunningModels models;
+  const int base = test::MakeBase({-1});
+  LookupModelBase(base)->meshes[0].shapeTarget = true;
+  LookupModelBase(base)->frames[0].shapes.resize(1);
+  const ModelRecord& model = test::MakeModel(base, {-1});
+  InitializeAsyncLoad();
+  const ScopeExit end(TerminateAsyncLoad);
+  SetAsyncLoadThreadCount(1);
+  StartAsyncLoadThreads(2);
+
+  std::atomic<int> result = 1;
+  ASSERT_TRUE(PostAsyncLoadData({[&] { result = SetupModelBaseVertexBuffers(base, 0, true); }}));
+  while (GetPendingAsyncLoadCount() > 0) RunMainThreadRequests(), SleepMilliseconds(1);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(models.device.created, 3);  // the base's two and the Model's own
+  EXPECT_EQ(models.device.createdOffMainThread, 0);
+  EXPECT_NE(model.lists[0].shape.vertices, nullptr);
 }
 
 TEST(ModelSystem, DrawsAPendingPackBeforeItsModelGoes) {

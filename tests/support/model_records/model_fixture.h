@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "media/base/async_load.h"
 #include "media/model/model_device.h"
 #include "media/model/model_records.h"
 #include "media/model/model_system.h"
@@ -32,6 +33,7 @@ struct RecordingDevice : varur::ModelDevice {
                                                     std::uint32_t) override {
     if (bytes.empty() || failCreation) return nullptr;
     ++created;
+    if (!varur::IsOnMainThread()) ++createdOffMainThread;
     return std::make_unique<Buffer>(*this, bytes);
   }
   bool UpdateBuffer(varur::DeviceObject& buffer, std::span<const std::byte> bytes) override {
@@ -51,6 +53,7 @@ struct RecordingDevice : varur::ModelDevice {
   bool failCreation = false;
   int liveBuffers = 0;
   int created = 0;
+  int createdOffMainThread = 0;
   int updates = 0;
   int setups = 0;
   int ends = 0;
