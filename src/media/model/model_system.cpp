@@ -22,10 +22,11 @@ namespace {
 class ModelGraphicsListener : public GraphicsListener {
  public:
   void OnScreenModeChanging() override { modeChanging_ = true; }
+  // A change may end several devices before one starts, and the bases must outlast all of them.
+  void OnGraphicsStarted() override { modeChanging_ = false; }
   void OnGraphicsEnding() override {
     DeleteAllModelHandles();
     if (!modeChanging_) DeleteAllModelBaseHandles();
-    modeChanging_ = false;
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
+#include "media/graphics/listeners.h"
 #include "media/model/model_system.h"
 #include "media/model/pending_draw.h"
 #include "media/model/vertex_buffers.h"
@@ -64,6 +65,21 @@ TEST(ModelSystem, DeletesModelsBeforeTheirBasesAndGraphsWithBoth) {
   EXPECT_FALSE(IsGraphHandleValid(graph));
   EXPECT_FALSE(IsGraphHandleValid(own));
   EXPECT_TRUE(IsGraphHandleValid(replacement));  // whoever put it there deletes it
+}
+
+TEST(ModelSystem, KeepsBasesThroughAModeChangeWhoseFirstDeviceFails) {
+  test::RunningModels models;
+  const int base = test::MakeBase({-1});
+  const int model = test::MakeModel(base, {-1}).Handle();
+  NotifyGraphicsListeners(&GraphicsListener::OnScreenModeChanging);
+  NotifyGraphicsListeners(&GraphicsListener::OnGraphicsEnding);  // the old device
+  NotifyGraphicsListeners(&GraphicsListener::OnGraphicsEnding);  // a mode that failed after its device came up
+  EXPECT_EQ(LookupModel(model), nullptr);
+  EXPECT_NE(LookupModelBase(base), nullptr);
+
+  NotifyGraphicsListeners(&GraphicsListener::OnGraphicsStarted);
+  NotifyGraphicsListeners(&GraphicsListener::OnGraphicsEnding);  // a true end
+  EXPECT_EQ(LookupModelBase(base), nullptr);
 }
 
 TEST(ModelSystem, ReleasesReferenceListsAndCollisionsWhereTheIndicesPoint) {
