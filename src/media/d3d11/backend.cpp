@@ -1,8 +1,5 @@
 #include "media/d3d11/backend.h"
 
-#include <algorithm>
-#include <type_traits>
-
 #include "filter_shaders.h"
 #include "media/d3d11/copy_pass.h"
 #include "media/d3d11/draw_2d.h"
@@ -12,9 +9,8 @@
 #include "media/d3d11/mask_pass.h"
 #include "media/d3d11/model_painter.h"
 #include "media/d3d11/read_back.h"
-#include "media/graphics/batching_backend.h"
 #include "media/graphics/camera.h"
-#include "media/graphics/graph_restore.h"
+#include "media/graphics/device_backend.h"
 #include "media/graphics/texture_upload.h"
 #include "media/model/model_system.h"
 
@@ -54,43 +50,24 @@ void LoadDrawState(Renderer& renderer) {
   UpdateDrawTargets(renderer);
 }
 
-class Direct3D11Backend final : public BatchingBackend {
+class Direct3D11Backend final : public DeviceBackend<Renderer> {
  public:
-  Direct3D11Backend() : BatchingBackend(kConventions) {}
-  ~Direct3D11Backend() override { StopModelPainter(); }
+  Direct3D11Backend() : DeviceBackend(kConventions) {}
+  ~Direct3D11Backend() override { d3d11::StopModelPainter(); }
 
-  Renderer* GetRenderer() const { return renderer_.get(); }
-
-  int Initialize() override {
-    renderer_ = Renderer::Create();
-    if (!renderer_) return -1;
-    StartModelPainter();
-    return 0;
-  }
   int SetupDeviceDefaults() override { return Call(LoadDrawState); }
   int FinishStartUp() override {
     RebuildAllModelVertexBuffers(false);  // of the bases that outlived a change of the screen mode
     return ClearDrawTarget(std::nullopt);
   }
-  bool IsDeviceCreated() const override { return renderer_ != nullptr; }
   int ShaderModelLevel() const override { return renderer_ ? kShaderModelLevel : 0; }
 
   int ResetDevice() override {
-    FlushDrawBatch();
-    DeleteLibraryInternalGraphs();
-    ReleaseMaskScreenTextures();
-    ReleaseHandleDeviceObjects();
-    StopModelPainter();
-    renderer_.reset();
+    ReleaseDevice();
     if (Initialize() < 0) return -1;
-
-    const int recreated = RecreateHandleDeviceObjects();
-    LoadDrawState(*renderer_);
-    InvalidateDeviceLights();
-    const int masked = RestoreMaskScreen();
-    RestoreAllGraphs();
+    const int restored = RestoreOnNewDevice(LoadDrawState);
     RebuildAllModelVertexBuffers(false);
-    return std::min(recreated, masked);
+    return restored;
   }
 
   void TakeFullScreen() override { SetFullScreen(true); }
@@ -167,34 +144,19 @@ class Direct3D11Backend final : public BatchingBackend {
   void EndMaskedDraw(const Rect& area) override { Call(CompositeMaskWork, area); }
 
  private:
+  void StartModelPainter() override { d3d11::StartModelPainter(); }
+  void StopModelPainter() override { d3d11::StopModelPainter(); }
   void DrawVertices(const DrawSetup& setup, const VertexRun& run) override { Call(Draw2D, setup, run); }
-
-  template <typename Result, typename... Parameters>
-  int Call(Result (*operation)(Renderer&, Parameters...), std::type_identity_t<Parameters>... arguments) {
-    return CallOn(renderer_.get(), operation, arguments...);
-  }
-
-  // The 2D batch reads none of the scene's constants, so it can stay queued.
-  void Scene(auto setter, const auto&... arguments) {
-    if (!renderer_) return;
-    FlushPendingModelDraw();
-    (renderer_->scene.*setter)(arguments...);
-  }
 
   void SetFullScreen(bool fullScreen) {
     if (renderer_) renderer_->swapChain.SetFullScreen(fullScreen);
   }
-
-  std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Direct3D11Backend>(); }
 
-Renderer* CurrentRenderer() {
-  const auto* const backend = dynamic_cast<const Direct3D11Backend*>(state.backend);
-  return backend ? backend->GetRenderer() : nullptr;
-}
+Renderer* CurrentRenderer() { return DeviceBackend<Renderer>::Running(); }
 
 }  // namespace varur::d3d11

@@ -1,8 +1,5 @@
 #include "media/d3d9/backend.h"
 
-#include <algorithm>
-#include <type_traits>
-
 #include "media/base/async_load.h"
 #include "media/base/clock.h"
 #include "media/d3d9/draw_2d.h"
@@ -14,7 +11,7 @@
 #include "media/d3d9/read_back.h"
 #include "media/d3d9/screen_flip.h"
 #include "media/graphics/camera.h"
-#include "media/graphics/graph_restore.h"
+#include "media/graphics/device_backend.h"
 #include "media/graphics/screen.h"
 #include "media/graphics/system.h"
 #include "media/input/input.h"
@@ -41,25 +38,17 @@ void LoadDrawState(Renderer& renderer) {
   renderer.drawArea = state.clip;
 }
 
-class Direct3D9Backend final : public BatchingBackend {
+class Direct3D9Backend final : public DeviceBackend<Renderer> {
  public:
-  Direct3D9Backend() : BatchingBackend(DefaultConventions()) {}
-  ~Direct3D9Backend() override { StopModelPainter(); }
+  Direct3D9Backend() : DeviceBackend(DefaultConventions()) {}
+  ~Direct3D9Backend() override { d3d9::StopModelPainter(); }
 
-  Renderer* GetRenderer() const { return renderer_.get(); }
-
-  int Initialize() override {
-    renderer_ = Renderer::Create();
-    if (renderer_) StartModelPainter();
-    return Status();
-  }
   int SetupDeviceDefaults() override { return Call(LoadDrawState); }
   int FinishStartUp() override {
     CalibratePixelOffset(*this, conventions_);
     RebuildAllModelVertexBuffers(false);  // of the bases that outlived a change of the screen mode
     return 0;
   }
-  bool IsDeviceCreated() const override { return renderer_ != nullptr; }
   int ShaderModelLevel() const override {
     if (!renderer_ || !renderer_->shaders.InUse()) return 0;
     return renderer_->shaders.Model() == ShaderModel::k3 ? 300 : 200;
@@ -71,15 +60,12 @@ class Direct3D9Backend final : public BatchingBackend {
     StopInputDevices();
     StartInputDevices();
     if (Initialize() < 0) return -1;
-
-    const int recreated = RecreateHandleDeviceObjects();
-    LoadDrawState(*renderer_);
-    InvalidateDeviceLights();
-    SetGdiDrawFlag(GetGdiDrawFlag());
-    const int masked = RestoreMaskScreen();
-    RestoreAllGraphs();
+    const int restored = RestoreOnNewDevice([](Renderer& renderer) {
+      LoadDrawState(renderer);
+      SetGdiDrawFlag(GetGdiDrawFlag());
+    });
     RebuildAllModelVertexBuffers(false);
-    return std::min(recreated, masked);
+    return restored;
   }
 
   // Also tries again where no new device could be had the last time.
@@ -179,39 +165,16 @@ class Direct3D9Backend final : public BatchingBackend {
     return SnapToPixelCenters(center, size, scaled);
   }
 
-  void ReleaseDevice() {
-    FlushDrawBatch();
-    DeleteLibraryInternalGraphs();
-    ReleaseMaskScreenTextures();
-    ReleaseHandleDeviceObjects();
-    StopModelPainter();
-    renderer_.reset();
-  }
+  void StartModelPainter() override { d3d9::StartModelPainter(); }
+  void StopModelPainter() override { d3d9::StopModelPainter(); }
 
   int Status() const { return renderer_ ? 0 : -1; }
-
-  template <typename Result, typename... Parameters>
-  int Call(Result (*operation)(Renderer&, Parameters...), std::type_identity_t<Parameters>... arguments) {
-    return CallOn(renderer_.get(), operation, arguments...);
-  }
-
-  // The 2D batch depends on none of this, so it can stay queued.
-  void Scene(auto setter, const auto&... arguments) {
-    if (!renderer_) return;
-    FlushPendingModelDraw();
-    (renderer_->scene.*setter)(arguments...);
-  }
-
-  std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Direct3D9Backend>(); }
 
-Renderer* CurrentRenderer() {
-  const auto* const backend = dynamic_cast<const Direct3D9Backend*>(state.backend);
-  return backend ? backend->GetRenderer() : nullptr;
-}
+Renderer* CurrentRenderer() { return DeviceBackend<Renderer>::Running(); }
 
 }  // namespace varur::d3d9
