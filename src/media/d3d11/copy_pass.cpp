@@ -125,12 +125,14 @@ void BindState(Renderer& renderer, const CopyPass& pass) {
 
 }  // namespace
 
-bool PrepareCopyPass(Renderer& renderer) {
-  ShaderStore& shaders = renderer.shaders;
+bool PrepareCopyShaders(Renderer& renderer) {
   return LoggedStep(u"シェーダーコード関係の初期化.... ",
-                    [&] { return shaders.Vertex(SimpleVertexShader()) && PixelShader(renderer); }) &&
-         LoggedStep(u"各種 ID3D11InputLayout の作成.... ",
-                    [&] { return shaders.Layout(VertexType::kCopy, SimpleVertexShader()); }) &&
+                    [&] { return renderer.shaders.Vertex(SimpleVertexShader()) && PixelShader(renderer); });
+}
+
+bool PrepareCopyPass(Renderer& renderer) {
+  return LoggedStep(u"各種 ID3D11InputLayout の作成.... ",
+                    [&] { return renderer.shaders.Layout(VertexType::kCopy, SimpleVertexShader()); }) &&
          LoggedStep(u"画像の単純転送処理の初期化... ",
                     [&] { return CreateCopyStates(*renderer.device.Get(), renderer.copyStates); });
 }

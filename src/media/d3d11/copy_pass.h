@@ -39,7 +39,9 @@ struct CopyPass {
   std::optional<std::array<CopyVertex, 4>> vertices;
 };
 
-// Every frame ends in a copy, so a device that refuses its shaders is of no use.
+// Every frame ends in a copy, so a device that refuses its shaders, its vertex layout or its states is of no use. The
+// log tells the two steps apart, with the constant buffers between them.
+[[nodiscard]] bool PrepareCopyShaders(Renderer& renderer);
 [[nodiscard]] bool PrepareCopyPass(Renderer& renderer);
 
 // Draws what is queued first.

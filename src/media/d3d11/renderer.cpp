@@ -63,7 +63,7 @@ bool CreateScreen(Renderer& renderer) {
 
 std::unique_ptr<Renderer> Renderer::Create() {
   auto renderer = std::make_unique<Renderer>();
-  const bool built = SetupDevice(*renderer) && renderer->stream.Create() &&
+  const bool built = SetupDevice(*renderer) && renderer->stream.Create() && PrepareCopyShaders(*renderer) &&
                      renderer->constants.Create(renderer->device) && PrepareCopyPass(*renderer) &&
                      CreateScreen(*renderer);
   if (!built) return nullptr;

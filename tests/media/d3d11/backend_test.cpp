@@ -51,7 +51,10 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
       << text;
   EXPECT_NE(text.find("描画用 ABGR 整数 16 ビット型カラーフォーマットは DXGI_FORMAT_R16G16B16A16_UNORM です\n"),
             text.npos);
-  EXPECT_NE(text.find("画像の単純転送処理の初期化... 成功\n"), text.npos);
+  EXPECT_NE(text.find("標準描画用の頂点バッファの作成.... 成功\nシェーダーコード関係の初期化.... 成功\n"
+                      "各種シェーダー用定数バッファの作成.... 成功\n各種 ID3D11InputLayout の作成.... 成功\n"
+                      "画像の単純転送処理の初期化... 成功\n深度バッファを作成します.... 成功\n"),
+            text.npos);
 }
 
 TEST(Direct3D11, RefusesConstantBuffersOfPartRegisters) {
