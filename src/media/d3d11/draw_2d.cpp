@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "media/d3d11/handle_objects.h"
+#include "media/d3d11/scene_textures.h"
 
 namespace varur::d3d11 {
 namespace {
@@ -57,6 +58,7 @@ void Draw2D(Renderer& renderer, const DrawSetup& setup, const VertexRun& run) {
   if (!renderer.BindShaders(type, StandardVertexShader(type), pixelShader)) return;
   renderer.BindDrawTargets();
   BindState(renderer.state, setup);
+  if (state.shadowMapCount > 0) BindShadowMaps(renderer);
   renderer.constants.pixelBase.Set(ConstantsFor(setup, alphaTest));
 
   if (run.type == PrimitiveType::kTriangleFan) {

@@ -123,6 +123,29 @@ TEST(Direct3D11, DrawsAfterACopyAsBeforeIt) {
   EXPECT_NE(picture.At(15, 4), picture.At(4, 4));
 }
 
+// A user pixel shader of a 2D draw may read the shadow maps in use, each in its own slot past the draw's textures.
+TEST(Direct3D11, GivesA2DDrawTheShadowMapsInUse) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  const ShadowMapRecord& map = test::MakeBufferAndShadowMap();
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  DrawState& state = GetDrawState();
+  state.shadowMaps = {0, map.Handle(), 0};
+  state.shadowMapCount = 1;
+  DrawGraphAt({0, 0}, graph, false);
+  FlushDrawBatch();
+  state.shadowMaps = {};
+  state.shadowMapCount = 0;
+
+  std::array<ID3D11ShaderResourceView*, 3> views{};
+  CurrentRenderer()->Context().PSGetShaderResources(kFirstShadowMapSlot, 3, views.data());
+  EXPECT_EQ(views[0], nullptr);
+  EXPECT_EQ(views[1], ObjectOf(map)->texture.View());
+  EXPECT_EQ(views[2], nullptr);
+  for (ID3D11ShaderResourceView* const view : views) {
+    if (view) view->Release();
+  }
+}
+
 TEST(Direct3D11, WritesLightsInViewSpace) {
   Constants constants;
   SceneConstants scene(constants);
