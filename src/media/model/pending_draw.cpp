@@ -8,6 +8,7 @@
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph_record.h"
+#include "media/graphics/mask_screen.h"
 #include "media/model/draw_params.h"
 #include "media/model/model_device.h"
 #include "media/model/model_system.h"
@@ -110,7 +111,11 @@ int DrawPendingModelPack(ModelRecord& model) {
 
   if (!base.shapeMeshes.empty()) RefreshModelShapeVertexBuffers(model.Handle());
   const Rgba savedOffset = GetDrawColorOffsetRGB();
-  if (device) device->SetupDrawState(model);
+  if (device) {
+    // Through the mask, the model goes into its work copy, which only a closing masked draw brings to the target.
+    OpenPendingMaskedArea();
+    device->SetupDrawState(model);
+  }
 
   const DrawState& state = GetDrawState();
   for (int f = 0; f < static_cast<int>(model.frames.size()); ++f) {

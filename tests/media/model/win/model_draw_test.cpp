@@ -15,6 +15,7 @@
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/lights.h"
+#include "media/graphics/mask_screen.h"
 #include "media/graphics/shader.h"
 #include "media/graphics/system.h"
 #include "media/model/draw_params.h"
@@ -380,6 +381,28 @@ TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
   // Direct3D 9 draws models from memory, and so keeps no buffers.
   EXPECT_EQ(LookupModelBase(base_)->vertexBuffersSetUp, GetParam() == GraphicsApi::kDirect3D11);
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "after");
+}
+
+TEST_P(ModelDrawing, ShowsOnlyWhereTheMaskIsOpen) {
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  ClearDrawTarget();
+  ASSERT_EQ(SetupMaskScreen(), 0);
+  MaskPlane leftHalf;
+  ASSERT_TRUE(leftHalf.Allocate({kScreen.width / 2, kScreen.height}));
+  std::fill(leftHalf.Row(0), leftHalf.Row(kScreen.height), 0xFF);
+  ASSERT_EQ(CombineIntoMaskScreen({0, 0}, leftHalf, MaskCombine::kCopy), 0);
+
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  ASSERT_EQ(ReleaseMaskScreen(), 0);
+  const test::Picture picture = test::ReadDrawTarget();
+  test::KeepDrawTarget(Name() + "model_masked");
+  const Point left = At({-kHalf / 2, 0, 0});
+  const Point right = At({kHalf / 2, 0, 0});
+  ASSERT_LT(left.x, kScreen.width / 2);
+  ASSERT_GE(right.x, kScreen.width / 2);
+  ExpectNear(picture.At(left.x, left.y), 0x000000, "held back");
+  ExpectNear(picture.At(right.x, right.y), 0xFF0000, "let through");
 }
 
 // Lit vertices are drawn by Direct3D 11's shaders alone.
