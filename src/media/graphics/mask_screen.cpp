@@ -6,6 +6,7 @@
 
 #include "media/base/log.h"
 #include "media/graphics/backend.h"
+#include "media/graphics/draw_state.h"
 #include "media/graphics/mask.h"
 #include "media/graphics/software_painter.h"
 #include "media/graphics/system.h"
@@ -156,6 +157,8 @@ int CombineIntoMaskScreen(Point at, const MaskPlane& stamp, MaskCombine mode) {
 }
 
 void BeginMaskedDraw(const Rect& area) {
+  // A waiting model goes first, through a masked area of its own, so that the copy below cannot cover it.
+  FlushPendingModelDraw();
   ClosePendingMaskedArea();
   const Rect clipped = OnPlane(area);
   if (++screen.openDraws != 1 || !state.maskedDrawing || clipped.Empty()) return;

@@ -385,24 +385,34 @@ TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
 
 TEST_P(ModelDrawing, ShowsOnlyWhereTheMaskIsOpen) {
   ModelRecord& model = MakeQuad({1, 0, 0, 1});
-  ClearDrawTarget();
-  ASSERT_EQ(SetupMaskScreen(), 0);
-  MaskPlane leftHalf;
-  ASSERT_TRUE(leftHalf.Allocate({kScreen.width / 2, kScreen.height}));
-  std::fill(leftHalf.Row(0), leftHalf.Row(kScreen.height), 0xFF);
-  ASSERT_EQ(CombineIntoMaskScreen({0, 0}, leftHalf, MaskCombine::kCopy), 0);
-
-  SetPendingModelDraw(model);
-  FlushDrawBatch();
-  ASSERT_EQ(ReleaseMaskScreen(), 0);
-  const test::Picture picture = test::ReadDrawTarget();
-  test::KeepDrawTarget(Name() + "model_masked");
   const Point left = At({-kHalf / 2, 0, 0});
   const Point right = At({kHalf / 2, 0, 0});
   ASSERT_LT(left.x, kScreen.width / 2);
   ASSERT_GE(right.x, kScreen.width / 2);
-  ExpectNear(picture.At(left.x, left.y), 0x000000, "held back");
-  ExpectNear(picture.At(right.x, right.y), 0xFF0000, "let through");
+  MaskPlane leftHalf;
+  ASSERT_TRUE(leftHalf.Allocate({kScreen.width / 2, kScreen.height}));
+  std::fill(leftHalf.Row(0), leftHalf.Row(kScreen.height), 0xFF);
+
+  // Drawn at once, and left waiting for the next draw, which here draws nothing over it.
+  for (const bool waits : {false, true}) {
+    ClearDrawTarget();
+    ASSERT_EQ(SetupMaskScreen(), 0);
+    ASSERT_EQ(CombineIntoMaskScreen({0, 0}, leftHalf, MaskCombine::kCopy), 0);
+    // A setter, or the change back to 2D drawing, would draw a waiting model at once.
+    if (waits) {
+      SetBlendModeAndParam(BlendMode::kAlpha, 0);
+      FillRectangleShape({0, 0, 1, 1}, 0xFFFFFF);
+    }
+    SetPendingModelDraw(model);
+    if (waits) FillRectangleShape(Rect::At({}, kScreen), 0xFFFFFF);
+    FlushDrawBatch();
+    SetBlendModeAndParam(BlendMode::kNone, 0);
+    ASSERT_EQ(ReleaseMaskScreen(), 0);
+    const test::Picture picture = test::ReadDrawTarget();
+    test::KeepDrawTarget(Name() + (waits ? "model_masked_waiting" : "model_masked"));
+    ExpectNear(picture.At(left.x, left.y), 0x000000, waits ? "held back after waiting" : "held back");
+    ExpectNear(picture.At(right.x, right.y), 0xFF0000, waits ? "let through after waiting" : "let through");
+  }
 }
 
 // Lit vertices are drawn by Direct3D 11's shaders alone.
