@@ -58,6 +58,7 @@ void Draw2D(Renderer& renderer, const DrawSetup& setup, const VertexRun& run) {
   if (!renderer.BindShaders(type, StandardVertexShader(type), pixelShader)) return;
   renderer.BindDrawTargets();
   BindState(renderer.state, setup);
+  // For the user shaders that read them.
   if (state.shadowMapCount > 0) BindShadowMaps(renderer);
   renderer.constants.pixelBase.Set(ConstantsFor(setup, alphaTest));
 

@@ -1,6 +1,7 @@
 #include "media/d3d9/draw_2d.h"
 
 #include "media/d3d9/handle_objects.h"
+#include "media/d3d9/scene_textures.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -61,6 +62,8 @@ std::array<BlendTexturedVertex, 4> CornersOf(const CopyPass& pass) {
 
 void Draw2D(Renderer& renderer, const DrawSetup& setup, const VertexRun& run) {
   SetUpPixels(renderer, setup);
+  // For the user shaders that read them.
+  if (state.shadowMapCount > 0) BindShadowMaps(renderer);
   if (!renderer.BindDrawTargets()) return;
   StateCache& cache = renderer.state;
   SetUpVertices(cache, run.kind);

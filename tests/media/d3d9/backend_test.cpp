@@ -11,6 +11,7 @@
 #include "media/d3d9/handle_objects.h"
 #include "media/d3d9/scene_textures.h"
 #include "media/font/draw_text.h"
+#include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
@@ -178,6 +179,31 @@ TEST(Direct3D9, AnExplicitFormatGetsItsOwnPixelLayout) {
   const int graph = BuildGraphFromBaseImagesWithSettings({{.platformFormat = kA8B8G8R8}},
                                                          test::MakeQuarters(0xC08040, 0, 0, 0), nullptr, false, false);
   EXPECT_EQ(test::DrawnPicture(graph).At(0, 0), 0xC08040u);
+}
+
+// A user pixel shader of a 2D draw may read the shadow maps in use, each in its own stage past the draw's textures.
+TEST(Direct3D9, GivesA2DDrawTheShadowMapsInUse) {
+  const test::RunningGraphics graphics(kApi);
+  const ShadowMapRecord& map = test::MakeBufferAndShadowMap();
+  const int graph = Quarters();
+  DrawState& state = GetDrawState();
+  state.shadowMaps = {0, map.Handle(), 0};
+  state.shadowMapCount = 1;
+  DrawGraphAt({0, 0}, graph, false);
+  FlushDrawBatch();
+  state.shadowMaps = {};
+  state.shadowMapCount = 0;
+
+  IDirect3DDevice9& device = *CurrentRenderer()->device.Get();
+  std::array<IDirect3DBaseTexture9*, 3> textures{};
+  for (DWORD stage = 0; stage < textures.size(); ++stage) device.GetTexture(8 + stage, &textures[stage]);
+  EXPECT_EQ(textures[0], nullptr);
+  EXPECT_NE(textures[1], nullptr);
+  EXPECT_EQ(textures[1], TextureToSample(ObjectOfHandle(map.Handle())));
+  EXPECT_EQ(textures[2], nullptr);
+  for (IDirect3DBaseTexture9* const texture : textures) {
+    if (texture) texture->Release();
+  }
 }
 
 TEST(Direct3D9, AMaskedDrawKeepsItsAlpha) {
