@@ -146,7 +146,7 @@ TEST_F(ScreenEffects, AskingForTheRuleAgainKeepsTheChoiceAndItsTiming) {
     system.transition.Start();
     for (int frame = 0; frame < 9; ++frame) StepTransition();
     if (rule < 0) {
-      EXPECT_NEAR(PixelAt(4) & 0xFF, 10 * 255 / 20, 1) << "still an even fade";
+      EXPECT_NEAR(PixelAt(4) & 0xFF, 10.0 * 255 / 20, 1) << "still an even fade";
     } else {
       EXPECT_EQ(PixelAt(4), 0U) << "still led by the rule image";
     }
