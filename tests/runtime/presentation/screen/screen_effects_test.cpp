@@ -146,7 +146,9 @@ TEST_F(ScreenEffects, AskingForTheRuleAgainKeepsTheChoiceAndItsTiming) {
     system.transition.Start();
     for (int frame = 0; frame < 9; ++frame) StepTransition();
     if (rule < 0) {
-      EXPECT_NEAR(PixelAt(4) & 0xFF, 10.0 * 255 / 20, 1) << "still an even fade";
+      // Ten of the twenty frames are left: the old screen is drawn with the blend parameter 10 x 255 / 20.
+      const int parameter = 10 * 255 / 20;
+      EXPECT_NEAR(PixelAt(4) & 0xFF, parameter, 1) << "still an even fade";
     } else {
       EXPECT_EQ(PixelAt(4), 0U) << "still led by the rule image";
     }
