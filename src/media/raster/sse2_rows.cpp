@@ -21,7 +21,13 @@ Words Load(const void* pixels) { return As<Words>(_mm_loadu_si128(static_cast<co
 void Store(void* pixels, Words words) { _mm_storeu_si128(static_cast<__m128i*>(pixels), As<__m128i>(words)); }
 Words Repeat(std::uint32_t word) { return Words{} + word; }
 Words AddBytes(Words a, Words b) { return As<Words>(_mm_add_epi8(As<__m128i>(a), As<__m128i>(b))); }
-bool All(Words mask) { return _mm_movemask_epi8(As<__m128i>(mask)) == 0xFFFF; }
+
+// One bit for each pixel whose fourth byte is `value`: the sign of the fourth byte's comparison.
+int FourthBytesEqual(Words pixels, std::uint8_t value) {
+  const __m128i equal = _mm_cmpeq_epi8(As<__m128i>(pixels), _mm_set1_epi8(static_cast<char>(value)));
+  return _mm_movemask_ps(_mm_castsi128_ps(equal));
+}
+constexpr int kAllFour = 0xF;
 
 template <typename Vector>
 Vector Select(Vector mask, Vector ifSet, Vector ifClear) {
@@ -50,7 +56,11 @@ struct Halves {
   Lanes greenTop;
 
   static Halves OfPixels(Words pixels) { return {As<Lanes>(pixels) & 0xFF, As<Lanes>(pixels) >> 8}; }
-  static Halves OfWeights(Words weights) { return {As<Lanes>(weights | weights << 16), As<Lanes>(weights)}; }
+  // Weights are at most kWhole, so their upper halves are 0 and copying the lower half doubles them.
+  static Halves OfWeights(Words weights) {
+    const Lanes lower = As<Lanes>(weights);
+    return {__builtin_shufflevector(lower, lower, 0, 0, 2, 2, 4, 4, 6, 6), lower};
+  }
   Words Pixels() const { return As<Words>(blueRed | greenTop << 8); }
 };
 
@@ -83,18 +93,28 @@ class VectorRule {
         key_(Repeat(brush.key)) {}
 
   [[gnu::always_inline]] void Draw(std::byte* pixels, Words texels) const {
-    Words alpha = texels >> Xrgb8888::kAlphaShift;
-    Words leftOut{};
-    Words opaque = HasAlpha(Kind) ? Words{} : ~Words{};
-    if constexpr (Kind == TexelKind::kKeyed) {
-      leftOut = As<Words>(texels == key_);
-    } else if constexpr (Kind == TexelKind::kTestedAlpha) {
-      leftOut = As<Words>(alpha == 0);
-      opaque = As<Words>(alpha == 255);
+    const Words alpha = texels >> Xrgb8888::kAlphaShift;
+    if constexpr (Kind == TexelKind::kTestedAlpha) {
       // Most pixels of a sprite are solid or clear.
-      if (kCopiesOpaque && All(opaque)) return Store(pixels, texels);
-      if (All(leftOut)) return;
-      if (kTintsOpaque && All(opaque)) return Store(pixels, Select(Repeat(kTopByte), Load(pixels), Tint(texels)));
+      const int solid = FourthBytesEqual(texels, 255);
+      if (kCopiesOpaque && solid == kAllFour) return Store(pixels, texels);
+      if (kTintsOpaque && solid == kAllFour) return Store(pixels, Select(Repeat(kTopByte), Load(pixels), Tint(texels)));
+      if (FourthBytesEqual(texels, 0) == kAllFour) return;
+      // Without a solid texel the alphas are the weights as they stand, which spares the steps that mend them.
+      if (solid == 0) return Weigh(pixels, texels, alpha, Words{});
+      return Weigh(pixels, texels, alpha, As<Words>(alpha == 255));
+    } else {
+      Weigh(pixels, texels, alpha, HasAlpha(Kind) ? Words{} : ~Words{});
+    }
+  }
+
+ private:
+  // `opaque` marks the texels of full alpha, whose weight is kWhole.
+  [[gnu::always_inline]] void Weigh(std::byte* pixels, Words texels, Words alpha, Words opaque) const {
+    Words leftOut{};
+    if constexpr (Kind == TexelKind::kKeyed) leftOut = As<Words>(texels == key_);
+    if constexpr (Kind == TexelKind::kTestedAlpha) {
+      leftOut = As<Words>(alpha == 0);
       alpha -= opaque;  // 255 becomes kWhole
     }
 
@@ -104,7 +124,6 @@ class VectorRule {
     Store(pixels, HasAlpha(Kind) && kMixes ? result : Select(leftOut, target, result));
   }
 
- private:
   static constexpr bool kPacked = Mode == BlendMode::kAdd || Mode == BlendMode::kSubtract;
   // A mix leaves a channel of weight 0 as it is.
   static constexpr bool kMixes = Mode == BlendMode::kNone ? HasAlpha(Kind) : !kPacked && Mode != BlendMode::kMultiply;
@@ -138,11 +157,13 @@ template <BlendMode Mode, TexelKind Kind, bool Tinted>
 void DrawVectors(const Brush& brush, Run run) {
   const VectorRule<Mode, Kind, Tinted> rule(brush);
   const Words solid = Repeat(run.texels[0]);
+  const std::ptrdiff_t vectored = run.count / kStep * kStep;
   for (int row = 0; row < run.rows; ++row) {
-    std::byte* const target = run.TargetRow(row);
-    const std::uint32_t* const texels = run.TexelRow(row);
-    for (std::ptrdiff_t i = 0; i <= run.count - kStep; i += kStep) {
-      rule.Draw(target + i * sizeof *texels, Kind == TexelKind::kSolid ? solid : Load(texels + i));
+    // Counting up to 0 ends each row on the sign of the count, without a comparison.
+    std::byte* const targetEnd = run.TargetRow(row) + vectored * sizeof *run.texels;
+    const std::uint32_t* const texelsEnd = run.TexelRow(row) + vectored;
+    for (std::ptrdiff_t i = -vectored; i < 0; i += kStep) {
+      rule.Draw(targetEnd + i * sizeof *run.texels, Kind == TexelKind::kSolid ? solid : Load(texelsEnd + i));
     }
   }
 }
