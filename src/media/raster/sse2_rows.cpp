@@ -95,11 +95,11 @@ class VectorRule {
   [[gnu::always_inline]] void Draw(std::byte* pixels, Words texels) const {
     const Words alpha = texels >> Xrgb8888::kAlphaShift;
     if constexpr (Kind == TexelKind::kTestedAlpha) {
-      // Most pixels of a sprite are solid or clear.
+      // Most pixels of a sprite are clear or solid, and most of a text's are clear.
+      if (FourthBytesEqual(texels, 0) == kAllFour) return;
       const int solid = FourthBytesEqual(texels, 255);
       if (kCopiesOpaque && solid == kAllFour) return Store(pixels, texels);
       if (kTintsOpaque && solid == kAllFour) return Store(pixels, Select(Repeat(kTopByte), Load(pixels), Tint(texels)));
-      if (FourthBytesEqual(texels, 0) == kAllFour) return;
       // Without a solid texel the alphas are the weights as they stand, which spares the steps that mend them.
       if (solid == 0) return Weigh(pixels, texels, alpha, Words{});
       return Weigh(pixels, texels, alpha, As<Words>(alpha == 255));
