@@ -98,10 +98,10 @@ class VectorRule {
       // Most pixels of a sprite are clear or solid, and most of a text's are clear.
       if (FourthBytesEqual(texels, 0) == kAllFour) return;
       const int solid = FourthBytesEqual(texels, 255);
-      if (kCopiesOpaque && solid == kAllFour) return Store(pixels, texels);
-      if (kTintsOpaque && solid == kAllFour) return Store(pixels, Select(Repeat(kTopByte), Load(pixels), Tint(texels)));
       // Without a solid texel the alphas are the weights as they stand, which spares the steps that mend them.
       if (solid == 0) return Weigh(pixels, texels, alpha, Words{});
+      if (kCopiesOpaque && solid == kAllFour) return Store(pixels, texels);
+      if (kTintsOpaque && solid == kAllFour) return Store(pixels, Select(Repeat(kTopByte), Load(pixels), Tint(texels)));
       return Weigh(pixels, texels, alpha, As<Words>(alpha == 255));
     } else {
       Weigh(pixels, texels, alpha, HasAlpha(Kind) ? Words{} : ~Words{});
