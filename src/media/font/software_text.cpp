@@ -31,16 +31,29 @@ enum class Ground { kClear, kInUse };
 template <typename Pixel, Ground kGround>
 void WriteCell(MemImg& target, const Rect& to, CellWalk from, const InkTable& ink) {
   const auto [width, height] = to.Extent();
+  // Taken once: the stores below might otherwise be the image's own fields, for all the compiler knows.
+  std::byte* const firstRow = target.At(to.left, to.top);
+  const std::ptrdiff_t pitch = target.Pitch();
   // Upright text, the usual case, reads its cells' rows straight along, which the compiler then lays out better.
   const auto writeRows = [&](auto columnStep) {
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* const source = from.first + y * from.rowStep;
-      std::byte* const row = target.At(to.left, to.top + y);
-#pragma GCC unroll 8
-      for (int x = 0; x < width; ++x) {
+      std::byte* const row = firstRow + y * pitch;
+      const auto write = [&](int x) {
         const std::uint8_t byte = source[x * columnStep];
         if (kGround == Ground::kClear || byte != 0) StoreLittleEndian(row + x * sizeof(Pixel), Pixel(ink[byte]));
+      };
+      // Four at a time and then the rest one by one: on rows as short as a glyph's, that beats finding where to
+      // enter a longer unrolled loop.
+      int x = 0;
+      for (; x + 4 <= width; x += 4) {
+        write(x);
+        write(x + 1);
+        write(x + 2);
+        write(x + 3);
       }
+#pragma GCC unroll 1
+      for (; x < width; ++x) write(x);
     }
   };
   if (from.columnStep == 1) return writeRows(std::integral_constant<std::ptrdiff_t, 1>{});
