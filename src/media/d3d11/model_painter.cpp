@@ -14,6 +14,7 @@
 #include "media/d3d11/scene_textures.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/draw_settings.h"
+#include "media/graphics/draw_setup.h"
 #include "media/graphics/lights.h"
 #include "media/graphics/shading_terms.h"
 #include "media/model/default_graphs.h"
@@ -39,7 +40,7 @@ struct ModelParams {
   ColorF outlineColor;
   std::array<int, 4> fogMode{};
   std::array<int, 4> layers{};   // the second layer's blend plus 1, a specular map, a sphere map's blend
-  std::array<int, 4> surface{};  // a normal map, shadow maps in use, drawing into a shadow map
+  std::array<int, 4> surface{};  // a normal map, shadow maps in use, drawing into a shadow map, the colour rule
   std::array<int, 4> toon{};     // the diffuse gradation multiplies, the specular one adds, the brightness volume
 };
 static_assert(sizeof(ModelParams) == 160);
@@ -169,8 +170,16 @@ class ModelPainter final : public ModelDevice {
     const DepthSettings& depth = state.depth3D;
     renderer->state.SetDepthTest({depth.test, depth.write, depth.comparison});
     renderer->state.SetRasterizer({state.fillMode, state.cullMode, depth.bias});
-    renderer->state.SetBlend(BlendRowFor(state.blend.mode).equation);
     ID3D11ShaderResourceView* const view = graph >= 0 ? GraphView(graph) : nullptr;
+    // The blend mode as for 2D drawing: a texture's alpha blends, a target with alpha takes the colour whole.
+    DrawRequest request;
+    if (view) {
+      const GraphRecord& record = *LookupGraphRecord(graph);
+      request.texture = record.image->pieces.front().texture.get();
+      request.alpha = ChooseTextureAlpha(state, record.image->desc, true, false);
+    }
+    const DrawSetup setup = ChooseCurrentDrawSetup(request);
+    renderer->state.SetBlend(setup.blend);
     renderer->state.SetTexture(0, view);
     renderer->state.SetSampler(0, {FilterFor(state.interpolation), state.samplers[0].u, state.samplers[0].v,
                                    state.samplers[0].w, state.maxAnisotropy});
@@ -181,7 +190,7 @@ class ModelPainter final : public ModelDevice {
     const bool perPixel = GetDeviceLights().size() > 3 || shadowed_;
     const int lighting = !renderer->scene.IsLightingEnabled() || state.drawingIntoShadowMap ? 0 : perPixel ? 2 : 1;
     params.modes = {lighting, 0, 0, view ? 1 : 0};
-    params.surface = SurfaceParams();
+    params.surface = SurfaceParams(setup.rule);
     for (int slot = 0; slot < kLightSlots; ++slot)
       params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
           static_cast<int>(renderer->scene.EnabledLightType(slot));
@@ -191,10 +200,10 @@ class ModelPainter final : public ModelDevice {
     TransformConstants& transform = renderer->constants.transform.Edit();
     transform.vertexFlags = {1, 1, 1, 0};
     PixelBaseConstants pixel;
-    pixel.factor = {1, 1, 1, state.blend.mode == BlendMode::kNone ? 1.0f : state.blend.param / 255.0f};
+    pixel.factor = {1, 1, 1, setup.mode == BlendMode::kNone ? 1.0f : state.blend.param / 255.0f};
     pixel.colorOffset = ToColorF(state.colorOffset);
-    pixel.alphaReference = -1;
-    pixel.alphaComparison = Comparison::kAlways;
+    pixel.alphaReference = setup.alphaTest ? static_cast<float>(setup.alphaTest->reference) / 255 : -1;
+    pixel.alphaComparison = setup.alphaTest ? setup.alphaTest->comparison : Comparison::kAlways;
     renderer->constants.pixelBase.Set(pixel);
     if (!BindLitPrograms(*renderer)) return -1;
     UploadParams(*renderer, params);
@@ -249,6 +258,8 @@ class ModelPainter final : public ModelDevice {
     const BlendMode blend =
         GetModelShaderSwitches().plainShaders ? BlendMode::kNone : ModelMeshBlendMode(model, records.mesh, material);
     renderer.state.SetBlend(BlendRowFor(blend).equation);
+    // Of the modes' arithmetic a mesh takes the fading of a multiplication; premultiplied images are told apart below.
+    rule_ = blend == BlendMode::kMultiplyAlpha ? ColorRule::kFadeToWhite : ColorRule::kPlain;
     SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
 
     PixelBaseConstants pixel;
@@ -369,8 +380,8 @@ class ModelPainter final : public ModelDevice {
     shadowed_ = state.shadowMapCount != 0 && !state.drawingIntoShadowMap;
     if (shadowed_) BindShadowMaps(renderer);
   }
-  std::array<int, 4> SurfaceParams() const {
-    return {normalMap_ ? 1 : 0, shadowed_ ? 1 : 0, state.drawingIntoShadowMap ? 1 : 0, 0};
+  std::array<int, 4> SurfaceParams(ColorRule rule) const {
+    return {normalMap_ ? 1 : 0, shadowed_ ? 1 : 0, state.drawingIntoShadowMap ? 1 : 0, static_cast<int>(rule)};
   }
 
   // What does not depend on the list; the shader choice fills in the rest for each.
@@ -378,7 +389,7 @@ class ModelPainter final : public ModelDevice {
     ModelParams params;
     params.modes[3] = textured_ ? 1 : 0;
     params.ambientTerm = ambientTerm_;
-    params.surface = SurfaceParams();
+    params.surface = SurfaceParams(rule_);
     return params;
   }
 
@@ -696,6 +707,7 @@ class ModelPainter final : public ModelDevice {
   bool volumeBound_ = false;
   bool perPixelLighting_ = false;
   ColorF ambientTerm_;
+  ColorRule rule_ = ColorRule::kPlain;
 };
 
 ModelPainter painter;

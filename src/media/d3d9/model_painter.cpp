@@ -65,6 +65,25 @@ IDirect3DBaseTexture9* GraphTexture(int graph) {
 
 MatrixF WorldOf(const ModelFrame& frame) { return Matrix3x4TToMatrixF(frame.localToWorld); }
 
+// An outline's colour is its own, never premultiplied, so it blends as a plain one where its mesh's images are.
+BlendMode OutlineBlendMode(BlendMode mesh) {
+  switch (mesh) {
+    case BlendMode::kPremultipliedAlpha: return BlendMode::kAlpha;
+    case BlendMode::kPremultipliedAdd: return BlendMode::kAdd;
+    default: return mesh;
+  }
+}
+
+// The blend parameter and the opacity, held by the factor's alpha. A multiplied draw reads no alpha, so its colour
+// fades towards white instead, by the alpha it has so far. An opaque factor adds no stage.
+void AddFactorStages(StageProgram& program, BlendMode blend, D3DCOLOR factor) {
+  program.factor = factor;
+  if (factor >> 24 == 0xFF && blend != BlendMode::kMultiplyAlpha) return;
+  program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
+  if (blend == BlendMode::kMultiplyAlpha)
+    program.Add({.color = {D3DTOP_BLENDCURRENTALPHA, D3DTA_CURRENT, D3DTA_TFACTOR}});  // the factor is white
+}
+
 VectorF Through(const MatrixF& m, VectorF v, bool translate) {
   VectorF out{v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0], v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
               v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
@@ -159,11 +178,12 @@ class ModelPainter final : public ModelDevice {
 
     cull_ = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
     renderer.state.SetRasterizer(fill_, cull_);
-    BlendInfo blend{.equation = BlendRowFor(ModelMeshBlendMode(model, mesh, material)).equation};
+    blendMode_ = ModelMeshBlendMode(model, mesh, material);
+    blend_ = {.equation = BlendRowFor(blendMode_).equation};
     if (material.alphaTest)
-      blend.alphaTest =
+      blend_.alphaTest =
           AlphaThreshold{static_cast<Comparison>(material.alphaTestFunction), material.alphaTestReference};
-    renderer.state.SetBlendInfo(blend);
+    renderer.state.SetBlendInfo(blend_);
     factor_ = static_cast<D3DCOLOR>(ModelMeshFactorAlpha(mesh, material)) << 24 | 0xFFFFFF;
     // The toon stages add the highlight themselves.
     const bool specular = !toon && (baseMesh.useVertexSpecular || colors.specular.red > 1e-5f ||
@@ -196,8 +216,7 @@ class ModelPainter final : public ModelDevice {
       }
     }
     if (IsToon(kind)) AddToonStages(renderer, model, material, kind, meshSets, program);
-    if (factor_ >> 24 != 0xFF) program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
-    program.factor = factor_;
+    AddFactorStages(program, blendMode_, factor_);
     renderer.state.SetStageProgram(program);
     const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
     renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
@@ -409,7 +428,11 @@ class ModelPainter final : public ModelDevice {
     renderer.scene.SetLightingEnable(false);
     renderer.state.SetRasterizer(fill_, CullMode::kClockwise);
     renderer.state.SetRenderState(D3DRS_SPECULARENABLE, FALSE);
+    // The outline takes its mesh's alpha test, opacity and blend.
+    const BlendMode blend = OutlineBlendMode(blendMode_);
+    renderer.state.SetBlendInfo({.alphaTest = blend_.alphaTest, .equation = BlendRowFor(blend).equation});
     StageProgram program{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}, .alpha = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}}};
+    AddFactorStages(program, blend, factor_);
     renderer.state.SetStageProgram(program);
     renderer.state.SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     renderer.PrepareDraw(kBaseLayer);
@@ -424,6 +447,8 @@ class ModelPainter final : public ModelDevice {
   CullMode cull_ = CullMode::kNone;
   int anisotropy_ = 1;
   D3DCOLOR factor_ = 0xFFFFFFFF;
+  BlendMode blendMode_ = BlendMode::kNone;
+  BlendInfo blend_;
   Material colors_;
 };
 

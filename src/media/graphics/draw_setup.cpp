@@ -88,4 +88,6 @@ DrawSetup ChooseDrawSetup(const DrawState& state, const DrawRequest& request) {
   return setup;
 }
 
+DrawSetup ChooseCurrentDrawSetup(const DrawRequest& request) { return ChooseDrawSetup(GetDrawState(), request); }
+
 }  // namespace varur

@@ -80,5 +80,7 @@ struct DrawSetup {
 };
 
 DrawSetup ChooseDrawSetup(const DrawState& state, const DrawRequest& request);
+// Under the current draw settings; for the Windows folders, where a system header renames the other one's type.
+DrawSetup ChooseCurrentDrawSetup(const DrawRequest& request);
 
 }  // namespace varur

@@ -42,7 +42,7 @@ cbuffer ModelParams : register(b4) {
   float4 outlineColor;
   int4 fogMode;  // 0 off, 1 exponential, 2 exponential squared, 3 linear
   int4 layers;   // the second diffuse layer's blend plus 1 (0 none), a specular map, a sphere map (1 added, 2 multiplied)
-  int4 surface;  // a normal map, shadow maps in use, drawing into a shadow map
+  int4 surface;  // a normal map, shadow maps in use, drawing into a shadow map, the blend mode's colour rule
   int4 toon;     // the diffuse gradation multiplies, the specular one adds (else each counts by its alpha); the
                  // brightness volume is bound
 };
@@ -391,10 +391,17 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
   } else {
     color = float4(texel.rgb * pixel.diffuse.rgb + pixel.specular.rgb, texel.a * pixel.diffuse.a);
   }
+  // The arithmetic of the blend mode, as ColorRule numbers it; a multiplication reads no alpha, so it fades its colour
+  // towards white instead.
+  int rule = surface.w;
+  if (rule == RULE_INVERT || rule == RULE_PREMULTIPLIED_INVERT) color.rgb = 1 - saturate(color.rgb);
+  if (rule == RULE_TIMES_4 || rule == RULE_PREMULTIPLIED_TIMES_4) color.rgb *= 4;
   color = saturate(float4(color.rgb + colorOffset.rgb, color.a * factorColor.a));
+  if (rule == RULE_FADE_TO_WHITE) color.rgb = lerp(float3(1, 1, 1), color.rgb, color.a);
   color.rgb = lerp(fogColor.rgb, color.rgb, pixel.fog);
   TestAlpha(color.a, alphaReference, alphaComparison);
   if (multiplyAlphaColor != 0) color.rgb *= color.a;
+  if (rule >= RULE_PREMULTIPLIED) color.rgb *= factorColor.a;  // the images hold theirs already
   return color;
 }
 

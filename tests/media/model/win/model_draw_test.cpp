@@ -267,6 +267,42 @@ TEST_P(ModelDrawing, OutlinesToonMaterialsAtLeastTheirSmallestWidth) {
   ExpectNear(picture.At(outside.x, outside.y), 0x000000, "past the smallest width");
 }
 
+TEST_P(ModelDrawing, OutlinesAsTransparentlyAsTheirMesh) {
+  ModelRecord& model = MakeOutlinedQuad();
+  model.materials[0].outlineWidth = 4;
+  model.meshes[0].own.opacity = 0.5f;
+  SetModelDrawChanged(model);
+  const Point within = At({kHalf + 1.5f, 0, 0});
+  // Half of red over black.
+  test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_outline_half");
+  ExpectNear(picture.At(within.x, within.y), 0x800000, "half an outline");
+
+  // Images of premultiplied colours are blended as such; the outline's own colour is not one of them.
+  model.multiplyAlpha = true;
+  picture = Draw(model);
+  ExpectNear(picture.At(within.x, within.y), 0x800000, "an outline of a premultiplied model");
+}
+
+TEST_P(ModelDrawing, FadesAMultipliedMeshTowardsWhiteByItsOpacity) {
+  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+  model.materials[0].blendMode = 11;
+  const Point centre = At({0, 0, 0});
+  const auto drawOver = [&](int red, int green, int blue) {
+    ClearDrawTarget();
+    FillRectangleShape(Rect{0, 0, kScreen.width, kScreen.height}, MakeScreenColorCode(red, green, blue));
+    SetPendingModelDraw(model);
+    FlushDrawBatch();
+    return test::ReadDrawTarget().At(centre.x, centre.y);
+  };
+  // Whole, the target is multiplied by 0.5; at half, by 0.5 x 0.5 + 0.5 = 0.75.
+  ExpectNear(drawOver(200, 100, 60), 0x64321E, "multiplied");
+  model.meshes[0].own.opacity = 0.5f;
+  SetModelDrawChanged(model);
+  ExpectNear(drawOver(200, 100, 60), 0x964B2D, "multiplied at half");
+  test::KeepDrawTarget(Name() + "model_multiplied_half");
+}
+
 TEST_P(ModelDrawing, BlendsByOpacityAndColourScales) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   model.meshes[0].own.opacity = 0.5f;
@@ -468,6 +504,39 @@ TEST_P(LitVertexDrawing, LightsLitVertices) {
   ClearDrawTarget();
   d3d11::DrawLitVertices(triangle, -1);
   ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x808080, "unlit");
+}
+
+TEST_P(LitVertexDrawing, ColoursByTheArithmeticOfTheBlendMode) {
+  const VectorF n = camera_.towards;
+  const VectorF c = centre_;
+  const std::array<d3d11::LitVertex, 3> triangle{{{c + VectorF{-20, -20, 0}, n, 0xFF402000},
+                                                  {c + VectorF{20, -20, 0}, n, 0xFF402000},
+                                                  {c + VectorF{0, 20, 0}, n, 0xFF402000}}};
+  const Point centre = At({0, 0, 0});
+  const auto drawOver = [&](BlendMode mode, int param) {
+    ClearDrawTarget();
+    FillRectangleShape(Rect{0, 0, kScreen.width, kScreen.height}, MakeScreenColorCode(200, 100, 60));
+    SetBlendModeAndParam(mode, param);
+    EXPECT_EQ(d3d11::DrawLitVertices(triangle, -1), 0);
+    SetBlendModeAndParam(BlendMode::kNone, 255);
+    return test::ReadDrawTarget().At(centre.x, centre.y);
+  };
+  struct Case {
+    BlendMode mode;
+    int param;
+    std::uint32_t expected;
+    const char* what;
+  };
+  // The colour is (0x40, 0x20, 0) over (200, 100, 60).
+  for (const Case& test :
+       {Case{BlendMode::kNone, 255, 0x402000, "as it is"}, Case{BlendMode::kInvertSource, 255, 0xBFDFFF, "inverted"},
+        Case{BlendMode::kAlphaTimes4, 255, 0xFF8000, "four times"},
+        // 0.25 x 0.5 + 0.5 = 0.625 of the target's red, 0.125 x 0.5 + 0.5 of its green, half its blue.
+        Case{BlendMode::kMultiplyAlpha, 128, 0x7D381E, "multiplied at half"},
+        // Premultiplied: the colour times the parameter, over what its alpha leaves.
+        Case{BlendMode::kPremultipliedAlpha, 128, 0x84421E, "premultiplied at half"}})
+    ExpectNear(drawOver(test.mode, test.param), test.expected, test.what);
+  test::KeepDrawTarget(Name() + "lit_vertices_premultiplied");
 }
 
 TEST_P(LitVertexDrawing, LightsEachPixelUnderMoreThanThreeLights) {
