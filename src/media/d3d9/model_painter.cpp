@@ -388,26 +388,41 @@ class ModelPainter final : public ModelDevice {
                                               D3DFMT_INDEX16, vertices->data(), static_cast<UINT>(layout.Size()));
       renderer.state.ForgetBuffers();
     };
+    ForEachPlacement(model, list, mesh.frame, draw);
+  }
+
+  // Without shaders each packed instance of a rigid list is a draw of its own, placed by its own matrix; any other
+  // list is drawn once (null).
+  template <typename Draw>
+  static void ForEachPlacement(const ModelRecord& model, const ModelBaseTriangleList& list, int frame, Draw draw) {
     const ModelBaseRecord& base = *model.base;
     if (!base.packDraw || list.type != ModelVertexType::kRigid) {
       draw(nullptr);
       return;
     }
-    // Without shaders each packed instance of a rigid list is a draw of its own.
     const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
-    std::size_t entry = static_cast<std::size_t>(mesh.frame) + static_cast<std::size_t>(base.boneMatrixCount);
+    std::size_t entry = static_cast<std::size_t>(frame) + static_cast<std::size_t>(base.boneMatrixCount);
     for (int j = 0; j < model.packInstanceCount && entry < model.packMatrices.size(); ++j, entry += stride)
       draw(&model.packMatrices[entry]);
   }
 
   void DrawOutline(Renderer& renderer, ModelRecord& model, int l, const ModelMaterial& material, float width) {
-    ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     if (static_cast<int>(list.type) > 3 || list.outlineIndices.empty() || list.vertexCount <= 0) return;
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     if (mesh.texCoordSets > 6) return;
+    ForEachPlacement(model, list, mesh.frame, [&](const Matrix3x4TF* instance) {
+      DrawOutlineAt(renderer, model, l, material, width, instance);
+    });
+  }
+
+  void DrawOutlineAt(Renderer& renderer, ModelRecord& model, int l, const ModelMaterial& material, float width,
+                     const Matrix3x4TF* instance) {
+    const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     MatrixF world;
     // The normal pass may be off, so the vertices are made here too.
-    const std::vector<std::byte>& vertices = *AssembleVertices(model, l, MaterialKind::kPlain, world);
+    const std::vector<std::byte>& vertices = *AssembleVertices(model, l, MaterialKind::kPlain, world, instance);
     const ProcessorVertexLayout layout{mesh.texCoordSets};
     const auto channel = [](float value) {
       return static_cast<D3DCOLOR>(std::clamp(static_cast<int>(value * 255), 0, 255));

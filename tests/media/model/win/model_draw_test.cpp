@@ -391,6 +391,28 @@ TEST_P(ModelDrawing, DrawsEveryPackedInstanceByItsOwnMatrix) {
   EXPECT_EQ(model.packInstanceCount, 0);
 }
 
+TEST_P(ModelDrawing, OutlinesEveryPackedInstance) {
+  ModelRecord& model = MakeOutlinedQuad();
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.packDraw = true;
+  base.matricesPerInstance = 1;
+  base.lists[0].packCount = 2;
+  ReleaseAllModelVertexBuffers();
+  RebuildAllModelVertexBuffers(false);
+  model.materials[0].outlineWidth = 4;
+  for (const float x : {-40.0f, 40.0f})
+    model.packMatrices.push_back({{{1, 0, 0, centre_.x + x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}});
+  model.packInstanceCount = 2;
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_packed_outline");
+  for (const float x : {-40.0f, 40.0f}) {
+    const Point within = At({x + kHalf + 1.5f, 0, 0});
+    ExpectNear(picture.At(within.x, within.y), 0xFF0000, "an instance's outline");
+  }
+  const Point atTheFrame = At({kHalf + 1.5f, 0, 0});
+  ExpectNear(picture.At(atTheFrame.x, atTheFrame.y), 0x000000, "nothing where the frame itself stands");
+}
+
 TEST_P(ModelDrawing, FadesIntoTheFog) {
   ModelRecord& model = MakeQuad({1, 0, 0, 1});
   // The depth of the square in front of the eye.
