@@ -2,9 +2,12 @@
 // window size and to and from full screen. Its memory, handles and window objects may not grow, and when it ends
 // the tracked allocator must report nothing left. The figures are taken at the end of every turn of actions, back at
 // the title in the window the game started with, so that a large screen or a loaded map is never held against a
-// small one.
+// small one. They are taken only after a warm-up. Wine's graphics drivers take the window's buffers from the host's C
+// library, which, once it has given back one large block, raises the size from which it maps blocks apart and keeps
+// the freed buffers of each window size in its heap: on Direct3D a process seems to grow by a hundred megabytes in
+// its first minute or so of window changes, and then stays level.
 //
-// KEST_ENDURANCE_SECONDS sets the length (a short run by default) and KEST_ENDURANCE_SEED the keys.
+// KEST_ENDURANCE_SECONDS sets the length after the warm-up (a short run by default) and KEST_ENDURANCE_SEED the keys.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -95,6 +99,7 @@ struct WindowShape {
 
 class RandomPlayer {
   static constexpr int kTurn = 12;  // actions
+  static constexpr int kWarmUpTurns = 20;
   // F4 steps through the window sizes that fit the desktop and comes round again well before this.
   static constexpr int kMostWindowSizes = 8;
 
@@ -131,8 +136,7 @@ class RandomPlayer {
 
   const Tally& Counts() const { return tally_; }
   bool TurnEnded() const { return turnEnded_; }
-  // After a whole turn every screen mode has had its first load.
-  bool WarmedUp() const { return tally_.actions > kTurn; }
+  bool WarmedUp() const { return tally_.actions >= kWarmUpTurns * kTurn; }
 
  private:
   int Roll(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
@@ -274,22 +278,23 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
 
   RandomPlayer player(game, seed);
   const auto start = Clock::now();
-  while (Clock::now() - start < length && game.Process().Running()) {
+  std::optional<Clock::time_point> warm;
+  while (game.Process().Running() && (!warm || Clock::now() - *warm < length)) {
     player.Act();
-    if (player.TurnEnded() && player.WarmedUp()) sample();
-  }
-  if (game.Process().Running()) {
-    player.EndTurn();
+    if (!player.TurnEnded() || !player.WarmedUp()) continue;
+    if (!warm) warm = Clock::now();
     sample();
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const auto seconds = [](Clock::duration span) { return std::chrono::duration<double>(span).count(); };
+  const double warmUp = seconds(warm.value_or(Clock::now()) - start);
+  const double measured = seconds(Clock::now() - warm.value_or(Clock::now()));
   const Tally& t = player.Counts();
-  std::cout << GetParam().name << ", seed " << seed << ": " << seconds << " seconds, " << t.actions << " actions, "
-            << t.resets << " resets, " << t.saves << " saves, " << t.loads << " loads, " << t.mapChanges
-            << " changes of map, " << t.windowSizes << " window sizes, " << t.fullScreens
+  std::cout << GetParam().name << ", seed " << seed << ": " << warmUp << " seconds of warm-up, then " << measured
+            << " seconds, " << t.actions << " actions, " << t.resets << " resets, " << t.saves << " saves, " << t.loads
+            << " loads, " << t.mapChanges << " changes of map, " << t.windowSizes << " window sizes, " << t.fullScreens
             << " switches to and from full screen\n";
   ASSERT_TRUE(game.Process().Running()) << game.ErrorLog();
-  EXPECT_GE(seconds, std::chrono::duration<double>(length).count());
+  EXPECT_GE(measured, seconds(length));
   EXPECT_GT(t.resets, 0);
   EXPECT_GT(t.fullScreens, 0);
   EXPECT_GT(t.windowSizes, 0);
