@@ -10,6 +10,7 @@
 #include "media/base/log.h"
 #include "media/d3d11/backend.h"
 #include "media/d3d11/handle_objects.h"
+#include "media/d3d11/model_programs.h"
 #include "media/d3d11/renderer.h"
 #include "media/d3d11/scene_textures.h"
 #include "media/graphics/camera.h"
@@ -25,25 +26,11 @@
 #include "media/model/skinning.h"
 #include "media/model/texture_coords.h"
 #include "media/model/vertex_layouts.h"
-#include "model_code.h"
 
 namespace varur::d3d11 {
 namespace {
 
 constexpr DrawState& state = GetDrawState();
-
-struct ModelParams {
-  std::array<std::array<int, 4>, 2> lightTypes{};
-  std::array<int, 4> modes{};  // lighting, material kind, outline pass, textured
-  ColorF ambientTerm;
-  Vector4F outline;
-  ColorF outlineColor;
-  std::array<int, 4> fogMode{};
-  std::array<int, 4> layers{};   // the second layer's blend plus 1, a specular map, a sphere map's blend
-  std::array<int, 4> surface{};  // a normal map, shadow maps in use, drawing into a shadow map, the colour rule
-  std::array<int, 4> toon{};     // the diffuse gradation multiplies, the specular one adds, the brightness volume
-};
-static_assert(sizeof(ModelParams) == 160);
 
 struct DeviceBuffer final : DeviceObject {
   CountedPtr<ID3D11Buffer> buffer;
@@ -438,33 +425,6 @@ class ModelPainter final : public ModelDevice {
     params.toon = {pixel.toonMultiplied ? 1 : 0, pixel.toonSpecularAdded ? 1 : 0, volumeBound_ ? 1 : 0, 0};
   }
 
-  // The DrawState's user shaders, when the switch is on; each null where it has none. Unusable when a handle set is
-  // not a loaded shader of its kind: the table's pair then draws.
-  struct UserPrograms {
-    ID3D11VertexShader* vertex = nullptr;
-    ID3D11GeometryShader* geometry = nullptr;
-    ID3D11PixelShader* pixel = nullptr;
-    bool usable = true;
-  };
-  static UserPrograms UserShaderPrograms() {
-    UserPrograms user;
-    if (!GetModelShaderSwitches().userShaders) return user;
-    const auto object = [&](int handle, ShaderKind kind) -> const ShaderObject* {
-      if (handle <= 0) return nullptr;
-      const ShaderRecord* const record = GetShaderHandleObject(handle);
-      const ShaderObject* const found = record && record->kind == kind ? ObjectOf(*record) : nullptr;
-      user.usable = user.usable && found != nullptr;
-      return found;
-    };
-    if (const ShaderObject* const found = object(state.userShaders.vertex, ShaderKind::kVertex))
-      user.vertex = found->vertex.Get();
-    if (const ShaderObject* const found = object(state.userShaders.geometry, ShaderKind::kGeometry))
-      user.geometry = found->geometry.Get();
-    if (const ShaderObject* const found = object(state.userShaders.pixel, ShaderKind::kPixel))
-      user.pixel = found->pixel.Get();
-    return user.usable ? user : UserPrograms{.usable = false};
-  }
-
   // Chooses, binds and describes the programs of one list. The input layout is always that of the table's vertex
   // program of the list's group, which a user's vertex shader reads too.
   bool BindListShaders(Renderer& renderer, const MeshRecords& records, int vertexType, VertexType layout, bool outline,
@@ -495,25 +455,9 @@ class ModelPainter final : public ModelDevice {
     return true;
   }
 
-  // The outline reads no tangents, so one program serves vertices with them and without.
-  static EmbeddedShader ModelVertexCode(int group, bool bump, bool outline) {
-    static const std::array<std::span<const std::uint32_t>, kVertexPrograms> codes = [] {
-      std::array<std::span<const std::uint32_t>, kVertexPrograms> found;
-      for (std::size_t g = 0; g < 4; ++g) {
-        found[g] = model_code::Find(Format("kModelVertex%d", static_cast<int>(g)));
-        found[g + 4] = model_code::Find(Format("kModelOutline%d", static_cast<int>(g)));
-        if (g < 3) found[g + 8] = model_code::Find(Format("kModelBump%d", static_cast<int>(g)));
-      }
-      return found;
-    }();
-    const int number = group + (outline ? 4 : bump ? 8 : 0);
-    return {codes[static_cast<std::size_t>(number)], u"モデル描画用の頂点シェーダー", number};
-  }
-
   // Each failure is told once, as `failure`: the store gives null for that shader from then on.
   ID3D11PixelShader* ModelPixelShader(Renderer& renderer, const char16_t* failure) {
-    static const std::span<const std::uint32_t> code = model_code::Find("kModelPixel");
-    ID3D11PixelShader* const pixel = renderer.shaders.Pixel({code, u"モデル描画用のピクセルシェーダー", 0});
+    ID3D11PixelShader* const pixel = renderer.shaders.Pixel(ModelPixelCode());
     if (!pixel && !std::exchange(pixelFailureTold_, true)) AddLogTextU16(failure);
     return pixel;
   }
@@ -687,10 +631,8 @@ class ModelPainter final : public ModelDevice {
     }
   }
 
-  static constexpr int kVertexPrograms = 11;  // four groups, their outlines, and three groups with tangents
-
   Renderer* madeFor_ = nullptr;
-  std::array<bool, kVertexPrograms> vertexFailureTold_{};
+  std::array<bool, kModelVertexPrograms> vertexFailureTold_{};
   bool pixelFailureTold_ = false;
   CountedPtr<ID3D11Buffer> bones_;
   CountedPtr<ID3D11ShaderResourceView> boneView_;
