@@ -127,14 +127,7 @@ TEST(Direct3D11, DrawsAfterACopyAsBeforeIt) {
 TEST(Direct3D11, GivesA2DDrawTheShadowMapsInUse) {
   const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
   const ShadowMapRecord& map = test::MakeBufferAndShadowMap();
-  const int graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
-  DrawState& state = GetDrawState();
-  state.shadowMaps = {0, map.Handle(), 0};
-  state.shadowMapCount = 1;
-  DrawGraphAt({0, 0}, graph, false);
-  FlushDrawBatch();
-  state.shadowMaps = {};
-  state.shadowMapCount = 0;
+  test::DrawWithShadowMapInMiddleSlot(map);
 
   std::array<ID3D11ShaderResourceView*, 3> views{};
   CurrentRenderer()->Context().PSGetShaderResources(kFirstShadowMapSlot, 3, views.data());

@@ -185,14 +185,7 @@ TEST(Direct3D9, AnExplicitFormatGetsItsOwnPixelLayout) {
 TEST(Direct3D9, GivesA2DDrawTheShadowMapsInUse) {
   const test::RunningGraphics graphics(kApi);
   const ShadowMapRecord& map = test::MakeBufferAndShadowMap();
-  const int graph = Quarters();
-  DrawState& state = GetDrawState();
-  state.shadowMaps = {0, map.Handle(), 0};
-  state.shadowMapCount = 1;
-  DrawGraphAt({0, 0}, graph, false);
-  FlushDrawBatch();
-  state.shadowMaps = {};
-  state.shadowMapCount = 0;
+  test::DrawWithShadowMapInMiddleSlot(map);
 
   IDirect3DDevice9& device = *CurrentRenderer()->device.Get();
   std::array<IDirect3DBaseTexture9*, 3> textures{};

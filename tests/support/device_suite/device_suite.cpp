@@ -53,6 +53,17 @@ const ShadowMapRecord& MakeBufferAndShadowMap() {
   return map;
 }
 
+void DrawWithShadowMapInMiddleSlot(const ShadowMapRecord& map) {
+  const int graph = CreateGraphFromBaseImageSimple(MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  DrawState& state = GetDrawState();
+  state.shadowMaps = {0, map.Handle(), 0};
+  state.shadowMapCount = 1;
+  DrawGraphAt({0, 0}, graph, false);
+  FlushDrawBatch();
+  state.shadowMaps = {};
+  state.shadowMapCount = 0;
+}
+
 namespace {
 
 constexpr std::uint32_t kRed = 0xFF0000;

@@ -19,4 +19,7 @@ std::string NameOfApi(const testing::TestParamInfo<varur::GraphicsApi>& info);
 // Nothing in the library makes these yet, so the records are filled in by hand.
 const varur::ShadowMapRecord& MakeBufferAndShadowMap();
 
+// Draws a graph in 2D with the shadow map in the middle one of the three slots in use, then leaves the slots empty.
+void DrawWithShadowMapInMiddleSlot(const varur::ShadowMapRecord& map);
+
 }  // namespace test
