@@ -76,16 +76,18 @@ bool StreamSound::AppendStreamSource(StreamSoundSource source) {
   return true;
 }
 
+// What the ring already holds plays as it was decoded.
 void StreamSound::SetLoopPoint(std::optional<std::int64_t> frame) {
   StreamSoundSource& source = sources_.front();
   source.repeats = 0;
   if (frame) source.converter.SetRestartFrame(*frame);
-  if (std::exchange(source.loopPoint, frame) != frame && HasWrittenPastAnEnd()) SetPosition(Position());
+  source.loopPoint = frame;
 }
 
+// An end that the decoding has passed already is sought back to, so that it is not missed.
 void StreamSound::SetLoopEnd(std::optional<std::int64_t> frame) {
-  if (std::exchange(sources_.front().loopEnd, frame) == frame) return;
-  if (HasWrittenPastAnEnd() || (frame && progress_.frameInSource > *frame)) SetPosition(Position());
+  sources_.front().loopEnd = frame;
+  if (frame && progress_.frameInSource > *frame) SetPosition(Position());
 }
 
 std::int64_t StreamSound::TotalFrames() const {
@@ -107,10 +109,14 @@ void StreamSound::Prime() {
 Playback::Outcome StreamSound::Play(bool loop, bool fromTop, const SoundSettings& settings) {
   TakeRing();
   if (!fromTop && IsPlaying()) return Outcome::kStillPlaying;
-  Stop(StopMode::kNow);
+  Halt();
 
-  const bool endsOtherwise = loop != loop_ || stopAtEnd_;
-  if ((endsOtherwise && progress_.passedLastSource) || (fromTop && Position() != 0)) MoveTo(0);
+  // Data that has wrapped around was decoded for the other kind of end.
+  if (loop != loop_ && std::exchange(wrapped_, false)) MoveTo(0);
+  if (fromTop) {
+    wrapped_ = false;
+    if (Position() != 0) MoveTo(0);
+  }
   loop_ = loop;
   stopAtEnd_ = false;
   Prime();
@@ -121,7 +127,9 @@ Playback::Outcome StreamSound::Play(bool loop, bool fromTop, const SoundSettings
 void StreamSound::Stop(StopMode mode) {
   if (!HasRing()) return;
   if (mode == StopMode::kNow) {
-    CurrentBuffer().Stop();
+    Halt();
+    // The owner gets its ring back, and its settings reach it again.
+    if (borrowsRing_) LeaveRing();
   } else {
     stopAtEnd_ = true;
     loop_ = false;
@@ -162,14 +170,23 @@ void StreamSound::Refill() {
 // The sound that had the ring stops, and will decode again from where it was.
 void StreamSound::TakeRing() {
   if (StreamSound* const other = ring_->user; other && other != this) {
-    other->Stop(StopMode::kNow);
-    other->MoveTo(other->HasSeveralSources() ? 0 : other->Position());
+    other->Halt();
+    other->LeaveRing();
   }
   ring_->user = this;
 }
 
+void StreamSound::LeaveRing() {
+  MoveTo(HasSeveralSources() ? 0 : Position());
+  ring_->user = nullptr;
+}
+
+void StreamSound::Halt() {
+  if (HasRing()) CurrentBuffer().Stop();
+}
+
 void StreamSound::MoveTo(std::int64_t frame) {
-  Stop(StopMode::kNow);
+  Halt();
   progress_ = {};
   progress_.frameInSource = frame;
 }
@@ -218,11 +235,11 @@ bool StreamSound::AdvanceStreamSource() {
   if (!stopAtEnd_ && progress_.timesEnded < source.repeats) {
     ++progress_.timesEnded;
     ReadFrom(current, 0);
-  } else if (!stopAtEnd_ && current + 1 < sources_.size()) {
+  } else if (current + 1 < sources_.size()) {
     progress_.timesEnded = 0;
     ReadFrom(current + 1, 0);
   } else {
-    progress_.passedLastSource = true;
+    wrapped_ = true;
     if (loop_) return StartAgainAt(0, 0);
     progress_.endOfData = ring_->feed.Written();
   }

@@ -70,7 +70,6 @@ class StreamSound final : public Playback {
     int timesEnded = 0;
     std::int64_t frameInSource = 0;
     bool primed = false;
-    bool passedLastSource = false;
     std::optional<std::int64_t> endOfData;  // As a frame of the feed.
     std::deque<Landmark> landmarks;         // The first has been reached, the others lie ahead.
   };
@@ -79,6 +78,9 @@ class StreamSound final : public Playback {
 
   bool HasRing() const { return ring_->user == this; }
   void TakeRing();
+  // Forgets what the ring holds, and will decode again from where it was.
+  void LeaveRing();
+  void Halt();
   void MoveTo(std::int64_t frame);
   void Track();
   bool HasWrittenPastAnEnd() const;
@@ -94,7 +96,8 @@ class StreamSound final : public Playback {
   bool borrowsRing_ = false;
   Progress progress_;
   bool loop_ = false;
-  bool stopAtEnd_ = false;
+  bool stopAtEnd_ = false;  // The next end of a source that would turn back or repeat goes on instead.
+  bool wrapped_ = false;    // The last source has ended since the play began from the top.
 };
 
 }  // namespace varur

@@ -34,19 +34,33 @@ TEST_F(StreamedSound, LoopsVorbisAtItsTags) {
   EXPECT_TRUE(Hears(Joined({Samples(&whole[0], &whole[3001]), loop, loop, loop})));
 }
 
-TEST_F(StreamedSound, TakesLoopMarksSetAfterItsEndWasDecoded) {
+// The whole sound fits in the ring at once.
+TEST_F(StreamedSound, GoesBackForALoopEndThatItsDecodingHasPassed) {
   const int sound = Streamed(Count(0, 1000));
   PlaySoundHandle(sound, PlayType::kOnce);
   EXPECT_TRUE(Hears(Count(0, 100)));
   SetSoundHandleLoopPointTime(50, sound);
-  EXPECT_TRUE(Hears(Joined({Count(100, 1000), Count(400, 500)})));
+  EXPECT_TRUE(Hears(Count(100, 300)));
   SetSoundHandleLoopEndSample(600, sound);
-  EXPECT_TRUE(Hears(Joined({Count(500, 600), Count(400, 450)})));
-  SetSoundHandleLoopEndTime(kNoLoopMark, sound);
+  EXPECT_TRUE(Hears(Joined({Count(300, 600), Count(400, 600), Count(400, 500)})));
+  // The turn after this one is decoded already.
   SetSoundHandleLoopPointSample(kNoLoopMark, sound);
-  EXPECT_TRUE(Hears(Joined({Count(450, 1000), Samples(100)})));
+  EXPECT_TRUE(Hears(Joined({Count(500, 600), Count(400, 600)})));
+  PullSound(3000);
   EXPECT_EQ(IsSoundHandlePlaying(sound), 0);
   EXPECT_EQ(GetSoundHandleCurrentPosition(sound), 0);
+}
+
+// The ring holds 6000 frames ahead, so the next turn back is decoded a while before it is heard.
+TEST_F(StreamedSound, ChangesOfItsLoopTakeEffectAfterWhatIsDecodedAlready) {
+  const int sound = Streamed(Count(0, 16000));
+  SetSoundHandleLoopAreaSamples(2000, 6000, sound);
+  PlaySoundHandle(sound, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Joined({Count(0, 6000), Count(2000, 3000)})));
+  SetSoundHandleLoopPointSample(1000, sound);
+  EXPECT_TRUE(Hears(Joined({Count(3000, 6000), Count(2000, 6000), Count(1000, 3000)})));
+  SetSoundHandleLoopEndSample(kNoLoopMark, sound);
+  EXPECT_TRUE(Hears(Joined({Count(3000, 6000), Count(1000, 16000), Count(1000, 1100)})));
 }
 
 TEST_F(StreamedSound, CopesWithLoopsThatHoldNothing) {
@@ -95,6 +109,38 @@ TEST_F(StreamedSound, PlaysUpToThreeSourcesInTurn) {
   PlaySoundHandle(sound, PlayType::kLoop);
   EXPECT_TRUE(Hears(Joined({first, second, second, third, first, second, second, third, Count(0, 10)})));
   EXPECT_EQ(GetSoundHandleCurrentPosition(sound), 20);
+}
+
+TEST_F(StreamedSound, AStopAtTheEndPlaysEachSourceThatFollowsOnce) {
+  const Samples first = Count(0, 3000), second = Count(5000, 9000), third = Count(10000, 10500);
+  const int sound = Streamed(first);
+  AddStreamSoundMemImage({}, MakeWaveFile(second, kRate), 1, sound);
+  AddStreamSoundMemImage({}, MakeWaveFile(third, kRate), 0, sound);
+  PlaySoundHandle(sound, PlayType::kLoop);
+  EXPECT_TRUE(Hears(Count(0, 100)));
+  StopSoundHandle(sound, StopMode::kAtEnd);
+  EXPECT_TRUE(Hears(Joined({Count(100, 3000), second, third, Samples(1000)})));
+  PullSound(1000);
+  EXPECT_EQ(IsSoundHandlePlaying(sound), 0);
+}
+
+TEST_F(StreamedSound, ABorrowerThatStopsGivesTheBufferBackToItsOwner) {
+  const int owner = Streamed(Count(0, 10000));
+  const int borrower = Streamed(Count(20000, 30000), owner);
+  PlaySoundHandle(borrower, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Count(20000, 20100)));
+  StopSoundHandle(borrower);
+  SetSoundHandlePan(-3000, owner);
+  SetSoundHandleFrequency(4000, owner);
+  EXPECT_EQ(GetSoundHandlePan(owner), -3000);
+  EXPECT_EQ(GetSoundHandleFrequency(owner), 4000);
+
+  SetSoundHandleFrequency(kRate, owner);
+  PlaySoundHandle(owner, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Count(0, 100)));
+  StopSoundHandle(owner);
+  PlaySoundHandle(borrower, PlayType::kOnce, false);
+  EXPECT_TRUE(Hears(Count(20100, 20200)));
 }
 
 TEST_F(StreamedSound, SharersOfABufferStopEachOtherAndOutliveItsOwner) {
