@@ -19,6 +19,12 @@ std::atomic<bool> olderVolumeCurve = false;
 
 int ResultOf(bool done) { return done ? 0 : -1; }
 
+// What plays and how cannot be told while the device is lost, so these refuse.
+template <typename Action>
+std::invoke_result_t<Action, SoundHandle&> WithPlayingSound(int handle, Action action) {
+  return IsSoundOutputOpen() ? WithSound(handle, action) : -1;
+}
+
 // A negative time stays as it is, to be refused or taken for kNoLoopMark.
 std::int64_t MillisecondsToSamples(int rate, std::int64_t milliseconds) {
   constexpr std::int64_t kBeyondAnySound = std::int64_t{1} << 42;
@@ -29,7 +35,7 @@ std::int64_t SamplesToMilliseconds(int rate, std::int64_t samples) { return samp
 
 // Calls a function that takes samples with a time.
 int AtTime(int (*function)(std::int64_t, int), std::int64_t milliseconds, int handle) {
-  return WithSound(handle, [&](SoundHandle& sound) {
+  return WithPlayingSound(handle, [&](SoundHandle& sound) {
     return function(MillisecondsToSamples(sound.playback->Format().rate, milliseconds), handle);
   });
 }
@@ -46,7 +52,7 @@ SoundSettings SettingsForNextPlay(const SoundHandle& sound) {
 }
 
 int SetLevel(int level, int handle) {
-  return WithSound(handle, [level](SoundHandle& sound) {
+  return WithPlayingSound(handle, [level](SoundHandle& sound) {
     sound.settings.levels.fill(level);
     sound.playback->ForEachBuffer([level](SoundBuffer& buffer) { buffer.SetLevel(level); });
     return 0;
@@ -54,7 +60,7 @@ int SetLevel(int level, int handle) {
 }
 
 int SetPositionInSamples(std::int64_t sample, int handle) {
-  return WithSound(handle, [&](SoundHandle& sound) { return ResultOf(sound.playback->SetPosition(sample)); });
+  return WithPlayingSound(handle, [&](SoundHandle& sound) { return ResultOf(sound.playback->SetPosition(sample)); });
 }
 
 // The sound is left as it was unless its replacement exists.
@@ -75,7 +81,7 @@ StreamSound* ConvertSoundHandleToStream(SoundHandle& sound, DecodedSound& decode
 using LoopMarkSetter = void (StreamSound::*)(std::optional<std::int64_t>);
 
 int SetLoopMark(LoopMarkSetter set, std::int64_t sample, int handle, std::u16string_view severalSourcesRefusal) {
-  return WithSound(handle, [&](SoundHandle& sound) {
+  return WithPlayingSound(handle, [&](SoundHandle& sound) {
     if (sample < kNoLoopMark || sample >= sound.playback->TotalFrames()) return -1;
     auto* stream = dynamic_cast<StreamSound*>(sound.playback.get());
     if (sample == kNoLoopMark) {
@@ -108,8 +114,10 @@ int PlaySoundHandle(int handle, PlayType type, bool fromTop) {
   return ResultOf(outcome != Playback::Outcome::kFailed);
 }
 
+// A stream's data is the device's to play out, so without a device it is left as it is.
 int StopSoundHandle(int handle, StopMode mode) {
   return WithSound(handle, [mode](SoundHandle& sound) {
+    if (dynamic_cast<StreamSound*>(sound.playback.get()) && !IsSoundOutputOpen()) return -1;
     sound.playback->Stop(mode);
     return 0;
   });
@@ -117,8 +125,7 @@ int StopSoundHandle(int handle, StopMode mode) {
 
 // Without a device nothing moves on, so whoever waits for a sound's end must not be told that it plays.
 int IsSoundHandlePlaying(int handle) {
-  if (!IsSoundOutputOpen()) return -1;
-  return WithSound(handle, [](SoundHandle& sound) { return int{sound.playback->IsPlaying()}; });
+  return WithPlayingSound(handle, [](SoundHandle& sound) { return int{sound.playback->IsPlaying()}; });
 }
 
 int DeleteSoundHandle(int handle) { return SoundSystem() ? SoundSystem()->sounds.Delete(handle) : -1; }
@@ -143,13 +150,13 @@ int SetSoundHandleVolumeDb(int volume, int handle) { return SetLevel(std::max(vo
 
 int GetSoundHandleChannelVolume(int channel, int handle) {
   if (channel < 0 || channel >= kVolumeChannels) return -1;
-  return WithSound(handle, [channel](SoundHandle& sound) {
+  return WithPlayingSound(handle, [channel](SoundHandle& sound) {
     return sound.playback->CurrentBuffer().Settings().levels[channel] - kSilentLevel;
   });
 }
 
 int SetSoundHandlePan(int pan, int handle) {
-  return WithSound(handle, [pan](SoundHandle& sound) {
+  return WithPlayingSound(handle, [pan](SoundHandle& sound) {
     sound.settings.pan = pan;
     sound.playback->ForEachBuffer([pan](SoundBuffer& buffer) { buffer.SetPan(pan); });
     return 0;
@@ -157,11 +164,11 @@ int SetSoundHandlePan(int pan, int handle) {
 }
 
 int GetSoundHandlePan(int handle) {
-  return WithSound(handle, [](SoundHandle& sound) { return sound.playback->CurrentBuffer().Settings().pan; });
+  return WithPlayingSound(handle, [](SoundHandle& sound) { return sound.playback->CurrentBuffer().Settings().pan; });
 }
 
 int SetSoundHandleFrequency(int frequency, int handle) {
-  return WithSound(handle, [frequency](SoundHandle& sound) {
+  return WithPlayingSound(handle, [frequency](SoundHandle& sound) {
     sound.settings.frequency = frequency;
     sound.playback->ForEachBuffer([frequency](SoundBuffer& buffer) { buffer.SetFrequency(frequency); });
     return 0;
@@ -169,7 +176,7 @@ int SetSoundHandleFrequency(int frequency, int handle) {
 }
 
 int GetSoundHandleFrequency(int handle) {
-  return WithSound(handle, [](SoundHandle& sound) { return sound.playback->CurrentBuffer().Frequency(); });
+  return WithPlayingSound(handle, [](SoundHandle& sound) { return sound.playback->CurrentBuffer().Frequency(); });
 }
 
 int SetNextPlayValues(const NextPlayValues& values, int handle) {
@@ -180,13 +187,13 @@ int SetNextPlayValues(const NextPlayValues& values, int handle) {
 }
 
 int SetSoundHandleCurrentPosition(std::int64_t bytes, int handle) {
-  return WithSound(handle, [bytes](SoundHandle& sound) {
+  return WithPlayingSound(handle, [bytes](SoundHandle& sound) {
     return ResultOf(bytes >= 0 && sound.playback->SetPosition(sound.playback->Format().FramesIn(bytes)));
   });
 }
 
 std::int64_t GetSoundHandleCurrentPosition(int handle) {
-  return WithSound(
+  return WithPlayingSound(
       handle, [](SoundHandle& sound) { return sound.playback->Position() * sound.playback->Format().BlockAlign(); });
 }
 
@@ -195,18 +202,18 @@ int SetSoundHandlePlayPositionTime(std::int64_t milliseconds, int handle) {
 }
 
 std::int64_t GetSoundHandlePlayTime(int handle) {
-  return WithSound(handle, [](SoundHandle& sound) {
+  return WithPlayingSound(handle, [](SoundHandle& sound) {
     Playback& playback = *sound.playback;
     return SamplesToMilliseconds(playback.Format().rate, std::min(playback.Position(), playback.TotalFrames()));
   });
 }
 
 std::int64_t GetSoundHandleTotalSamples(int handle) {
-  return WithSound(handle, [](SoundHandle& sound) { return sound.playback->TotalFrames(); });
+  return WithPlayingSound(handle, [](SoundHandle& sound) { return sound.playback->TotalFrames(); });
 }
 
 std::int64_t GetSoundHandleTotalTime(int handle) {
-  return WithSound(handle, [](SoundHandle& sound) {
+  return WithPlayingSound(handle, [](SoundHandle& sound) {
     return SamplesToMilliseconds(sound.playback->Format().rate, sound.playback->TotalFrames());
   });
 }

@@ -84,6 +84,49 @@ TEST_F(Sound, KeepsVolumePanAndFrequencyAcrossPlaysAndOneShotValuesForOne) {
   EXPECT_EQ(GetSoundHandleFrequency(sound), kRate);
 }
 
+TEST_F(Sound, RefusesToBeControlledWhileTheDeviceIsLost) {
+  const int decoded = Decoded(Count(0, 1000));
+  const int streamed = Streamed(Count(0, 1000));
+  Speakers().present = false;
+  for (const int sound : {decoded, streamed}) {
+    const std::int64_t answers[] = {
+        PlaySoundHandle(sound, PlayType::kOnce),
+        IsSoundHandlePlaying(sound),
+        SetSoundHandleVolume(9, sound),
+        SetSoundHandleVolumeDb(9, sound),
+        GetSoundHandleChannelVolume(0, sound),
+        SetSoundHandlePan(9, sound),
+        GetSoundHandlePan(sound),
+        SetSoundHandleFrequency(9, sound),
+        GetSoundHandleFrequency(sound),
+        SetSoundHandleCurrentPosition(2, sound),
+        GetSoundHandleCurrentPosition(sound),
+        SetSoundHandlePlayPositionTime(1, sound),
+        GetSoundHandlePlayTime(sound),
+        GetSoundHandleTotalSamples(sound),
+        GetSoundHandleTotalTime(sound),
+        SetSoundHandleLoopPointSample(9, sound),
+        SetSoundHandleLoopPointTime(1, sound),
+        SetSoundHandleLoopEndSample(9, sound),
+        SetSoundHandleLoopEndTime(1, sound),
+        SetSoundHandleLoopAreaSamples(1, 9, sound),
+        SetSoundHandleLoopAreaTime(1, 9, sound),
+    };
+    EXPECT_THAT(answers, Each(-1)) << sound;
+  }
+  EXPECT_EQ(StopSoundHandle(decoded), 0);
+  EXPECT_EQ(StopSoundHandle(streamed), -1);
+
+  Speakers().present = true;
+  EXPECT_FALSE(IsStream(decoded));
+  for (const int sound : {decoded, streamed}) {
+    EXPECT_EQ(GetSoundHandleChannelVolume(0, sound), 10000);
+    EXPECT_EQ(GetSoundHandlePan(sound), 0);
+    EXPECT_EQ(GetSoundHandleFrequency(sound), kRate);
+    EXPECT_EQ(GetSoundHandleCurrentPosition(sound), 0);
+  }
+}
+
 TEST_F(Sound, ADuplicateOutlivesItsOriginalAndDeleteAllSparesKeptSounds) {
   const int original = Decoded(Count(1, 10));
   const int duplicate = DuplicateSoundHandle(original, 1);

@@ -28,6 +28,7 @@ class PulledOutput final : public SoundOutput {
   }
 
   int Rate() const { return rate_; }
+  bool IsOpen() const override { return test::Speakers().present; }
 
   test::PulledSound Pull(int frames) {
     test::PulledSound sound;

@@ -13,7 +13,7 @@ struct SpeakerSettings {
   bool present = true;
 };
 
-// Read when the sound system starts.
+// Read when the sound system starts. Taking `present` away later loses the device until it is given back.
 SpeakerSettings& Speakers();
 
 struct PulledSound {
