@@ -14,4 +14,6 @@ int StopMusicHandle(int handle) {
   return 0;
 }
 
+int StopAndDeleteLibraryMusic() { return 0; }
+
 }  // namespace varur

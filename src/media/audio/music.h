@@ -7,4 +7,7 @@ namespace varur {
 int IsMusicHandlePlaying(int handle);
 int StopMusicHandle(int handle);
 
+// For the library's end. The library keeps no music of its own, so there is nothing to stop.
+int StopAndDeleteLibraryMusic();
+
 }  // namespace varur

@@ -1,6 +1,7 @@
 #include "media/library/modules.h"
 
 #include "media/audio/decoders/platform_readers.h"
+#include "media/audio/music.h"
 #include "media/audio/sound_system.h"
 #include "media/base/async_load.h"
 #include "media/base/clock.h"
@@ -83,6 +84,7 @@ bool StartModules() {
 void EndModules() {
   BeginClosingMainWindow();
   EndLive2DSystem();
+  StopAndDeleteLibraryMusic();
   TerminateModelSystem();
   ShutDownGraphics();
   TermBaseImageManager();
