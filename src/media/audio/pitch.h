@@ -1,8 +1,10 @@
 // Changes a wave's pitch and length, each without the other.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 
 #include "media/audio/wave_format.h"
 
@@ -13,8 +15,11 @@ namespace varur {
 //
 // Keeps the waveform, and so changes the pitch.
 bool ResampleWave(const Wave& source, Wave& destination);
-// Keeps the pitch, by dropping or repeating whole periods. Writes nothing for 24-bit samples.
+// Keeps the pitch, by dropping or repeating whole periods. Writes nothing for 24-bit and 32-bit integer samples.
 bool TimeStretchWave(const Wave& source, Wave& destination);
+
+// Entry n is trunc(sin(2 pi n / 65536) x 16384), in double precision, so that every machine builds the same table.
+std::span<const std::int16_t, 65536> SoundSineTable();
 
 // The step that failed, by the number that the log gives it.
 enum class PitchFailure { kFloatCopy = 1, kOctave = 2, kPitch = 3, kLength = 4, kFileImage = 6, kLoad = 7 };

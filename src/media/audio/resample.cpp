@@ -1,13 +1,13 @@
 // Band-limited interpolation with a windowed sinc, in fixed point.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
-#include <vector>
+#include <numbers>
 
 #include "media/audio/pitch.h"
 #include "media/audio/wave_data.h"
 #include "media/base/bytes.h"
-#include "media/base/numeric.h"
 
 namespace varur {
 namespace {
@@ -19,15 +19,7 @@ constexpr int kTapsEachSide = 64;
 constexpr int kWindowSteps = 257 * kStepsPerFrame;
 constexpr int kPiPerStep = 402;  // kOne * pi / kStepsPerFrame
 
-int Sine(std::int64_t angle) {
-  static const std::vector<std::int16_t> table = [] {
-    std::vector<std::int16_t> values(kTurn);
-    for (int n = 0; n < kTurn; ++n)
-      values[n] = static_cast<std::int16_t>(SinCosFloat(static_cast<float>(n) * 3.1415927f * 2 / kTurn).sin * kOne);
-    return values;
-  }();
-  return table[angle & (kTurn - 1)];
-}
+int Sine(std::int64_t angle) { return SoundSineTable()[angle & (kTurn - 1)]; }
 
 // The weight of a frame that lies this many steps away.
 float Coefficient(std::int64_t distance) {
@@ -66,6 +58,16 @@ void ResampleFloats(const Wave& source, Wave& destination) {
 }
 
 }  // namespace
+
+std::span<const std::int16_t, 65536> SoundSineTable() {
+  static const std::array<std::int16_t, kTurn> table = [] {
+    std::array<std::int16_t, kTurn> values;
+    for (int n = 0; n < kTurn; ++n)
+      values[n] = static_cast<std::int16_t>(std::trunc(std::sin(2 * std::numbers::pi * n / kTurn) * kOne));
+    return values;
+  }();
+  return table;
+}
 
 bool ResampleWave(const Wave& source, Wave& destination) {
   if (source.format != destination.format || source.Frames() == destination.Frames()) return false;

@@ -40,7 +40,8 @@ class Stretcher {
         AddPeriod(FindPeriod(), ratio);
       }
     }
-    Copy(sourceFrames_, out_, frames_ - out_);
+    // A cross-fade may have run past the output position, when more than every other frame is dropped.
+    Copy(sourceFrames_, written_, frames_ - written_);
   }
 
  private:
@@ -102,10 +103,12 @@ class Stretcher {
   }
 
   void Write(std::int64_t to, std::int64_t length, auto valueAt) {
-    for (std::int64_t i = 0; i < std::min(length, frames_ - to); ++i) {
+    const std::int64_t count = std::min(length, frames_ - to);
+    for (std::int64_t i = 0; i < count; ++i) {
       for (int channel = 0; channel < source_.format.channels; ++channel)
         StoreLittleEndian(&destination_.data[Offset(to + i, channel)], static_cast<Sample>(valueAt(i, channel)));
     }
+    written_ = std::max(written_, to + count);
   }
 
   std::size_t Offset(std::int64_t frame, int channel) const {
@@ -122,17 +125,21 @@ class Stretcher {
   std::vector<Number> window_;
   std::int64_t in_ = 0;
   std::int64_t out_ = 0;
+  std::int64_t written_ = 0;  // Every frame before this one.
 };
 
 }  // namespace
 
 bool TimeStretchWave(const Wave& source, Wave& destination) {
   if (source.format != destination.format || source.Frames() == destination.Frames()) return false;
-  if (source.format.channels > 2) return true;
-  switch (source.format.bits) {
-    case 8: Stretcher<std::uint8_t>(source, destination).Run(); break;
-    case 16: Stretcher<std::int16_t>(source, destination).Run(); break;
-    case 32: Stretcher<float>(source, destination).Run(); break;
+  const WaveFormat& format = source.format;
+  if (format.channels > 2) return true;
+  if (format.IsFloat()) {
+    Stretcher<float>(source, destination).Run();
+  } else if (format.bits == 8) {
+    Stretcher<std::uint8_t>(source, destination).Run();
+  } else if (format.bits == 16) {
+    Stretcher<std::int16_t>(source, destination).Run();
   }
   return true;
 }

@@ -60,6 +60,34 @@ TEST(Resampling, KeepsTheWaveformOneFrameEarly) {
   EXPECT_THAT(ValuesOf<std::int16_t>(Fitted(ResampleWave, WaveOf(Samples(30, 99), {3, kRate}), 5)), Each(0));
 }
 
+TEST(Resampling, TheSineTableIsTruncatedFromDoublePrecision) {
+  const std::span<const std::int16_t, 65536> table = SoundSineTable();
+  EXPECT_EQ(table[6172], 9138);  // 9138.9998
+  EXPECT_EQ(table[16384], 16384);
+  EXPECT_EQ(table[32768], 0);
+  EXPECT_EQ(table[49152], -16384);
+  std::int64_t magnitudes = 0;
+  for (const std::int16_t entry : table) magnitudes += std::abs(entry);
+  EXPECT_EQ(magnitudes, 683'532'312);
+}
+
+// An impulse of 1.0 gives back each weight over 16384, which is exact in float. Frame 32 lies 1/128 of a frame from
+// it, where the window's table entry is 16383.
+TEST(Resampling, WeighsEachTapWithTheWindowedSinc) {
+  std::vector<float> impulse(33);
+  impulse[16] = 1;
+  const std::vector<int> weights = {
+      -323, -31,   342,  69,   -361, -112,  379,  160,  -400,  -206, 417,  269,  -432,  -343, 446,   431,   -470,
+      -526, 483,   661,  -495, -835, 505,   1077, -513, -1435, 563,  2080, -591, -3554, 663,  10915, 16383, 10432,
+      258,  -3532, -390, 2097, 432,  -1462, -449, 1097, 432,   -866, -437, 692,  437,   -559, -434,  452,   416,
+      -374, -408,  299,  398,  -235, -386,  178,  371,  -139,  -354, 95,   338,  -57,   -321, 22,    302,   0,
+  };
+  const std::vector<float> resampled =
+      ValuesOf<float>(Fitted(ResampleWave, WaveOf(impulse, AsFloatFormat({1, kRate})), std::ssize(weights)));
+  for (std::size_t frame = 0; frame < weights.size(); ++frame)
+    EXPECT_EQ(resampled[frame], weights[frame] * 0x1p-14f) << frame;
+}
+
 TEST(TimeStretch, KeepsPitchAndLevelInEveryFormat) {
   for (const int bits : {8, 16, 32}) {
     const Wave source = Converted(WaveOf(Tone(125, kRate, kRate), {1, kRate}), bits);
@@ -81,6 +109,18 @@ TEST(TimeStretch, FadesOverFiveMillisecondsWhereNothingRepeats) {
 
   Wave same = AllocateWave(source.format, 4).value();
   EXPECT_FALSE(TimeStretchWave(source, same));
+}
+
+TEST(TimeStretch, KeepsWhatTheLastCrossFadeWroteBeyondTheOutputPosition) {
+  Samples source;
+  for (int frame = 0; frame < 21; ++frame) source.push_back(static_cast<std::int16_t>((frame * 37 % 23 - 11) * 100));
+  EXPECT_THAT(ValuesOf<std::int16_t>(Fitted(TimeStretchWave, WaveOf(source, {1, 400}), 4)),
+              ElementsAre(-1100, 400, -400, -700));
+}
+
+TEST(TimeStretch, WritesNothingFor32BitIntegers) {
+  const Wave source = WaveOf(std::vector<std::int32_t>(100, 5), {1, kRate, 32});
+  EXPECT_THAT(ValuesOf<std::int32_t>(Fitted(TimeStretchWave, source, 50)), Each(0x01010101));
 }
 
 }  // namespace
