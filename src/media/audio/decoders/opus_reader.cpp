@@ -4,12 +4,15 @@
 #include <array>
 
 #include "media/audio/decoders/ogg_callbacks.h"
+#include "media/audio/decoders/ogg_channels.h"
 #include "media/audio/decoders/readers.h"
 
 namespace varur {
 namespace {
 
 constexpr int kOpusRate = 48000;
+// Its channels lie in the order of Vorbis; the other mappings have at most two, or name no places.
+constexpr int kSurroundMapping = 1;
 
 using OpusFile = std::unique_ptr<OggOpusFile, decltype(&op_free)>;
 
@@ -38,7 +41,11 @@ class OpusReader final : public SoundReader {
       frames = ended_ ? 0 : op_read(file_.get(), piece_.data(), std::size(piece_), &link);
     } while (frames == OP_HOLE);
     ended_ = frames <= 0 || link > lastLink_;
-    return std::as_bytes(std::span(piece_)).first(ended_ ? 0 : format_.BytesOf(frames));
+    if (ended_) return {};
+    const auto samples = std::span(piece_).first(static_cast<std::size_t>(frames) * format_.channels);
+    if (op_head(file_.get(), link)->mapping_family == kSurroundMapping)
+      OggToWaveChannelOrder(samples, format_.channels);
+    return std::as_bytes(samples);
   }
 
   void Seek(std::int64_t frame) override { ended_ = frame >= totalFrames_ || op_pcm_seek(file_.get(), frame) != 0; }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "media/audio/decoders/ogg_callbacks.h"
+#include "media/audio/decoders/ogg_channels.h"
 #include "media/audio/decoders/readers.h"
 
 namespace varur {
@@ -67,9 +68,14 @@ class VorbisReader final : public SoundReader {
     constexpr int kLittleEndian = 0, kSampleBytes = 2, kSigned = 1;
     while (!ended_) {
       int link = 0;
-      const long bytes = ov_read(&file_, piece_.data(), std::size(piece_), kLittleEndian, kSampleBytes, kSigned, &link);
+      const long bytes = ov_read(&file_, reinterpret_cast<char*>(piece_.data()), sizeof(piece_), kLittleEndian,
+                                 kSampleBytes, kSigned, &link);
       if (bytes == OV_HOLE) continue;
-      if (bytes > 0 && link <= lastLink_) return std::as_bytes(std::span(piece_).first(bytes));
+      if (bytes > 0 && link <= lastLink_) {
+        const auto samples = std::span(piece_).first(static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+        OggToWaveChannelOrder(samples, format_.channels);
+        return std::as_bytes(samples);
+      }
       ended_ = true;
     }
     return {};
@@ -104,7 +110,7 @@ class VorbisReader final : public SoundReader {
   int lastLink_ = 0;
   std::int64_t totalFrames_ = 0;
   std::optional<LoopArea> loop_;
-  alignas(std::int16_t) std::array<char, 4096> piece_;
+  std::array<std::int16_t, 2048> piece_;
 };
 
 }  // namespace

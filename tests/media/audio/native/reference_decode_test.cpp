@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../decoding.h"
+#include "playing.h"
 #include "support/harness/files.h"
 #include "support/movie_files/movie_files.h"
 
@@ -107,6 +108,48 @@ TEST(ReferenceDecode, AnOpusChainEndsWhereItsChannelsChange) {
   EXPECT_EQ(converter.Format().BytesPerSecond(), 96000);
   EXPECT_EQ(converter.TotalFrames(), 72000);
   EXPECT_EQ(ReadSamples(converter).size(), 72000u);
+}
+
+// Each channel has a tone of its own: front left, front right, centre, low frequency, back left, back right.
+constexpr char kSurround[] =
+    "-f lavfi -i 'aevalsrc=0.3*sin(600*PI*t)|0.3*sin(1000*PI*t)|0.3*sin(1400*PI*t)|0.3*sin(200*PI*t)|"
+    "0.3*sin(1800*PI*t)|0.3*sin(2200*PI*t):c=5.1:s=48000:d=1' ";
+constexpr double kSurroundTones[] = {300, 500, 700, 100, 900, 1100};
+
+Samples Channel(const Samples& frames, int channel, int channels) {
+  Samples samples;
+  for (std::size_t at = channel; at < frames.size(); at += channels) samples.push_back(frames[at]);
+  return samples;
+}
+
+TEST(ReferenceDecode, SurroundChannelsComeInTheOrderOfAWaveFile) {
+  const ScratchFolder folder;
+  // A WAVE file of more than two channels is written in a form that only the system's readers take.
+  const FileBytes wave = MakeWaveFile(AsSamples(Ffmpeg(kSurround + std::string("-f s16le"), "sound.raw")), 48000, 6);
+  for (const auto& [name, file] : {std::pair{"sound.wav", wave},
+                                   {"sound.ogg", Ffmpeg(kSurround + std::string("-c:a libvorbis"), "sound.ogg")},
+                                   {"sound.opus", Ffmpeg(kSurround + std::string("-c:a libopus"), "sound.opus")}}) {
+    SCOPED_TRACE(name);
+    auto converter = OpenSound(file).value();
+    ASSERT_EQ(converter.Format().channels, 6);
+    const Samples whole = AsSamples(converter.ConvertWholeSound()->data);
+    for (int channel = 0; channel < 6; ++channel)
+      EXPECT_NEAR(MeasurePitch(Channel(whole, channel, 6), 48000), kSurroundTones[channel], 2) << channel;
+  }
+}
+
+using SurroundSound = Playing;
+
+TEST_F(SurroundSound, PlaysItsFrontLeftAndRight) {
+  const ScratchFolder folder;
+  for (const char* encoding : {"-c:a libvorbis", "-c:a libopus"}) {
+    const int sound = varur::LoadSoundMemImage({}, Ffmpeg(kSurround + std::string(encoding), "sound.ogg"));
+    varur::PlaySoundHandle(sound, varur::PlayType::kOnce);
+    const PulledSound heard = PullSound(kRate / 2);
+    EXPECT_NEAR(MeasurePitch(heard.left, kRate), 300, 2) << encoding;
+    EXPECT_NEAR(MeasurePitch(heard.right, kRate), 500, 2) << encoding;
+    varur::DeleteSoundHandle(sound);
+  }
 }
 
 }  // namespace
