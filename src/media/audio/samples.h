@@ -10,7 +10,7 @@
 
 namespace varur {
 
-// On the 16-bit scale. A 24-bit sample loses its lowest byte.
+// On the 16-bit scale. A wider sample loses its lower bytes.
 template <int kBits>
 int LoadSample(const std::byte* sample) {
   if constexpr (kBits == 8) {

@@ -94,7 +94,8 @@ bool AddVoice(Voice& voice, int outputRate, std::span<MixFrame<T>> mix) {
   switch (voice.wave->format.bits) {
     case 8: return AddFrames<8>(voice, step, mix);
     case 16: return AddFrames<16>(voice, step, mix);
-    default: return AddFrames<24>(voice, step, mix);
+    case 24: return AddFrames<24>(voice, step, mix);
+    default: return AddFrames<32>(voice, step, mix);
   }
 }
 

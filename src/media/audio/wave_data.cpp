@@ -19,12 +19,13 @@ bool HaveSameShape(const Wave& a, const Wave& b) {
 
 float LoadAsFloat(const std::byte* sample, int bits) {
   if (bits == 8) return static_cast<float>(std::to_integer<int>(*sample) - 127) * 0x1p-7f;
-  return static_cast<float>(bits == 16 ? LoadSample<16>(sample) : LoadSample<24>(sample)) * 0x1p-15f;
+  // Every wider sample is read by its upper two bytes.
+  return static_cast<float>(LoadLittleEndian<std::int16_t>(sample + bits / 8 - 2)) * 0x1p-15f;
 }
 
 void StoreFromFloat(std::byte* sample, int bits, float value) {
   if (bits == 8) return StoreLittleEndian(sample, FloatToSample8(value));
-  *sample = std::byte{0};
+  std::fill_n(sample, bits / 8 - 2, std::byte{0});
   StoreLittleEndian(sample + bits / 8 - 2, FloatToSample16(value));
 }
 

@@ -30,7 +30,7 @@ struct WaveFormat {
   constexpr std::byte Silence() const { return bits == 8 ? std::byte{127} : std::byte{0}; }
 
   constexpr bool IsValid() const {
-    const bool knownWidth = IsFloat() ? bits == 32 : bits == 8 || bits == 16 || bits == 24;
+    const bool knownWidth = IsFloat() ? bits == 32 : bits == 8 || bits == 16 || bits == 24 || bits == 32;
     return knownWidth && channels >= 1 && channels <= kMaxChannels && rate >= 1 && rate <= kMaxRate;
   }
   constexpr bool IsPlayable() const { return IsValid() && !IsFloat(); }

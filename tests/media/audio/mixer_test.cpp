@@ -73,6 +73,8 @@ TEST_F(Mixing, ReadsEverySampleWidthAndTheFirstTwoChannels) {
   EXPECT_THAT(Mix(6), ElementsAre(-32768, -32768, 128, 128, 32767, 32767));
   Play(Bytes{0xAA, 0x34, 0x12, 0xAA, 0xFE, 0xFF}, {2, kRate, 24});
   EXPECT_THAT(Mix(2), ElementsAre(0x1234, -2));
+  Play(Bytes{0xAA, 0xAA, 0x34, 0x12, 0xFF, 0xFF, 0xFE, 0xFF}, {2, kRate, 32});
+  EXPECT_THAT(Mix(2), ElementsAre(0x1234, -2));
   Play(Shorts{1, 2, 3, 4, 5, 6}, {3, kRate});
   EXPECT_THAT(Mix(4), ElementsAre(1, 2, 4, 5));
 }

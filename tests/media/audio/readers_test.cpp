@@ -51,21 +51,27 @@ TEST(WaveReader, FindsItsChunksAndTheLoopAreaWhereverTheyLie) {
 
 TEST(WaveReader, RefusesWhatTheMixerCouldNotRead) {
   const FileBytes formats[] = {
-      FormatChunk(1, 0, 8000, 16),
-      FormatChunk(1, 1, 0, 16),
-      FormatChunk(1, 1, -1, 16),
-      FormatChunk(1, 1, 8000, 0),
-      FormatChunk(1, 1, 8000, 32),
-      FormatChunk(3, 1, 8000, 64),
-      FormatChunk(2, 1, 8000, 16),
-      Patched(kMono, 4, -1),
-      Patched(FormatChunk(1, 2, 8000, 16), 20, short{5}),
-      Chunk("fmt ", {1, 1}),
-      FileBytes(),
+      FormatChunk(1, 0, 8000, 16), FormatChunk(1, 1, 0, 16),
+      FormatChunk(1, 1, -1, 16),   FormatChunk(1, 1, 8000, 0),
+      FormatChunk(3, 1, 8000, 64), FormatChunk(2, 1, 8000, 16),
+      Patched(kMono, 4, -1),       Patched(FormatChunk(1, 2, 8000, 16), 20, short{5}),
+      Chunk("fmt ", {1, 1}),       FileBytes(),
   };
   for (const FileBytes& format : formats) EXPECT_FALSE(OpenSound(WaveFileOf({format, kData}))) << &format - formats;
   EXPECT_FALSE(OpenSound(WaveFileOf({kMono})));
   EXPECT_FALSE(OpenSound(WaveFileOf({kMono, kData}, "RF64")));
+}
+
+TEST(WaveReader, HandsOnIntegersOfEveryWidthAsTheyAre) {
+  const FileBytes data = Chunk<std::uint8_t>("data", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  for (const int bits : {8, 16, 24, 32}) {
+    const FileBytes file = WaveFileOf({FormatChunk(1, 1, 8000, bits), data});
+    auto converter = OpenSound(file).value();
+    EXPECT_EQ(converter.Format(), (WaveFormat{1, 8000, bits})) << bits;
+    EXPECT_EQ(converter.TotalFrames(), 96 / bits) << bits;
+    EXPECT_EQ(AsSamples(converter.ConvertWholeSound()->data),
+              (Samples{0x0201, 0x0403, 0x0605, 0x0807, 0x0A09, 0x0C0B}));
+  }
 }
 
 TEST(WaveReader, NarrowsFloats) {

@@ -127,6 +127,14 @@ TEST_F(Sound, RefusesToBeControlledWhileTheDeviceIsLost) {
   }
 }
 
+TEST_F(Sound, Plays32BitIntegersByTheirUpperHalf) {
+  const std::vector<std::int32_t> samples = {0x12345678, -1, 0x7FFFFFFF, INT32_MIN, 0xFFFF, -0x10000};
+  const int sound = LoadSoundMemImage(
+      {}, WaveFileOf({FormatChunk(1, 1, kRate, 32), RiffChunk("data", std::as_bytes(std::span(samples)))}));
+  PlaySoundHandle(sound, PlayType::kOnce);
+  EXPECT_TRUE(Hears({0x1234, -1, 32767, -32768, 0, -1}));
+}
+
 TEST_F(Sound, ADuplicateOutlivesItsOriginalAndDeleteAllSparesKeptSounds) {
   const int original = Decoded(Count(1, 10));
   const int duplicate = DuplicateSoundHandle(original, 1);
