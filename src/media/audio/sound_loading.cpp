@@ -244,13 +244,21 @@ int DuplicateSoundHandle(int handle, int bufferCount) {
   });
 }
 
+// A source that opens but is refused is logged like one that does not open.
 int AddStreamSoundFile(const SoundLoadSettings& settings, std::u16string_view path, int playCount, int handle) {
-  return AppendSource(OpenFileSource(settings, path), playCount, handle);
+  auto source = OpenFileSource(settings, path);
+  if (!source) return -1;
+  return AppendSource(std::move(source), playCount, handle) < 0 ? FailWithPath(u"Sound File Setup Error : %s", path)
+                                                                : 0;
 }
 
 int AddStreamSoundMemImage(const SoundLoadSettings& settings, std::span<const std::byte> image, int playCount,
                            int handle) {
-  return AppendSource(OpenImageSource(settings, image), playCount, handle);
+  auto source = OpenImageSource(settings, image);
+  if (!source) return -1;
+  if (AppendSource(std::move(source), playCount, handle) < 0)
+    return AddLogTextFail(u"ＷＡＶファイルのストリームイメージのセットアップに失敗しました \n");
+  return 0;
 }
 
 }  // namespace varur

@@ -101,7 +101,12 @@ TEST_F(StreamedSound, PlaysUpToThreeSourcesInTurn) {
   EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(second, kRate), 1, sound), 0);
   EXPECT_EQ(AddStreamSoundMemImage(kStreaming, MakeWaveFile(third, kRate), 200, sound), 0);
   EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(third, kRate), 0, sound), -1);
-  EXPECT_THAT(log_.Text(), HasSubstr("ストリーム風サウンドの制御データ領域がいっぱいです\n"));
+  EXPECT_THAT(log_.Text(), HasSubstr("ストリーム風サウンドの制御データ領域がいっぱいです\n"
+                                     "ＷＡＶファイルのストリームイメージのセットアップに失敗しました \n"));
+  const ScratchFolder folder;
+  WriteBytes("fourth.wav", MakeWaveFile(third, kRate));
+  EXPECT_EQ(AddStreamSoundFile({}, u"fourth.wav", 0, sound), -1);
+  EXPECT_THAT(log_.Text(), HasSubstr("いっぱいです\nSound File Setup Error : fourth.wav"));
   EXPECT_EQ(GetSoundHandleTotalSamples(sound), 7500);
   EXPECT_EQ(SetSoundHandleCurrentPosition(0, sound), -1);
   EXPECT_EQ(SetSoundHandleLoopPointSample(0, sound), -1);
