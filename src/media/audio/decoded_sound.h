@@ -23,6 +23,8 @@ class DecodedSound final : public Playback {
   std::int64_t Position() override { return CurrentBuffer().Position(); }
   bool SetPosition(std::int64_t frame) override { return CurrentBuffer().SetPosition(frame); }
   SoundBuffer& CurrentBuffer() const override { return *buffers_[current_]; }
+  // Its settings are those that a duplicate starts with.
+  SoundBuffer& FirstBuffer() const { return *buffers_.front(); }
   void ForEachBuffer(const std::function<void(SoundBuffer&)>& visit) override;
 
  private:

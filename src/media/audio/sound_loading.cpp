@@ -235,7 +235,7 @@ int DuplicateSoundHandle(int handle, int bufferCount) {
     const int count = is3D ? 1 : std::min(bufferCount, kMaxSoundBuffers);
     auto playback = DecodedSound::Create(*system->output, decoded->SharedWave(), count);
     if (!playback) return AddLogTextFail(u"複製サウンドの DirectSoundBuffer の作成に失敗しました\n");
-    playback->ForEachBuffer([&](SoundBuffer& buffer) { buffer.Apply(decoded->CurrentBuffer().Settings()); });
+    playback->ForEachBuffer([&](SoundBuffer& buffer) { buffer.Apply(decoded->FirstBuffer().Settings()); });
 
     SoundHandle* const duplicate = system->sounds.Create(is3D, original.keepOnDeleteAll);
     if (!duplicate) return -1;

@@ -149,6 +149,16 @@ TEST_F(Sound, ADuplicateOutlivesItsOriginalAndDeleteAllSparesKeptSounds) {
   EXPECT_EQ(IsSoundHandlePlaying(kept), 0);
 }
 
+TEST_F(Sound, ADuplicateStartsWithTheLevelsOfTheFirstBuffer) {
+  const int original = Decoded(Count(1, 10), 2);
+  SetSoundHandlePan(-300, original);
+  SetNextPlayValues({.pan = 5000, .frequency = 4000}, original);
+  PlaySoundHandle(original, PlayType::kOnce);
+  const int duplicate = DuplicateSoundHandle(original, 1);
+  EXPECT_EQ(GetSoundHandlePan(duplicate), -300);
+  EXPECT_EQ(GetSoundHandleFrequency(duplicate), kRate);
+}
+
 TEST_F(Sound, BecomesAStreamAfterThreeMinutes) {
   EXPECT_FALSE(IsStream(LoadSoundMemImage({}, MakeWaveFile(Samples(1809), 10))));
   EXPECT_TRUE(IsStream(LoadSoundMemImage({}, MakeWaveFile(Samples(1810), 10))));
