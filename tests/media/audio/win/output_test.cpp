@@ -78,6 +78,18 @@ TEST_P(Output, SoundsEndByThemselvesInTheirOwnTime) {
   }
 }
 
+TEST_P(Output, Plays32BitIntegers) {
+  std::vector<std::int32_t> samples;
+  for (const std::int16_t sample : Tone(440, kRate, kRate)) samples.push_back(sample * 65536);
+  const int sound = LoadSoundMemImage(
+      {}, WaveFileOf({FormatChunk(1, 1, kRate, 32), RiffChunk("data", std::as_bytes(std::span(samples)))}));
+  ASSERT_GE(sound, 0) << log_.Text();
+  PlaySoundHandle(sound, PlayType::kLoop);
+  const Recording heard = Listen();
+  EXPECT_NEAR(MeasurePitch(heard.left, kRecordingRate), 440, 2);
+  EXPECT_NEAR(MeasureAmplitude(heard.left), 10000, 300);
+}
+
 INSTANTIATE_TEST_SUITE_P(, Output, testing::Values("WASAPI", "DirectSound"),
                          [](const auto& instance) { return instance.param; });
 
