@@ -1,6 +1,7 @@
 // What the runtime's support asks of the operating system.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,8 @@ std::u16string CodePageToWide(std::string_view text, int codePage);
 std::string WideToCodePage(std::u16string_view text, int codePage);
 
 std::u16string ExecutablePath();
+
+// Milliseconds since the system started, wrapping after about 49.7 days.
+std::uint32_t TickCount();
 
 }  // namespace kest::platform

@@ -1,8 +1,6 @@
 #include "runtime/support/random.h"
 
-#include <algorithm>
-
-#include "media/base/clock.h"
+#include "runtime/support/platform.h"
 
 namespace kest {
 namespace {
@@ -12,22 +10,41 @@ constexpr std::uint64_t kModulus = 0x7FFF'FFFF;
 // The limit of a game's variables. Larger results are skipped, not folded, so the rest stay equally likely.
 constexpr std::uint32_t kLargestResult = 2'000'000'000;
 
-constinit std::uint32_t generatorState = 0;
+struct Generator {
+  bool seeded = false;
+  std::uint32_t state = 0;
+};
+
+constinit Generator generator;
+
+// The state before the call: the tick count on the first call of the process.
+std::uint32_t& State() {
+  if (!generator.seeded) generator = {true, platform::TickCount()};
+  return generator.state;
+}
+
+// The state after the call. The tick count, unlike the products, may pass 2^31 - 1.
+std::uint32_t Settled(std::uint32_t& state) {
+  if (state == 0) state = platform::TickCount();
+  return state;
+}
 
 }  // namespace
 
 std::uint32_t EngineRandom() {
+  std::uint32_t& state = State();
   do {
-    generatorState = static_cast<std::uint32_t>(EngineRandomState() * kMultiplier % kModulus);
-  } while (generatorState > kLargestResult);
-  return EngineRandomState();
+    state = static_cast<std::uint32_t>(state * kMultiplier % kModulus);
+  } while (state > kLargestResult);
+  return Settled(state);
 }
 
-std::uint32_t EngineRandomState() {
-  if (generatorState == 0) generatorState = std::max(1, varur::GetTickMilliseconds());
-  return generatorState;
-}
+std::uint32_t EngineRandomState() { return Settled(State()); }
 
-void SetEngineRandomState(std::uint32_t state) { generatorState = state; }
+std::uint32_t SetEngineRandomState(std::uint32_t value) {
+  std::uint32_t& state = State();
+  state = value;
+  return Settled(state);
+}
 
 }  // namespace kest

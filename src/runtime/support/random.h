@@ -5,11 +5,13 @@
 
 namespace kest {
 
-// The next number, from 1 to 2,000,000,000. Main thread only.
-std::uint32_t EngineRandom();
+// Each returns the state after the call, which is the new number for EngineRandom. Main thread only.
+// The first call of the process seeds the state with the system's tick count, and a state that has become 0 is
+// seeded again in the same way.
 
-// The state is never 0: at first use, and whenever it would become 0, it is taken from the clock.
+// The next number, from 1 to 2,000,000,000 (or, when it is reseeded, the tick count itself).
+std::uint32_t EngineRandom();
 std::uint32_t EngineRandomState();
-void SetEngineRandomState(std::uint32_t state);
+std::uint32_t SetEngineRandomState(std::uint32_t state);
 
 }  // namespace kest

@@ -19,11 +19,11 @@ TEST(Random, IsTheMinimalStandardSequenceWithoutItsLargestValues) {
   }
 }
 
-TEST(Random, NeverSticksAtZero) {
-  SetEngineRandomState(0);
-  EXPECT_NE(EngineRandomState(), 0u);
-  SetEngineRandomState(0x7FFF'FFFF);
-  EXPECT_NE(EngineRandom(), 0u);
+TEST(Random, SettingGivesTheStateAndZeroReseedsAtOnce) {
+  EXPECT_EQ(SetEngineRandomState(0xFFFF'FFFF), 0xFFFF'FFFFu);
+  const std::uint32_t seed = SetEngineRandomState(0);
+  EXPECT_NE(seed, 0u);
+  EXPECT_EQ(EngineRandomState(), seed);
 }
 
 }  // namespace

@@ -37,4 +37,6 @@ std::u16string ExecutablePath() {
   return path;
 }
 
+std::uint32_t TickCount() { return GetTickCount(); }
+
 }  // namespace kest::platform
