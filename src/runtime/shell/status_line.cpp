@@ -18,12 +18,19 @@ namespace kest {
 namespace {
 
 constexpr int kResizeNoticeMs = 3500;
+constexpr int kNoticeEnded = -1;  // A countdown that the player cut short.
 constexpr int kFramesPerDiagnosis = 5;
 constexpr int kMaxStepTimeMarks = 21;
 
 // Thousands are shown to one decimal, which is cut, not rounded.
 constexpr std::int64_t Thousands(std::int64_t value) { return value / 1000; }
 constexpr std::int64_t Tenths(std::int64_t value) { return value % 1000 / 100; }
+
+// Nothing below 0 counts.
+template <typename Value, std::size_t kCount>
+Value Peak(const std::array<Value, kCount>& values) {
+  return std::max(Value{0}, std::ranges::max(values));
+}
 
 std::string_view CursorLockLabel(const SystemState& system) { return system.mouseLock ? "ON" : "OFF"; }
 
@@ -61,7 +68,7 @@ std::string DiagnosticTitle(const Game& game, int commands) {
       "FPS[描画%d=%I64d.%I64dms<%s>/内部%d]ﾏｳｽX%d Y%d/ｽﾌﾟﾗｲﾄ%d枚 [(%d.%dk)Ev処理]=%s", game.screen.drawnFps,
       Thousands(drawUs), Tenths(drawUs), ByFrameSkip(game.screen, "NoSkip", "Skipx2", "Skipx3"),
       game.screen.measuredFps, mouse.x / DrawScale(), mouse.y / DrawScale(), varur::GetGraphHandleCount(),
-      Thousands(commands), Tenths(commands), DescribeStepTime(std::ranges::max(game.system.frameTraceUs)));
+      Thousands(commands), Tenths(commands), DescribeStepTime(Peak(game.system.frameTraceUs)));
 }
 
 void DrawReplayClock(const Game& game) {
@@ -95,13 +102,16 @@ void StatusLine::UpdateTitleAndDebugInfo(GameRun& run) {
   const std::int64_t nowMs = run.clock.NowMs();
   CountDrawnFrame(nowMs);
   game.screen.drawnFps = drawnFps_;
-  if (ShowResizeNotice(nowMs, game.system.informationMode)) return;
-
-  if (game.session.replay.Playing()) DrawReplayClock(game);
-  UpdateTitle(run);
-  if (TestPlayMode() && game.session.input.FunctionKey(8).held) DrawDebugOverlay(game);
+  if (!ShowResizeNotice(nowMs, game.system.informationMode)) {
+    if (game.session.replay.Playing()) DrawReplayClock(game);
+    UpdateTitle(run);
+    if (TestPlayMode() && game.session.input.FunctionKey(8).held) DrawDebugOverlay(game);
+  }
+  std::shift_right(callTimesMs_.begin(), callTimesMs_.end(), 1);
+  callTimesMs_[0] = nowMs;
 }
 
+// Also while the resize notice has the title, so that the rate never counts more than a second of frames.
 void StatusLine::CountDrawnFrame(std::int64_t nowMs) {
   ++drawnFrames_;
   if (!secondStartMs_) secondStartMs_ = nowMs;
@@ -114,18 +124,28 @@ void StatusLine::CountDrawnFrame(std::int64_t nowMs) {
 bool StatusLine::ShowResizeNotice(std::int64_t nowMs, InformationMode mode) {
   const double rate = varur::GetWindowExtendRate().x;
   if (std::exchange(extendRate_, rate) != rate) noticeEndMs_ = nowMs + kResizeNoticeMs;
-  if (rate == 1.0 || mode != shownMode_) noticeEndMs_ = nowMs;
-
-  const int seconds = static_cast<int>(std::max<std::int64_t>(noticeEndMs_ - nowMs, 0) / 1000);
-  if (std::exchange(noticeSeconds_, seconds) == seconds) return seconds > 0;
-  if (seconds == 0) {
-    shownMode_.reset();
+  if (rate == 1.0 || nowMs >= noticeEndMs_) {
+    // Over: the normal title comes back.
+    if (std::exchange(noticeSeconds_, 0) != 0) shownMode_.reset();
     return false;
   }
-  varur::SetWindowTitle(FormatMessageText(
-      "画面が停止した場合は「F4:元サイズ」か「F11：全画面化」を押してプレイを続けてください。[消去まで %d 秒]",
-      seconds));
-  return true;
+  if (mode != shownMode_) {
+    // The player has asked for another title.
+    noticeEndMs_ = nowMs;
+    noticeSeconds_ = kNoticeEnded;
+    return false;
+  }
+
+  const int seconds = static_cast<int>((noticeEndMs_ - nowMs) / 1000);
+  if (std::exchange(noticeSeconds_, seconds) != seconds) {
+    varur::SetWindowTitle(FormatMessageText(
+        "画面が停止した場合は「F4:元サイズ」か「F11：全画面化」を押してプレイを続けてください。[消去まで %d 秒]",
+        seconds));
+  }
+  if (seconds >= 1) return true;
+  // In its last second the notice gives the title back at once, and takes it again while the second lasts.
+  shownMode_.reset();
+  return false;
 }
 
 void StatusLine::UpdateTitle(GameRun& run) {
@@ -152,7 +172,7 @@ void StatusLine::UpdateTitle(GameRun& run) {
 int StatusLine::SampleCommandPeak(int commands) {
   std::shift_right(commandSamples_.begin(), commandSamples_.end(), 1);
   commandSamples_[0] = commands;
-  return std::ranges::max(commandSamples_);
+  return Peak(commandSamples_);
 }
 
 }  // namespace kest

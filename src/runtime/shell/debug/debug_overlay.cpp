@@ -26,6 +26,7 @@ int DrawParallelEvents(const World& world, int top) {
   overlay::Write({0, top}, GetMessageText("[実行中並列コモン]"), kHeadingColor);
   Point pen{kAfterHeading, top};
   for (const InterpreterFrame& frame : world.parallelCommonEvents) {
+    if (!frame.Running()) continue;  // It has ended in this frame.
     overlay::Write(pen, varur::Format("%d(%d),", frame.owner.id, frame.line));
     pen.x += kCellWidth;
     if (pen.x > ScreenWidth() - 50) pen = {0, pen.y + kLineHeight};
@@ -104,7 +105,10 @@ Lines DescribeCallChain(const InterpreterFrame& outermost) {
   for (int depth = 0;; ++depth, frame = &frame->children.front()) {
     if (depth % kCallsPerLine == 0) lines.emplace_back();
     lines.back() += DescribeCall(*frame);
-    if (frame->children.empty()) return lines;
+    if (frame->children.empty()) {
+      if (depth % kCallsPerLine == kCallsPerLine - 1) lines.emplace_back();  // A full line moves the next down.
+      return lines;
+    }
     lines.back() += " -> ";
   }
 }

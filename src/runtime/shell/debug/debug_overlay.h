@@ -10,7 +10,7 @@ namespace kest {
 
 void DrawDebugOverlay(const Game& game);
 
-// Who has called whom, four to a line. Nothing for an idle frame.
+// Who has called whom, four to a line, and an empty line after a full last one. Nothing for an idle frame.
 std::vector<std::string> DescribeCallChain(const InterpreterFrame& outermost);
 
 }  // namespace kest

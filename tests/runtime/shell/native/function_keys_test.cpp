@@ -16,6 +16,7 @@ namespace {
 using namespace test::script;
 namespace key = varur::key;
 using test::Desktop;
+using testing::Contains;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::StartsWith;
@@ -81,6 +82,7 @@ TEST_F(FunctionKeys, TheResizeNoticeCountsDownUnlessF8EndsIt) {
   EXPECT_THAT(Title(), HasSubstr("[ 1 s ]"));
   RunFor(600);
   EXPECT_THAT(Title(), StartsWith("Tale"));
+  EXPECT_THAT(Desktop().titles, Contains(testing::ResultOf([](const std::u16string& title) { return WideToUtf8(title); }, HasSubstr("[ 0 s ]"))));
   EXPECT_NEAR(Game().screen.drawnFps, 60, 2);
 
   Tap(key::kF4);

@@ -106,6 +106,39 @@ TEST_F(TestPlay, TheOverlayShowsWhileF8IsHeldAndNamesTheCalls) {
   EXPECT_EQ(test::CountDifferentPixels(plain, test::ReadDrawTarget()), 0);
 }
 
+TEST_F(TestPlay, AFullLastLineOfCallsIsFollowedByAnEmptyOne) {
+  builder.AddCommonEvent({.commands = Wait(1000)});
+  for (int callee = 0; callee < 2; ++callee) builder.AddCommonEvent({.commands = Call(callee)});
+  Play(kTestPlay, Call(2));
+  EXPECT_THAT(DescribeCallChain(Game().world.mainFrame),
+              ElementsAre("<Common3 1Line> -> <Common2 0Line> -> <Common1 0Line> -> <Common0 1Line>", ""));
+}
+
+TEST_F(TestPlay, TheOverlayListsOnlyParallelEventsThatAreStillRunning) {
+  // Where the list of parallel common events begins.
+  const auto listed = [] {
+    const test::Picture screen = test::ReadDrawTarget();
+    int white = 0;  // Or nearly.
+    for (int y = 22; y < 34; ++y)
+      for (int x = 120; x < 240; ++x) white += (screen.At(x, y) & 0xC0C0C0) == 0xC0C0C0;
+    return white;
+  };
+  for (const bool waits : {false, true}) {
+    builder = {};
+    builder.basic.title = "Tale";
+    builder.AddMap(varur::Size{20, 15});
+    builder.StartAt(0, {3, 4});
+    builder.AddCommonEvent({.trigger = CommonTrigger::kParallel,
+                            .commands = waits ? Script{Wait(1000)} : Script{Set(kMark, 1)}});
+    Play(kTestPlay);
+    Hold(key::kF8);
+    RunFrames(2);
+    EXPECT_EQ(listed() > 0, waits);
+    Hold(key::kF8, false);
+    ShutDown();
+  }
+}
+
 TEST_F(TestPlay, F11ReloadsTheEventsAndKeepsTheVariablesEvenFromAnErrorInsideOne) {
   builder.AddCommonEvent({.trigger = CommonTrigger::kParallel,
                           .condition = {kMark, Comparison::kEqual, 1},

@@ -150,7 +150,7 @@ void SetStyle(WindowStyle style) {
 }
 
 void RedrawFrame() {}
-void SetTitle(const std::u16string& title) { Desktop().title = title; }
+void SetTitle(const std::u16string& title) { Desktop().titles.push_back(Desktop().title = title); }
 void SetIcon(int) {}
 
 void Place(const Rect& outer, Stacking stacking) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "media/base/geometry.h"
 #include "media/window/window_listener.h"
@@ -28,6 +29,7 @@ struct HeadlessDesktop {
   // What the library has done.
   bool windowExists = false;
   std::u16string title;
+  std::vector<std::u16string> titles;  // Every one that was set, the newest last.
   varur::WindowStyle style;
   varur::Rect outer;
   bool maximised = false;
