@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "runtime/presentation/text/scanner.h"
@@ -56,6 +57,53 @@ int NumberToStore(const Escape& escape, int number) {
   return std::clamp(number, escape.number.lowest, escape.number.highest);
 }
 
+// The text while its escapes are replaced, from the last to the first. It is kept as the untouched start and the
+// replaced rest with a gap between them where the next replacement goes, so that each byte moves only a few times
+// however many escapes there are.
+class TextUnderReplacement {
+ public:
+  explicit TextUnderReplacement(std::string text)
+      : buffer_(std::move(text)), startEnd_(buffer_.size()), restBegin_(buffer_.size()) {}
+
+  std::size_t Size() const { return startEnd_ + buffer_.size() - restBegin_; }
+
+  // The text from `at` to its end. `at` lies within the untouched start.
+  std::string_view From(std::size_t at) {
+    const std::size_t moved = startEnd_ - at;
+    restBegin_ -= moved;
+    std::char_traits<char>::move(buffer_.data() + restBegin_, buffer_.data() + at, moved);
+    startEnd_ = at;
+    return std::string_view(buffer_).substr(restBegin_);
+  }
+
+  // In place of the first `count` bytes of what From gave.
+  void Replace(std::size_t count, std::string_view replacement) {
+    restBegin_ += count;
+    if (replacement.size() > restBegin_ - startEnd_) Widen(replacement.size());
+    restBegin_ -= replacement.size();
+    replacement.copy(buffer_.data() + restBegin_, replacement.size());
+  }
+
+  std::string Take() && {
+    buffer_.erase(startEnd_, restBegin_ - startEnd_);
+    return std::move(buffer_);
+  }
+
+ private:
+  void Widen(std::size_t needed) {
+    const std::size_t gap = std::max(needed, Size());
+    std::string wider(startEnd_ + gap + (buffer_.size() - restBegin_), '\0');
+    std::ranges::copy(std::string_view(buffer_).substr(0, startEnd_), wider.begin());
+    std::ranges::copy(std::string_view(buffer_).substr(restBegin_), wider.begin() + startEnd_ + gap);
+    restBegin_ = startEnd_ + gap;
+    buffer_ = std::move(wider);
+  }
+
+  std::string buffer_;
+  std::size_t startEnd_;
+  std::size_t restBegin_;
+};
+
 class Compiler {
  public:
   Compiler(std::string_view text, const TextValues& values) : text_(text), values_(values) {}
@@ -71,25 +119,25 @@ class Compiler {
   // already replaced.
   void ReplaceEscapes(ScanFor wanted) {
     const std::vector<ScannedEscape> found = ScanTextControlCodes(text_, wanted);
-    for (auto scanned = found.rbegin(); scanned != found.rend(); ++scanned)
-      Replace(*scanned->escape, scanned->position);
+    TextUnderReplacement text(std::move(text_));
+    for (auto scanned = found.rbegin(); scanned != found.rend() && text.Size() <= values_.longestText; ++scanned)
+      Replace(text, *scanned->escape, scanned->position);
+    text_ = std::move(text).Take();
   }
 
-  void Replace(const Escape& escape, std::size_t at) {
-    if (!escape.unclosed) {
-      text_.replace(at, escape.spelling.size(), EncodeTextCode(escape.code));
-      return;
-    }
+  void Replace(TextUnderReplacement& text, const Escape& escape, std::size_t at) {
+    const std::string_view rest = text.From(at);
+    if (!escape.unclosed) return text.Replace(escape.spelling.size(), EncodeTextCode(escape.code));
 
-    const std::size_t start = at + escape.spelling.size();
-    const std::size_t close = FindInCompiledText(text_, "]", start);
+    const std::size_t start = escape.spelling.size();
+    const std::size_t close = FindInCompiledText(rest, "]", start);
     if (close == kNowhere) {
       ShowErrorWindow(GetMessageText(*escape.unclosed), GetErrorLocationText());
       if (DatabaseOf(escape)) return;
     }
     constexpr std::size_t kUnclosedSize = 2;  // The backslash and one letter; the rest is left to be seen.
-    const std::string replacement = Evaluate(escape, std::string_view(text_).substr(start, close - start));
-    text_.replace(at, close == kNowhere ? kUnclosedSize : close + 1 - at, replacement);
+    const std::string replacement = Evaluate(escape, rest.substr(start, close - start));
+    text.Replace(close == kNowhere ? kUnclosedSize : close + 1, replacement);
   }
 
   std::string Evaluate(const Escape& escape, std::string_view argument) {

@@ -16,6 +16,7 @@ struct TextValues {
   const WorldContext& context;
   VariableScope scope{};                                         // Of the event that runs the command.
   std::function<std::string(int picture)> pictureFileName = {};  // Without one, no picture has a name.
+  std::size_t longestText = std::string::npos;  // Replacing stops once the text is longer, for its user to refuse.
 };
 
 // Replaces value escapes by their text and control escapes by their codes. What is already compiled stays.

@@ -93,7 +93,8 @@ void DownloadManager::Pace(int playSeconds) {
 
 void DownloadManager::StoreAnswer(Game& game, const WorldContext& context, const std::string& answer) {
   const TextValues values = {context, request_.scope,
-                             [&](int picture) { return game.pictures.GetPictureFileName(picture); }};
+                             [&](int picture) { return game.pictures.GetPictureFileName(picture); },
+                             CommandCall::kLongestText};
   std::string text = CompileTextControlCodes(request_.convertAnswer ? LocaleTextToUtf8(answer) : answer, values);
   if (text.size() > CommandCall::kLongestText)
     return ReportDownloadFailure(Describe(DownloadFault::kTooLongForText, {}));

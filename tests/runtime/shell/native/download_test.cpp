@@ -199,6 +199,19 @@ TEST_F(Downloads, WhatCannotBeStoredIsReported) {
   SetWebAnswer({std::string(5 << 20, 'x')});
   expectFailure(Download(kUrl, {.result = kAnswer}), "too long");
 
+  // Each of some 800,000 escapes brings in a long text, or a short one.
+  std::string escapes;
+  while (escapes.size() + 5 <= 4 << 20) escapes += "\\s[1]";
+  SetVariableString(runtime->Run()->interpreter.Context(), String(1), std::string(4 << 20, 'y'));
+  SetWebAnswer({escapes});
+  const std::size_t logged = ErrorLog().size();
+  Play(Download(kUrl, {.target = "other.txt", .result = kAnswer}));
+  EXPECT_EQ(Value(kStatus), -1);
+  EXPECT_THAT(ErrorLog().substr(logged), HasSubstr("too long"));
+  SetVariableString(runtime->Run()->interpreter.Context(), String(1), "y");
+  Play(Download(kUrl, {.target = "other.txt", .result = kAnswer}));
+  EXPECT_TRUE(Text(kAnswer) == std::string(escapes.size() / 5, 'y'));
+
   rlimit usual;
   getrlimit(RLIMIT_FSIZE, &usual);
   const rlimit tight{1 << 20, usual.rlim_max};
