@@ -82,6 +82,7 @@ std::string LocaleTextToUtf8Chunked(std::string_view text, std::string_view loca
 bool IsValidUtf8(std::string_view text) {
   int continuationsDue = 0;
   for (const char byte : text) {
+    if (byte == '\0' && continuationsDue == 0) break;  // The text ends there, as it would for the system.
     const int ones = LeadingOnes(byte);
     if (ones > 4 || (ones == 1) != (continuationsDue > 0)) return false;
     if (ones == 1) --continuationsDue;

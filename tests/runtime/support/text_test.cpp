@@ -37,6 +37,8 @@ TEST(TextEncoding, ChunksPassThroughUnlessTheirLengthIsImpossible) {
 
 TEST(TextEncoding, ValidatesUtf8Framing) {
   for (const char* text : {"", "a\xC3\xA9", "あ😀", "\xC0\x80"}) EXPECT_TRUE(IsValidUtf8(text)) << text;
+  EXPECT_TRUE(IsValidUtf8(std::string_view("a\0\x80", 3)));
+  EXPECT_FALSE(IsValidUtf8(std::string_view("\xC3\0", 2)));
   for (const char* text : {"\xC3", "\xC3z", "\x80", "\xC3\xA9\xA9", "\xE3\xC3\xA9", "\xF8\x80\x80\x80\x80"}) {
     EXPECT_FALSE(IsValidUtf8(text)) << text;
   }
