@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/support/text_encoding.h"
+
 namespace kest {
 namespace {
 
@@ -11,7 +13,7 @@ bool logChanged = false;
 }  // namespace
 
 void AddDebugLogLine(std::string_view line) {
-  logText.append(line).append("\r\n");
+  logText.append(Utf8ToLocaleText(line)).append("\r\n");
   logChanged = true;
 }
 

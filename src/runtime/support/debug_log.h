@@ -6,10 +6,11 @@
 
 namespace kest {
 
-// UTF-8. Adds CR LF.
+// Takes UTF-8 and keeps it in the game's code page, as "DebugLog.txt" holds it. Adds CR LF.
 void AddDebugLogLine(std::string_view line);
 void ClearDebugLog();
 
+// In the game's code page.
 const std::string& DebugLogText();
 
 // Whether the text has changed since the last call.

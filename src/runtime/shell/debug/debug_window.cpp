@@ -12,6 +12,7 @@
 #include "runtime/support/errors.h"
 #include "runtime/support/files.h"
 #include "runtime/support/game_paths.h"
+#include "runtime/support/text_encoding.h"
 #include "runtime/support/text_operations.h"
 
 namespace kest {
@@ -20,6 +21,11 @@ namespace {
 constexpr std::size_t kShownBytes = 2000;
 constexpr int kGap = 2;
 constexpr int kWidthKeptOnMonitor = 200;
+
+// Where they begin inside a character, it shows as it may.
+std::string_view LastBytes(std::string_view text, std::size_t count) {
+  return text.substr(text.size() - std::min(count, text.size()));
+}
 
 varur::Point PlaceBesideMainWindow() {
   const varur::Rect main = host::MainWindowRect();
@@ -57,7 +63,7 @@ void ToggleDebugWindow() { log_dialog::IsOpen() ? DestroyDebugWindow() : CreateD
 
 void UpdateDebugWindow() {
   if (TakeDebugLogChange() && log_dialog::IsOpen())
-    log_dialog::ShowText(RestoreBackslashCodes(TrailingCharacters(DebugLogText(), kShownBytes)));
+    log_dialog::ShowText(LocaleTextToUtf8(RestoreBackslashCodes(LastBytes(DebugLogText(), kShownBytes))));
 }
 
 }  // namespace kest

@@ -2,6 +2,7 @@
 
 #include "picture_fixture.h"
 #include "runtime/presentation/pictures/picture_placement.h"
+#include "runtime/support/text_encoding.h"
 
 namespace kest {
 namespace {
@@ -119,6 +120,7 @@ TEST_F(PictureCommands, ADelayCountsInSixtiethsAndKeepsAnErasedPicture) {
 TEST_F(PictureCommands, AWatchedPictureNamesTheCommandThatWasDelayed) {
   ChangeProfile([](GameProfile& profile) { profile.testPlayMode = true; });
   SetMessageLanguage(Language::kJapanese);
+  SetTextEncodingIndex(0);
   watch = {1, {5}};
   context.lastCommand = {.commonEvent = 3, .line = 12};
   pictures.Show(context, {5, 6}, Image("grey.png"), 1);
@@ -126,7 +128,7 @@ TEST_F(PictureCommands, AWatchedPictureNamesTheCommandThatWasDelayed) {
   Step();
   EXPECT_EQ(DebugLogText(), "");
   Step();
-  EXPECT_EQ(DebugLogText(), "# PictureWatch=> 5 <New/D>\r\n     -->[ｺﾓﾝ3/12行]\r\n");
+  EXPECT_EQ(LocaleTextToUtf8(DebugLogText()), "# PictureWatch=> 5 <New/D>\r\n     -->[ｺﾓﾝ3/12行]\r\n");
   EXPECT_EQ(At(6).shownBy.line, 12);
 }
 

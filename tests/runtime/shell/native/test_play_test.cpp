@@ -5,6 +5,7 @@
 #include "runtime/shell/debug/picture_pages.h"
 #include "runtime/shell/debug/variable_pages.h"
 #include "runtime/support/debug_log.h"
+#include "runtime/support/text_encoding.h"
 #include "runtime/world/variables.h"
 #include "support/drawing/drawing.h"
 #include "support/native/shell/machine.h"
@@ -164,15 +165,19 @@ TEST_F(TestPlay, TheDebugWindowShowsTheEndOfTheLogAndSavesAllOfIt) {
   EXPECT_EQ(dialog->corner, (Point{test::Desktop().outer.right + 2, test::Desktop().outer.top}));
   EXPECT_THAT(dialog->text, HasSubstr("C:\\x"));
 
+  // Kept in the game's code page, two bytes to the character, of which the window shows the last 2000 bytes.
+  SetTextEncodingIndex(0);
   std::string line;
-  for (int i = 0; i < 700; ++i) line += "あ";
-  AddDebugLogLine(line + "!");
+  for (int i = 0; i < 1100; ++i) line += "あ";
+  AddDebugLogLine(line + "!!");
   RunFrames(1);
-  EXPECT_EQ(dialog->text, line.substr(0, 665 * 3) + "!\r\n");
+  EXPECT_EQ(dialog->text, line.substr(0, 998 * 3) + "!!\r\n");
 
   Hold(test::kDecideKey);
   dialog->pressSave();
-  EXPECT_THAT(test::ReadText("DebugLog.txt"), AllOf(HasSubstr("C:\\x"), EndsWith(line + "!\r\n")));
+  std::string shiftJis;
+  for (int i = 0; i < 1100; ++i) shiftJis += "\x82\xA0";
+  EXPECT_THAT(test::ReadText("DebugLog.txt"), AllOf(HasSubstr("C:\\x"), EndsWith(shiftJis + "!!\r\n")));
   EXPECT_THAT(Machine().openedDocuments, ElementsAre(EndsWith("/DebugLog.txt")));
   EXPECT_THAT(dialog->text, HasSubstr("Saved the contents"));
 

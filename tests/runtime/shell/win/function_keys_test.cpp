@@ -41,7 +41,7 @@ class Keys : public testing::Test {
     builder.AddCommonEvent(
         {.trigger = CommonTrigger::kAutomatic,
          .commands = Script{ShowPicture(1, "red.png", {40, 30}), ShowText(2, "\\f[40]Hello, world", {200, 40}),
-                            DebugText("こんにちは"), Choose({{"Yes, please"}, {"No, thanks"}})}});
+                            DebugText("Grüße"), Choose({{"Yes, please"}, {"No, thanks"}})}});
     game.Install(builder);
   }
 
@@ -172,12 +172,12 @@ TEST_F(Keys, TheDebugWindowShowsAndSavesTheLog) {
   };
   // Start would wait for the game's window to have the keyboard, which the window manager gives to the dialog.
   game.Launch(L"Test_Of_Main Use_Debug_Window");
-  ASSERT_TRUE(WaitUntil([&] { return shows("こんにちは"); }));
+  ASSERT_TRUE(WaitUntil([&] { return shows("Grüße"); }));
 
   PostMessageW(findDialog(), WM_COMMAND, IDC_SAVE_LOG, 0);
   ASSERT_TRUE(WaitUntil([&] { return shows("Saved the contents"); }));
   test::TakeScreenshot(findDialog(), "debug_window");
-  EXPECT_THAT(game.Read("DebugLog.txt"), HasSubstr("こんにちは\r\n"));
+  EXPECT_THAT(game.Read("DebugLog.txt"), HasSubstr("Gr\xFC\xDF" "e\r\n"));  // In the game's code page, 1252.
   EXPECT_EQ(game.Close(), 0);
 }
 
