@@ -94,9 +94,12 @@ void InputReplay::RecordFrame(ButtonMask mask) {
 
 ButtonMask InputReplay::PlayReplayFrame() {
   ++playedFrames_;
-  for (; position_ < log_.Entries().size(); ++position_, framesIntoRun_ = 0) {
-    const auto [kind, value] = log_.Entries()[position_];
-    if (IsRun(kind) && framesIntoRun_++ < kind) return static_cast<ButtonMask>(value);
+  for (std::vector<InputReplayLog::Entry>& entries = log_.Entries(); position_ < entries.size(); ++position_) {
+    auto& [kind, value] = entries[position_];
+    if (IsRun(kind) && kind > 0) {
+      --kind;
+      return static_cast<ButtonMask>(value);
+    }
     if (kind == InputReplayLog::kSeedCheck && position_ >= kFirstCheckedPosition) CheckSeed(value);
   }
   ShowMessage(GetMessageText("リプレイデータが終了しました"));

@@ -38,6 +38,9 @@ class InputReplayLog {
   bool ReadSave(varur::ByteReader& reader);
 
   const std::vector<Entry>& Entries() const { return entries_; }
+  // Playback uses the log up, a frame at a time: a run that has been played through is left as 0 frames, so that a
+  // save made meanwhile holds only what is still to come.
+  std::vector<Entry>& Entries() { return entries_; }
 
  private:
   std::vector<Entry> entries_;
@@ -74,7 +77,6 @@ class InputReplay {
 
   InputReplayLog log_;
   std::size_t position_ = 0;
-  int framesIntoRun_ = 0;
   int playedFrames_ = 0;
   bool playing_ = false;
   bool resetRequested_ = false;

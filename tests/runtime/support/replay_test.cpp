@@ -64,7 +64,25 @@ TEST_F(Replay, PlaysBackTheSameButtonsAndNumbers) {
   }
   EXPECT_TRUE(input.deviceDecide.held);
   EXPECT_EQ(errors.Text(), "");
-  EXPECT_EQ(Saved(), saved);
+  // Every run has been played through; the seeds stay.
+  InputReplayLog original;
+  varur::ByteReader reader(varur::AsBytes(saved));
+  ASSERT_TRUE(original.ReadSave(reader));
+  ASSERT_EQ(replay.Log().Entries().size(), original.Entries().size());
+  for (std::size_t i = 0; i < original.Entries().size(); ++i) {
+    const auto [kind, value] = original.Entries()[i];
+    EXPECT_EQ(replay.Log().Entries()[i].kind, kind < InputReplayLog::kSeed ? 0 : kind) << i;
+    EXPECT_EQ(replay.Log().Entries()[i].value, value) << i;
+  }
+}
+
+TEST_F(Replay, ASaveDuringPlaybackHoldsWhatIsStillToCome) {
+  for (int i = 0; i < 3; ++i) Poll({key::kZ});
+  Poll();
+  PlayBack(Saved());
+  Poll();
+  Poll();
+  EXPECT_EQ(Saved(), "\x01\x03\0\0\0\xFA\x04\x03\x02\x01\x01\x10\x01\x00"sv);
 }
 
 TEST_F(Replay, ItsEndIsToldOnceAndDismissedWithTheRealKeys) {
