@@ -64,11 +64,11 @@ std::string FrameRateTitle(const Game& game) {
 std::string DiagnosticTitle(const Game& game, int commands) {
   const std::int64_t drawUs = game.system.drawDurationUs;
   const Point mouse = varur::GetMouseCursorPosition();
-  return FormatMessageText(
-      "FPS[描画%d=%I64d.%I64dms<%s>/内部%d]ﾏｳｽX%d Y%d/ｽﾌﾟﾗｲﾄ%d枚 [(%d.%dk)Ev処理]=%s", game.screen.drawnFps,
-      Thousands(drawUs), Tenths(drawUs), ByFrameSkip(game.screen, "NoSkip", "Skipx2", "Skipx3"),
-      game.screen.measuredFps, mouse.x / DrawScale(), mouse.y / DrawScale(), varur::GetGraphHandleCount(),
-      Thousands(commands), Tenths(commands), DescribeStepTime(Peak(game.system.frameTraceUs)));
+  return FormatMessageText("FPS[描画%d=%I64d.%I64dms<%s>/内部%d]ﾏｳｽX%d Y%d/ｽﾌﾟﾗｲﾄ%d枚 [(%d.%dk)Ev処理]=%s",
+                           game.screen.drawnFps, Thousands(drawUs), Tenths(drawUs),
+                           ByFrameSkip(game.screen, "NoSkip", "Skipx2", "Skipx3"), game.screen.measuredFps,
+                           mouse.x / DrawScale(), mouse.y / DrawScale(), varur::GetGraphHandleCount(),
+                           Thousands(commands), Tenths(commands), DescribeStepTime(Peak(game.system.frameTraceUs)));
 }
 
 void DrawReplayClock(const Game& game) {

@@ -42,7 +42,7 @@ class StatusLine {
 
   std::optional<InformationMode> shownMode_;  // Empty when something else has taken the title.
   Rates shownRates_;
-  std::array<int, 5> commandSamples_{};  // The newest first.
+  std::array<int, 5> commandSamples_{};        // The newest first.
   std::array<std::int64_t, 4> callTimesMs_{};  // The newest first. Kept for a look in the debugger.
 };
 

@@ -82,7 +82,9 @@ TEST_F(FunctionKeys, TheResizeNoticeCountsDownUnlessF8EndsIt) {
   EXPECT_THAT(Title(), HasSubstr("[ 1 s ]"));
   RunFor(600);
   EXPECT_THAT(Title(), StartsWith("Tale"));
-  EXPECT_THAT(Desktop().titles, Contains(testing::ResultOf([](const std::u16string& title) { return WideToUtf8(title); }, HasSubstr("[ 0 s ]"))));
+  EXPECT_THAT(
+      Desktop().titles,
+      Contains(testing::ResultOf([](const std::u16string& title) { return WideToUtf8(title); }, HasSubstr("[ 0 s ]"))));
   EXPECT_NEAR(Game().screen.drawnFps, 60, 2);
 
   Tap(key::kF4);

@@ -129,8 +129,8 @@ TEST_F(TestPlay, TheOverlayListsOnlyParallelEventsThatAreStillRunning) {
     builder.basic.title = "Tale";
     builder.AddMap(varur::Size{20, 15});
     builder.StartAt(0, {3, 4});
-    builder.AddCommonEvent({.trigger = CommonTrigger::kParallel,
-                            .commands = waits ? Script{Wait(1000)} : Script{Set(kMark, 1)}});
+    builder.AddCommonEvent(
+        {.trigger = CommonTrigger::kParallel, .commands = waits ? Script{Wait(1000)} : Script{Set(kMark, 1)}});
     Play(kTestPlay);
     Hold(key::kF8);
     RunFrames(2);

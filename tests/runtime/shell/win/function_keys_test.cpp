@@ -177,7 +177,7 @@ TEST_F(Keys, TheDebugWindowShowsAndSavesTheLog) {
   PostMessageW(findDialog(), WM_COMMAND, IDC_SAVE_LOG, 0);
   ASSERT_TRUE(WaitUntil([&] { return shows("Saved the contents"); }));
   test::TakeScreenshot(findDialog(), "debug_window");
-  EXPECT_THAT(game.Read("DebugLog.txt"), HasSubstr("Gr\xFC\xDF" "e\r\n"));  // In the game's code page, 1252.
+  EXPECT_THAT(game.Read("DebugLog.txt"), HasSubstr("Gr\xFC\xDF\x65\r\n"));  // In the game's code page, 1252.
   EXPECT_EQ(game.Close(), 0);
 }
 
