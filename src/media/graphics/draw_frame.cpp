@@ -38,6 +38,16 @@ Rect AreaAround(std::initializer_list<PointF> points, float margin) {
   return Truncate(RectF{left.x - margin, top.y - margin, right.x + margin + 1, bottom.y + margin + 1});
 }
 
+Rect TruncatedBounds(std::initializer_list<PointF> points, int lowStart) {
+  Rect bounds{lowStart, lowStart, 0, 0};
+  for (const PointF point : points) {
+    const Point at = Truncate(point);
+    bounds = {std::min(bounds.left, at.x), std::min(bounds.top, at.y), std::max(bounds.right, at.x),
+              std::max(bounds.bottom, at.y)};
+  }
+  return bounds;
+}
+
 SinCos<float> SinCosByTable(float angle) {
   constexpr float kTabledRadians = 10;
   constexpr float kStepsPerRadian = 10430.378f;

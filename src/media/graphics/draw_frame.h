@@ -60,6 +60,13 @@ inline Rect AreaAround(const Quad& quad, float margin = 0) {
   return AreaAround({quad.topLeft, quad.topRight, quad.bottomRight, quad.bottomLeft}, margin);
 }
 
+// The extremes of the truncated points, running from `lowStart` down on the left and top and from 0 up on the right
+// and bottom, as the draw rectangles of quads, batches and triangles are measured.
+Rect TruncatedBounds(std::initializer_list<PointF> points, int lowStart = 0x0FFFFFFF);
+inline Rect TruncatedBounds(const Quad& quad) {
+  return TruncatedBounds({quad.topLeft, quad.topRight, quad.bottomRight, quad.bottomLeft});
+}
+
 // From the sine table for angles of -10 to 10 radians, and exactly beyond.
 SinCos<float> SinCosByTable(float angle);
 

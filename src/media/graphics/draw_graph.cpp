@@ -4,8 +4,9 @@
 #include <array>
 #include <type_traits>
 #include <utility>
-#include <vector>
+#include <optional>
 
+#include "media/base/buffer.h"
 #include "media/base/scope_exit.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_frame.h"
@@ -21,14 +22,14 @@ constexpr float kRotationMargin = 5;
 int DrawAt(PointF at, int graph, bool transparent, Placement placement) {
   return RunGraphDraw(
       graph, transparent,
-      [&](const GraphRecord& record) { return AreaAround({at, at + PointF{record.sizeF.width, record.sizeF.height}}); },
+      [&](const GraphRecord& record) { return Rect::At(Truncate(at), record.size); },
       [&](Painter& painter, const GraphDraw& draw) { return painter.DrawGraphAt(draw, at, placement); });
 }
 
 int DrawStretched(const RectF& corners, int graph, bool transparent, Placement placement) {
   return RunGraphDraw(
       graph, transparent,
-      [&](const GraphRecord&) { return AreaAround({{corners.left, corners.top}, {corners.right, corners.bottom}}); },
+      [&](const GraphRecord&) { return Ordered(Truncate(corners)); },
       [&](Painter& painter, const GraphDraw& draw) { return painter.DrawGraphStretched(draw, corners, placement); });
 }
 
@@ -63,12 +64,13 @@ Quad TurnedRect(PointF center, Real left, Real top, Real right, Real bottom, Rea
 template <typename Real>
 int DrawRotated(const GraphRotation<Real>& rotation, int graph, bool transparent) {
   const auto area = [&](const GraphRecord& record) {
-    // The larger half on every side, because mirroring moves an odd pixel across.
-    const int halfWidth = (record.size.width + 1) / 2;
-    const int halfHeight = (record.size.height + 1) / 2;
-    const Real x = static_cast<Real>(halfWidth) * rotation.scale;
-    const Real y = static_cast<Real>(halfHeight) * rotation.scale;
-    return AreaAround(TurnedRect(rotation.center, -x, -y, x, y, rotation.angle), kRotationMargin);
+    const auto [width, height] = record.size;
+    const auto scaled = [&](int offset) { return static_cast<Real>(offset) * rotation.scale; };
+    const Quad turned = TurnedRect(rotation.center, scaled(-(width / 2)), scaled(-(height / 2)),
+                                   scaled(width - width / 2), scaled(height - height / 2), rotation.angle);
+    const auto [left, right] = std::minmax({turned.topLeft.x, turned.topRight.x, turned.bottomRight.x, turned.bottomLeft.x});
+    const auto [top, bottom] = std::minmax({turned.topLeft.y, turned.topRight.y, turned.bottomRight.y, turned.bottomLeft.y});
+    return Truncate(RectF{left - kRotationMargin, top - kRotationMargin, right + kRotationMargin, bottom + kRotationMargin});
   };
   return RunGraphDraw(graph, transparent, area, [&](Painter& painter, const GraphDraw& draw) {
     if constexpr (std::is_same_v<Real, float>) {
@@ -111,23 +113,29 @@ int DrawAboutPivot(PointF at, PointF pivot, Real scaleX, Real scaleY, Real angle
   return DrawGraphQuadF(TurnedRect(at, left, top, right, bottom, angle), graph, transparent);
 }
 
-// Calls `draw(int graph)` with a graph that shows `source` and lives only that long.
+// Calls `draw(int graph)` with a graph that shows `source` and lives only that long. A source that cannot be cut out
+// draws nothing, which the callers do not count as a failure.
 int DrawDerived(const Rect& source, int graph, auto draw) {
   const int derived = DeriveGraphFromRect(source, graph);
-  if (derived < 0) return -1;
+  if (derived < 0) return 0;
   const ScopeExit discard([derived] { DeleteHandleObject(derived); });
-  return draw(derived);
+  draw(derived);
+  return 0;
 }
 
 std::uint8_t Modulate(std::uint8_t value, std::uint8_t factor) {
   return static_cast<std::uint8_t>(value * factor / 255);
 }
 
-// The result is valid until the next call.
-std::span<const ScreenVertex> Tinted(std::span<const ScreenVertex> vertices, std::uint32_t drawColor) {
-  if (drawColor == 0xFFFFFFFF) return vertices;
-  static std::vector<ScreenVertex> tinted;
-  tinted.assign(vertices.begin(), vertices.end());
+// Grows with the longest list and is kept for the next.
+TrackedBuffer<ScreenVertex> tintedVertices;
+
+// The result is valid until the next call; nullopt when there is no memory for it.
+std::optional<std::span<const ScreenVertex>> Tinted(std::span<const ScreenVertex> vertices, std::uint32_t drawColor) {
+  if (drawColor == 0xFFFFFFFF || vertices.empty()) return vertices;
+  if (tintedVertices.size() < vertices.size() && !tintedVertices.Allocate(vertices.size())) return std::nullopt;
+  const std::span<ScreenVertex> tinted = tintedVertices.Span().first(vertices.size());
+  std::ranges::copy(vertices, tinted.begin());
   const ColorU8 tint = ColorU8::FromArgb(drawColor);
   for (ScreenVertex& vertex : tinted) {
     vertex.blue = Modulate(vertex.blue, tint.blue);
@@ -190,7 +198,7 @@ int DrawGraphSourceRect(Point at, const Rect& source, int graph, bool transparen
 int DrawGraphSourceRectF(PointF at, const Rect& source, int graph, bool transparent, Mirror mirror) {
   const GraphRecord* const record = LookupGraphRecord(graph);
   if (source.Empty() || !record) return -1;
-  if (record->parts.size() != 1) {
+  if (record->parts.size() != 1 || !record->IsTexture()) {
     return DrawDerived(source, graph,
                        [&](int derived) { return DrawGraphMirroredF(at, derived, transparent, mirror); });
   }
@@ -206,16 +214,18 @@ int DrawGraphSourceRectF(PointF at, const Rect& source, int graph, bool transpar
                                         {to.right, to.top, uv.right, uv.top},
                                         {to.left, to.bottom, uv.left, uv.bottom},
                                         {to.right, to.bottom, uv.right, uv.bottom}}};
-  return DrawGraphQuadBatch(quad, graph, transparent);
+  DrawGraphQuadBatch(quad, graph, transparent);
+  return 0;
 }
 
 int DrawGraphSourceRectStretchedF(const RectF& corners, const Rect& source, int graph, bool transparent) {
+  if (source.Empty() || !LookupGraphRecord(graph)) return -1;
   return DrawDerived(source, graph, [&](int derived) { return DrawGraphStretchedF(corners, derived, transparent); });
 }
 
 int DrawGraphQuadF(const Quad& quad, int graph, bool transparent) {
   return RunGraphDraw(
-      graph, transparent, [&](const GraphRecord&) { return AreaAround(quad); },
+      graph, transparent, [&](const GraphRecord&) { return TruncatedBounds(quad); },
       [&](Painter& painter, const GraphDraw& draw) { return painter.DrawGraphQuad(draw, quad); });
 }
 
@@ -249,10 +259,13 @@ int DrawGraphThroughBlendGraph(Point at, int graph, bool transparent, int blendG
 
 int DrawGraphQuadBatch(std::span<const QuadVertex> vertices, int graph, bool transparent) {
   const auto area = [&](const GraphRecord&) {
-    if (vertices.empty()) return Rect{};
-    const auto [left, right] = std::ranges::minmax(vertices, {}, &QuadVertex::x);
-    const auto [top, bottom] = std::ranges::minmax(vertices, {}, &QuadVertex::y);
-    return AreaAround({{left.x, top.y}, {right.x, bottom.y}}, 1);
+    Rect bounds = TruncatedBounds({});
+    for (const QuadVertex& vertex : vertices) {
+      const Point at = Truncate(PointF{vertex.x, vertex.y});
+      bounds = {std::min(bounds.left, at.x), std::min(bounds.top, at.y), std::max(bounds.right, at.x),
+                std::max(bounds.bottom, at.y)};
+    }
+    return Rect{bounds.left - 1, bounds.top - 1, bounds.right + 1, bounds.bottom + 1};
   };
   return RunGraphDraw(graph, transparent, area, [&](Painter& painter, const GraphDraw& draw) {
     return painter.DrawGraphQuadBatch(draw, vertices);
@@ -265,10 +278,13 @@ int DrawTransformedVertexList(std::span<const ScreenVertex> vertices, PrimitiveT
   if (!record && graph != kNoTexture) return -1;
   if (!ready) return 0;
   if (record) UpdateGraphMovie(*record);
+  // Graphs in memory, and lists without a texture in software drawing, are for devices only.
+  if (record ? !record->IsTexture() : !state.backend) return 0;
   const auto tinted = Tinted(vertices, DrawColor(state));
+  if (!tinted) return -1;
   return RunDraw(
-      state.backend, [] { return state.clip; },
-      [&](Painter& painter) { return painter.DrawVertexList(tinted, type, record, transparent); });
+      true, [] { return state.clip; },
+      [&](Painter& painter) { return painter.DrawVertexList(*tinted, type, record, transparent); });
 }
 
 }  // namespace varur

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "media/graphics/draw_frame.h"
@@ -23,10 +24,11 @@ bool WithinReach(std::initializer_list<int> values) {
 
 int DrawRoundShape(Point center, Size radii, int thickness, auto draw) {
   if (!WithinReach({center.x, center.y, radii.width, radii.height, thickness})) return 0;
+  // One pixel around the radii, and a thick ring's outer half as well.
   const auto area = [&] {
-    const Point reach{radii.width, radii.height};
-    const int margin = std::abs(thickness) / 2 + 1;
-    return AreaAround({ToFloat(center - reach), ToFloat(center + reach)}, static_cast<float>(margin));
+    const int margin = (thickness == 1 ? 0 : std::abs(thickness) / 2) + 1;
+    const Point reach{radii.width + margin, radii.height + margin};
+    return Rect{center.x - reach.x, center.y - reach.y, center.x + reach.x, center.y + reach.y};
   };
   return RunShapeDraw(area, draw);
 }
@@ -63,14 +65,21 @@ int FillRectangleShape(const Rect& rect, ColorCode color) {
 }
 
 int OutlineRectangleShape(const Rect& rect, ColorCode color) {
-  return RunShapeDraw([&] { return AreaAround({ToFloat(rect.Origin()), ToFloat(Point{rect.right, rect.bottom})}, 1); },
-                      [&](Painter& painter) { return painter.OutlineRectangle(rect, color); });
+  return RunShapeDraw([&] { return rect; }, [&](Painter& painter) { return painter.OutlineRectangle(rect, color); });
 }
 
 int DrawLineShape(Point from, Point to, ColorCode color, int thickness) {
   if (thickness > 1) return DrawThickLineShape(ToFloat(from), ToFloat(to), color, thickness);
-  return RunShapeDraw([&] { return AreaAround({ToFloat(from), ToFloat(to)}, 1); },
-                      [&](Painter& painter) { return painter.DrawLine(from, to, color); });
+  const auto area = [&] {
+    const auto [left, right] = std::minmax(from.x, to.x);
+    const auto [top, bottom] = std::minmax(from.y, to.y);
+    const auto edge = [](std::int64_t value) {
+      return static_cast<int>(std::clamp<std::int64_t>(value, -kMaxCoordinate, kMaxCoordinate));
+    };
+    const std::int64_t t = thickness;
+    return Rect{edge(left - t), edge(top - t), edge(right + t + 1), edge(bottom + t + 1)};
+  };
+  return RunShapeDraw(area, [&](Painter& painter) { return painter.DrawLine(from, to, color); });
 }
 
 int DrawCircleShape(Point center, int radius, ColorCode color, bool fill, int thickness) {
@@ -91,9 +100,12 @@ int DrawOvalShape(Point center, int radiusX, int radiusY, ColorCode color, bool 
   });
 }
 
-int DrawTriangleShape(Point a, Point b, Point c, ColorCode color, bool fill) {
-  return RunShapeDraw([&] { return AreaAround({ToFloat(a), ToFloat(b), ToFloat(c)}); },
-                      [&](Painter& painter) { return painter.DrawTriangle(a, b, c, color, fill); });
+int DrawTriangleShape(Point a, Point b, Point c, ColorCode color, int fill) {
+  constexpr int kLowStart = 0xFFFFFF;
+  // The software renderer fills only for exactly 1.
+  const bool filled = GetDrawState().backend ? fill != 0 : fill == 1;
+  return RunShapeDraw([&] { return TruncatedBounds({ToFloat(a), ToFloat(b), ToFloat(c)}, kLowStart); },
+                      [&](Painter& painter) { return painter.DrawTriangle(a, b, c, color, filled); });
 }
 
 }  // namespace varur

@@ -38,7 +38,10 @@ TEST_F(Drawing, OfNoExtentLeavesTheScreenAlone) {
   EXPECT_EQ(DrawOvalShape({9, 9}, 5, 0, white_, true), 0);
   EXPECT_EQ(DrawOvalShape({9, 9}, 5, 1, white_, true, 5), -1);
   EXPECT_EQ(DrawGraphSourceRect({}, {4, 4, 4, 8}, graph_, false), -1);
-  EXPECT_EQ(DrawGraphSourceRectF({}, {16, 0, 20, 4}, graph_, false), -1);
+  // A source rectangle outside the graph draws nothing, which is no failure.
+  EXPECT_EQ(DrawGraphSourceRectF({}, {16, 0, 20, 4}, graph_, false), 0);
+  EXPECT_EQ(DrawGraphSourceRectStretchedF({0, 0, 9, 9}, {16, 0, 20, 4}, graph_, false), 0);
+  EXPECT_EQ(DrawGraphSourceRectStretchedF({0, 0, 9, 9}, {0, 0, 4, 4}, graph_ + 99, false), -1);
   EXPECT_EQ(DrawGraphSourceRect({}, {16, 0, 20, 4}, graph_, false), 0);
   EXPECT_EQ(ReadDrawTarget(), before);
   EXPECT_EQ(GetDrawClipRect(), Rect::At({}, test::kDrawingScreen));
@@ -69,10 +72,33 @@ TEST_F(Drawing, SurvivesAbsurdArguments) {
   EXPECT_EQ(GetDrawClipRect(), Rect::At({}, test::kDrawingScreen));
 }
 
-TEST_F(Drawing, TilesWithoutSeamsAndWithinTheClipRectangle) {
-  SetDrawClipRect({0, 0, 100, 96});
+// The tiled area stands in for the clip rectangle while it is drawn.
+TEST_F(Drawing, TilesWithoutSeamsOverTheWholeArea) {
+  const Rect clip{0, 0, 100, 96};
+  SetDrawClipRect(clip);
   ASSERT_EQ(DrawGraphTiledInRect({0, 0, 128, 96}, {-5, 3}, 0.73, 0, graph_, false), 0);
-  EXPECT_EQ(std::ranges::count(ReadDrawTarget().pixels, kWhite), 100 * 96);
+  EXPECT_EQ(std::ranges::count(ReadDrawTarget().pixels, kWhite), 128 * 96);
+  EXPECT_EQ(GetDrawClipRect(), clip);
+}
+
+// 80,000 pixels across at 16 pixels a copy takes more than 7,000 copies a side.
+TEST_F(Drawing, TilesAnAreaFarLargerThanTheScreen) {
+  ASSERT_EQ(DrawGraphTiledInRect({-40'000, -40'000, 40'000, 40'000}, {}, 1, 0, graph_, false), 0);
+  EXPECT_EQ(std::ranges::count(ReadDrawTarget().pixels, kWhite), 128 * 96);
+}
+
+TEST_F(Drawing, FillsATriangleInSoftwareOnlyForFillOne) {
+  const auto whiteAfter = [&](int fill) {
+    ClearDrawTargetArea(std::nullopt);
+    EXPECT_EQ(DrawTriangleShape({10, 10}, {40, 10}, {10, 40}, white_, fill), 0);
+    return std::ranges::count(ReadDrawTarget().pixels, kWhite);
+  };
+  const auto filled = whiteAfter(1);
+  const auto outlined = whiteAfter(0);
+  EXPECT_GT(filled, 400);
+  EXPECT_LT(outlined, 100);
+  EXPECT_EQ(whiteAfter(2), outlined);
+  EXPECT_EQ(whiteAfter(-1), outlined);
 }
 
 TEST_F(Drawing, ThroughABlendGraphReportsFailureAndKeepsTheSelection) {

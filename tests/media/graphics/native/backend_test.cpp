@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
+#include <span>
 
 #include "fake_backend.h"
 #include "media/graphics/draw_shape.h"
@@ -138,9 +140,9 @@ TEST_F(Hardware, EmulatesSubtractionInsideTheMaskEvenWhenTheDrawFails) {
   FakeBackend::Behaviour().drawResult = -1;
 
   EXPECT_EQ(DrawGraphAt({120, -4}, graph, false), -1);
-  const std::string invert = "fill 120,0-128,13 with FFFFFFFF, mode 3, tint FFFFFFFF";
-  EXPECT_EQ(TakeCalls(), (Calls{"begin mask 120,0-128,13", invert, "graph, mode 5, tint 80010203", invert,
-                                "end mask 120,0-128,13"}));
+  const std::string invert = "fill 120,0-128,12 with FFFFFFFF, mode 3, tint FFFFFFFF";
+  EXPECT_EQ(TakeCalls(), (Calls{"begin mask 120,0-128,12", invert, "graph, mode 5, tint 80010203", invert,
+                                "end mask 120,0-128,12"}));
   EXPECT_EQ(GetBlendModeAndParam(), (Blend{BlendMode::kSubtract, 0x80}));
   EXPECT_EQ(GetBrightnessColor(), (Rgba{1, 2, 3}));
 
@@ -187,6 +189,16 @@ TEST_F(Hardware, GivesTheBackEndFinishedVertices) {
   EXPECT_EQ(TakeCalls(),
             (Calls{"batch from 17,19 uv 0.50,0.25, mode 0, tint FFFFFFFF", "quad from 9.5,19.5, mode 0, tint FFFFFFFF",
                    "quad from 10.0,20.0, mode 0, tint FFFFFFFF", "vertex 200,100,0,40, mode 1, tint 33FF8000"}));
+}
+
+TEST_F(Hardware, RefusesAVertexListThatThereIsNoMemoryToTint) {
+  Start();
+  SetBrightnessColor(255, 128, 0);
+  const ScreenVertex vertex;
+  // Nothing is read of it: the copy that would hold the colours cannot be made first.
+  const std::span<const ScreenVertex> endless(&vertex, std::numeric_limits<std::size_t>::max() / 16);
+  EXPECT_EQ(DrawTransformedVertexList(endless, PrimitiveType::kPointList, kNoTexture, false), -1);
+  EXPECT_EQ(TakeCalls(), Calls{});
 }
 
 TEST_F(Hardware, LetsGoOfADeletedGraphEverywhere) {
