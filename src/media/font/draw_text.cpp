@@ -7,7 +7,9 @@
 #include "media/font/graph_text.h"
 #include "media/font/software_text.h"
 #include "media/graphics/draw_frame.h"
+#include "media/text/char_code.h"
 #include "media/text/convert.h"
+#include "media/text/format.h"
 
 namespace varur {
 namespace {
@@ -15,8 +17,6 @@ namespace {
 constexpr std::size_t kMaxFormattedBytes = 2047;
 
 bool IsEmpty(std::u16string_view text) { return text.empty() || text.front() == 0; }
-
-bool LacksDevice(FontHandle& font) { return font.Cache().Texture() && !GetDrawState().backend->IsDeviceCreated(); }
 
 Rgba UnderBrightColor(ColorCode code) {
   const Rgba color = SplitScreenColorCode(code);
@@ -41,7 +41,6 @@ int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextSt
   if (IsEmpty(text) || !ReadyToDraw()) return 0;
   FontHandle* const font = GetFontHandleObject(style.font);
   if (!font) return AddLogTextFail(u"フォントハンドル値が異常です\n");
-  if (LacksDevice(*font)) return -1;
   font->Cache().EnsureTexture();
 
   placement.direction = style.direction;
@@ -63,9 +62,20 @@ int WithWideText(std::string_view text, int font, auto use) {
   return code ? use(ToUtf16(text, *code)) : -1;
 }
 
-int MeasureWidth(FontHandle* font, double rate, std::u16string_view text) {
-  if (!font || LacksDevice(*font)) return -1;
-  return TruncateToInt(TextLayout(*font, text).Measure({rate, 1}).along);
+// A length of 0 takes the text up to its first zero unit.
+std::u16string_view Measured(std::u16string_view text, int length, int maxLength) {
+  if (length > 0) return text.substr(0, static_cast<std::size_t>(length));
+  text = text.substr(0, std::min(text.find(u'\0'), text.size()));
+  return maxLength < 0 ? text : text.substr(0, static_cast<std::size_t>(maxLength));
+}
+
+int MeasureWidth(int font, double rate, std::u16string_view text, int length, int maxLength,
+                 TextDirection direction) {
+  FontHandle* const record = GetFontHandleObject(font);
+  if (!record) return -1;
+  // Along vertical lines the vertical rate applies, which measuring leaves at 1.
+  const double along = direction == TextDirection::kVertical ? 1 : rate;
+  return TruncateToInt(TextLayout(*record, Measured(text, length, maxLength)).Measure({along, 1}).along);
 }
 
 }  // namespace
@@ -105,19 +115,36 @@ int DrawRotatedTextWithFont(Point at, TextScale scale, TextRotation rotation, st
 
 int DrawTextFormattedList(Point at, ColorCode color, std::string_view format,
                           std::span<const FormatArgument> arguments) {
-  return DrawTextWithFontW(at, ToUtf16(FormatList(format, arguments, kMaxFormattedBytes)), {.color = color});
+  // The text comes out in the default font's code, in which it is then read.
+  const std::optional<CharCodeFormat> code = GetFontCharCodeFormat(kDefaultFont);
+  if (!code) return -1;
+  std::string text = FromUtf16(FormatList(ToUtf16(format, *code), arguments), *code);
+  if (text.size() > kMaxFormattedBytes) text.resize(kMaxFormattedBytes);
+  return DrawTextWithFont(at, text, {.color = color});
 }
 
-int MeasureTextWidthWithFontW(std::u16string_view text, int font) {
-  return MeasureWidth(GetFontHandleObject(font), 1, text);
+int MeasureTextWidthWithFontW(std::u16string_view text, int length, int maxLength, int font,
+                              TextDirection direction) {
+  return MeasureWidth(font, 1, text, length, maxLength, direction);
 }
 
-int MeasureScaledTextWidthW(double scale, std::u16string_view text, int font) {
-  return MeasureWidth(GetFontHandleObject(font), scale, text);
+int MeasureScaledTextWidthW(double scale, std::u16string_view text, int length, int maxLength, int font,
+                            TextDirection direction) {
+  return MeasureWidth(font, scale, text, length, maxLength, direction);
 }
 
-int MeasureTextWidthWithFont(std::string_view text, int font) {
-  return WithWideText(text, font, [&](std::u16string_view wide) { return MeasureTextWidthWithFontW(wide, font); });
+int MeasureTextWidthWithFont(std::string_view text, int length, int font, TextDirection direction) {
+  const std::optional<CharCodeFormat> code = GetFontCharCodeFormat(font);
+  if (!code) return -1;
+  // The units counted here stay the limit in wide text.
+  int maxLength = -1;
+  if (length >= 0) {
+    const std::size_t unit = std::max(GetCodeUnitSize(*code), 1);
+    const std::size_t units = std::min(text.size() / unit, static_cast<std::size_t>(length));
+    text = text.substr(0, units * unit);
+    maxLength = static_cast<int>(units);
+  }
+  return MeasureTextWidthWithFontW(ToUtf16(text, *code), 0, maxLength, font, direction);
 }
 
 }  // namespace varur

@@ -63,11 +63,28 @@ int DrawTextFormatted(Point at, ColorCode color, std::string_view format, const 
 }
 
 // The length in pixels of the longest line, whichever way it runs; -1 for an invalid font.
-int MeasureTextWidthWithFont(std::string_view text, int font);
-int MeasureTextWidthWithFontW(std::u16string_view text, int font);
-// The width of the text drawn at this horizontal scale.
-int MeasureScaledTextWidthW(double scale, std::u16string_view text, int font);
+//
+// `length` counts code units of the text, and a negative one takes all of it. In the wide forms a length of 0 takes
+// the text up to its first zero unit, and no more than `maxLength` units of that unless it is negative.
+int MeasureTextWidthWithFont(std::string_view text, int length, int font,
+                             TextDirection direction = TextDirection::kHorizontal);
+int MeasureTextWidthWithFontW(std::u16string_view text, int length, int maxLength, int font,
+                              TextDirection direction = TextDirection::kHorizontal);
+// The width of the text drawn at this horizontal scale; vertical text is measured along its lines, unscaled.
+int MeasureScaledTextWidthW(double scale, std::u16string_view text, int length, int maxLength, int font,
+                            TextDirection direction = TextDirection::kHorizontal);
 
-inline int MeasureTextWidthDefaultFont(std::string_view text) { return MeasureTextWidthWithFont(text, kDefaultFont); }
+inline int MeasureTextWidthWithFont(std::string_view text, int font) { return MeasureTextWidthWithFont(text, -1, font); }
+inline int MeasureTextWidthWithFontW(std::u16string_view text, int font) {
+  return MeasureTextWidthWithFontW(text, 0, -1, font);
+}
+inline int MeasureScaledTextWidthW(double scale, std::u16string_view text, int font) {
+  return MeasureScaledTextWidthW(scale, text, 0, -1, font);
+}
+
+inline int MeasureTextWidthDefaultFont(std::string_view text, int length = -1,
+                                       TextDirection direction = TextDirection::kHorizontal) {
+  return MeasureTextWidthWithFont(text, length, kDefaultFont, direction);
+}
 
 }  // namespace varur

@@ -159,7 +159,8 @@ class SoftwareText {
     const auto text = RenderTextToWorkImage(box, {sampledSlack(scale.x), sampledSlack(scale.y)});
     if (!text) return;
 
-    const Point at = Truncate(placement_.at) + Point{Whole(box.left * scale.x), Whole(box.top * scale.y)};
+    const Point corner = Truncate(placement_.at);
+    const Point at{Whole(corner.x + box.left * scale.x), Whole(corner.y + box.top * scale.y)};
     const auto stretched = [&](Size source) {
       return Rect::At(at,
                       {Whole(source.width * scale.x) + kStretchSlack, Whole(source.height * scale.y) + kStretchSlack});
@@ -170,13 +171,12 @@ class SoftwareText {
   }
 
   void DrawRotated() {
-    const Rect lines = LineBox();
-    const Rect box = Union(lines, InkBox());
+    const Rect box = Union(LineBox(), InkBox());
     const auto text = RenderTextToWorkImage(box);
     if (!text) return;
 
     const auto [x, y] = placement_.Scale();
-    const PointF center = placement_.rotation->center + ToFloat(lines.Origin() - box.Origin());
+    const PointF center = Pivot() - ToFloat(box.Origin());
     const auto angle = static_cast<float>(placement_.rotation->angle);
     if (angle == 0) {
       const Point corner{Whole(placement_.at.x - x * center.x), Whole(placement_.at.y - y * center.y)};
@@ -209,6 +209,14 @@ class SoftwareText {
 
   // Descenders, accents and italics reach out of the lines' box.
   Rect InkBox() const { return varur::InkBox(layout_, frame_); }
+
+  // The centre of a rotation is given along and across the lines, from the start of the first, and lands on the
+  // position. Vertical lines run down from their top right corner, as a device turns them.
+  PointF Pivot() const {
+    const PointF center = placement_.rotation->center;
+    if (!placement_.IsVertical()) return center;
+    return {static_cast<float>(face_.metrics.height) - center.y, center.x};
+  }
 
   Rect LineBox() const {
     const auto [along, across] = layout_.Measure();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "media/base/bytes.h"
 #include "media/font/draw_text.h"
@@ -59,6 +60,15 @@ TEST_F(Text, IsMeasuredByItsLongestLine) {
   // The glyphs are in memory, and scaled text is drawn from them all the same.
   EXPECT_EQ(MeasureScaledTextWidthW(1.5, u"LL", font_), 9);
   EXPECT_EQ(MeasureScaledTextWidthW(0.5, u"L\n--", font_), 4);
+  EXPECT_EQ(MeasureTextWidthWithFont("LLLLLL", 3, font), 9);
+  EXPECT_EQ(MeasureTextWidthWithFont("LLLLLL", 9, font), 18);
+  EXPECT_EQ(MeasureTextWidthWithFont("LLLLLL", -1, font), 18);
+  EXPECT_EQ(MeasureTextWidthWithFontW(u"LLLLLLLLLL", 0, 4, font), 12);
+  EXPECT_EQ(MeasureTextWidthWithFontW(u"LLLLLLLLLL", 2, 4, font), 6);
+  EXPECT_EQ(MeasureTextWidthDefaultFont("LL", 1), MeasureTextWidthDefaultFont("L"));
+  // Along vertical lines the horizontal scale does not apply.
+  EXPECT_EQ(MeasureScaledTextWidthW(2, u"LL", 0, -1, font, kVertical), 6);
+  EXPECT_EQ(MeasureTextWidthWithFontW(u"LL", 0, -1, font, kVertical), 6);
   SetFontSpacing(2, font);
   EXPECT_EQ(MeasureTextWidthWithFont("LL?", font), 12);
   EXPECT_EQ(MeasureTextWidthWithFont("L ", test::CreateDataFont(SmallFont(), 3)), 17);
@@ -126,12 +136,23 @@ TEST_F(Text, IsScaledWithoutWhatTheWorkImageHeldBefore) {
   DrawRotatedTextWithFont({4, 4}, {2, 1}, {{1, 3}}, "L", {White(), font_});
   EXPECT_EQ(TakeArt({3, 2, 9, 5}), (Art{".##...", ".##...", ".####."}));
 
+  // Vertical text turns about a point along and across its lines, as on a device: here the start of the glyph box.
+  DrawRotatedTextWithFont({20, 20}, {}, {{1, 1}, std::numbers::pi / 2}, "L", {White(), font_, 0, kVertical});
+  EXPECT_EQ(TakeArt({16, 16, 22, 21}), (Art{"......", "..##..", "...#..", "...#..", "......"}));
+
   for (const double scale : {0.0, -3.0, 1e30, std::nan("")}) {
     EXPECT_EQ(DrawScaledTextWithFontF({1e30f, -1e30f}, {scale, scale}, "X\nX", {White(), solid, 0, kVertical}), 0);
     EXPECT_EQ(
         DrawRotatedTextWithFont({std::numeric_limits<int>::max(), 9}, {scale, 1}, {{}, scale}, "X", {White(), solid}),
         0);
   }
+}
+
+// Two vertical lines reach 4 pixels left of the first. At 1.1 times that is 4.4, so the text starts at 10 - 4.4.
+TEST_F(Text, PlacesScaledVerticalTextByTheWholeOffset) {
+  DrawScaledTextWithFontW({10, 0}, {1.1, 1}, u"L\nL", {White(), font_, 0, kVertical});
+  const Art art = TakeArt({0, 2, 16, 3});
+  EXPECT_EQ(art.front().find('#'), 5u) << art.front();
 }
 
 TEST_F(Text, ShowsAllItsLinesThroughAMask) {

@@ -104,6 +104,13 @@ TEST_F(Fonts, GiveAwayTheOldestCell) {
   EXPECT_EQ(TakeArt({0, 1, 36, 2}), Art{".######..##..######..##..##..######."});
 }
 
+TEST_F(Fonts, FormatTextInTheDefaultFontsCode) {
+  ASSERT_EQ(SetFontCharCodeFormat(CharCodeFormat::kShiftJis, kDefaultFont), 0);
+  BlockFonts().rasterized.clear();
+  EXPECT_EQ(DrawTextFormatted({0, 0}, White(), "\x82\xA0%d%s", 7, "\xE3\x81\x84"), 0);
+  EXPECT_EQ(BlockFonts().rasterized, U"あ7い");
+}
+
 TEST_F(Fonts, KeepOnlySoManyCharactersBeyondSixteenBits) {
   const int font = CreateFontByName("", {.size = 4});
   const auto pair = [](int i) { return std::u16string{char16_t(0xD840 + i / 1024), char16_t(0xDC00 + i % 1024)}; };

@@ -23,6 +23,9 @@ class GlyphRecorder final : public FakeBackend {
  public:
   static inline Calls glyphs;
   static inline bool refusesTextures = false;
+  static inline bool deviceLost = false;
+
+  bool IsDeviceCreated() const override { return !deviceLost; }
 
   int CreateTextures(GraphOriginalImage& image) override {
     return refusesTextures ? -1 : FakeBackend::CreateTextures(image);
@@ -73,6 +76,7 @@ class TextureText : public testing::Test {
         };
         GlyphRecorder::glyphs = {};
         GlyphRecorder::refusesTextures = false;
+        GlyphRecorder::deviceLost = false;
         SetBackendFactory(GraphicsApi::kDirect3D11,
                           []() -> std::unique_ptr<Backend> { return std::make_unique<GlyphRecorder>(); });
       }};
@@ -190,6 +194,13 @@ TEST_F(TextureText, IsDrawnFromMemoryWhenItsTextureCannotBeMade) {
   DeleteHandleGeneric(TextSheet::Get()->Graph());
   EXPECT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font}), 0);
   EXPECT_EQ(Taken(), Calls{"10.0,19.0 18.0,26.0 < 1,1 FFFFFF"});
+}
+
+TEST_F(TextureText, IsMeasuredWhileTheDeviceIsLost) {
+  const int font = Font();
+  GlyphRecorder::deviceLost = true;
+  EXPECT_EQ(MeasureTextWidthWithFont("ab", font), 10);
+  EXPECT_EQ(MeasureTextWidthWithFontW(u"ab", font), 10);
 }
 
 }  // namespace
