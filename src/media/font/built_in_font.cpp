@@ -86,12 +86,6 @@ class NoGlyphs final : public GlyphSource {
   std::optional<SourceGlyph> RasterizeGlyph(Character, GlyphFormat) override { return std::nullopt; }
 };
 
-std::optional<OpenedTypeface> OpenBuiltInTypeface() {
-  const FontStyle style{
-      .size = 16, .thickness = 0, .type = FontType::kNormal, .charSet = CharSet::kShiftJis, .edgeSize = 0};
-  return OpenedTypeface{{.name = u"ＭＳ ゴシック", .style = style, .metrics = {.height = 18, .cellWidth = 40}},
-                        std::make_unique<NoGlyphs>()};
-}
 
 void PaintSheet(BaseImage& sheet) {
   PaintBaseImage(sheet, kKeyColor);
@@ -123,6 +117,14 @@ void CreateGlyphGraphs() {
 }
 
 }  // namespace
+
+std::optional<OpenedTypeface> OpenBuiltInTypeface() {
+  const FontStyle style{
+      .size = 16, .thickness = 0, .type = FontType::kNormal, .charSet = CharSet::kShiftJis, .edgeSize = 0};
+  return OpenedTypeface{{.name = u"ＭＳ ゴシック", .style = style, .metrics = {.height = 18, .cellWidth = 40}},
+                        std::make_unique<NoGlyphs>(),
+                        TypefaceOrigin::kBuiltIn};
+}
 
 int CreateBuiltInFont() {
   const int font = CreateFontHandleCore(OpenBuiltInTypeface, kNoHandle, false);

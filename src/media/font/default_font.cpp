@@ -32,6 +32,12 @@ bool StillFits() {
   return (settings.face.empty() || settings.face == current.face) && WithDefaults(settings.style) == current.style;
 }
 
+void Adopt(int font) {
+  current.handle = font;
+  SetHandleResetTarget(current.handle, &current.handle);
+  SetFontSpacing(settings.spacing, current.handle);
+}
+
 void MakeDefaultFont() {
   // A font that is merely made again stays what it was.
   if (current.builtIn || !StillFits()) current.face = settings.face;
@@ -39,9 +45,7 @@ void MakeDefaultFont() {
   const int made =
       CreateFontHandleCore([] { return OpenSystemTypeface(current.face, current.style); }, kNoHandle, false);
   current.builtIn = made < 0;
-  current.handle = current.builtIn ? CreateBuiltInFont() : made;
-  SetHandleResetTarget(current.handle, &current.handle);
-  SetFontSpacing(settings.spacing, current.handle);
+  Adopt(current.builtIn ? CreateBuiltInFont() : made);
 }
 
 void EnsureDefaultFont() {
@@ -90,6 +94,28 @@ void SetDefaultFontSettings(std::u16string_view face, const FontStyle& style) {
   settings.style = style;
   if (style.edgeSize > 1) settings.style.type = WithEdge(WithDefaults(style).type);
   SetDefaultFontNameW(face, style.charSet);
+}
+
+std::optional<FontState> RememberDefaultFont() {
+  if (current.builtIn || current.handle <= 0) return std::nullopt;
+  return GetFontHandleState(current.handle);
+}
+
+// What was asked for stays as it was, so the font is not made anew until the asking changes.
+void RemakeDefaultFont(std::optional<FontState> remembered) {
+  const int made =
+      remembered ? CreateFontHandleCore([state = std::move(*remembered)] { return OpenSystemTypeface(state.face, state.style); },
+                                        kNoHandle, false)
+                 : -1;
+  if (made < 0) return MakeDefaultFont();
+  Adopt(made);
+}
+
+int PeekDefaultFont() { return current.handle; }
+
+void ReclaimDefaultFont(int font) {
+  current.handle = font;
+  SetHandleResetTarget(current.handle, &current.handle);
 }
 
 void SettleDefaultFontSettings() {

@@ -37,9 +37,10 @@ int CountFontsNamed(std::string_view face, CharSet charSet) {
 
 bool IsFontHandleValid(int font) { return GetFontHandleObject(font) != nullptr; }
 
-bool GetFontUsesTextureCache(int handle) {
+int GetFontUsesTextureCache(int handle) {
   FontHandle* const font = GetFontHandleObject(handle);
-  return font && font->Cache().Texture();
+  if (!font) return -1;
+  return font->Cache().Texture() ? 1 : 0;
 }
 
 int GetFontHandleSize(int handle) {

@@ -66,8 +66,9 @@ void SetFontCacheCharCount(int count);
 int CountFontsNamed(std::string_view face, CharSet charSet = kLibraryCharSet);
 
 bool IsFontHandleValid(int font);
-// False in software drawing, and when the texture could not be made.
-bool GetFontUsesTextureCache(int font);
+// 1 for a texture cache, 0 for a memory cache (in software drawing, and when the texture could not be made), -1 for
+// an invalid font.
+int GetFontUsesTextureCache(int font);
 int GetFontHandleSize(int font);
 
 struct FontState {

@@ -162,7 +162,9 @@ std::optional<OpenedTypeface> OpenFontData(std::span<const std::byte> image, int
   auto glyphs = std::make_unique<FontDataGlyphs>(format, std::move(pixels), header->largestGlyph);
   for (std::size_t i = 0; i < header->glyphCount; ++i) glyphs->ReadEntry(reader);
   for (std::size_t i = 0; i < kerningCount; ++i) face.kerning.push_back(ReadKerningPair(reader));
-  return OpenedTypeface{std::move(face), std::move(glyphs)};
+  OpenedTypeface opened{std::move(face), std::move(glyphs), TypefaceOrigin::kFontData};
+  if (!opened.dataImage.Assign(image)) return std::nullopt;
+  return opened;
 }
 
 }  // namespace varur

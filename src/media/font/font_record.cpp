@@ -27,16 +27,22 @@ std::pair<char32_t, char32_t> KerningKey(const KerningPair& pair) { return {pair
 bool FontHandle::Setup(OpenedTypeface opened, int cellCount) {
   face_ = std::move(opened.face);
   source_ = std::move(opened.source);
+  origin_ = opened.origin;
+  dataImage_ = std::move(opened.dataImage);
   face_.metrics = WithRoomForEdge(face_.metrics, std::min(face_.style.edgeSize, kMaxCacheSide));
   if (face_.metrics.cellWidth > kMaxCacheSide) return false;
   std::ranges::stable_sort(face_.kerning, {}, KerningKey);
-  return RebuildCache(cellCount);
-}
-
-bool FontHandle::RebuildCache(int cellCount) {
-  cache_.reset();
   cache_ = GlyphCache::Make(*source_, {face_.metrics.cellWidth, face_.style.type, face_.style.edgeSize, cellCount});
   return cache_ != nullptr;
+}
+
+FontHandle::Settings FontHandle::KeptSettings() const { return {spacing, lineSpacing, codeOverride, imageGlyphs_}; }
+
+void FontHandle::ApplySettings(Settings settings) {
+  spacing = settings.spacing;
+  lineSpacing = settings.lineSpacing;
+  codeOverride = settings.codeOverride;
+  imageGlyphs_ = std::move(settings.imageGlyphs);
 }
 
 bool FontHandle::OnDelete() {

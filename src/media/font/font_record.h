@@ -16,8 +16,6 @@ class FontHandle : public HandleObject {
  public:
   // The rest may be used only after this has succeeded. `cellCount` is as for SetFontCacheCharCount.
   [[nodiscard]] bool Setup(OpenedTypeface opened, int cellCount);
-  // Starts again with an empty cache, for a new device.
-  [[nodiscard]] bool RebuildCache(int cellCount);
 
   // Its metrics include the edge.
   const Typeface& Face() const { return face_; }
@@ -38,6 +36,15 @@ class FontHandle : public HandleObject {
 
   [[nodiscard]] bool AddImageGlyph(char32_t code, const Glyph& glyph);
   bool HasImageGlyphs() const { return !imageGlyphs_.empty(); }
+
+  TypefaceOrigin Origin() const { return origin_; }
+  // Empty unless the font was read from a font-data image.
+  std::span<const std::byte> DataImage() const { return dataImage_.Span(); }
+
+  // What the caller set on the font, beside what it was made from.
+  struct Settings;
+  Settings KeptSettings() const;
+  void ApplySettings(Settings settings);
 
   int spacing = 0;
   std::optional<int> lineSpacing;
@@ -66,6 +73,16 @@ class FontHandle : public HandleObject {
   std::unique_ptr<GlyphCache> cache_;
   std::vector<ImageGlyph> imageGlyphs_;
   bool loggedMissingGlyph_ = false;
+  TypefaceOrigin origin_ = TypefaceOrigin::kSystem;
+  Buffer dataImage_;
+
+ public:
+  struct Settings {
+    int spacing = 0;
+    std::optional<int> lineSpacing;
+    std::optional<CharCodeFormat> codeOverride;
+    std::vector<ImageGlyph> imageGlyphs;
+  };
 };
 
 // Null for anything but a live font or kDefaultFont. Completes a pending load.

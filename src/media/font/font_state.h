@@ -17,6 +17,13 @@ int CreateFontHandleCore(TypefaceOpener open, int wantedHandle, bool async);
 
 // The default font's part in the life of the font system.
 void SettleDefaultFontSettings();
+// The default font as it is, if there is one, to be made again by RemakeDefaultFont once all fonts are gone.
+std::optional<FontState> RememberDefaultFont();
+void RemakeDefaultFont(std::optional<FontState> remembered);
+// The font behind kDefaultFont, without making one; -1 when there is none.
+int PeekDefaultFont();
+// Makes `font`, made again in the place of the default font, the default font once more.
+void ReclaimDefaultFont(int font);
 void CarryDefaultFontOverRestart();
 void ForgetDefaultFont();
 

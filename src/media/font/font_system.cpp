@@ -1,6 +1,7 @@
 #include "media/font/font_system.h"
 
 #include "media/base/log.h"
+#include "media/font/built_in_font.h"
 #include "media/font/default_font.h"
 #include "media/font/font_state.h"
 #include "media/font/text_sheet.h"
@@ -19,47 +20,79 @@ void ResetAllFontsCore(DefaultFont defaultFont) {
   AddLogTextU16(u"フォントの初期化を行います\n");
   {
     const LogIndent indent;
+    std::optional<FontState> remembered = RememberDefaultFont();
     fonts->DeleteAll();
-    if (defaultFont == DefaultFont::kRemake) GetCurrentDefaultFont();
+    if (defaultFont == DefaultFont::kRemake) RemakeDefaultFont(std::move(remembered));
   }
   AddLogTextU16(u"フォントの初期化は正常に終了しました\n");
 }
 
-void StartFontSystem() {
-  if (fonts) return;
-  fonts = std::make_unique<HandleTable<FontHandle>>(HandleType::kFont);
-  SettleDefaultFontSettings();
-  ResetAllFontsCore(DefaultFont::kRemake);
-}
-
-void EndFontSystem() {
-  if (!fonts) return;
-  ResetAllFontsCore(DefaultFont::kLeaveOut);
-  fonts.reset();
-  ForgetDefaultFont();
-  TextSheet::Release();
-}
-
-void RestoreAllFonts() {
-  if (!fonts) return;
-  for (const int handle : fonts->Handles()) {
-    FontHandle* const font = fonts->Get(handle);
-    if (font && !font->RebuildCache(cacheCellCount)) fonts->Delete(handle);
+// What makes the font again as it is; nothing, logged, when there is no memory for it.
+std::optional<TypefaceOpener> Reopener(const FontHandle& font) {
+  switch (font.Origin()) {
+    case TypefaceOrigin::kBuiltIn: return TypefaceOpener(OpenBuiltInTypeface);
+    case TypefaceOrigin::kFontData: {
+      Buffer image;
+      if (!image.Assign(font.DataImage())) {
+        AddLogTextU16(u"フォントファイルイメージを一時的に保存するメモリ領域の確保に失敗しました\n");
+        return std::nullopt;
+      }
+      return TypefaceOpener([image = std::move(image), edgeSize = font.Face().style.edgeSize] {
+        return OpenFontData(image, edgeSize);
+      });
+    }
+    case TypefaceOrigin::kSystem: break;
   }
+  return TypefaceOpener([face = font.Face()] { return OpenSystemTypeface(face.name, face.style); });
 }
-
-class FontListener final : public GraphicsListener {
-  void OnGraphicsStarted() override { StartFontSystem(); }
-  void OnGraphicsEnding() override { EndFontSystem(); }
-  void OnScreenModeChanging() override { CarryDefaultFontOverRestart(); }
-  void OnGraphsRestored() override { RestoreAllFonts(); }
-};
 
 }  // namespace
 
 GraphicsListener& GetFontGraphicsListener() {
+  class FontListener final : public GraphicsListener {
+    void OnGraphicsStarted() override { StartFontSystem(); }
+    void OnGraphicsEnding() override { EndFontSystem(); }
+    void OnScreenModeChanging() override { CarryDefaultFontOverRestart(); }
+    void OnGraphsRestored() override { RestoreAllFonts(); }
+  };
   static FontListener listener;
   return listener;
+}
+
+int StartFontSystem() {
+  if (fonts) return -1;
+  fonts = std::make_unique<HandleTable<FontHandle>>(HandleType::kFont);
+  SettleDefaultFontSettings();
+  ResetAllFontsCore(DefaultFont::kRemake);
+  return 0;
+}
+
+int EndFontSystem() {
+  if (!fonts) return -1;
+  ResetAllFontsCore(DefaultFont::kLeaveOut);
+  fonts.reset();
+  ForgetDefaultFont();
+  TextSheet::Release();
+  return 0;
+}
+
+// Each font is deleted and made again under its handle, from what it was made of and with what was set on it, so
+// that it is as a new font would be on the new device. Its image glyphs stay with it.
+int RestoreAllFonts() {
+  if (!fonts) return -1;
+  const int defaultFont = PeekDefaultFont();
+  for (const int handle : fonts->Handles()) {
+    const FontHandle* const font = fonts->Get(handle);
+    if (!font) continue;
+    std::optional<TypefaceOpener> reopen = Reopener(*font);
+    if (!reopen) continue;
+    FontHandle::Settings settings = font->KeptSettings();
+    fonts->Delete(handle);
+    if (CreateFontHandleCore(std::move(*reopen), handle, false) != handle) continue;
+    fonts->Get(handle)->ApplySettings(std::move(settings));
+    if (handle == defaultFont) ReclaimDefaultFont(handle);
+  }
+  return 0;
 }
 
 HandleTable<FontHandle>* FontTable() { return fonts.get(); }

@@ -1,6 +1,8 @@
 // Chooses a font of the system for a style, and works out its metrics.
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include "media/font/system_font.h"
 #include "media/font/typeface.h"
@@ -13,7 +15,6 @@ namespace {
 constexpr int kDefaultSize = 16;
 constexpr int kDefaultThickness = 6;
 constexpr int kDefaultEdgeSize = 1;
-constexpr int kMaxThickness = 10;
 constexpr int kWeightPerThickness = 100;
 constexpr int kPaletteScreenBits = 8;
 
@@ -37,6 +38,11 @@ void SettleCharSet(Typeface& face) {
   if (std::ranges::count(ListFontFaceMatches(family, charSet), family) == 0) charSet = kSystemCharSet;
 }
 
+// What the system is asked for, beyond which it gives its boldest. Too large to be an int, it stays the largest.
+int Weight(int thickness) {
+  return static_cast<int>(std::min<std::int64_t>(std::int64_t{thickness} * kWeightPerThickness, INT_MAX));
+}
+
 // The height to ask for, so that the characters are `height` tall without their leading.
 int HeightWithLeading(int height, const SystemFontFacts& facts) {
   const float share = 1.0f - static_cast<float>(facts.leading) / static_cast<float>(facts.height);
@@ -48,7 +54,7 @@ std::unique_ptr<SystemFont> OpenAtSize(Typeface& face) {
   const int scale = FontTypeScale(style.type);
   SystemFontRequest request{.face = face.name,
                             .height = style.size * scale,
-                            .weight = std::min(style.thickness, kMaxThickness) * kWeightPerThickness,
+                            .weight = Weight(style.thickness),
                             .italic = style.italic,
                             .charSet = style.charSet,
                             .scale = scale};

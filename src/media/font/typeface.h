@@ -7,13 +7,19 @@
 #include <span>
 #include <string_view>
 
+#include "media/base/buffer.h"
 #include "media/font/glyph.h"
 
 namespace varur {
 
+// Where a font's glyphs come from, which says how to make the font again.
+enum class TypefaceOrigin { kSystem, kFontData, kBuiltIn };
+
 struct OpenedTypeface {
   Typeface face;
   std::unique_ptr<GlyphSource> source;
+  TypefaceOrigin origin = TypefaceOrigin::kSystem;
+  Buffer dataImage;  // the font-data image that it was read from
 };
 
 // Puts the default in the place of every negative number. A type without an edge has an edge size of 0.

@@ -16,7 +16,7 @@ constexpr int kEdgedSpaceExtra = 2;  // A space has no edge of its own to widen 
 
 // Hardware drawing takes glyphs from a texture, which a large font may be too large for.
 bool CanShowGlyphs(int font) {
-  return !varur::IsHardwareDrawingActive() || (varur::IsFontHandleValid(font) && varur::GetFontUsesTextureCache(font));
+  return !varur::IsHardwareDrawingActive() || varur::GetFontUsesTextureCache(font) == 1;
 }
 
 std::vector<std::string_view> SplitIntoCharacters(std::string_view text) {

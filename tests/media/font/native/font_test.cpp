@@ -7,6 +7,7 @@
 #include "media/base/async_load.h"
 #include "media/font/default_font.h"
 #include "media/font/draw_text.h"
+#include "media/font/font_system.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/screen.h"
 #include "media/text/convert.h"
@@ -102,6 +103,27 @@ TEST_F(Fonts, GiveAwayTheOldestCell) {
   ClearDrawTarget();
   DrawTextWithFont({0, 0}, "あbいdeう", {White(), font});
   EXPECT_EQ(TakeArt({0, 1, 36, 2}), Art{".######..##..######..##..##..######."});
+}
+
+TEST_F(Fonts, StartAndEndOnce) {
+  EXPECT_EQ(StartFontSystem(), -1);
+  EXPECT_EQ(GetFontUsesTextureCache(kDefaultFont), 0);
+  EXPECT_EQ(GetFontUsesTextureCache(12345), -1);
+  EXPECT_EQ(EndFontSystem(), 0);
+  EXPECT_EQ(EndFontSystem(), -1);
+  EXPECT_EQ(RestoreAllFonts(), -1);
+  EXPECT_EQ(StartFontSystem(), 0);
+}
+
+TEST_F(Fonts, ResetToWhatTheDefaultFontIsAndWeighAsAsked) {
+  GetCurrentDefaultFont();
+  BlockFonts().requests.clear();
+  ASSERT_EQ(ResetAllFonts(), 0);
+  ASSERT_FALSE(BlockFonts().requests.empty());
+  EXPECT_EQ(BlockFonts().requests.front().face, u"ＭＳ ゴシック");
+
+  CreateFontByName("", {.thickness = 12});
+  EXPECT_EQ(BlockFonts().requests.back().weight, 1200);
 }
 
 TEST_F(Fonts, FormatTextInTheDefaultFontsCode) {

@@ -3,6 +3,7 @@
 
 #include <numbers>
 
+#include "media/font/default_font.h"
 #include "media/font/draw_text.h"
 #include "media/font/font_record.h"
 #include "media/font/text_sheet.h"
@@ -11,6 +12,7 @@
 #include "media/graphics/native/fake_backend.h"
 #include "support/drawing/drawing.h"
 #include "support/font_data/font_data.h"
+#include "support/native/font/block_font.h"
 #include "support/log_capture/log_capture.h"
 
 namespace varur {
@@ -194,6 +196,23 @@ TEST_F(TextureText, IsDrawnFromMemoryWhenItsTextureCannotBeMade) {
   DeleteHandleGeneric(TextSheet::Get()->Graph());
   EXPECT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font}), 0);
   EXPECT_EQ(Taken(), Calls{"10.0,19.0 18.0,26.0 < 1,1 FFFFFF"});
+}
+
+TEST_F(TextureText, IsMadeAgainUnderItsHandleForANewDevice) {
+  const int font = CreateFontByName("", {.size = 20});
+  SetFontCharCodeFormat(CharCodeFormat::kShiftJis, font);
+  bool deleted = false;
+  SetFontDeletedFlagPointer(font, &deleted);
+  const int defaultFont = GetCurrentDefaultFont();
+  test::BlockFonts().requests.clear();
+
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(GetFontHandleSize(font), 20);
+  EXPECT_EQ(GetFontCharCodeFormat(font), CharCodeFormat::kShiftJis);
+  EXPECT_EQ(GetCurrentDefaultFont(), defaultFont);
+  ASSERT_FALSE(test::BlockFonts().requests.empty());
+  EXPECT_EQ(test::BlockFonts().requests.front().face, u"ＭＳ ゴシック");
 }
 
 TEST_F(TextureText, IsMeasuredWhileTheDeviceIsLost) {
