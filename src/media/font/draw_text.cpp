@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "media/base/log.h"
+#include "media/font/font_state.h"
 #include "media/font/graph_text.h"
 #include "media/font/software_text.h"
 #include "media/graphics/draw_frame.h"
@@ -58,7 +59,7 @@ int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextSt
 
 // Calls `use(std::u16string_view)` with the text as the font reads it.
 int WithWideText(std::string_view text, int font, auto use) {
-  const std::optional<CharCodeFormat> code = GetFontCharCodeFormat(font);
+  const std::optional<CharCodeFormat> code = FontReadsIn(font);
   return code ? use(ToUtf16(text, *code)) : -1;
 }
 
@@ -116,7 +117,7 @@ int DrawRotatedTextWithFont(Point at, TextScale scale, TextRotation rotation, st
 int DrawTextFormattedList(Point at, ColorCode color, std::string_view format,
                           std::span<const FormatArgument> arguments) {
   // The text comes out in the default font's code, in which it is then read.
-  const std::optional<CharCodeFormat> code = GetFontCharCodeFormat(kDefaultFont);
+  const std::optional<CharCodeFormat> code = FontReadsIn(kDefaultFont);
   if (!code) return -1;
   std::string text = FromUtf16(FormatList(ToUtf16(format, *code), arguments), *code);
   if (text.size() > kMaxFormattedBytes) text.resize(kMaxFormattedBytes);
@@ -134,7 +135,7 @@ int MeasureScaledTextWidthW(double scale, std::u16string_view text, int length, 
 }
 
 int MeasureTextWidthWithFont(std::string_view text, int length, int font, TextDirection direction) {
-  const std::optional<CharCodeFormat> code = GetFontCharCodeFormat(font);
+  const std::optional<CharCodeFormat> code = FontReadsIn(font);
   if (!code) return -1;
   // The units counted here stay the limit in wide text.
   int maxLength = -1;

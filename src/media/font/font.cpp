@@ -71,6 +71,10 @@ int SetFontCharCodeFormat(std::optional<CharCodeFormat> code, int handle) {
 }
 
 std::optional<CharCodeFormat> GetFontCharCodeFormat(int handle) {
+  return handle == kDefaultFont ? std::nullopt : FontReadsIn(handle);
+}
+
+std::optional<CharCodeFormat> FontReadsIn(int handle) {
   const FontHandle* const font = GetFontHandleObject(handle);
   return font ? std::optional(font->Code()) : std::nullopt;
 }
@@ -83,7 +87,7 @@ int SetFontDeletedFlagPointer(int handle, bool* flag) {
 }
 
 int AddImageGlyph(int font, std::string_view character, int graph, Point offset, int advance) {
-  const std::optional<CharCodeFormat> code = GetFontCharCodeFormat(font);
+  const std::optional<CharCodeFormat> code = FontReadsIn(font);
   return code ? AddImageGlyphW(font, ToUtf16(character, *code), graph, offset, advance) : -1;
 }
 

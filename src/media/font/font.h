@@ -83,7 +83,8 @@ int GetFontSpacing(int font);
 // From one line to the next, in place of the font's height.
 int SetFontLineSpacing(int spacing, int font);
 
-// The code in which the font reads narrow text. Nothing goes back to that of its character set.
+// The code in which the font reads narrow text. Nothing goes back to that of its character set. The getter takes only
+// real handles, not kDefaultFont.
 int SetFontCharCodeFormat(std::optional<CharCodeFormat> code, int font);
 std::optional<CharCodeFormat> GetFontCharCodeFormat(int font);
 

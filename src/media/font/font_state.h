@@ -15,6 +15,9 @@ HandleTable<FontHandle>* FontTable();
 using TypefaceOpener = std::move_only_function<std::optional<OpenedTypeface>()>;
 int CreateFontHandleCore(TypefaceOpener open, int wantedHandle, bool async);
 
+// As GetFontCharCodeFormat, for kDefaultFont too.
+std::optional<CharCodeFormat> FontReadsIn(int font);
+
 // The default font's part in the life of the font system.
 void SettleDefaultFontSettings();
 // The default font as it is, if there is one, to be made again by RemakeDefaultFont once all fonts are gone.

@@ -128,6 +128,8 @@ TEST_F(Fonts, ResetToWhatTheDefaultFontIsAndWeighAsAsked) {
 
 TEST_F(Fonts, FormatTextInTheDefaultFontsCode) {
   ASSERT_EQ(SetFontCharCodeFormat(CharCodeFormat::kShiftJis, kDefaultFont), 0);
+  EXPECT_EQ(GetFontCharCodeFormat(kDefaultFont), std::nullopt);
+  EXPECT_EQ(GetFontCharCodeFormat(GetCurrentDefaultFont()), CharCodeFormat::kShiftJis);
   BlockFonts().rasterized.clear();
   EXPECT_EQ(DrawTextFormatted({0, 0}, White(), "\x82\xA0%d%s", 7, "\xE3\x81\x84"), 0);
   EXPECT_EQ(BlockFonts().rasterized, U"あ7い");
