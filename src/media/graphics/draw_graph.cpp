@@ -247,14 +247,15 @@ int DrawGraphRotatedAxisScaledFast(Point at, Point pivot, float scaleX, float sc
   return DrawAboutPivot(ToFloat(at), ToFloat(pivot), scaleX, scaleY, angle, graph, transparent, mirror);
 }
 
+// The earlier selection comes back as a wipe with its border. A transition whose pattern failed to load still shows
+// its picture, and neither failure is reported.
 int DrawGraphThroughBlendGraph(Point at, int graph, bool transparent, int blendGraph, int border, int borderRange) {
   const int earlierGraph = state.blendGraph;
-  const BlendGraphParams earlierParams = state.blendGraphParams;
-  // A transition whose pattern failed to load must still show its picture.
-  const int selected = SelectBlendGraph(blendGraph, border, borderRange);
-  const int drawn = DrawGraphAt(at, graph, transparent);
-  SelectBlendGraphWithParams(earlierGraph, earlierParams);
-  return std::min(selected, drawn);
+  const BlendGraphParams earlier = state.blendGraphParams;
+  SelectBlendGraph(blendGraph, border, borderRange);
+  DrawGraphAt(at, graph, transparent);
+  SelectBlendGraph(earlierGraph, earlier.border, earlier.borderRange);
+  return 0;
 }
 
 int DrawGraphQuadBatch(std::span<const QuadVertex> vertices, int graph, bool transparent) {

@@ -42,7 +42,7 @@ int DrawGraphRotatedAxisScaledFast(Point at, Point pivot, float scaleX, float sc
 // would have no extent draws nothing.
 int DrawGraphTiledInRect(const Rect& area, Point scroll, double scale, double angle, int graph, bool transparent);
 
-// Draws through a blend graph (see SelectBlendGraph) and leaves the earlier selection in place.
+// Draws through a blend graph (see SelectBlendGraph) and selects the earlier one again, as a wipe. Returns 0.
 int DrawGraphThroughBlendGraph(Point at, int graph, bool transparent, int blendGraph, int border, int borderRange);
 
 // The calls below need hardware drawing; in software they draw nothing.

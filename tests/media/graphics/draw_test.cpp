@@ -101,12 +101,13 @@ TEST_F(Drawing, FillsATriangleInSoftwareOnlyForFillOne) {
   EXPECT_EQ(whiteAfter(-1), outlined);
 }
 
-TEST_F(Drawing, ThroughABlendGraphReportsFailureAndKeepsTheSelection) {
+TEST_F(Drawing, ThroughABlendGraphKeepsTheSelectionWhateverHappens) {
   const int wide = LoadBlendImageGraph(test::WritePng("wide.png", test::MakeQuarters(0, 0, 0, 0)));
   const int narrow = DeriveGraphFromRect({0, 0, 15, 16}, wide);
   ASSERT_EQ(SelectBlendGraph(wide, 300, -5), 0);
   EXPECT_EQ(SelectBlendGraph(wide + 99, 1, 1), -1);
-  EXPECT_EQ(DrawGraphThroughBlendGraph({}, graph_, false, narrow, 0, 64), -1);
+  EXPECT_EQ(DrawGraphThroughBlendGraph({}, graph_, false, narrow, 0, 64), 0);
+  EXPECT_EQ(DrawGraphThroughBlendGraph({}, graph_, false, wide + 99, 0, 64), 0);
   EXPECT_EQ(GetDrawState().blendGraph, wide);
   EXPECT_EQ(GetDrawState().blendGraphParams, (BlendGraphParams{BlendGraphParams::Kind::kWipe, 0, 255, 0}));
 }
