@@ -279,6 +279,9 @@ void TurnedText() {
   DrawScaledTextWithFontF({40, 4}, {2, 2}, "L", {Code(kWhite), plain});
   DrawScaledTextWithFontW({80, 4}, {2, 1}, u"L", {Code(kRed), edged, Code(kBlue)});
   DrawRotatedTextWithFont({100, 80}, {}, {.angle = 2 * kQuarterTurn}, "LL", {Code(kWhite), plain});
+  // Vertical text turned a quarter more, about the start of its line: the letter upside down, left of the point.
+  DrawRotatedTextWithFont({124, 60}, {}, {.angle = kQuarterTurn}, "L",
+                          {Code(kGreen), plain, 0, TextDirection::kVertical});
 }
 
 // clang-format off
@@ -345,7 +348,8 @@ const Scene kScenes[] = {
      {{{21, 6}, kWhite}, {{22, 6}, kBack}, {{21, 5}, kBack}, {{10, 17}, kWhite}, {{19, 15}, kBack}, {{20, 23}, kWhite},
       {{43, 54}, kRed}, {{45, 56}, kBlue}, {{46, 56}, kBack}, {{23, 54}, kRed}, {{47, 12}, kWhite}, {{64, 28}, kWhite},
       {{60, 14}, kBack}, {{91, 10}, kRed}, {{86, 10}, kBlue}, {{104, 10}, kBack}, {{96, 76}, kWhite},
-      {{88, 68}, kWhite}, {{89, 75}, kBack}, {{80, 76}, kWhite}}},
+      {{88, 68}, kWhite}, {{89, 75}, kBack}, {{80, 76}, kWhite}, {{120, 52}, kGreen}, {{112, 47}, kGreen},
+      {{112, 52}, kBack}, {{123, 52}, kBack}, {{115, 59}, kBack}}},
 };
 // clang-format on
 
