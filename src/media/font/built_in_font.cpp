@@ -86,7 +86,6 @@ class NoGlyphs final : public GlyphSource {
   std::optional<SourceGlyph> RasterizeGlyph(Character, GlyphFormat) override { return std::nullopt; }
 };
 
-
 void PaintSheet(BaseImage& sheet) {
   PaintBaseImage(sheet, kKeyColor);
   int y = kFirstDrawnRow * kCell.height;

@@ -103,10 +103,11 @@ std::optional<FontState> RememberDefaultFont() {
 
 // What was asked for stays as it was, so the font is not made anew until the asking changes.
 void RemakeDefaultFont(std::optional<FontState> remembered) {
-  const int made =
-      remembered ? CreateFontHandleCore([state = std::move(*remembered)] { return OpenSystemTypeface(state.face, state.style); },
-                                        kNoHandle, false)
-                 : -1;
+  const int made = remembered
+                       ? CreateFontHandleCore(
+                             [state = std::move(*remembered)] { return OpenSystemTypeface(state.face, state.style); },
+                             kNoHandle, false)
+                       : -1;
   if (made < 0) return MakeDefaultFont();
   Adopt(made);
 }

@@ -70,8 +70,7 @@ std::u16string_view Measured(std::u16string_view text, int length, int maxLength
   return maxLength < 0 ? text : text.substr(0, static_cast<std::size_t>(maxLength));
 }
 
-int MeasureWidth(int font, double rate, std::u16string_view text, int length, int maxLength,
-                 TextDirection direction) {
+int MeasureWidth(int font, double rate, std::u16string_view text, int length, int maxLength, TextDirection direction) {
   FontHandle* const record = GetFontHandleObject(font);
   if (!record) return -1;
   // Along vertical lines the vertical rate applies, which measuring leaves at 1.
@@ -124,8 +123,7 @@ int DrawTextFormattedList(Point at, ColorCode color, std::string_view format,
   return DrawTextWithFont(at, text, {.color = color});
 }
 
-int MeasureTextWidthWithFontW(std::u16string_view text, int length, int maxLength, int font,
-                              TextDirection direction) {
+int MeasureTextWidthWithFontW(std::u16string_view text, int length, int maxLength, int font, TextDirection direction) {
   return MeasureWidth(font, 1, text, length, maxLength, direction);
 }
 

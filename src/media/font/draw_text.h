@@ -74,7 +74,9 @@ int MeasureTextWidthWithFontW(std::u16string_view text, int length, int maxLengt
 int MeasureScaledTextWidthW(double scale, std::u16string_view text, int length, int maxLength, int font,
                             TextDirection direction = TextDirection::kHorizontal);
 
-inline int MeasureTextWidthWithFont(std::string_view text, int font) { return MeasureTextWidthWithFont(text, -1, font); }
+inline int MeasureTextWidthWithFont(std::string_view text, int font) {
+  return MeasureTextWidthWithFont(text, -1, font);
+}
 inline int MeasureTextWidthWithFontW(std::u16string_view text, int font) {
   return MeasureTextWidthWithFontW(text, 0, -1, font);
 }

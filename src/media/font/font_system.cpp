@@ -37,9 +37,8 @@ std::optional<TypefaceOpener> Reopener(const FontHandle& font) {
         AddLogTextU16(u"フォントファイルイメージを一時的に保存するメモリ領域の確保に失敗しました\n");
         return std::nullopt;
       }
-      return TypefaceOpener([image = std::move(image), edgeSize = font.Face().style.edgeSize] {
-        return OpenFontData(image, edgeSize);
-      });
+      return TypefaceOpener(
+          [image = std::move(image), edgeSize = font.Face().style.edgeSize] { return OpenFontData(image, edgeSize); });
     }
     case TypefaceOrigin::kSystem: break;
   }

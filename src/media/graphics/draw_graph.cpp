@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <type_traits>
 #include <utility>
-#include <optional>
 
 #include "media/base/buffer.h"
 #include "media/base/scope_exit.h"
@@ -21,15 +21,13 @@ constexpr float kRotationMargin = 5;
 
 int DrawAt(PointF at, int graph, bool transparent, Placement placement) {
   return RunGraphDraw(
-      graph, transparent,
-      [&](const GraphRecord& record) { return Rect::At(Truncate(at), record.size); },
+      graph, transparent, [&](const GraphRecord& record) { return Rect::At(Truncate(at), record.size); },
       [&](Painter& painter, const GraphDraw& draw) { return painter.DrawGraphAt(draw, at, placement); });
 }
 
 int DrawStretched(const RectF& corners, int graph, bool transparent, Placement placement) {
   return RunGraphDraw(
-      graph, transparent,
-      [&](const GraphRecord&) { return Ordered(Truncate(corners)); },
+      graph, transparent, [&](const GraphRecord&) { return Ordered(Truncate(corners)); },
       [&](Painter& painter, const GraphDraw& draw) { return painter.DrawGraphStretched(draw, corners, placement); });
 }
 
@@ -68,9 +66,12 @@ int DrawRotated(const GraphRotation<Real>& rotation, int graph, bool transparent
     const auto scaled = [&](int offset) { return static_cast<Real>(offset) * rotation.scale; };
     const Quad turned = TurnedRect(rotation.center, scaled(-(width / 2)), scaled(-(height / 2)),
                                    scaled(width - width / 2), scaled(height - height / 2), rotation.angle);
-    const auto [left, right] = std::minmax({turned.topLeft.x, turned.topRight.x, turned.bottomRight.x, turned.bottomLeft.x});
-    const auto [top, bottom] = std::minmax({turned.topLeft.y, turned.topRight.y, turned.bottomRight.y, turned.bottomLeft.y});
-    return Truncate(RectF{left - kRotationMargin, top - kRotationMargin, right + kRotationMargin, bottom + kRotationMargin});
+    const auto [left, right] =
+        std::minmax({turned.topLeft.x, turned.topRight.x, turned.bottomRight.x, turned.bottomLeft.x});
+    const auto [top, bottom] =
+        std::minmax({turned.topLeft.y, turned.topRight.y, turned.bottomRight.y, turned.bottomLeft.y});
+    return Truncate(
+        RectF{left - kRotationMargin, top - kRotationMargin, right + kRotationMargin, bottom + kRotationMargin});
   };
   return RunGraphDraw(graph, transparent, area, [&](Painter& painter, const GraphDraw& draw) {
     if constexpr (std::is_same_v<Real, float>) {

@@ -129,10 +129,12 @@ int DrawGraphTiledInRect(const Rect& area, Point scroll, double scale, double an
 
   const Rect clip = GetDrawClipRect();
   SetTilingClip(ordered, hardware);
-  RunDraw(hardware, [&] { return ordered; }, [&](Painter& painter) {
-    DrawTiles(painter, draw, tiling, angle == 0);
-    return 0;
-  });
+  RunDraw(
+      hardware, [&] { return ordered; },
+      [&](Painter& painter) {
+        DrawTiles(painter, draw, tiling, angle == 0);
+        return 0;
+      });
   SetTilingClip(clip, hardware);
   return 0;
 }

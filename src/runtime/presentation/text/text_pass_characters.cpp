@@ -15,9 +15,7 @@ constexpr int kRubyColor = 13;
 constexpr int kEdgedSpaceExtra = 2;  // A space has no edge of its own to widen it.
 
 // Hardware drawing takes glyphs from a texture, which a large font may be too large for.
-bool CanShowGlyphs(int font) {
-  return !varur::IsHardwareDrawingActive() || varur::GetFontUsesTextureCache(font) == 1;
-}
+bool CanShowGlyphs(int font) { return !varur::IsHardwareDrawingActive() || varur::GetFontUsesTextureCache(font) == 1; }
 
 std::vector<std::string_view> SplitIntoCharacters(std::string_view text) {
   std::vector<std::string_view> characters;

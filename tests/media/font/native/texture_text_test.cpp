@@ -12,8 +12,8 @@
 #include "media/graphics/native/fake_backend.h"
 #include "support/drawing/drawing.h"
 #include "support/font_data/font_data.h"
-#include "support/native/font/block_font.h"
 #include "support/log_capture/log_capture.h"
+#include "support/native/font/block_font.h"
 
 namespace varur {
 namespace {
