@@ -19,6 +19,9 @@ constexpr std::size_t kMaxFormattedBytes = 2047;
 
 bool IsEmpty(std::u16string_view text) { return text.empty() || text.front() == 0; }
 
+// Its glyphs can be neither cached nor drawn until the device is back: drawing then draws nothing, measuring fails.
+bool LacksDevice(FontHandle& font) { return font.Cache().Texture() && !GetDrawState().backend->IsDeviceCreated(); }
+
 Rgba UnderBrightColor(ColorCode code) {
   const Rgba color = SplitScreenColorCode(code);
   const Rgba bright = GetBrightnessColor();
@@ -42,6 +45,7 @@ int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextSt
   if (IsEmpty(text) || !ReadyToDraw()) return 0;
   FontHandle* const font = GetFontHandleObject(style.font);
   if (!font) return AddLogTextFail(u"フォントハンドル値が異常です\n");
+  if (LacksDevice(*font)) return 0;
   font->Cache().EnsureTexture();
 
   placement.direction = style.direction;
@@ -72,7 +76,7 @@ std::u16string_view Measured(std::u16string_view text, int length, int maxLength
 
 int MeasureWidth(int font, double rate, std::u16string_view text, int length, int maxLength, TextDirection direction) {
   FontHandle* const record = GetFontHandleObject(font);
-  if (!record) return -1;
+  if (!record || LacksDevice(*record)) return -1;
   // Along vertical lines the vertical rate applies, which measuring leaves at 1.
   const double along = direction == TextDirection::kVertical ? 1 : rate;
   return TruncateToInt(TextLayout(*record, Measured(text, length, maxLength)).Measure({along, 1}).along);

@@ -215,11 +215,16 @@ TEST_F(TextureText, IsMadeAgainUnderItsHandleForANewDevice) {
   EXPECT_EQ(test::BlockFonts().requests.front().face, u"ＭＳ ゴシック");
 }
 
-TEST_F(TextureText, IsMeasuredWhileTheDeviceIsLost) {
+// Its glyphs could reach no texture: drawing draws nothing and is no failure, measuring fails.
+TEST_F(TextureText, DrawsNothingWhileTheDeviceIsLost) {
   const int font = Font();
   GlyphRecorder::deviceLost = true;
-  EXPECT_EQ(MeasureTextWidthWithFont("ab", font), 10);
-  EXPECT_EQ(MeasureTextWidthWithFontW(u"ab", font), 10);
+  EXPECT_EQ(DrawTextWithFont({0, 0}, "ab", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), Calls{});
+  EXPECT_EQ(MeasureTextWidthWithFont("ab", font), -1);
+  GlyphRecorder::deviceLost = false;
+  EXPECT_EQ(DrawTextWithFont({0, 0}, "a", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken().size(), 1u);
 }
 
 }  // namespace
