@@ -41,8 +41,18 @@ class FontHandle : public HandleObject {
   // Empty unless the font was read from a font-data image.
   std::span<const std::byte> DataImage() const { return dataImage_.Span(); }
 
+  struct ImageGlyph {
+    Character character;
+    Glyph glyph;
+  };
+
   // What the caller set on the font, beside what it was made from.
-  struct Settings;
+  struct Settings {
+    int spacing = 0;
+    std::optional<int> lineSpacing;
+    std::optional<CharCodeFormat> codeOverride;
+    std::vector<ImageGlyph> imageGlyphs;
+  };
   Settings KeptSettings() const;
   void ApplySettings(Settings settings);
 
@@ -52,11 +62,6 @@ class FontHandle : public HandleObject {
   bool* deletedFlag = nullptr;
 
  private:
-  struct ImageGlyph {
-    Character character;
-    Glyph glyph;
-  };
-
   bool OnDelete() override;
   int FindKerning(char32_t first, char32_t second) const;
   const Glyph* RenderOne(Character character);
@@ -75,14 +80,6 @@ class FontHandle : public HandleObject {
   bool loggedMissingGlyph_ = false;
   TypefaceOrigin origin_ = TypefaceOrigin::kSystem;
   Buffer dataImage_;
-
- public:
-  struct Settings {
-    int spacing = 0;
-    std::optional<int> lineSpacing;
-    std::optional<CharCodeFormat> codeOverride;
-    std::vector<ImageGlyph> imageGlyphs;
-  };
 };
 
 // Null for anything but a live font or kDefaultFont. Completes a pending load.
