@@ -16,7 +16,7 @@ void StopDrawingWith(int graph) {
   const DrawState& state = GetDrawState();
   const InactiveWaitSuppression noWait;
   if (state.blendGraph == graph) SelectBlendGraphWithParams(-1, {});
-  if (state.targets[0].graph == graph) SetDrawTargetScreen(kBackScreen);
+  if (state.targets[0].graph == graph) SetDrawTargetScreen(kFrontScreen);
   for (int slot = 1; slot < kMaxRenderTargets; ++slot) {
     if (state.targets[slot].graph == graph) SetRenderTargetSlot(slot, -1);
   }

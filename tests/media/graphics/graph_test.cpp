@@ -176,7 +176,7 @@ TEST_F(Graphs, WithAKeepFlagAreSparedByTheDeleteOfAll) {
 
   DeleteAllGraphHandles();
   EXPECT_TRUE(deleted);
-  EXPECT_EQ(GetDrawTargetScreen(), kBackScreen);
+  EXPECT_EQ(GetDrawTargetScreen(), kFrontScreen);
   EXPECT_EQ(GetDrawClipRect(), Rect::At({}, test::kDrawingScreen));
   EXPECT_EQ(DrawGraphAt({}, kept, false), 0);
 }
