@@ -11,6 +11,7 @@
 #include "media/d3d11/read_back.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/device_backend.h"
+#include "media/graphics/system.h"
 #include "media/graphics/texture_upload.h"
 #include "media/model/model_system.h"
 
@@ -65,9 +66,10 @@ class Direct3D11Backend final : public DeviceBackend<Renderer> {
   int ResetDevice() override {
     ReleaseDevice();
     if (Initialize() < 0) return -1;
-    const int restored = RestoreOnNewDevice(LoadDrawState);
+    // What cannot be had again is logged, and the caller goes by whether the device is there.
+    RestoreOnNewDevice(LoadDrawState);
     RebuildAllModelVertexBuffers(false);
-    return restored;
+    return 0;
   }
 
   void TakeFullScreen() override { SetFullScreen(true); }
@@ -75,7 +77,18 @@ class Direct3D11Backend final : public DeviceBackend<Renderer> {
 
   // It is made with the device.
   void PrepareSubBackBuffer() override {}
-  int Present() override { return Call(ScreenFlip); }
+  // A device that the driver has taken away, as when it is updated or fails, is made anew in the same mode, with
+  // everything that was on it.
+  int Present() override {
+    const int shown = Call(ScreenFlip);
+    if (!renderer_ || !renderer_->removed) return shown;
+    ResetDeviceKeepMode();
+    return IsDeviceCreated() ? 0 : -1;
+  }
+  // Where that failed, it is tried again once the window is active again.
+  void CheckDeviceLost() override {
+    if (!renderer_) ResetDeviceKeepMode();
+  }
 
   int CreateTextures(GraphOriginalImage& image) override { return Call(CreateGraphTextures, image); }
   bool AcceptsCompressed(const GraphOriginalImage& image, BlockCode code) const override {

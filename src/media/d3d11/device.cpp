@@ -17,9 +17,10 @@ namespace {
 int adapterIndex = 0;
 
 template <typename Function>
-Function* FindLogged(const DynamicLibrary& library, const char* name) {
+Function* FindLogged(const std::function<void*(const char*)>& find, const char* name) {
   Function* function = nullptr;
-  LoggedStep(Format(u"API %s のアドレスを取得します.... ", name), [&] { return library.Bind(function, name); });
+  LoggedStep(Format(u"API %s のアドレスを取得します.... ", name),
+             [&] { return function = reinterpret_cast<Function*>(find(name)); });
   return function;
 }
 
@@ -72,6 +73,7 @@ Device::~Device() {
   }
   context_.Reset();
   device_.Reset();
+  factory2_.Reset();
   factory_.Reset();
   if (std::exchange(direct3D_, {})) AddLogTextU16(u"d3d11.dll の解放 1\n");
   if (std::exchange(dxgi_, {})) AddLogTextU16(u"dxgi.dll の解放 1\n");
@@ -82,24 +84,28 @@ bool Device::Create() {
   const auto load = [](DynamicLibrary& library, const char16_t* name) {
     return LoggedStep(Format(u"%s の読み込み.... ", name), [&] { return bool(library = DynamicLibrary(name)); });
   };
-  if (!load(direct3D_, u"d3d11.dll") || !load(dxgi_, u"dxgi.dll") || !CreateFactory() || !CreateOnAdapter()) {
+  if (!load(direct3D_, u"d3d11.dll") || !load(dxgi_, u"dxgi.dll") || !CreateFactory([this](const char* name) { return dxgi_.Find<void>(name); }) ||
+      !CreateOnAdapter()) {
     return false;
   }
   LimitFrameLatency();
   return true;
 }
 
-bool Device::CreateFactory() {
+bool Device::CreateFactory(const std::function<void*(const char*)>& find) {
+  factory2_.Reset();
+  factory_.Reset();
   // Each version's interface begins with the first one's, so one pointer holds any of them.
-  const auto tryVersion = [this]<typename... Flags>(const char* function, const char* name, REFIID id, Flags... flags) {
-    auto* const create = FindLogged<HRESULT WINAPI(Flags..., REFIID, void**)>(dxgi_, function);
+  const auto tryVersion = [&]<typename... Flags>(const char* function, const char* name, REFIID id, Flags... flags) {
+    auto* const create = FindLogged<HRESULT WINAPI(Flags..., REFIID, void**)>(find, function);
     return create && LoggedStep(Format(u"%s を作成します.... ", name), [&] {
              return SUCCEEDED(create(flags..., id, reinterpret_cast<void**>(factory_.ReleaseAndGetAddressOf())));
            });
   };
-  if (!tryVersion("CreateDXGIFactory2", "IDXGIFactory2", __uuidof(IDXGIFactory2), UINT{0}) &&
-      !tryVersion("CreateDXGIFactory1", "IDXGIFactory1", __uuidof(IDXGIFactory1)) &&
-      !tryVersion("CreateDXGIFactory", "IDXGIFactory", __uuidof(IDXGIFactory))) {
+  if (tryVersion("CreateDXGIFactory2", "IDXGIFactory2", __uuidof(IDXGIFactory2), UINT{0})) {
+    factory_.As(&factory2_);
+  } else if (!tryVersion("CreateDXGIFactory1", "IDXGIFactory1", __uuidof(IDXGIFactory1)) &&
+             !tryVersion("CreateDXGIFactory", "IDXGIFactory", __uuidof(IDXGIFactory))) {
     return false;
   }
   LoggedStep(u"API CreateDXGIFactory6 のアドレスを取得します.... ", [&] { return Supports<IDXGIFactory6>(Factory()); });
@@ -109,7 +115,8 @@ bool Device::CreateFactory() {
 bool Device::CreateOnAdapter() {
   const std::span<const AdapterRecord> adapters = ListAdaptersAndOutputs(Factory());
   if (!IsExclusiveFullScreen()) SetDesktopCompositionEnabled(true);
-  auto* const create = FindLogged<decltype(D3D11CreateDevice)>(direct3D_, "D3D11CreateDevice");
+  auto* const create = FindLogged<decltype(D3D11CreateDevice)>(
+      [this](const char* name) { return direct3D_.Find<void>(name); }, "D3D11CreateDevice");
   if (!create) return false;
 
   adapterIndex = ChooseAdapter(adapters, adapterIndex, GetWindowLayout().client);

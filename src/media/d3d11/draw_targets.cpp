@@ -77,12 +77,19 @@ bool ScreenFlip(Renderer& renderer) {
   CopyScreenToBackBuffer(renderer, layout.picture);
 
   const bool wait = CurrentScreenMode().waitForVBlank;
-  const bool shown = renderer.swapChain.Present(wait);
+  const HRESULT presented = renderer.swapChain.Present(wait);
+  const bool shown = SUCCEEDED(presented);
+  renderer.removed |= IsDeviceGone(presented, renderer.device->GetDeviceRemovedReason());
   // A minimised window's swap chain does not wait, and the game would race.
   if (shown && wait && layout.minimised && GetRunWhileInactive()) renderer.swapChain.WaitForVBlank();
   // Overlays of other programs draw with our device during a present.
   renderer.state.Forget();
   return shown;
+}
+
+bool IsDeviceGone(HRESULT presented, HRESULT removedReason) {
+  return presented == DXGI_ERROR_DEVICE_REMOVED || presented == DXGI_ERROR_DEVICE_RESET ||
+         presented == DXGI_ERROR_DEVICE_HUNG || FAILED(removedReason);
 }
 
 }  // namespace varur::d3d11

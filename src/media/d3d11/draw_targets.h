@@ -17,6 +17,10 @@ void UpdateDrawTargets(Renderer& renderer);
 // To the background colour. The depth buffer is cleared whole.
 void ClearDrawScreen(Renderer& renderer, std::optional<Rect> area);
 
+// Raises Renderer::removed when the device has gone; a device that has gone does not come back.
 bool ScreenFlip(Renderer& renderer);
+
+// Whether a present's result, or the device's own account, says that the device has gone: removed, reset or hung.
+bool IsDeviceGone(HRESULT presented, HRESULT removedReason);
 
 }  // namespace varur::d3d11

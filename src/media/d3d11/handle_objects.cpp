@@ -15,33 +15,54 @@ struct ObjectFailures {
 constexpr ObjectFailures kGraphFailures{
     u"指定のフォーマットで作成できるテクスチャフォーマットがありませんでした",
     {u"テクスチャの作成に失敗しました",
-     u"テクスチャ用シェーダーリソースビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d \n",
-     u"テクスチャ用レンダーターゲットビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d \n"},
+     u"テクスチャ用シェーダーリソースビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d ",
+     u"テクスチャ用レンダーターゲットビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d "},
     {.texture = u"書き込み専用マルチサンプル深度テクスチャの作成に失敗しました",
      .targetView = u"深度バッファ用深度ステンシルビューの作成に失敗しました"}};
 
 constexpr ObjectFailures kShadowMapFailures{
     u"シャドウマップデータ用のフォーマットで作成できるテクスチャフォーマットがありませんでした",
     {u"シャドウマップ用テクスチャの作成に失敗しました",
-     u"シャドウマップ用シェーダーリソースビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d \n",
-     u"シャドウマップ用レンダーターゲットビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d \n"},
+     u"シャドウマップ用シェーダーリソースビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d ",
+     u"シャドウマップ用レンダーターゲットビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d "},
     {.texture = u"シャドウマップ用深度バッファテクスチャの作成に失敗しました",
      .targetView = u"シャドウマップ用深度ステンシルビューの作成に失敗しました"}};
 
-// `object` is set only when all of it could be made.
+std::optional<DepthBuffer> CreateDepth(Renderer& renderer, const TextureShape& shape, DepthFormat format, bool readable,
+                                       const TextureFailures& failures) {
+  return DepthBuffer::Create(*renderer.device.Get(), shape.size, shape.levels, renderer.formats.For(format), readable,
+                             failures);
+}
+
+// `object` is set only when all of it could be made. Shaders may read a graph's depth, but not a shadow map's.
 bool CreateTextureObject(Renderer& renderer, std::unique_ptr<DeviceObject>& object, const TextureShape& shape,
-                         std::optional<DepthFormat> depthFormat, const ObjectFailures& failures) {
+                         std::optional<DepthFormat> depthFormat, bool readableDepth, const ObjectFailures& failures) {
   if (shape.format == DXGI_FORMAT_UNKNOWN) return Fail(failures.format);
   return RunOnMainThread([&] {
-    ID3D11Device& device = *renderer.device.Get();
-    std::optional<Texture> texture = Texture::Create(device, shape, failures.color);
+    std::optional<Texture> texture = Texture::Create(*renderer.device.Get(), shape, failures.color);
     if (!texture) return false;
     std::optional<DepthBuffer> depth =
-        depthFormat
-            ? DepthBuffer::Create(device, shape.size, shape.levels, renderer.formats.For(*depthFormat), failures.depth)
-            : DepthBuffer();
+        depthFormat ? CreateDepth(renderer, shape, *depthFormat, readableDepth, failures.depth) : DepthBuffer();
     if (depth) object = std::make_unique<TextureObject>(renderer, std::move(*texture), std::move(*depth));
     return depth.has_value();
+  });
+}
+
+// A piece that has its texture keeps it, but gets a new depth buffer, and both start out cleared again.
+bool RenewDrawablePiece(Renderer& renderer, TextureObject& object, std::optional<DepthFormat> depthFormat) {
+  return RunOnMainThread([&] {
+    FlushDrawBatch();
+    renderer.state.UnbindSurfaces();
+    object.depth = {};
+    bool made = true;
+    if (depthFormat) {
+      std::optional<DepthBuffer> depth =
+          CreateDepth(renderer, object.texture.Shape(), *depthFormat, true, kGraphFailures.depth);
+      made = depth.has_value();
+      if (depth) object.depth = std::move(*depth);
+    }
+    object.texture.ClearTargets(renderer.Context());
+    return made;
   });
 }
 
@@ -88,7 +109,13 @@ bool CreateGraphTextures(Renderer& renderer, GraphOriginalImage& image) {
   for (TexturePiece& piece : image.pieces) {
     const TextureShape shape{piece.textureSize, renderer.formats.For(image.format), desc.drawable, desc.mipLevelCount,
                              image.SurfaceCount()};
-    if (!piece.texture && !CreateTextureObject(renderer, piece.texture, shape, depth, kGraphFailures)) {
+    if (piece.texture) {
+      if (desc.drawable && !RenewDrawablePiece(renderer, static_cast<TextureObject&>(*piece.texture), depth)) {
+        return false;
+      }
+      continue;
+    }
+    if (!CreateTextureObject(renderer, piece.texture, shape, depth, true, kGraphFailures)) {
       // The image may now be destroyed on a loading thread, where its textures must not be.
       RunOnMainThread([&] {
         for (TexturePiece& made : image.pieces) made.texture.reset();
@@ -102,7 +129,7 @@ bool CreateGraphTextures(Renderer& renderer, GraphOriginalImage& image) {
 bool CreateShadowMapTextures(Renderer& renderer, ShadowMapRecord& map) {
   map.ChooseFormats();
   return map.object || CreateTextureObject(renderer, map.object, {map.size, renderer.formats.For(map.format), true},
-                                           map.depthFormat, kShadowMapFailures);
+                                           map.depthFormat, false, kShadowMapFailures);
 }
 
 bool CreateShaderObject(Renderer& renderer, ShaderRecord& shader) {

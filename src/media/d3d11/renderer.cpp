@@ -42,7 +42,7 @@ bool CreateScreen(Renderer& renderer) {
   ID3D11Device& device = *renderer.device.Get();
   const Size size = GetScreenSizeOrDefault();
   AddLogTextU16(u"深度バッファを作成します.... ");
-  auto depth = DepthBuffer::Create(device, size, 1, renderer.formats.For(DepthFormat::k16),
+  auto depth = DepthBuffer::Create(device, size, 1, renderer.formats.For(DepthFormat::k16), false,
                                    {.texture = u"深度バッファ用 Texture2D の作成に失敗しました",
                                     .targetView = u"深度バッファ用 DepthStencilView の作成に失敗しました"});
   if (!depth) return false;
@@ -50,9 +50,9 @@ bool CreateScreen(Renderer& renderer) {
 
   auto screen = Texture::Create(
       device, {.size = size, .drawable = true},
-      {u"サブバックバッファ用テクスチャの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d \n",
-       u"サブバックバッファ用シェーダーリソースビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d \n",
-       u"サブバックバッファ用レンダーターゲットビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d \n"});
+      {u"サブバックバッファ用テクスチャの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d ",
+       u"サブバックバッファ用シェーダーリソースビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d ",
+       u"サブバックバッファ用レンダーターゲットビューの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d "});
   if (!screen) return false;
   renderer.screen = std::move(*screen);
   renderer.screenDepth = std::move(*depth);

@@ -59,6 +59,7 @@ struct Renderer {
 
   Targets drawTargets;
   Rect drawArea;
+  bool removed = false;  // the driver has taken the device away, and everything made on it
 
   Buffer uploadBuffer;  // the main thread's; it only grows
   CountedPtr<ID3D11Texture2D> lockedPixels;

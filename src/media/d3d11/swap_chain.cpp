@@ -49,11 +49,10 @@ SwapChain::~SwapChain() { SetFullScreen(false); }
 bool SwapChain::Create() {
   const bool fullScreen = IsExclusiveFullScreen();
   const DXGI_SWAP_CHAIN_DESC desc = DescribeChain(ChooseBufferSize(fullScreen), fullScreen);
-  ComPtr<IDXGIFactory2> factory2;
-  device_.Factory().QueryInterface(IID_PPV_ARGS(&factory2));
+  IDXGIFactory2* const factory2 = device_.Factory2();
 
   AddLogTextU16(factory2 ? u"IDXGISwapChain2 を作成します.... " : u"IDXGISwapChain を作成します.... ");
-  const HRESULT created = factory2 ? CreateChain(*factory2.Get(), desc) : CreateChain(device_.Factory(), desc);
+  const HRESULT created = factory2 ? CreateChain(*factory2, desc) : CreateChain(device_.Factory(), desc);
   // A chain may come with a status, such as that the window is covered.
   if (!chain_) return Fail(kFailedWithCode, created);
   fullScreen_ = fullScreen;
@@ -111,7 +110,7 @@ void SwapChain::SetFullScreen(bool fullScreen) {
   chain_->SetFullscreenState(fullScreen, fullScreen ? output_.Get() : nullptr);
 }
 
-bool SwapChain::Present(bool waitForVBlank) { return SUCCEEDED(chain_->Present(waitForVBlank ? 1 : 0, 0)); }
+HRESULT SwapChain::Present(bool waitForVBlank) { return chain_->Present(waitForVBlank ? 1 : 0, 0); }
 
 void SwapChain::WaitForVBlank() { output_->WaitForVBlank(); }
 

@@ -25,7 +25,7 @@ class SwapChain {
   void Resize(Size size);
 
   void SetFullScreen(bool fullScreen);
-  bool Present(bool waitForVBlank);
+  HRESULT Present(bool waitForVBlank);
   void WaitForVBlank();
 
  private:

@@ -58,9 +58,13 @@ std::optional<Texture> Texture::Create(ID3D11Device& device, const TextureShape&
   }
   if (!made.CreateViews(device, failures)) return std::nullopt;
 
-  constexpr float kClear[4] = {};
-  for (const auto& view : made.targetViews_) ContextOf(device)->ClearRenderTargetView(view.Get(), kClear);
+  made.ClearTargets(*ContextOf(device).Get());
   return made;
+}
+
+void Texture::ClearTargets(ID3D11DeviceContext& context) const {
+  constexpr float kClear[4] = {};
+  for (const auto& view : targetViews_) context.ClearRenderTargetView(view.Get(), kClear);
 }
 
 std::optional<Texture> Texture::FromBackBuffer(ID3D11Device& device, IDXGISwapChain& swapChain) {
@@ -99,7 +103,7 @@ Target Texture::AsTarget(int face, int level) const {
 }
 
 std::optional<DepthBuffer> DepthBuffer::Create(ID3D11Device& device, Size size, int levels, const DepthFormats& formats,
-                                               const TextureFailures& failures) {
+                                               bool readable, const TextureFailures& failures) {
   DepthBuffer made;
   made.size_ = size;
   const TextureShape shape{.size = size, .format = formats.texture, .levels = levels};
@@ -107,7 +111,7 @@ std::optional<DepthBuffer> DepthBuffer::Create(ID3D11Device& device, Size size, 
     const auto desc = DescribeTexture(shape, D3D11_BIND_DEPTH_STENCIL | bindFlags);
     return SUCCEEDED(device.CreateTexture2D(&desc, nullptr, made.texture_.Out()));
   };
-  if (formats.texture != DXGI_FORMAT_D16_UNORM && create(D3D11_BIND_SHADER_RESOURCE)) {
+  if (readable && formats.texture != DXGI_FORMAT_D16_UNORM && create(D3D11_BIND_SHADER_RESOURCE)) {
     const auto desc = DescribeShaderView({.format = formats.shaderView, .levels = levels});
     device.CreateShaderResourceView(made.texture_.Get(), &desc, made.view_.Out());
   } else if (!create(0)) {

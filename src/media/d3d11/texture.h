@@ -50,6 +50,8 @@ class Texture {
   ID3D11ShaderResourceView* View() const { return view_.Get(); }
   // Without a view unless the texture is drawable.
   Target AsTarget(int face = 0, int level = 0) const;
+  // Every face and level of a drawable texture, to clear black.
+  void ClearTargets(ID3D11DeviceContext& context) const;
 
  private:
   bool CreateViews(ID3D11Device& device, const TextureFailures& failures);
@@ -69,9 +71,10 @@ struct DepthTarget {
 
 class DepthBuffer {
  public:
-  // Cleared to the far plane. Shaders can read it if its format has more than 16 bits and the device allows it.
+  // Cleared to the far plane. With `readable`, shaders can read it if its format has more than 16 bits and the device
+  // allows it.
   static std::optional<DepthBuffer> Create(ID3D11Device& device, Size size, int levels, const DepthFormats& formats,
-                                           const TextureFailures& failures);
+                                           bool readable, const TextureFailures& failures);
 
   explicit operator bool() const { return static_cast<bool>(texture_); }
   ID3D11ShaderResourceView* View() const { return view_.Get(); }

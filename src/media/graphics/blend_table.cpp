@@ -56,14 +56,42 @@ constexpr BlendRow kRows[] = {
     /* 30 */ {kPlain, Separate(kMultiplyOver, {kInverseSourceAlpha, kInverseSourceAlpha})},
     // A device refuses colour factors for the alpha; these are their alpha components.
     /* 31 */ {kPlain, Separate({kOne, kInverseSourceColor}, {kInverseSourceAlpha, kInverseSourceAlpha})},
-    /* 32 */ {kPlain, kOff},  // its equation is the program's to give, and none ever does
+    /* 32 */ {kPlain, kOff},  // its equation is the program's to give: see FreeBlendEquation
 };
+
+constexpr BlendFactor kFactorOfCode[] = {kZero,       kOne,        kSourceColor,        kInverseSourceColor,
+                                         kSourceAlpha, kInverseSourceAlpha, kTargetColor, kInverseTargetColor,
+                                         kTargetAlpha, kInverseTargetAlpha, kSaturatedSourceAlpha};
+constexpr BlendOperation kOperationOfCode[] = {BlendOperation::kAdd, BlendOperation::kSubtract,
+                                               BlendOperation::kReverseSubtract, BlendOperation::kMinimum,
+                                               BlendOperation::kMaximum};
+
+template <typename Value, std::size_t size>
+Value ByCode(const Value (&table)[size], int code) {
+  return table[code >= 0 && static_cast<std::size_t>(code) < size ? code : 0];
+}
+
+BlendTerms TermsOfCodes(int source, int target, int operation) {
+  return {ByCode(kFactorOfCode, source), ByCode(kFactorOfCode, target), ByCode(kOperationOfCode, operation)};
+}
 
 }  // namespace
 
 const BlendRow& BlendRowFor(BlendMode mode) {
   const auto index = static_cast<std::size_t>(mode);
   return kRows[index < std::size(kRows) ? index : 0];
+}
+
+BlendEquation FreeBlendEquation(const FreeBlendCodes& codes) {
+  return {codes.enabled != 0, TermsOfCodes(codes.source, codes.target, codes.operation),
+          TermsOfCodes(codes.sourceAlpha, codes.targetAlpha, codes.alphaOperation)};
+}
+
+BlendEquation ChooseBlendEquation(BlendMode mode, const FreeBlendCodes& codes, bool keepTargetAlpha) {
+  if (mode == BlendMode::kCustom) return FreeBlendEquation(codes);
+  BlendEquation equation = BlendRowFor(mode).equation;
+  if (keepTargetAlpha) equation.alpha = kKeep;
+  return equation;
 }
 
 }  // namespace varur

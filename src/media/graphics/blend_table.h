@@ -60,4 +60,24 @@ struct BlendRow {
 // A number that names no mode gets the row of BlendMode::kNone.
 const BlendRow& BlendRowFor(BlendMode mode);
 
+// The equation of BlendMode::kCustom as a program gives it. Factor codes 0 to 10 are zero, one, source colour, its
+// inverse, source alpha, its inverse, target colour, its inverse, target alpha, its inverse and saturated source alpha;
+// operation codes 0 to 4 add, subtract, reverse subtract, take the minimum and the maximum.
+struct FreeBlendCodes {
+  int enabled = 0;
+  int source = 0;
+  int target = 0;
+  int operation = 0;
+  int sourceAlpha = 0;
+  int targetAlpha = 0;
+  int alphaOperation = 0;
+
+  friend constexpr bool operator==(const FreeBlendCodes&, const FreeBlendCodes&) = default;
+};
+// Codes outside their ranges are taken as 0.
+BlendEquation FreeBlendEquation(const FreeBlendCodes& codes);
+
+// The equation of the mode, or of the codes for BlendMode::kCustom, with the target's alpha kept if asked.
+BlendEquation ChooseBlendEquation(BlendMode mode, const FreeBlendCodes& codes, bool keepTargetAlpha);
+
 }  // namespace varur

@@ -27,13 +27,16 @@ BlendMode ChooseMode(const DrawState& state, PixelSource source, TextureAlpha al
   return state.targetHasAlpha ? BlendMode::kReplace : BlendMode::kNone;
 }
 
-std::optional<AlphaThreshold> DefaultAlphaTest(PixelSource source, TextureAlpha alpha, const BlendRow& row) {
+std::optional<AlphaThreshold> DefaultAlphaTest(PixelSource source, TextureAlpha alpha, BlendMode mode) {
   const auto notClearIf = [](bool condition) { return condition ? std::optional(kNotClear) : std::nullopt; };
+  const BlendRow& row = BlendRowFor(mode);
+  // Whatever equation the program gives it, the mode counts as one that blends.
+  const bool blends = row.equation.enabled || mode == BlendMode::kCustom;
   switch (source) {
     case PixelSource::kTexture:
-      return alpha == TextureAlpha::kTested ? kNotKeyed : notClearIf(row.equation.enabled && row.skipsClearTexels);
-    case PixelSource::kRatio: return notClearIf(row.equation.enabled || alpha != TextureAlpha::kIgnored);
-    case PixelSource::kPlainBlend: return notClearIf(row.equation.enabled);
+      return alpha == TextureAlpha::kTested ? kNotKeyed : notClearIf(blends && row.skipsClearTexels);
+    case PixelSource::kRatio: return notClearIf(blends || alpha != TextureAlpha::kIgnored);
+    case PixelSource::kPlainBlend: return notClearIf(blends);
     default: return std::nullopt;
   }
 }
@@ -71,7 +74,7 @@ DrawSetup ChooseDrawSetup(const DrawState& state, const DrawRequest& request) {
       .source = source,
       .mode = mode,
       .rule = row.rule,
-      .blend = row.equation,
+      .blend = ChooseBlendEquation(mode, state.freeBlend, state.keepTargetAlpha),
       .opaqueTexture = request.alpha == TextureAlpha::kIgnored && (!state.depth2D.test || request.blendTexture),
       .interpolation = state.interpolation,
       .maxAnisotropy = state.maxAnisotropy,
@@ -83,7 +86,7 @@ DrawSetup ChooseDrawSetup(const DrawState& state, const DrawRequest& request) {
   } else if (state.alphaTest.custom) {
     setup.alphaTest = {state.alphaTest.comparison, state.alphaTest.reference};
   } else {
-    setup.alphaTest = DefaultAlphaTest(source, request.alpha, row);
+    setup.alphaTest = DefaultAlphaTest(source, request.alpha, mode);
   }
   return setup;
 }

@@ -7,6 +7,7 @@
 
 #include "media/base/geometry.h"
 #include "media/base/matrix.h"
+#include "media/graphics/blend_table.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph_pixels.h"
@@ -126,6 +127,9 @@ struct DrawState {
   bool settingsChanged = true;
 
   Blend blend;
+  // Nothing in the library changes these two from their defaults, but the back ends draw by them.
+  FreeBlendCodes freeBlend;       // the equation of BlendMode::kCustom
+  bool keepTargetAlpha = false;  // every blend mode then leaves the target's alpha as it is
   std::uint32_t bright = 0xFFFFFF;  // 0xRRGGBB
   Rgba colorOffset;
   Interpolation interpolation = Interpolation::kNearest;

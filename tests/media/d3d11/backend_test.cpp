@@ -1,14 +1,18 @@
 #include "media/d3d11/backend.h"
 
+#include <string_view>
 #include <utility>
 
 #include "media/d3d11/adapters.h"
 #include "media/d3d11/copy_pass.h"
+#include "media/d3d11/draw_targets.h"
 #include "media/d3d11/handle_objects.h"
 #include "media/d3d11/scene_textures.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/graph_load.h"
+#include "media/graphics/graph_pixels.h"
+#include "media/graphics/system.h"
 #include "media/graphics/screen.h"
 #include "support/device_suite/device_suite.h"
 #include "support/drawing/scenes.h"
@@ -30,7 +34,7 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
     for (const test::Scene& scene : test::DrawingScenes()) test::RenderScene(scene);
     const TextureObject& map = *ObjectOf(test::MakeBufferAndShadowMap());
     EXPECT_EQ(map.texture.Shape().format, DXGI_FORMAT_R32_FLOAT);
-    EXPECT_NE(map.depth.View(), nullptr);
+    EXPECT_EQ(map.depth.View(), nullptr);  // a shadow map's depth is only drawn into
     EXPECT_GT(LoadPixelShaderFromMemory(as_bytes(StandardPixelShader({}, {}, false).code)), 0);
     EXPECT_EQ(LoadPixelShaderFromMemory(std::array<std::byte, 64>{}), -1);
     EXPECT_EQ(ResetDeviceKeepMode(), 0);
@@ -123,19 +127,74 @@ TEST(Direct3D11, DrawsAfterACopyAsBeforeIt) {
   EXPECT_NE(picture.At(15, 4), picture.At(4, 4));
 }
 
-// A user pixel shader of a 2D draw may read the shadow maps in use, each in its own slot past the draw's textures.
+std::array<ID3D11ShaderResourceView*, kSamplerCount> BoundPixelShaderViews() {
+  std::array<ID3D11ShaderResourceView*, kSamplerCount> views{};
+  CurrentRenderer()->Context().PSGetShaderResources(0, kSamplerCount, views.data());
+  for (ID3D11ShaderResourceView* const view : views) {
+    if (view) view->Release();  // the slots still hold them
+  }
+  return views;
+}
+
+int DrawWithBlendGraph(BlendGraphParams params) {
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  const int blend = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x000000, 0x404040, 0x808080, 0xFFFFFF));
+  EXPECT_EQ(SelectBlendGraphWithParams(blend, params), 0);
+  DrawGraphAt({0, 0}, graph, false);
+  FlushDrawBatch();
+  SelectBlendGraph(-1, 0, 0);
+  return graph;
+}
+
+// A user pixel shader of a 2D draw may read the shadow maps in use, each in its own slot past the draw's textures;
+// the slots between them that get nothing are emptied, also of a blend graph that an earlier draw had.
 TEST(Direct3D11, GivesA2DDrawTheShadowMapsInUse) {
   const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
   const ShadowMapRecord& map = test::MakeBufferAndShadowMap();
+  DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kPlain});
+  EXPECT_NE(BoundPixelShaderViews()[1], nullptr);
   test::DrawWithShadowMapInMiddleSlot(map);
 
-  std::array<ID3D11ShaderResourceView*, 3> views{};
-  CurrentRenderer()->Context().PSGetShaderResources(kFirstShadowMapSlot, 3, views.data());
-  EXPECT_EQ(views[0], nullptr);
-  EXPECT_EQ(views[1], ObjectOf(map)->texture.View());
-  EXPECT_EQ(views[2], nullptr);
-  for (ID3D11ShaderResourceView* const view : views) {
-    if (view) view->Release();
+  const auto views = BoundPixelShaderViews();
+  EXPECT_NE(views[0], nullptr);
+  for (int slot = 1; slot <= kFirstShadowMapSlot; ++slot) EXPECT_EQ(views[slot], nullptr) << slot;
+  EXPECT_EQ(views[kFirstShadowMapSlot + 1], ObjectOf(map)->texture.View());
+}
+
+// The factor colour of the pixel constants carries a ratio as (1, 1, 1, ratio / 255); a plain blend graph sets none.
+TEST(Direct3D11, GivesTheBlendGraphRatioAsTheFactorColour) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  const auto factor = [] { return CurrentRenderer()->constants.pixelBase.Get().factor; };
+  DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kRatio, .ratio = 255});
+  EXPECT_EQ(factor(), (ColorF{1, 1, 1, 1}));
+  DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kRatio, .ratio = 51});
+  EXPECT_EQ(factor(), (ColorF{1, 1, 1, 51 / 255.0f}));
+  DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kPlain});
+  EXPECT_EQ(factor(), (ColorF{1, 1, 1, 51 / 255.0f}));
+  // A wipe with a soft edge of 200 levels at border 0: the edge moves 512 levels, of which none is passed yet.
+  DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kWipe, .border = 0, .borderRange = 200});
+  EXPECT_EQ(factor(), (ColorF{0, 0, 1, 1}));
+}
+
+// Without CreateDXGIFactory2 the factory comes from CreateDXGIFactory1, and the swap chain must not take the newer
+// path even though such a factory may answer for the newer interface.
+TEST(Direct3D11, TakesTheNewerSwapChainOnlyFromTheNewestFactory) {
+  const DynamicLibrary dxgi(u"dxgi.dll");
+  const auto find = [&](const char* name) { return dxgi.Find<void>(name); };
+  for (const bool withVersion2 : {false, true}) {
+    const test::LogCapture log;
+    Device device;
+    ASSERT_TRUE(device.CreateFactory([&](const char* name) {
+      return withVersion2 || std::string_view(name) != "CreateDXGIFactory2" ? find(name) : nullptr;
+    }));
+    EXPECT_EQ(device.Factory2() != nullptr, withVersion2);
+    if (!withVersion2) {
+      EXPECT_NE(log.Text().find("API CreateDXGIFactory2 のアドレスを取得します.... 失敗\n"
+                                "API CreateDXGIFactory1 のアドレスを取得します.... 成功\n"
+                                "IDXGIFactory1 を作成します.... 成功\n"),
+                std::string::npos)
+          << log.Text();
+    }
   }
 }
 
@@ -154,6 +213,65 @@ TEST(Direct3D11, WritesLightsInViewSpace) {
   scene.SetLightEnable(1, true);
   EXPECT_EQ(light.ambient.green, 0.25f);
   EXPECT_GT(constants.common.Get().materialPower, 0);
+}
+
+// Making a drawable graph's textures once more keeps its texture but gives it a new depth buffer, and both start out
+// cleared.
+TEST(Direct3D11, RenewsADrawableGraphsDepthWhenItsTexturesAreMadeAgain) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  GraphCreateSettings settings = ResetDrawableGraphCreateSettings(32, false);
+  settings.drawableSettings.depthBuffer = true;
+  settings.drawableSettings.depthBufferBits = 32;
+  const int graph = CreateBlankGraphWithSettings(settings, {8, 8});
+  ASSERT_EQ(FillGraphColor(graph, {255, 0, 0, 255}), 0);
+  SetDrawTargetScreen(graph);
+  ASSERT_EQ(test::ReadDrawTarget().At(4, 4), 0xFF0000u);
+  SetDrawTargetScreen(kBackScreen);
+  GraphOriginalImage& image = *LookupGraphRecord(graph)->image;
+  const TextureObject& object = *ObjectOf(image.pieces.front());
+  ID3D11Texture2D* const texture = object.texture.Get();
+  const int depthViews = CountedPtr<ID3D11DepthStencilView>::LiveCount();
+
+  ASSERT_EQ(GetDrawState().backend->CreateTextures(image), 0);
+  EXPECT_EQ(ObjectOf(image.pieces.front()), &object);
+  EXPECT_EQ(object.texture.Get(), texture);
+  EXPECT_NE(object.depth.AsTarget().view, nullptr);
+  EXPECT_NE(object.depth.View(), nullptr);
+  EXPECT_EQ(CountedPtr<ID3D11DepthStencilView>::LiveCount(), depthViews);
+  SetDrawTargetScreen(graph);
+  EXPECT_EQ(test::ReadDrawTarget().At(4, 4), 0u);
+}
+
+TEST(Direct3D11, TellsAGoneDeviceFromOtherFailures) {
+  EXPECT_FALSE(IsDeviceGone(S_OK, S_OK));
+  EXPECT_FALSE(IsDeviceGone(DXGI_STATUS_OCCLUDED, S_OK));
+  EXPECT_FALSE(IsDeviceGone(DXGI_ERROR_INVALID_CALL, S_OK));
+  for (const HRESULT gone : {DXGI_ERROR_DEVICE_REMOVED, DXGI_ERROR_DEVICE_RESET, DXGI_ERROR_DEVICE_HUNG}) {
+    EXPECT_TRUE(IsDeviceGone(gone, S_OK));
+    EXPECT_TRUE(IsDeviceGone(S_OK, gone));
+  }
+}
+
+// The driver may take the device away, as when it is updated: the next flip makes a new one with the graphs on it,
+// and the game goes on drawing.
+TEST(Direct3D11, MakesTheDeviceAnewWhenTheDriverTookItAway) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  const ComPtr<ID3D11Device> gone = CurrentRenderer()->device.Get();
+  CurrentRenderer()->removed = true;  // as the present of this flip finds
+  const test::LogCapture log;
+  SetLogOutputEnabled(true);
+  EXPECT_EQ(FlipScreen(), 0);
+  ASSERT_NE(CurrentRenderer(), nullptr);
+  EXPECT_NE(CurrentRenderer()->device.Get(), gone.Get());
+  EXPECT_FALSE(CurrentRenderer()->removed);
+  EXPECT_NE(log.Text().find("ID3D11Device オブジェクトを取得します.... 成功\n"), std::string::npos) << log.Text();
+
+  DrawGraphAt({0, 0}, graph, false);
+  const test::Picture picture = test::ReadDrawTarget();
+  EXPECT_EQ(picture.At(4, 4), 0xFF0000u);
+  EXPECT_EQ(picture.At(12, 4), 0x00FF00u);
+  EXPECT_EQ(FlipScreen(), 0);
 }
 
 TEST(Direct3D11, ChoosesTheAdapterThatShowsMostOfTheWindow) {

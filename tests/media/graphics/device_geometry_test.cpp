@@ -61,6 +61,33 @@ TEST(DrawSetup, MovesASoftWipeThroughThePattern) {
   }
 }
 
+// Factor codes list the target's colour before its alpha, unlike the device's numbers.
+TEST(DrawSetup, BlendsByTheProgramsCodesInTheFreeMode) {
+  DeviceObject texture;
+  DrawState state;
+  state.blend.mode = BlendMode::kCustom;
+  state.freeBlend = {.enabled = 1, .source = 6, .target = 8, .operation = 2, .sourceAlpha = 10, .targetAlpha = 9,
+                     .alphaOperation = 4};
+  state.keepTargetAlpha = true;  // which the free mode does not heed
+  const DrawSetup setup = ChooseDrawSetup(state, {&texture, &texture});
+  using enum BlendFactor;
+  EXPECT_EQ(setup.blend, (BlendEquation{true,
+                                        {kTargetColor, kTargetAlpha, BlendOperation::kReverseSubtract},
+                                        {kSaturatedSourceAlpha, kInverseTargetAlpha, BlendOperation::kMaximum}}));
+  // Whatever its codes, the mode counts as one that blends, so the plain blend graph leaves out clear texels.
+  EXPECT_EQ(setup.alphaTest, (AlphaThreshold{Comparison::kGreater, 0}));
+}
+
+TEST(DrawSetup, KeepsTheTargetsAlphaWhenAsked) {
+  DeviceObject texture;
+  DrawState state;
+  state.blend.mode = BlendMode::kAlpha;
+  state.keepTargetAlpha = true;
+  const BlendEquation blend = ChooseDrawSetup(state, {&texture}).blend;
+  using enum BlendFactor;
+  EXPECT_EQ(blend, (BlendEquation{true, {kSourceAlpha, kInverseSourceAlpha}, {kZero, kOne}}));
+}
+
 TEST(MaxBrightness, KeepsHueAndSaturation) {
   EXPECT_EQ(ConvertRGBToMaxBrightnessRGB(200, 100, 50), (Rgba{255, 128, 64, 255}));
   EXPECT_EQ(ConvertRGBToMaxBrightnessRGB(300, 0, 0), (Rgba{255, 0, 0, 255}));
