@@ -97,6 +97,11 @@ bool TextureObject::Write(const TexelRows& rows) {
   return true;
 }
 
+bool TextureObject::RepeatsEdgeColumn() const {
+  const ColorFormat* const format = PixelFormat();
+  return format && (format->bytesPerPixel == 2 || format->bytesPerPixel == 4);
+}
+
 const Texture* TextureOf(const Renderer& renderer, const DeviceSurface& surface) {
   if (!surface.graph) return &renderer.screen;
   const TextureObject* const object = ObjectOf(*surface.piece);

@@ -15,6 +15,8 @@ struct TextureObject final : DeviceTexture {
 
   const ColorFormat* PixelFormat() const override { return FormatToColorFormat(texture.Shape().format); }
   bool Write(const TexelRows& rows) override;
+  // Only for pixels of 2 and 4 bytes.
+  bool RepeatsEdgeColumn() const override;
 
   Renderer& renderer;
   Texture texture;

@@ -9,6 +9,14 @@
 #include "media/graphics/texture_layout.h"
 
 namespace varur {
+
+Rect AreaWithBorder(const Rect& area, Size used, Size texture, bool column) {
+  Rect bordered = area;
+  bordered.right += column && area.right == used.width && used.width < texture.width;
+  bordered.bottom += area.bottom == used.height && used.height < texture.height;
+  return bordered;
+}
+
 namespace {
 
 // Repeats the last column and row of `filled` until the pixels cover `wanted`.
@@ -74,12 +82,8 @@ class FaceUpload {
     return true;
   }
 
-  // Where the image ends inside its texture, filtering reads one texel further.
   bool SendWithBorder() {
-    const Size used = share_.piece->area.Extent();
-    Rect area = share_.texture;
-    area.right += area.right == used.width && used.width < size_.width;
-    area.bottom += area.bottom == used.height && used.height < size_.height;
+    const Rect area = AreaWithBorder(share_.texture, share_.piece->area.Extent(), size_, texture_.RepeatsEdgeColumn());
     const auto pixels = Converted(image_.AsSource(face_), share_.source, area.Extent());
     return pixels && Send(0, area, pixels->pixels, pixels->pitch);
   }

@@ -25,7 +25,13 @@ class DeviceTexture : public DeviceObject {
   virtual const ColorFormat* PixelFormat() const = 0;
   // On the main thread, with nothing queued.
   virtual bool Write(const TexelRows& rows) = 0;
+  // Whether the column past the image's right edge gets the edge's pixels, as the row below its bottom does.
+  virtual bool RepeatsEdgeColumn() const { return true; }
 };
+
+// Where the image ends inside its texture, filtering reads one texel further: `area` of the texture, with the row below
+// and, if `column`, the column beside the `used` part where it ends there.
+Rect AreaWithBorder(const Rect& area, Size used, Size texture, bool column);
 
 // Mip levels that the image does not carry are made by halving. Blocks can only fill a whole texture. The buffer is
 // kept from one upload to the next, and only grows.

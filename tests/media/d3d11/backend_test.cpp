@@ -242,6 +242,26 @@ TEST(Direct3D11, RenewsADrawableGraphsDepthWhenItsTexturesAreMadeAgain) {
   EXPECT_EQ(test::ReadDrawTarget().At(4, 4), 0u);
 }
 
+// Past an image's edge inside its texture the row is repeated for every pixel size, the column only for 2 and 4 bytes.
+TEST(Direct3D11, RepeatsTheEdgeColumnOnlyForPixelsOfTwoAndFourBytes) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  const struct {
+    int channels, bits;
+    bool repeats;
+  } cases[] = {{1, 8, false}, {4, 16, false}, {4, 32, false}, {1, 16, true}, {1, 32, true}, {4, 8, true}};
+  for (const auto& [channels, bits, repeats] : cases) {
+    GraphCreateSettings settings;
+    settings.channelCount = channels;
+    settings.channelBits = bits;
+    settings.floatChannels = bits == 32;
+    const int graph = CreateBlankGraphWithSettings(settings, {8, 8});
+    ASSERT_GT(graph, 0) << channels << " x " << bits;
+    const TextureObject& object = *ObjectOf(LookupGraphRecord(graph)->image->pieces.front());
+    EXPECT_EQ(object.PixelFormat()->bytesPerPixel, channels * bits / 8);
+    EXPECT_EQ(object.RepeatsEdgeColumn(), repeats) << channels << " x " << bits;
+  }
+}
+
 TEST(Direct3D11, TellsAGoneDeviceFromOtherFailures) {
   EXPECT_FALSE(IsDeviceGone(S_OK, S_OK));
   EXPECT_FALSE(IsDeviceGone(DXGI_STATUS_OCCLUDED, S_OK));

@@ -7,6 +7,7 @@
 #include "media/graphics/graph_geometry.h"
 #include "media/graphics/max_brightness.h"
 #include "media/graphics/texture_layout.h"
+#include "media/graphics/texture_upload.h"
 
 namespace varur {
 namespace {
@@ -86,6 +87,14 @@ TEST(DrawSetup, KeepsTheTargetsAlphaWhenAsked) {
   const BlendEquation blend = ChooseDrawSetup(state, {&texture}).blend;
   using enum BlendFactor;
   EXPECT_EQ(blend, (BlendEquation{true, {kSourceAlpha, kInverseSourceAlpha}, {kZero, kOne}}));
+}
+
+// A 100 x 100 image in a 128 x 128 texture sends a 101 x 101 box, or 100 x 101 where the column is left out.
+TEST(TextureUpload, SendsTheRowAndColumnPastTheImagesEdge) {
+  EXPECT_EQ(AreaWithBorder({0, 0, 100, 100}, {100, 100}, {128, 128}, true), (Rect{0, 0, 101, 101}));
+  EXPECT_EQ(AreaWithBorder({0, 0, 100, 100}, {100, 100}, {128, 128}, false), (Rect{0, 0, 100, 101}));
+  EXPECT_EQ(AreaWithBorder({10, 10, 50, 50}, {100, 100}, {128, 128}, true), (Rect{10, 10, 50, 50}));
+  EXPECT_EQ(AreaWithBorder({0, 0, 128, 100}, {128, 100}, {128, 100}, true), (Rect{0, 0, 128, 100}));
 }
 
 TEST(MaxBrightness, KeepsHueAndSaturation) {
