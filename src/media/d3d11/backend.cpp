@@ -30,6 +30,12 @@ constexpr DeviceConventions kConventions{.point = {0.1f, 0.1f},
 
 constexpr int kShaderModelLevel = 500;
 
+constexpr UploadFailures kUploadFailures{
+    .mainThread =
+        u"テクスチャに画像を転送するためのメモリの確保に失敗しました[Graphics_D3D11_Texture_SetupCommonBuffer]",
+    .ownOneLevel =
+        u"テクスチャに画像を転送するためのメモリの確保に失敗しました[Graphics_D3D11_UploadImageToGraph_NoMipMapBlt]"};
+
 void WriteProjection(Renderer& renderer) {
   TransformConstants& transform = renderer.constants.transform.Edit();
   transform.drawArea = TransposeMatrix(state.transforms.drawAreaInverse.single);
@@ -96,7 +102,7 @@ class Direct3D11Backend final : public DeviceBackend<Renderer> {
     return renderer_ && format != DXGI_FORMAT_UNKNOWN && renderer_->formats.For(image.format) == format;
   }
   int TransferImage(const GraphRecord& graph, const ImageTransfer& transfer) override {
-    return renderer_ && UploadImageToGraph(graph, transfer, renderer_->uploadBuffer) ? 0 : -1;
+    return renderer_ && UploadImageToGraph(graph, transfer, renderer_->uploadBuffer, kUploadFailures) ? 0 : -1;
   }
   int FillGraph(const GraphRecord& graph, Rgba color) override {
     const TextureObject* const object = ObjectOf(graph.image->pieces.front());

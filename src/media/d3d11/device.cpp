@@ -84,8 +84,8 @@ bool Device::Create() {
   const auto load = [](DynamicLibrary& library, const char16_t* name) {
     return LoggedStep(Format(u"%s の読み込み.... ", name), [&] { return bool(library = DynamicLibrary(name)); });
   };
-  if (!load(direct3D_, u"d3d11.dll") || !load(dxgi_, u"dxgi.dll") || !CreateFactory([this](const char* name) { return dxgi_.Find<void>(name); }) ||
-      !CreateOnAdapter()) {
+  if (!load(direct3D_, u"d3d11.dll") || !load(dxgi_, u"dxgi.dll") ||
+      !CreateFactory([this](const char* name) { return dxgi_.Find<void>(name); }) || !CreateOnAdapter()) {
     return false;
   }
   LimitFrameLatency();

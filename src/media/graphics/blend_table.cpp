@@ -59,9 +59,17 @@ constexpr BlendRow kRows[] = {
     /* 32 */ {kPlain, kOff},  // its equation is the program's to give: see FreeBlendEquation
 };
 
-constexpr BlendFactor kFactorOfCode[] = {kZero,       kOne,        kSourceColor,        kInverseSourceColor,
-                                         kSourceAlpha, kInverseSourceAlpha, kTargetColor, kInverseTargetColor,
-                                         kTargetAlpha, kInverseTargetAlpha, kSaturatedSourceAlpha};
+constexpr BlendFactor kFactorOfCode[] = {kZero,
+                                         kOne,
+                                         kSourceColor,
+                                         kInverseSourceColor,
+                                         kSourceAlpha,
+                                         kInverseSourceAlpha,
+                                         kTargetColor,
+                                         kInverseTargetColor,
+                                         kTargetAlpha,
+                                         kInverseTargetAlpha,
+                                         kSaturatedSourceAlpha};
 constexpr BlendOperation kOperationOfCode[] = {BlendOperation::kAdd, BlendOperation::kSubtract,
                                                BlendOperation::kReverseSubtract, BlendOperation::kMinimum,
                                                BlendOperation::kMaximum};

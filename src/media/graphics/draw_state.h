@@ -128,8 +128,8 @@ struct DrawState {
 
   Blend blend;
   // Nothing in the library changes these two from their defaults, but the back ends draw by them.
-  FreeBlendCodes freeBlend;       // the equation of BlendMode::kCustom
-  bool keepTargetAlpha = false;  // every blend mode then leaves the target's alpha as it is
+  FreeBlendCodes freeBlend;         // the equation of BlendMode::kCustom
+  bool keepTargetAlpha = false;     // every blend mode then leaves the target's alpha as it is
   std::uint32_t bright = 0xFFFFFF;  // 0xRRGGBB
   Rgba colorOffset;
   Interpolation interpolation = Interpolation::kNearest;

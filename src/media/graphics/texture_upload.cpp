@@ -42,8 +42,9 @@ Rect AtMipLevel(const Rect& area, Size texture, int level) {
 class FaceUpload {
  public:
   FaceUpload(const ImageTransfer& transfer, const ConvertOptions& options, const PieceUpload& share, int face,
-             int levels, Buffer& buffer)
+             int levels, Buffer& buffer, const char16_t* noMemory)
       : buffer_(buffer),
+        noMemory_(noMemory),
         image_(*transfer.image),
         share_(share),
         texture_(static_cast<DeviceTexture&>(*share.piece->texture)),
@@ -123,7 +124,7 @@ class FaceUpload {
     const std::int64_t needed = std::int64_t{pitch} * size.height * copies;
     if (std::cmp_less(buffer_.size(), needed) &&
         (!std::in_range<std::size_t>(needed) || !buffer_.Allocate(static_cast<std::size_t>(needed)))) {
-      Fail(u"テクスチャへ転送する画像を一時的に格納するメモリ領域の確保に失敗しました");
+      Fail(noMemory_);
       return std::nullopt;
     }
     const TargetPixels pixels{buffer_.data(), pitch, format_};
@@ -140,6 +141,7 @@ class FaceUpload {
   }
 
   Buffer& buffer_;
+  const char16_t* noMemory_;
   const BaseImage& image_;
   const PieceUpload& share_;
   DeviceTexture& texture_;
@@ -152,16 +154,22 @@ class FaceUpload {
 
 }  // namespace
 
-bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer, Buffer& mainThreadBuffer) {
+bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer, Buffer& mainThreadBuffer,
+                        const UploadFailures& failures) {
   Buffer ownBuffer;
-  Buffer& buffer = IsOnLoadThread() ? ownBuffer : mainThreadBuffer;
+  const bool loading = IsOnLoadThread();
+  Buffer& buffer = loading ? ownBuffer : mainThreadBuffer;
+  const int levels = graph.image->desc.mipLevelCount;
+  const char16_t* const noMemory = !loading      ? failures.mainThread
+                                   : levels == 1 ? failures.ownOneLevel
+                                                 : failures.ownLevels;
   ConvertOptions options{.redAsAlpha = transfer.redAsAlpha};
   if (transfer.useTransparentColor) options.transparentColor = ColorU8::FromArgb(graph.image->transparentColor);
 
   for (const PieceUpload& share : SplitTransferAcrossPieces(graph, transfer)) {
     if (!share.piece->texture) return false;
     for (int face = 0; face < graph.image->SurfaceCount(); ++face) {
-      if (!FaceUpload(transfer, options, share, face, graph.image->desc.mipLevelCount, buffer).Run()) return false;
+      if (!FaceUpload(transfer, options, share, face, levels, buffer, noMemory).Run()) return false;
     }
   }
   return true;

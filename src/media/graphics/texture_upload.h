@@ -33,8 +33,20 @@ class DeviceTexture : public DeviceObject {
 // and, if `column`, the column beside the `used` part where it ends there.
 Rect AreaWithBorder(const Rect& area, Size used, Size texture, bool column);
 
+// What a back end logs when the memory for converted pixels cannot be had: in the main thread's buffer, or in a loading
+// thread's own for a texture of one level or of several.
+struct UploadFailures {
+  const char16_t* mainThread = kNoUploadMemory;
+  const char16_t* ownOneLevel = kNoUploadMemory;
+  const char16_t* ownLevels = kNoUploadMemory;
+
+  static constexpr const char16_t* kNoUploadMemory =
+      u"テクスチャへ転送する画像を一時的に格納するメモリ領域の確保に失敗しました";
+};
+
 // Mip levels that the image does not carry are made by halving. Blocks can only fill a whole texture. The buffer is
 // kept from one upload to the next, and only grows.
-bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer, Buffer& mainThreadBuffer);
+bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer, Buffer& mainThreadBuffer,
+                        const UploadFailures& failures = {});
 
 }  // namespace varur

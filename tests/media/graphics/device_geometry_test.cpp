@@ -67,8 +67,8 @@ TEST(DrawSetup, BlendsByTheProgramsCodesInTheFreeMode) {
   DeviceObject texture;
   DrawState state;
   state.blend.mode = BlendMode::kCustom;
-  state.freeBlend = {.enabled = 1, .source = 6, .target = 8, .operation = 2, .sourceAlpha = 10, .targetAlpha = 9,
-                     .alphaOperation = 4};
+  state.freeBlend = {
+      .enabled = 1, .source = 6, .target = 8, .operation = 2, .sourceAlpha = 10, .targetAlpha = 9, .alphaOperation = 4};
   state.keepTargetAlpha = true;  // which the free mode does not heed
   const DrawSetup setup = ChooseDrawSetup(state, {&texture, &texture});
   using enum BlendFactor;
