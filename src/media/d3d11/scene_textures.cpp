@@ -41,11 +41,12 @@ bool CreateVolume(const Device& device, CountedPtr<ID3D11ShaderResourceView>& vi
   if (FAILED(device->CreateTexture3D(&desc, &data, texture.Out()))) {
     return Fail(u"RGBカラーを輝度を最大にしたRGB値に変換するためのボリュームテクスチャの作成に失敗しました");
   }
-  // The view keeps its texture.
-  return SUCCEEDED(device->CreateShaderResourceView(texture.Get(), nullptr, view.Out())) ||
-         Fail(
-             u"RGBカラーを輝度を最大にしたRGB値に変換する為のボリュームテクスチャ用シェーダーリソースビューの作成に失敗"
-             u"しました");
+  // The view keeps its texture. Its message, unlike the others, ends no line.
+  if (SUCCEEDED(device->CreateShaderResourceView(texture.Get(), nullptr, view.Out()))) return true;
+  AddLogTextU16(
+      u"RGBカラーを輝度を最大にしたRGB値に変換する為のボリュームテクスチャ用シェーダーリソースビューの作成に失敗しまし"
+      u"た");
+  return false;
 }
 
 }  // namespace
