@@ -67,8 +67,8 @@ struct PixelBaseConstants {
   std::array<float, 2> unused1{};
   Comparison alphaComparison = Comparison::kGreater;
   std::array<int, 3> unused2{};
-  VectorF ignoreTextureColor;
-  float ignoreTextureAlpha = 0;
+  VectorF drawFlags;  // for user shaders; the library leaves them at 0
+  float drawFlag = 0;
   ColorF colorOffset;
 
   friend bool operator==(const PixelBaseConstants&, const PixelBaseConstants&) = default;

@@ -72,7 +72,6 @@ PixelBaseConstants ConstantsFor(const DrawSetup& setup, AlphaThreshold alphaTest
   return {.factor = FactorFor(setup).value_or(previousFactor),
           .alphaReference = static_cast<float>(alphaTest.reference) / 255,
           .alphaComparison = alphaTest.comparison,
-          .ignoreTextureAlpha = setup.opaqueTexture ? 1.0f : 0.0f,
           .colorOffset = ToColorF(setup.colorOffset)};
 }
 
@@ -94,7 +93,7 @@ void Draw2D(Renderer& renderer, const DrawSetup& setup, const VertexRun& run) {
   const AlphaThreshold alphaTest = setup.alphaTest.value_or(kEverythingPasses);
   const auto type = static_cast<VertexType>(run.kind);
   ID3D11PixelShader* const pixelShader = renderer.shaders.Pixel(
-      StandardPixelShader(setup.source, setup.rule, alphaTest.comparison != Comparison::kGreater));
+      StandardPixelShader(setup.source, setup.rule, alphaTest.comparison != Comparison::kGreater, setup.opaqueTexture));
   if (!renderer.BindShaders(type, StandardVertexShader(type), pixelShader)) return;
   renderer.BindDrawTargets();
   BindState(renderer.state, setup);

@@ -8,7 +8,7 @@
 namespace varur::d3d11 {
 namespace {
 
-constexpr int kVariantsPerSource = kColorRuleCount * 2;
+constexpr int kVariantsPerSource = kColorRuleCount * 4;
 
 // The generated table is searched by name, which is too slow for every draw.
 template <int Count>
@@ -41,10 +41,12 @@ EmbeddedShader StandardVertexShader(VertexType type) {
   return {codes[number], u"標準描画用の複雑な処理を行わない頂点シェーダーオブジェクト", number};
 }
 
-EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyComparison) {
-  static const auto codes = FindAll<kPixelSourceCount * kVariantsPerSource>(
-      [](int i) { return Format("kStandardPixel%d%d%d", i / kVariantsPerSource, i % kVariantsPerSource / 2, i % 2); });
-  const int number = std::to_underlying(source) * kVariantsPerSource + std::to_underlying(rule) * 2 + anyComparison;
+EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyComparison, bool opaqueTexture) {
+  static const auto codes = FindAll<kPixelSourceCount * kVariantsPerSource>([](int i) {
+    return Format("kStandardPixel%d%d%d%d", i / kVariantsPerSource, i % kVariantsPerSource / 4, i % 4 / 2, i % 2);
+  });
+  const int number =
+      std::to_underlying(source) * kVariantsPerSource + std::to_underlying(rule) * 4 + anyComparison * 2 + opaqueTexture;
   return {codes[number],
           source == PixelSource::kVertex
               ? u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャなし )"

@@ -35,7 +35,7 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
     const TextureObject& map = *ObjectOf(test::MakeBufferAndShadowMap());
     EXPECT_EQ(map.texture.Shape().format, DXGI_FORMAT_R32_FLOAT);
     EXPECT_EQ(map.depth.View(), nullptr);  // a shadow map's depth is only drawn into
-    EXPECT_GT(LoadPixelShaderFromMemory(as_bytes(StandardPixelShader({}, {}, false).code)), 0);
+    EXPECT_GT(LoadPixelShaderFromMemory(as_bytes(StandardPixelShader({}, {}, false, false).code)), 0);
     EXPECT_EQ(LoadPixelShaderFromMemory(std::array<std::byte, 64>{}), -1);
     EXPECT_EQ(ResetDeviceKeepMode(), 0);
     // Made with the device.
@@ -84,7 +84,9 @@ TEST(Direct3D11, TakesEveryStandardShaderAndLayout) {
   for (std::uint8_t source = 0; source < kPixelSourceCount; ++source) {
     for (std::uint8_t rule = 0; rule < kColorRuleCount; ++rule) {
       for (const bool any : {false, true}) {
-        EXPECT_TRUE(shaders.Pixel(StandardPixelShader(PixelSource{source}, ColorRule{rule}, any)));
+        for (const bool opaque : {false, true}) {
+          EXPECT_TRUE(shaders.Pixel(StandardPixelShader(PixelSource{source}, ColorRule{rule}, any, opaque)));
+        }
       }
     }
   }
@@ -171,6 +173,8 @@ TEST(Direct3D11, GivesTheBlendGraphRatioAsTheFactorColour) {
   EXPECT_EQ(factor(), (ColorF{1, 1, 1, 51 / 255.0f}));
   DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kPlain});
   EXPECT_EQ(factor(), (ColorF{1, 1, 1, 51 / 255.0f}));
+  // That the texture's alpha is ignored is told by the choice of the shader, and the draw flags stay 0.
+  EXPECT_EQ(CurrentRenderer()->constants.pixelBase.Get().drawFlag, 0);
   // A wipe with a soft edge of 200 levels at border 0: the edge moves 512 levels, of which none is passed yet.
   DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kWipe, .border = 0, .borderRange = 200});
   EXPECT_EQ(factor(), (ColorF{0, 0, 1, 1}));

@@ -17,8 +17,8 @@ cbuffer PixelBase : register(b1) {
   float2 unused1;
   int alphaComparison;
   int3 unused2;
-  float3 ignoreTextureColor;
-  float ignoreTextureAlpha;
+  float3 drawFlags;  // for user shaders; the library leaves them at 0
+  float drawFlag;
   float4 colorOffset;
 };
 #endif

@@ -65,7 +65,7 @@ float4 StandardPixel(Pixel pixel) : SV_Target {
 #if SOURCE > SOURCE_TEXTURE
   blendTexel = blendTexture.Sample(blendSampler, pixel.blendUv);
 #endif
-  float4 color = Shade2D(pixel.color, texel, blendTexel, ignoreTextureAlpha, factorColor.zw, colorOffset.rgb);
+  float4 color = Shade2D(pixel.color, texel, blendTexel, OPAQUE_TEXTURE, factorColor.zw, colorOffset.rgb);
   TestAlpha(color.a, alphaReference, alphaComparison);
   return color;
 }
