@@ -98,6 +98,10 @@ void Draw2D(Renderer& renderer, const DrawSetup& setup, const VertexRun& run) {
   renderer.BindDrawTargets();
   BindState(renderer.state, setup);
   renderer.constants.pixelBase.Set(ConstantsFor(setup, alphaTest, renderer.constants.pixelBase.Get().factor));
+  // 2D vertices take their own colours, and have no highlight.
+  if (constexpr Vector4F kFlags2D{1, 1, 0, 0}; renderer.constants.transform.Get().vertexFlags != kFlags2D) {
+    renderer.constants.transform.Edit().vertexFlags = kFlags2D;
+  }
 
   if (run.type == PrimitiveType::kTriangleFan) {
     renderer.Draw(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST, FanAsTriangles(run), run.stride);

@@ -45,8 +45,8 @@ EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyC
   static const auto codes = FindAll<kPixelSourceCount * kVariantsPerSource>([](int i) {
     return Format("kStandardPixel%d%d%d%d", i / kVariantsPerSource, i % kVariantsPerSource / 4, i % 4 / 2, i % 2);
   });
-  const int number =
-      std::to_underlying(source) * kVariantsPerSource + std::to_underlying(rule) * 4 + anyComparison * 2 + opaqueTexture;
+  const int number = std::to_underlying(source) * kVariantsPerSource + std::to_underlying(rule) * 4 +
+                     anyComparison * 2 + opaqueTexture;
   return {codes[number],
           source == PixelSource::kVertex
               ? u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャなし )"

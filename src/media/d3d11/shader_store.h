@@ -22,8 +22,8 @@ struct EmbeddedShader {
 };
 
 EmbeddedShader StandardVertexShader(VertexType type);
-// Without `anyComparison` the alpha test is always Comparison::kGreater. With `opaqueTexture` the texture's alpha counts
-// as 1.
+// Without `anyComparison` the alpha test is always Comparison::kGreater. With `opaqueTexture` the texture's alpha
+// counts as 1.
 EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyComparison, bool opaqueTexture);
 
 // A refusal is logged once, and gives null from then on.

@@ -175,6 +175,8 @@ TEST(Direct3D11, GivesTheBlendGraphRatioAsTheFactorColour) {
   EXPECT_EQ(factor(), (ColorF{1, 1, 1, 51 / 255.0f}));
   // That the texture's alpha is ignored is told by the choice of the shader, and the draw flags stay 0.
   EXPECT_EQ(CurrentRenderer()->constants.pixelBase.Get().drawFlag, 0);
+  // Nor do 2D draws have specular highlights.
+  EXPECT_EQ(CurrentRenderer()->constants.transform.Get().vertexFlags, (Vector4F{1, 1, 0, 0}));
   // A wipe with a soft edge of 200 levels at border 0: the edge moves 512 levels, of which none is passed yet.
   DrawWithBlendGraph({.kind = BlendGraphParams::Kind::kWipe, .border = 0, .borderRange = 200});
   EXPECT_EQ(factor(), (ColorF{0, 0, 1, 1}));
