@@ -71,6 +71,8 @@ int SetDirect3DVersionChoice(Direct3DVersion version) {
 
 bool IsDirect3D9ExAllowed() { return wishes.direct3D9Ex; }
 
+bool IsHardwareDrawingSwitchedOff() { return !wishes.hardware; }
+
 bool IsHardwareDrawingActive() { return IsGraphicsStarted() ? state.backend != nullptr : wishes.hardware; }
 
 int GetShaderModelLevel() { return state.backend ? state.backend->ShaderModelLevel() : 0; }

@@ -6,6 +6,7 @@
 #include "media/base/library_state.h"
 #include "media/base/log.h"
 #include "media/graphics/backend.h"
+#include "media/graphics/backend_choice.h"
 #include "media/graphics/output.h"
 #include "media/graphics/screen.h"
 #include "media/graphics/software_painter.h"
@@ -30,8 +31,10 @@ int blackFramesLeft = 0;
 bool TryDisplayModes(ScreenMode& screen, Size size) {
   if (output::ChangeDisplayMode({size, screen.colorBits, screen.refreshRate}, true)) return true;
   screen.refreshRate = 0;
-  // The copy into the window converts, so any screen can be shown in 32 bits.
-  return output::ChangeDisplayMode({size, screen.colorBits}, false) || output::ChangeDisplayMode({size, 32}, false);
+  if (output::ChangeDisplayMode({size, screen.colorBits}, false)) return true;
+  // The copy into the window converts, so any screen can be shown in 32 bits; a program that chose software drawing
+  // is given that last try.
+  return IsHardwareDrawingSwitchedOff() && output::ChangeDisplayMode({size, 32}, false);
 }
 
 int ChangeDisplayModeGdi() {

@@ -73,6 +73,18 @@ TEST(Screen, GivesTheDesktopItsModeBack) {
   EXPECT_EQ(Output().mode, std::nullopt);
 }
 
+// Software drawing that a program fell back to, with Direct3D asked for, gets no 32-bit display for a 16-bit screen.
+TEST(Screen, OffersA32BitDisplayOnlyToSoftwareDrawingByChoice) {
+  test::ResetLibrarySettings({320, 240});
+  SetDirect3DVersionChoice(Direct3DVersion::k11);
+  AskForFullScreen();
+  ChangeScreenGraphMode({320, 240}, 16);
+  Output().acceptsMode = [](const DisplayModeEntry& mode) { return mode.colorBits == 32; };
+  EXPECT_EQ(StartupLibrary(), -1);
+  EXPECT_EQ(Output().mode, std::nullopt);
+  ShutdownLibrary();
+}
+
 TEST(Screen, KeepsTheDrawSettingsAcrossASwitchToFullScreen) {
   const test::RunningGraphics graphics(GraphicsApi::kSoftware, kVga);
   SetBlendModeAndParam(BlendMode::kAdd, 300);
