@@ -12,7 +12,8 @@ function(kest_shaders target)
   set(stem ${folder}/${arg_TABLE})
   list(JOIN arg_SHADERS "\n" manifest)
   file(CONFIGURE OUTPUT ${stem}.txt CONTENT "${manifest}\n")
-  file(GLOB_RECURSE hlsl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.hlsl ${PROJECT_SOURCE_DIR}/src/*.hlsl)
+  file(GLOB_RECURSE hlsl CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.hlsl ${CMAKE_CURRENT_SOURCE_DIR}/*.asm
+    ${PROJECT_SOURCE_DIR}/src/*.hlsl)
 
   # The compiler is a 64-bit program whatever is being built, since the build machine may not run 32-bit ones.
   add_custom_command(OUTPUT ${stem}.h ${stem}.cpp

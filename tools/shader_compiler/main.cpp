@@ -1,7 +1,9 @@
 // Compiles a list of HLSL variants into a C++ source and header. cmake/shaders.cmake describes the list.
 //
 // usage: shader_compiler LIST INCLUDE_ROOT NAMESPACE OUTPUT_STEM
+#include <d3dcommon.h>
 #include <vkd3d_shader.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -138,7 +140,37 @@ Code CompileFor(const Variant& variant, const std::string& profile, std::string 
   return code;
 }
 
+// Shaders that need what the HLSL compiler cannot give them (relative addressing of constants, and few temporary
+// registers) are written in assembly, which the system's shader library assembles.
+Code Assemble(const Variant& variant) {
+  using AssembleFunction = HRESULT(WINAPI*)(const void*, SIZE_T, const char*, const D3D_SHADER_MACRO*, ID3DInclude*,
+                                            UINT, ID3DBlob**, ID3DBlob**);
+  const auto source = ReadFile(variant.file);
+  if (!source) throw std::runtime_error("cannot read " + variant.file);
+  HMODULE const library = LoadLibraryW(L"d3dcompiler_47.dll");
+  const auto assemble =
+      library ? reinterpret_cast<AssembleFunction>(reinterpret_cast<void*>(GetProcAddress(library, "D3DAssemble")))
+              : nullptr;
+  if (!assemble) throw std::runtime_error("no shader assembler for " + variant.name);
+  std::vector<D3D_SHADER_MACRO> macros;
+  for (const auto& [name, value] : variant.switches) macros.push_back({name.c_str(), value.c_str()});
+  macros.push_back({nullptr, nullptr});
+  ID3DBlob* code = nullptr;
+  ID3DBlob* messages = nullptr;
+  const HRESULT result =
+      assemble(source->data(), source->size(), variant.file.c_str(), macros.data(), nullptr, 0, &code, &messages);
+  const std::string complaints =
+      messages ? std::string(static_cast<const char*>(messages->GetBufferPointer()), messages->GetBufferSize()) : "";
+  if (messages) messages->Release();
+  if (FAILED(result) || !code) throw std::runtime_error(variant.name + " (assembly):\n" + complaints);
+  Code words((code->GetBufferSize() + 3) / 4);
+  std::memcpy(words.data(), code->GetBufferPointer(), code->GetBufferSize());
+  code->Release();
+  return words;
+}
+
 Code Compile(const Variant& variant, const std::string& includeRoot) {
+  if (variant.file.ends_with(".asm")) return Assemble(variant);
   for (const std::string& profile : variant.profiles) {
     Code code = CompileFor(variant, profile, includeRoot);
     if (profile != "ps_2_0" || FitsPixelModel2(code)) return code;

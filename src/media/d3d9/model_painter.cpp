@@ -9,6 +9,7 @@
 #include "media/d3d9/handle_objects.h"
 #include "media/d3d9/renderer.h"
 #include "media/graphics/camera.h"
+#include "media/graphics/device_handles.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/lights.h"
 #include "media/graphics/shading_terms.h"
@@ -16,9 +17,11 @@
 #include "media/model/mesh_material.h"
 #include "media/model/model_device.h"
 #include "media/model/model_system.h"
+#include "media/model/shader_choice.h"
 #include "media/model/skinning.h"
 #include "media/model/texture_coords.h"
 #include "media/model/toon_lighting.h"
+#include "media/model/vertex_layouts.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -91,16 +94,83 @@ VectorF Through(const MatrixF& m, VectorF v, bool translate) {
   return out;
 }
 
+// A model buffer in the device's own memory, where the device reads it fastest. The default pool loses it with the
+// device, so the model system makes it again from the triangle lists once a new device stands.
+struct DeviceBuffer final : DeviceObject {
+  ComPtr<IDirect3DVertexBuffer9> vertices;
+  ComPtr<IDirect3DIndexBuffer9> indices;
+};
+
+IDirect3DVertexBuffer9* VerticesOf(const std::unique_ptr<DeviceObject>& object) {
+  return object ? static_cast<DeviceBuffer&>(*object).vertices.Get() : nullptr;
+}
+IDirect3DIndexBuffer9* IndicesOf(const std::unique_ptr<DeviceObject>& object) {
+  return object ? static_cast<DeviceBuffer&>(*object).indices.Get() : nullptr;
+}
+
+// Locks the whole buffer, copies the bytes in and unlocks it. False if the device refuses the lock.
+template <typename Buffer>
+bool Fill(Buffer& buffer, std::span<const std::byte> bytes, DWORD flags) {
+  void* at = nullptr;
+  if (FAILED(buffer.Lock(0, 0, &at, flags))) return false;
+  std::memcpy(at, bytes.data(), bytes.size());
+  buffer.Unlock();
+  return true;
+}
+
 class ModelPainter final : public ModelDevice {
+  // Which of the two ways the textures were last set for in this pass; the outline pass has its own.
+  enum class Form { kNone, kFixed, kShader, kOutline };
+
+  // The vertex shader hands on two of the mesh's coordinate sets; the toon gradations' come after them.
+  static constexpr int kShaderToonSet = 2;
+  static constexpr std::size_t kShaderLights = 4;
+  static constexpr std::size_t kShaderMatrices = 54;  // three registers each from the world matrix's
+  static constexpr int kOutlineWidthRegister = 42;
+  static constexpr int kParamsRegister = 56;
+  static constexpr int kLightFlagsRegister = 60;
+  static constexpr int kRoutingRegister = 82;
+  static constexpr DWORD kRoutedOutputs = 6;
+  static constexpr int kTextureCoordRegister = 88;
+
  public:
   ModelLayout Layout() const override { return ModelLayout::kDirect3D9; }
-  // Models are drawn from memory here, so that they need nothing of the device that a reset could take.
-  bool TakesModelBuffers() const override { return false; }
-  bool TakesDeclaredKinds() const override { return false; }
-  std::unique_ptr<DeviceObject> CreateBuffer(BufferUse, std::span<const std::byte>, std::uint32_t) override {
-    return nullptr;
+  // Without shader model 2.0 every list is drawn from memory; with it the rigid ones at least come from the device.
+  bool TakesModelBuffers() const override {
+    const Renderer* const renderer = CurrentRenderer();
+    return renderer && renderer->device.HighestShaderModel() >= ShaderModel::k2;
   }
-  bool UpdateBuffer(DeviceObject&, std::span<const std::byte>) override { return false; }
+  // The lists that only a vertex shader can read.
+  bool TakesDeclaredKinds() const override {
+    const Renderer* const renderer = CurrentRenderer();
+    return renderer && renderer->shaders.InUse();
+  }
+
+  std::unique_ptr<DeviceObject> CreateBuffer(BufferUse use, std::span<const std::byte> bytes,
+                                             std::uint32_t fvf) override {
+    Renderer* const renderer = CurrentRenderer();
+    if (!renderer || bytes.empty()) return nullptr;
+    const auto length = static_cast<UINT>(bytes.size());
+    auto object = std::make_unique<DeviceBuffer>();
+    if (use == BufferUse::kIndices) {
+      if (FAILED(renderer->device->CreateIndexBuffer(length, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
+                                                     &object->indices, nullptr)) ||
+          !Fill(*object->indices.Get(), bytes, 0))
+        return nullptr;
+      return object;
+    }
+    // A Model's own vertices are rewritten whole each time its shapes move.
+    const DWORD usage = use == BufferUse::kDynamicVertices ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY : D3DUSAGE_WRITEONLY;
+    if (FAILED(renderer->device->CreateVertexBuffer(length, usage, fvf, D3DPOOL_DEFAULT, &object->vertices, nullptr)) ||
+        !Fill(*object->vertices.Get(), bytes, 0))
+      return nullptr;
+    return object;
+  }
+
+  bool UpdateBuffer(DeviceObject& buffer, std::span<const std::byte> bytes) override {
+    IDirect3DVertexBuffer9* const vertices = static_cast<DeviceBuffer&>(buffer).vertices.Get();
+    return vertices && Fill(*vertices, bytes, D3DLOCK_DISCARD);
+  }
 
   void SetupDrawState(const ModelRecord& model) override {
     Renderer* const renderer = CurrentRenderer();
@@ -133,15 +203,16 @@ class ModelPainter final : public ModelDevice {
     // Toon materials are lit here, so the device must not light them again; the kinds after them draw unlit.
     if (kind != MaterialKind::kPlain && static_cast<int>(kind) <= kLastUnlitKind)
       renderer->scene.SetLightingEnable(false);
+    // The textures are set for the path of the first list, and again only where a list takes the other.
+    form_ = Form::kNone;
     if (!model.normalPassOff) {
-      SetTextures(*renderer, model, records.frame, material, kind, std::min(baseMesh.texCoordSets, 6));
       for (int i = 0; i < baseMesh.listCount; ++i) {
-        if (listIndex < 0 || i == listIndex)
-          DrawList(*renderer, model, meshIndex, baseMesh.firstList + i, kind, material);
+        if (listIndex < 0 || i == listIndex) DrawList(*renderer, model, records, baseMesh.firstList + i);
       }
     }
     if (DrawsModelOutline(model, records)) {
       const float width = ModelOutlineWidth(records.frame, material);
+      form_ = Form::kNone;
       for (int i = 0; i < baseMesh.listCount; ++i) {
         if (listIndex < 0 || i == listIndex) DrawOutline(*renderer, model, baseMesh.firstList + i, material, width);
       }
@@ -152,6 +223,8 @@ class ModelPainter final : public ModelDevice {
 
   void EndDraw() override {
     if (Renderer* const renderer = CurrentRenderer()) {
+      renderer->state.SetVertexShader(nullptr);
+      renderer->scene.SetShaderViewMatrix(state.transforms.view.single);
       renderer->scene.SetWorldMatrix(state.transforms.world.single);
       renderer->scene.SetTextureTransform(state.transforms.useTextureCoord, state.transforms.textureCoord,
                                           kAllSamplers);
@@ -171,9 +244,11 @@ class ModelPainter final : public ModelDevice {
     colors_ = colors;
     state.globalAmbient = material.globalAmbient;
     renderer.scene.SetMaterial(colors, material.globalAmbient);
-    // A toon material's lighting is computed here and handed to the device in the vertices' colours.
+    // Without shaders a toon material's lighting is computed here and handed to the device in the vertices' colours.
     const bool toon = IsToon(records.Kind());
-    renderer.scene.SetVertexColorSources(toon || baseMesh.useVertexDiffuse, toon || baseMesh.useVertexSpecular);
+    const bool lightsToon = toon && !renderer.shaders.InUse();
+    renderer.scene.SetVertexColorSources(lightsToon || baseMesh.useVertexDiffuse,
+                                         lightsToon || baseMesh.useVertexSpecular);
     state.materialChanged = true;
 
     cull_ = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
@@ -186,15 +261,19 @@ class ModelPainter final : public ModelDevice {
     renderer.state.SetBlendInfo(blend_);
     factor_ = static_cast<D3DCOLOR>(ModelMeshFactorAlpha(mesh, material)) << 24 | 0xFFFFFF;
     // The toon stages add the highlight themselves.
+    specular_ = baseMesh.useVertexSpecular || colors.specular.red > 1e-5f || colors.specular.green > 1e-5f ||
+                colors.specular.blue > 1e-5f;
     const bool specular = !toon && (baseMesh.useVertexSpecular || colors.specular.red > 1e-5f ||
                                     colors.specular.green > 1e-5f || colors.specular.blue > 1e-5f);
     renderer.state.SetRenderState(D3DRS_SPECULARENABLE, specular);
     return true;
   }
 
-  // The toon gradations read the coordinates after the mesh's own sets; a mesh with one set has it for both layers.
+  // The toon gradations read the coordinates after the mesh's own sets, which the vertex shader puts right after the
+  // two that it passes on; a mesh with one set has it for both layers.
   void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, const ModelMaterial& material,
-                   MaterialKind kind, int meshSets) {
+                   MaterialKind kind, int meshSets, Form form) {
+    const int toonSets = form == Form::kShader ? kShaderToonSet : meshSets;
     StageProgram program;
     IDirect3DBaseTexture9* const diffuse =
         material.diffuseLayers > 0 ? GraphTexture(ModelTextureGraph(model, material.diffuseTextures[0])) : nullptr;
@@ -215,11 +294,16 @@ class ModelPainter final : public ModelDevice {
                      .coordinateSet = meshSets >= 2 ? 1u : 0u});
       }
     }
-    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, meshSets, program);
+    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, toonSets, program);
     AddFactorStages(program, blendMode_, factor_);
-    renderer.state.SetStageProgram(program);
     const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
-    renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
+    if (form == Form::kShader) {
+      SetShaderTextureMatrix(renderer, coords.value_or(MatrixF::Identity()));
+      renderer.scene.SetTextureTransform(false, MatrixF::Identity(), 0);
+    } else {
+      renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
+    }
+    SetProgram(renderer, program, form);
     // Gradations are read up to their ends, so they clamp; the diffuse texture takes its own settings.
     renderer.state.SetSampler(
         0, Sampler::For(Interpolation::kBilinear, {TextureAddress::kWrap, TextureAddress::kWrap}, anisotropy_));
@@ -371,16 +455,233 @@ class ModelPainter final : public ModelDevice {
     }
   }
 
-  void DrawList(Renderer& renderer, ModelRecord& model, int, int l, MaterialKind kind, const ModelMaterial&) {
+  // Binds the texture stages (or, into a shadow map, the pixel shader that writes depths) for the path, unless the
+  // last list of the pass took the same one.
+  void UseForm(Renderer& renderer, const ModelRecord& model, const MeshRecords& records, Form form) {
+    if (std::exchange(form_, form) == form) return;
+    SetTextures(renderer, model, records.frame, records.material, records.Kind(),
+                std::min(records.baseMesh.texCoordSets, 6), form);
+  }
+
+  // A stage behind a vertex shader reads the coordinate output of its own number, so the shader routes to output k
+  // the set that stage k asks for.
+  static StageProgram RoutedThroughShader(Renderer& renderer, const StageProgram& program) {
+    StageProgram routed;
+    routed.factor = program.factor;
+    std::array<Vector4F, kRoutedOutputs> weights{};
+    DWORD output = 0;
+    for (TextureStage stage : program.Stages()) {
+      if (output < kRoutedOutputs && stage.coordinateSet < 4) (&weights[output].x)[stage.coordinateSet] = 1;
+      stage.coordinateSet = output++;
+      routed.Add(stage);
+    }
+    renderer.constants.vertexFloats.SetValues(ConstantLayer::kModel, kRoutingRegister, weights);
+    return routed;
+  }
+
+  void SetProgram(Renderer& renderer, const StageProgram& stages, Form form) {
+    const StageProgram program = form == Form::kShader ? RoutedThroughShader(renderer, stages) : stages;
+    if (form == Form::kShader && state.drawingIntoShadowMap) {
+      if (IDirect3DPixelShader9* const depths = renderer.shaders.ShadowMapPixel(renderer.device)) {
+        const std::array<IDirect3DBaseTexture9*, 1> textures{program.Stages().front().texture};
+        renderer.state.SetPixelShader(depths, textures);
+        return;
+      }
+    }
+    renderer.state.SetStageProgram(program);
+  }
+
+  static void SetShaderTextureMatrix(Renderer& renderer, const MatrixF& m) {
+    const std::array<Vector4F, 2> columns{Vector4F{m.m[0][0], m.m[1][0], m.m[2][0], m.m[3][0]},
+                                          Vector4F{m.m[0][1], m.m[1][1], m.m[2][1], m.m[3][1]}};
+    renderer.constants.vertexFloats.SetValues(ConstantLayer::kModel, kTextureCoordRegister, columns);
+  }
+
+  // The group of the vertex shader that draws a list, or none where the list must be drawn from memory.
+  static std::optional<int> ShaderGroupOf(const Renderer& renderer, const ModelRecord& model,
+                                          const ModelBaseTriangleList& list) {
+    if (!renderer.shaders.InUse() || list.type == ModelVertexType::kFreeBone || !list.buffer ||
+        !VerticesOf(list.buffer->vertices) || !IndicesOf(list.buffer->indices))
+      return std::nullopt;
+    if (list.type == ModelVertexType::kRigid && !model.base->packDraw) return 0;
+    return list.type == ModelVertexType::kEightBone ? 2 : 1;
+  }
+
+  // The user's shaders in place of the model's where the switch is on; false if one of them cannot be bound.
+  static bool BindUserShaders(IDirect3DVertexShader9*& vertex) {
+    if (!GetModelShaderSwitches().userShaders) return true;
+    const UserShaders& user = state.userShaders;
+    if (user.vertex > 0) {
+      const ShaderRecord* const shader = GetShaderHandleObject(user.vertex);
+      const ShaderObject* const object = shader ? ObjectOf(*shader) : nullptr;
+      if (!object || !object->vertex) return false;
+      vertex = object->vertex.Get();
+    }
+    return user.pixel <= 0;
+  }
+
+  // The constants of one shader draw that do not depend on its matrices: the weights of the ways to colour (lit, toon,
+  // shaded toon, unlit), whether a lit highlight counts and the draw goes into a shadow map, the outline colour, the
+  // fog by its kind, and for each light whether it is on, directional or a spot and the exponent of its cone.
+  void SetShaderConstants(Renderer& renderer, const MeshRecords& records, const ModelMaterial& material, bool outline,
+                          float width) {
+    const MaterialKind kind = records.Kind();
+    const bool toon = IsToon(kind);
+    const bool unlit = state.drawingIntoShadowMap || (kind == MaterialKind::kPlain ? !state.lighting : !toon);
+    const auto weight = [&](bool way) { return !unlit && way ? 1.0f : 0.0f; };
+    const Vector4F ways{weight(kind == MaterialKind::kPlain), weight(kind == MaterialKind::kToon),
+                        weight(kind == MaterialKind::kToonShaded), unlit ? 1.0f : 0.0f};
+    const FogMode fog = state.fog.enabled ? state.fog.mode : FogMode::kNone;
+    const ColorF& color = material.outlineColor;
+    const std::array<Vector4F, 4> values{
+        ways, Vector4F{specular_ ? 1.0f : 0.0f, 0, 0, state.drawingIntoShadowMap ? 1.0f : 0.0f},
+        Vector4F{color.red, color.green, color.blue, 1},
+        Vector4F{fog == FogMode::kLinear ? 1.0f : 0.0f, fog == FogMode::kExponential ? 1.0f : 0.0f,
+                 fog == FogMode::kExponentialSquared ? 1.0f : 0.0f, 0}};
+    renderer.constants.vertexFloats.SetValues(ConstantLayer::kModel, kParamsRegister, values);
+
+    // A toon material is lit by the shader even where the device's lighting is off for it, and its cone has no
+    // falloff.
+    const std::span<const LightRecord* const> lights = GetDeviceLights();
+    for (std::size_t slot = 0; slot < kShaderLights; ++slot) {
+      const LightType type =
+          toon ? (state.lighting && slot < lights.size() ? lights[slot]->params.type : LightType::kUnset)
+               : renderer.scene.EnabledLightType(static_cast<int>(slot));
+      const float falloff = slot < lights.size() ? lights[slot]->params.falloff : 1;
+      const Vector4F flags{type != LightType::kUnset ? 1.0f : 0.0f, type == LightType::kDirectional ? 1.0f : 0.0f,
+                           type == LightType::kSpot ? 1.0f : 0.0f, toon ? 1.0f : std::max(falloff, 1e-11f)};
+      renderer.constants.vertexFloats.SetValues(ConstantLayer::kModel, kLightFlagsRegister + 7 * static_cast<int>(slot),
+                                                std::array{flags});
+    }
+    if (outline)
+      renderer.constants.vertexFloats.SetValues(ConstantLayer::kModel, kOutlineWidthRegister,
+                                                std::array{Vector4F{width, width, width, width}});
+  }
+
+  // With the double-precision switch the matrices are taken into view space on the processor, in doubles, so that
+  // a model far from the origin keeps its precision near the camera; not while shadow maps are in use, whose matrices
+  // start from world space.
+  static bool CameraRelative() {
+    return state.doublePrecisionMatrices && std::ranges::none_of(state.shadowMaps, [](int map) { return map != 0; });
+  }
+
+  static Matrix3x4TF ForDevice(const Matrix3x4TD& matrix, bool cameraRelative) {
+    const Matrix3x4TD& m =
+        cameraRelative ? MultiplyMatrix3x4TD(matrix, MatrixToMatrix3x4T(state.transforms.view.exact)) : matrix;
+    Matrix3x4TF out;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 4; ++j) out.m[i][j] = static_cast<float>(m.m[i][j]);
+    return out;
+  }
+
+  static void SetMatrices(Renderer& renderer, std::span<const Matrix3x4TF> matrices) {
+    renderer.constants.vertexFloats.SetValues(
+        ConstantLayer::kBase, vertex_register::kWorld,
+        std::span(reinterpret_cast<const Vector4F*>(matrices.data()), 3 * matrices.size()));
+  }
+
+  // Draws a list, or its outline, from the device's buffers by a model vertex shader. False where it must be drawn
+  // from memory instead.
+  bool DrawByShader(Renderer& renderer, ModelRecord& model, const MeshRecords& records, int l, bool outline,
+                    float width) {
+    const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    const std::optional<int> group = ShaderGroupOf(renderer, model, list);
+    if (!group) return false;
+    IDirect3DVertexShader9* vertex = renderer.shaders.ModelVertex(renderer.device, *group, outline);
+    if (!vertex || !BindUserShaders(vertex)) return false;
+    const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
+    IDirect3DVertexDeclaration9* const declaration =
+        renderer.declarations.For(ModelVertex{kind.bump, static_cast<Skinning>(*group), std::min(kind.slot, 2)});
+    if (!declaration) return false;
+
+    if (!outline) UseForm(renderer, model, records, Form::kShader);
+    SetShaderConstants(renderer, records, records.material, outline, width);
+    renderer.state.SetVertexDeclaration(declaration);
+    renderer.state.SetVertexShader(vertex);
+    const ModelTriangleList& own = model.lists[static_cast<std::size_t>(l)];
+    IDirect3DVertexBuffer9* const ownVertices = VerticesOf(own.shape.vertices);
+    renderer.state.SetVertexBuffer(ownVertices ? ownVertices : VerticesOf(list.buffer->vertices),
+                                   static_cast<UINT>(list.buffer->stride));
+    renderer.state.SetIndexBuffer(IndicesOf(list.buffer->indices));
+    const INT baseVertex = ownVertices ? 0 : list.firstVertex;
+    const int indexCount = static_cast<int>(outline ? list.outlineIndices.size() : list.indices.size());
+    const int firstIndex = outline ? list.firstOutlineIndex : list.firstIndex;
+    const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
+    const ModelFrame& frame = model.frames[static_cast<std::size_t>(mesh.frame)];
+
+    if (model.base->packDraw) {
+      DrawPacked(renderer, model, frame, mesh.frame, list, baseVertex, indexCount, firstIndex);
+      return true;
+    }
+    const bool relative = CameraRelative();
+    std::vector<Matrix3x4TF> matrices;
+    if (*group == 0) {
+      matrices.push_back(ForDevice(frame.localToWorld, relative));
+    } else {
+      // A list whose bones do not fit the registers would read matrices that are not its own.
+      if (list.bones.size() > kShaderMatrices) return true;
+      for (int k = 0; k < static_cast<int>(list.bones.size()); ++k)
+        matrices.push_back(ForDevice(ListBoneMatrix(model, l, k), relative));
+    }
+    SetMatrices(renderer, matrices);
+    // The matrices above take the vertices into view space already.
+    if (relative) renderer.scene.SetShaderViewMatrix(MatrixF::Identity());
+    renderer.PrepareDraw(kModelLayers);
+    renderer.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, baseVertex, 0, static_cast<UINT>(list.vertexCount),
+                                          static_cast<UINT>(firstIndex), static_cast<UINT>(indexCount / 3));
+    if (relative) renderer.scene.SetShaderViewMatrix(state.transforms.view.single);
+    return true;
+  }
+
+  // The list's index range holds pack-count copies of its indices, copy j drawn by the matrices of copy j: one draw a
+  // batch of as many instances as the list's pack count.
+  static void DrawPacked(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, int frameIndex,
+                         const ModelBaseTriangleList& list, INT baseVertex, int indexCount, int firstIndex) {
+    const ModelBaseRecord& base = *model.base;
+    const bool rigid = list.type == ModelVertexType::kRigid;
+    const int perInstance = rigid ? 1 : static_cast<int>(list.bones.size());
+    if (perInstance <= 0 || list.packCount <= 0 ||
+        static_cast<std::size_t>(list.packCount * perInstance) > kShaderMatrices)
+      return;
+    std::size_t source = rigid ? static_cast<std::size_t>(frameIndex + base.boneMatrixCount) : 0;
+    const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
+    std::vector<Matrix3x4TF> batchMatrices;
+    for (int remaining = model.packInstanceCount; remaining > 0;) {
+      const int batch = std::min(remaining, list.packCount);
+      batchMatrices.clear();
+      for (int j = 0; j < batch; ++j, source += stride) {
+        if (rigid) {
+          batchMatrices.push_back(source < model.packMatrices.size() ? model.packMatrices[source] : Matrix3x4TF{});
+          continue;
+        }
+        for (const int bone : list.bones) {
+          const std::size_t entry =
+              source + static_cast<std::size_t>(frame.bonePointers[static_cast<std::size_t>(bone)]);
+          batchMatrices.push_back(entry < model.packMatrices.size() ? model.packMatrices[entry] : Matrix3x4TF{});
+        }
+      }
+      SetMatrices(renderer, batchMatrices);
+      renderer.PrepareDraw(kModelLayers);
+      renderer.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, baseVertex, 0,
+                                            static_cast<UINT>(list.vertexCount * batch), static_cast<UINT>(firstIndex),
+                                            static_cast<UINT>(indexCount / 3 * batch));
+      remaining -= batch;
+    }
+  }
+
+  void DrawList(Renderer& renderer, ModelRecord& model, const MeshRecords& records, int l) {
     ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     if (static_cast<int>(list.type) > 3 || list.indices.empty() || list.vertexCount <= 0) return;
+    if (DrawByShader(renderer, model, records, l, false, 0)) return;
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     if (mesh.texCoordSets > 6) return;  // the fixed-function vertex has no room for more
+    UseForm(renderer, model, records, Form::kFixed);
     const ProcessorVertexLayout layout{mesh.texCoordSets};
     const auto draw = [&](const Matrix3x4TF* instance) {
       MatrixF world;
-      std::vector<std::byte>* const vertices = AssembleVertices(model, l, kind, world, instance);
+      std::vector<std::byte>* const vertices = AssembleVertices(model, l, records.Kind(), world, instance);
       renderer.scene.SetWorldMatrix(world);
+      renderer.state.SetVertexShader(nullptr);
       renderer.state.SetFVF(layout.Fvf());
       renderer.PrepareDraw(kBaseLayer);
       renderer.device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(list.vertexCount),
@@ -406,10 +707,29 @@ class ModelPainter final : public ModelDevice {
       draw(&model.packMatrices[entry]);
   }
 
+  // The outline takes its mesh's alpha test, opacity and blend, and draws the faces turned away.
+  void SetOutlineState(Renderer& renderer) {
+    renderer.scene.SetLightingEnable(false);
+    renderer.state.SetRasterizer(fill_, CullMode::kClockwise);
+    renderer.state.SetRenderState(D3DRS_SPECULARENABLE, FALSE);
+    const BlendMode blend = OutlineBlendMode(blendMode_);
+    renderer.state.SetBlendInfo({.alphaTest = blend_.alphaTest, .equation = BlendRowFor(blend).equation});
+    StageProgram program{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}, .alpha = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}}};
+    AddFactorStages(program, blend, factor_);
+    renderer.state.SetStageProgram(program);
+  }
+
   void DrawOutline(Renderer& renderer, ModelRecord& model, int l, const ModelMaterial& material, float width) {
     const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     if (static_cast<int>(list.type) > 3 || list.outlineIndices.empty() || list.vertexCount <= 0) return;
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
+    const MeshRecords records = ModelMeshRecords(model, list.mesh);
+    if (form_ == Form::kNone) SetOutlineState(renderer);
+    form_ = Form::kOutline;
+    if (DrawByShader(renderer, model, records, l, true, width)) {
+      renderer.state.SetRasterizer(fill_, cull_);
+      return;
+    }
     if (mesh.texCoordSets > 6) return;
     ForEachPlacement(model, list, mesh.frame, [&](const Matrix3x4TF* instance) {
       DrawOutlineAt(renderer, model, l, material, width, instance);
@@ -439,16 +759,9 @@ class ModelPainter final : public ModelDevice {
       outline[static_cast<std::size_t>(v)] = {
           Get<VectorF>(at + layout.kPosition) + Get<VectorF>(at + layout.kNormal) * width, color};
     }
+    SetOutlineState(renderer);
     renderer.scene.SetWorldMatrix(world);
-    renderer.scene.SetLightingEnable(false);
-    renderer.state.SetRasterizer(fill_, CullMode::kClockwise);
-    renderer.state.SetRenderState(D3DRS_SPECULARENABLE, FALSE);
-    // The outline takes its mesh's alpha test, opacity and blend.
-    const BlendMode blend = OutlineBlendMode(blendMode_);
-    renderer.state.SetBlendInfo({.alphaTest = blend_.alphaTest, .equation = BlendRowFor(blend).equation});
-    StageProgram program{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}, .alpha = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}}};
-    AddFactorStages(program, blend, factor_);
-    renderer.state.SetStageProgram(program);
+    renderer.state.SetVertexShader(nullptr);
     renderer.state.SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     renderer.PrepareDraw(kBaseLayer);
     renderer.device->DrawIndexedPrimitiveUP(
@@ -458,6 +771,8 @@ class ModelPainter final : public ModelDevice {
     renderer.state.SetRasterizer(fill_, cull_);
   }
 
+  Form form_ = Form::kNone;
+  bool specular_ = false;
   FillMode fill_ = FillMode::kSolid;
   CullMode cull_ = CullMode::kNone;
   int anisotropy_ = 1;

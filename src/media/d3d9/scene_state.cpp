@@ -50,6 +50,10 @@ void SceneState::SetViewMatrix(const MatrixF& matrix) {
   WriteLights();
 }
 
+void SceneState::SetShaderViewMatrix(const MatrixF& matrix) {
+  WriteMatrix(vertex_register::kView, TransposeMatrix(matrix));
+}
+
 void SceneState::SetProjectionMatrix(const MatrixF& matrix) {
   SetTransform(device_, D3DTS_PROJECTION, matrix);
   WriteMatrix(vertex_register::kProjection, TransposeMatrix(matrix));

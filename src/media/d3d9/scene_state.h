@@ -29,6 +29,8 @@ class SceneState {
 
   void SetWorldMatrix(const MatrixF& matrix);
   void SetViewMatrix(const MatrixF& matrix);
+  // The view of the shaders alone, for draws whose matrices take their vertices into view space already.
+  void SetShaderViewMatrix(const MatrixF& matrix);
   void SetProjectionMatrix(const MatrixF& matrix);
   // kAllSamplers stands for the first four stages.
   void SetTextureTransform(bool enabled, const MatrixF& matrix, int stage);

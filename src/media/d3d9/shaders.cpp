@@ -5,6 +5,7 @@
 #include "filter_shaders.h"
 #include "media/base/bytes.h"
 #include "media/graphics/device_log.h"
+#include "model_code.h"
 #include "standard_code.h"
 
 namespace varur::d3d9 {
@@ -50,6 +51,26 @@ IDirect3DPixelShader9* Shaders::For(const DrawSetup& setup) const {
   if (!InUse() || setup.request.blendTexture) return nullptr;
   const ByRule& shaders = !setup.request.texture ? untextured_ : setup.opaqueTexture ? opaque_ : textured_;
   return shaders[std::to_underlying(setup.rule)].Get();
+}
+
+IDirect3DVertexShader9* Shaders::ModelVertex(const Device& device, int group, bool outline) {
+  if (!InUse() || group < 0 || group > 2) return nullptr;
+  std::optional<ComPtr<IDirect3DVertexShader9>>& shader = modelVertex_[group][outline ? 1 : 0];
+  if (!shader) {
+    const std::span<const std::uint32_t> code =
+        model_code::Find(Format(outline ? "kModelOutline%d" : "kModelVertex%d", group));
+    if (code.empty() ||
+        FAILED(device->CreateVertexShader(reinterpret_cast<const DWORD*>(code.data()), &shader.emplace())))
+      shader.emplace();
+  }
+  return shader->Get();
+}
+
+IDirect3DPixelShader9* Shaders::ShadowMapPixel(const Device& device) {
+  if (!InUse()) return nullptr;
+  if (!shadowMapPixel_ && !CreateShader(device, model_code::kShadowMapPixel, shadowMapPixel_.emplace()))
+    shadowMapPixel_.emplace();
+  return shadowMapPixel_->Get();
 }
 
 std::span<const std::uint32_t> Shaders::FilterCode(std::string_view name) const {

@@ -1,9 +1,11 @@
-// The back end's own pixel shaders. It has none for models, which are therefore always drawn by the texture stages.
+// The back end's own shaders: the pixel shaders of 2D drawing, and the vertex shaders of models, whose pixels the
+// texture stages colour.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,6 +29,10 @@ class Shaders {
   // Empty if it needs a higher model.
   std::span<const std::uint32_t> FilterCode(std::string_view name) const;
 
+  // Made when first asked for; null without shaders, or where the device refuses the program.
+  IDirect3DVertexShader9* ModelVertex(const Device& device, int group, bool outline);
+  IDirect3DPixelShader9* ShadowMapPixel(const Device& device);
+
  private:
   using ByRule = std::array<ComPtr<IDirect3DPixelShader9>, kColorRuleCount>;
 
@@ -37,6 +43,9 @@ class Shaders {
   ByRule textured_;
   ByRule opaque_;
   ComPtr<IDirect3DPixelShader9> mask_;
+  // By bone group, and for the outline pass; empty until made, null if refused.
+  std::array<std::array<std::optional<ComPtr<IDirect3DVertexShader9>>, 2>, 3> modelVertex_;
+  std::optional<ComPtr<IDirect3DPixelShader9>> shadowMapPixel_;
 };
 
 // The device is given no size with a shader, and reads on until it meets the end token.

@@ -48,6 +48,22 @@ struct BufferImages {
   std::vector<std::uint16_t> indices;
 };
 
+// Direct3D 9 makes copy k of a packed list from the first copy, whose bone numbers it moves on to the matrices of
+// copy k: three registers a matrix, one matrix an instance for a rigid list, the list's bones for a skinned one.
+void CopyPackedVertices(const ModelBaseTriangleList& list, ModelVertexKind kind, int stride, int copy,
+                        std::span<const std::byte> first, std::byte* out) {
+  constexpr std::size_t kBoneBytes = 12;  // after the position
+  std::memcpy(out, first.data(), first.size());
+  const bool rigid = list.type == ModelVertexType::kRigid;
+  const std::size_t bones = rigid ? 1 : kind.group == VertexGroup::kEightBone ? 8 : 4;
+  const int step = 3 * copy * (rigid ? 1 : static_cast<int>(list.bones.size()));
+  for (int vertex = 0; vertex < list.vertexCount; ++vertex) {
+    std::byte* const at = out + static_cast<std::size_t>(vertex) * static_cast<std::size_t>(stride) + kBoneBytes;
+    for (std::size_t bone = 0; bone < bones; ++bone)
+      at[bone] = static_cast<std::byte>(static_cast<int>(at[bone]) + step);
+  }
+}
+
 void FillList(ModelLayout layout, const ModelBaseRecord& base, const ModelBaseTriangleList& list, BufferImages& image) {
   const ModelVertexBuffer& buffer = *list.buffer;
   const ModelVertexKind kind = ModelVertexKind::FromIndex(buffer.kind);
@@ -55,9 +71,16 @@ void FillList(ModelLayout layout, const ModelBaseRecord& base, const ModelBaseTr
   const bool skipVertices =
       layout == ModelLayout::kDirect3D11 && base.packDraw && list.type == ModelVertexType::kFreeBone;
 
-  std::byte* out =
+  std::byte* const firstCopy =
       image.vertices.data() + static_cast<std::size_t>(list.firstVertex) * static_cast<std::size_t>(buffer.stride);
+  const std::size_t copyBytes = static_cast<std::size_t>(list.vertexCount) * static_cast<std::size_t>(buffer.stride);
+  std::byte* out = firstCopy;
   for (int copy = 0; copy < copies && !skipVertices; ++copy) {
+    if (copy > 0 && layout == ModelLayout::kDirect3D9) {
+      CopyPackedVertices(list, kind, buffer.stride, copy, std::span(firstCopy, copyBytes), out);
+      out += copyBytes;
+      continue;
+    }
     for (int vertex = 0; vertex < list.vertexCount; ++vertex) {
       const VectorF position = list.positions[static_cast<std::size_t>(vertex)].position;
       WriteModelVertex(layout, kind, ModelVertexSourceOf(base, list, vertex, copy, position), out);

@@ -391,6 +391,35 @@ TEST_P(ModelDrawing, DrawsEveryPackedInstanceByItsOwnMatrix) {
   EXPECT_EQ(model.packInstanceCount, 0);
 }
 
+TEST_P(ModelDrawing, DrawsPackedInstancesInBatchesOfTheListsPackCount) {
+  const int made = test::MakeBase({-1}, 1, 4);
+  ModelBaseRecord& base = *LookupModelBase(made);
+  base.packDraw = true;
+  base.matricesPerInstance = 1;
+  base.lists[0].packCount = 30;
+  ModelRecord& model = MakeQuad({0, 1, 0, 1}, ModelVertexType::kRigid, false, made);
+  // A row of a hundred, each a little to the right of the one before; the last lies where the first batch ends.
+  for (int i = 0; i < 100; ++i)
+    model.packMatrices.push_back(
+        {{{1, 0, 0, centre_.x - 40 + 0.8f * static_cast<float>(i)}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}});
+  model.packInstanceCount = 100;
+  ClearDrawTarget();
+  FlushDrawBatch();
+  const int before = GetDrawState().drawCallCount;
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  // 30, 30, 30 and 10.
+  EXPECT_EQ(GetDrawState().drawCallCount - before, 4);
+  const test::Picture picture = test::ReadDrawTarget();
+  test::KeepDrawTarget(Name() + "model_packed_batches");
+  for (const float x : {-40.0f, 0.0f, 39.2f}) {
+    const Point at = At({x, 0, 0});
+    ExpectNear(picture.At(at.x, at.y), 0x00FF00, "an instance");
+  }
+  const Point past = At({39.2f + kHalf + 2, 0, 0});
+  ExpectNear(picture.At(past.x, past.y), 0x000000, "beyond the last");
+}
+
 TEST_P(ModelDrawing, OutlinesEveryPackedInstance) {
   ModelRecord& model = MakeOutlinedQuad();
   ModelBaseRecord& base = *LookupModelBase(base_);
@@ -436,8 +465,12 @@ TEST_P(ModelDrawing, SurvivesARebuildOfTheDevice) {
   const Point centre = At({0, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "before");
   ASSERT_EQ(ResetDeviceKeepMode(), 0);
-  // Direct3D 9 draws models from memory, and so keeps no buffers.
-  EXPECT_EQ(LookupModelBase(base_)->vertexBuffersSetUp, GetParam() == GraphicsApi::kDirect3D11);
+  // Both devices keep the vertices in buffers of their own, which the new device has been given again.
+  const ModelBaseRecord& base = *LookupModelBase(base_);
+  EXPECT_TRUE(base.vertexBuffersSetUp);
+  ASSERT_NE(base.lists[0].buffer, nullptr);
+  EXPECT_NE(base.lists[0].buffer->vertices, nullptr);
+  EXPECT_NE(base.lists[0].buffer->indices, nullptr);
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFF00, "after");
 }
 
