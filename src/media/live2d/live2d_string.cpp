@@ -1,5 +1,8 @@
 #include "media/live2d/live2d_string.h"
 
+#include <functional>
+#include <string>
+
 #include "media/text/convert.h"
 
 namespace varur {
@@ -15,11 +18,25 @@ std::int32_t HashOf(std::string_view text) {
 }  // namespace
 
 Live2DString& Live2DString::operator=(std::string_view text) {
+  // A text taken from this string's own must outlive the clearing.
+  const std::string_view own = Text();
+  if (!text.empty() && std::less_equal<>()(own.data(), text.data()) &&
+      std::less<>()(text.data(), own.data() + own.size() + 1))
+    return *this = std::string(text);
+  Clear();
   SetText(text);
   return *this;
 }
 
+void Live2DString::Clear() {
+  text_.Assign({});
+  hash_ = HashOf(Text());
+  charCodeText_ = {};
+  wideText_ = {};
+}
+
 int Live2DString::SetText(std::string_view text) {
+  if (text.empty()) return 0;
   const bool stored = text_.Assign(text);
   hash_ = HashOf(Text());
   charCodeText_ = {};

@@ -18,9 +18,10 @@ class Live2DString : public FrameworkObject {
   Live2DString& operator=(const Live2DString& other) { return *this = other.Text(); }
   Live2DString& operator=(std::string_view text);
 
-  // -1 when memory runs out; the string is then empty.
+  // -1 when memory runs out; the string is then empty. An empty text changes nothing, so the way to empty a string
+  // is Clear.
   int SetText(std::string_view text);
-  void Clear() { SetText({}); }
+  void Clear();
 
   // The view is terminated.
   std::string_view Text() const { return text_.View(); }

@@ -32,6 +32,16 @@ TEST(Live2DString, AllocatesOnlyForLongTextsAndCopiesOwnTheirs) {
   EXPECT_EQ(GetTrackedAllocCount(), blocks + 1);
 }
 
+TEST(Live2DString, SettingNoTextChangesNothingWhileAssigningItEmpties) {
+  Live2DString text("abc");
+  EXPECT_EQ(text.SetText(""), 0);
+  EXPECT_EQ(text.Text(), "abc");
+  EXPECT_EQ(text.Hash(), Live2DString("abc").Hash());
+  text = "";
+  EXPECT_EQ(text.Text(), "");
+  EXPECT_EQ(text.Hash(), 0);
+}
+
 TEST(Live2DString, KeepsConversionsUntilTheTextChanges) {
   SetCurrentCharCode(CharCodeFormat::kShiftJis);
   Live2DString text("あ");
