@@ -88,8 +88,9 @@ int SetupModelNoTextureGraphs() {
     result = Keep(white ? BuildGraph(*white, true, true) : -1, noTextureGraphs[0]);
   }
   if (noTextureGraphs[1] < 0) {
-    const auto black = PaintImage({8, 8}, kFormatXRGB32, [](int) { return 0u; });
-    if (Keep(black ? BuildGraph(*black, false, true) : -1, noTextureGraphs[1]) < 0) result = -1;
+    const auto black = PaintImage({8, 8}, kFormatARGB32, [](int) { return 0xFF000000u; });
+    // Made with an alpha channel like the white one, so that either may stand where an image with alpha would.
+    if (Keep(black ? BuildGraph(*black, true, true) : -1, noTextureGraphs[1]) < 0) result = -1;
   }
   return result;
 }

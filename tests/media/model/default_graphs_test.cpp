@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/graphics/graph.h"
+#include "media/graphics/graph_record.h"
 #include "support/model_records/model_fixture.h"
 
 namespace varur {
@@ -27,6 +28,9 @@ TEST(ModelDefaultGraphs, AreMadeOnceAndAgainAfterTheyWereDeleted) {
   const int white = ModelNoTextureGraph(0);
   EXPECT_EQ(test::DrawnPicture(white, 0x123456).At(3, 3), 0xFFFFFFu);
   EXPECT_EQ(test::DrawnPicture(ModelNoTextureGraph(1), 0x123456).At(3, 3), 0x000000u);
+  // Both are 32-bit graphs with alpha.
+  for (const int which : {0, 1})
+    EXPECT_EQ(LookupGraphRecord(ModelNoTextureGraph(which))->image->format, TextureFormat::kSoftwareAlpha32) << which;
   DeleteHandleGeneric(white);
   DeleteHandleGeneric(ramp);
   EXPECT_GE(ModelNoTextureGraph(0), 0);
