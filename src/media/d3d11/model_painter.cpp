@@ -245,13 +245,15 @@ class ModelPainter final : public ModelDevice {
     const BlendMode blend =
         GetModelShaderSwitches().plainShaders ? BlendMode::kNone : ModelMeshBlendMode(model, records.mesh, material);
     renderer.state.SetBlend(BlendRowFor(blend).equation);
-    // Of the modes' arithmetic a mesh takes the fading of a multiplication; premultiplied images are told apart below.
-    rule_ = blend == BlendMode::kMultiplyAlpha ? ColorRule::kFadeToWhite : ColorRule::kPlain;
+    // Of the modes' arithmetic a mesh takes the fading of a multiplication, and the fading of premultiplied images,
+    // whose colours hold their alpha already and so fade by the opacity alone.
+    rule_ = blend == BlendMode::kMultiplyAlpha ? ColorRule::kFadeToWhite
+            : IsPremultipliedBlend(blend)      ? ColorRule::kPremultiplied
+                                               : ColorRule::kPlain;
     SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
 
     PixelBaseConstants pixel;
     pixel.factor = {1, 1, 1, static_cast<float>(ModelMeshFactorAlpha(records.mesh, material)) / 255};
-    pixel.multiplyAlphaColor = IsPremultipliedBlend(blend) ? 1.0f : 0.0f;
     pixel.colorOffset = ToColorF(state.colorOffset);
     if (material.alphaTest) {
       pixel.alphaReference = static_cast<float>(material.alphaTestReference) / 255;
@@ -321,8 +323,9 @@ class ModelPainter final : public ModelDevice {
       if (index >= 0) return GraphView(ModelTextureGraph(model, index));
       return GraphView(shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index));
     };
-    // Gradations are read at their ends as often as between them, so they clamp.
-    renderer.state.SetTexture(3, gradation(material.toonDiffuseTexture, false));
+    // Gradations are read at their ends as often as between them, so they clamp. A shaded toon material without a
+    // diffuse gradation is shaded by its light alone.
+    renderer.state.SetTexture(3, gradation(material.toonDiffuseTexture, kind == MaterialKind::kToonShaded));
     renderer.state.SetSampler(3, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
     renderer.state.SetTexture(4, gradation(material.toonSpecularTexture, false));
     renderer.state.SetSampler(4, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});

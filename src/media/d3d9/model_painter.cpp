@@ -78,10 +78,16 @@ BlendMode OutlineBlendMode(BlendMode mesh) {
 }
 
 // The blend parameter and the opacity, held by the factor's alpha. A multiplied draw reads no alpha, so its colour
-// fades towards white instead, by the alpha it has so far. An opaque factor adds no stage.
+// fades towards white instead, by the alpha it has so far; premultiplied images hold their alpha in their colours,
+// which therefore fade by the factor too. An opaque factor adds no stage.
 void AddFactorStages(StageProgram& program, BlendMode blend, D3DCOLOR factor) {
   program.factor = factor;
   if (factor >> 24 == 0xFF && blend != BlendMode::kMultiplyAlpha) return;
+  if (IsPremultipliedBlend(blend)) {
+    program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE},
+                 .alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
+    return;
+  }
   program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
   if (blend == BlendMode::kMultiplyAlpha)
     program.Add({.color = {D3DTOP_BLENDCURRENTALPHA, D3DTA_CURRENT, D3DTA_TFACTOR}});  // the factor is white
@@ -294,7 +300,7 @@ class ModelPainter final : public ModelDevice {
                      .coordinateSet = meshSets >= 2 ? 1u : 0u});
       }
     }
-    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, toonSets, program);
+    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, toonSets, form == Form::kShader, program);
     AddFactorStages(program, blendMode_, factor_);
     const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
     if (form == Form::kShader) {
@@ -320,7 +326,7 @@ class ModelPainter final : public ModelDevice {
   // the mesh's own hold the diffuse and specular brightness that the gradations turn into shades. A shaded toon
   // material's second set holds the normal in view space instead, to read its sphere map by.
   void AddToonStages(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind,
-                     int meshSets, StageProgram& program) {
+                     int meshSets, bool shaderPath, StageProgram& program) {
     const auto brightness = static_cast<DWORD>(meshSets);
     const DWORD second = brightness + 1;
     if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 &&
@@ -335,7 +341,13 @@ class ModelPainter final : public ModelDevice {
     // adds the highlight's shade: whole (blend 1), or by its alpha. An opaque gradation does the same either way.
     // Weighing by the gradation's alpha and tinting the highlight need the second register.
     const bool temp = renderer.device.HasMiscCap(D3DPMISCCAPS_TSSARGTEMP);
-    if (IDirect3DBaseTexture9* const shade = Gradation(model, material.toonDiffuseTexture)) {
+    // With shaders a shaded toon material without a diffuse gradation is shaded by its light alone, as on the other
+    // device; the stages without them take the default gradation.
+    IDirect3DBaseTexture9* const shade =
+        shaderPath && kind == MaterialKind::kToonShaded && material.toonDiffuseTexture < 0
+            ? GraphTexture(ModelNoTextureGraph(0))
+            : Gradation(model, material.toonDiffuseTexture);
+    if (shade) {
       if (material.toonDiffuseBlend == 2 || !temp) {
         program.Add(
             {.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shade, .coordinateSet = brightness});

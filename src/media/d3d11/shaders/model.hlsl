@@ -400,7 +400,6 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
   if (rule == RULE_FADE_TO_WHITE) color.rgb = lerp(float3(1, 1, 1), color.rgb, color.a);
   color.rgb = lerp(fogColor.rgb, color.rgb, pixel.fog);
   TestAlpha(color.a, alphaReference, alphaComparison);
-  if (multiplyAlphaColor != 0) color.rgb *= color.a;
   if (rule >= RULE_PREMULTIPLIED) color.rgb *= factorColor.a;  // the images hold theirs already
   return color;
 }

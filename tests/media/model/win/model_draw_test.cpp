@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "media/d3d11/model_painter.h"
+#include "media/d3d9/backend.h"
+#include "media/d3d9/device.h"
+#include "media/d3d9/renderer.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/device_handles.h"
@@ -18,6 +21,7 @@
 #include "media/graphics/mask_screen.h"
 #include "media/graphics/shader.h"
 #include "media/graphics/system.h"
+#include "media/model/default_graphs.h"
 #include "media/model/draw_params.h"
 #include "media/model/model_system.h"
 #include "media/model/pending_draw.h"
@@ -44,11 +48,11 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
   ModelDrawing() {
     ResetCameraForTarget(kScreen);
     const VectorD eye = UnprojectScreenToWorldD({80, 60, 0});
-    const VectorD far = UnprojectScreenToWorldD({80, 60, 1});
-    camera_.towards = ToFloat(NormalizeVectorD(eye - far));
+    const VectorD farther = UnprojectScreenToWorldD({80, 60, 1});
+    camera_.towards = ToFloat(NormalizeVectorD(eye - farther));
     // Where the plane z = 0 meets the middle of the screen.
-    const double along = -eye.z / (far.z - eye.z);
-    centre_ = ToFloat(eye + (far - eye) * along);
+    const double along = -eye.z / (farther.z - eye.z);
+    centre_ = ToFloat(eye + (farther - eye) * along);
     SetLight(camera_.towards * -1.0f);
     SetUseLightingFlag(false);
   }
@@ -391,6 +395,33 @@ TEST_P(ModelDrawing, DrawsEveryPackedInstanceByItsOwnMatrix) {
   EXPECT_EQ(model.packInstanceCount, 0);
 }
 
+TEST_P(ModelDrawing, TakesThePremultipliedColoursOfItsImagesAsTheyAre) {
+  ModelRecord& model = MakeQuad({0.5f, 0, 0, 0.5f});
+  model.multiplyAlpha = true;
+  const Point centre = At({0, 0, 0});
+  // Red at half alpha, premultiplied, over black: the colour itself, not a quarter.
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x800000, "premultiplied");
+  test::KeepDrawTarget(Name() + "model_premultiplied");
+  // At half opacity the colour fades with its alpha.
+  model.materials[0].diffuse = {1, 0, 0, 1};
+  model.meshes[0].own.opacity = 0.5f;
+  SetModelDrawChanged(model);
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x800000, "premultiplied at half opacity");
+}
+
+TEST_P(ModelDrawing, ShadesAShadedToonMaterialWithoutAGradationByItsLightAlone) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToonShaded;
+  model.materials[0].toonDiffuseTexture = -1;
+  model.materials[0].ambient = {0, 0, 0, 0};
+  // At brightness 0.6 the default gradation would give 0xAA.
+  SetLight(camera_.towards * -0.6f + VectorF{0.8f, 0, 0});
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "the full light");
+  test::KeepDrawTarget(Name() + "model_shaded_toon_plain");
+}
+
 TEST_P(ModelDrawing, DrawsPackedInstancesInBatchesOfTheListsPackCount) {
   const int made = test::MakeBase({-1}, 1, 4);
   ModelBaseRecord& base = *LookupModelBase(made);
@@ -516,12 +547,13 @@ TEST_P(ModelDrawing, AddsOrMultipliesTheSphereMapBeforeTheShade) {
   base.materials[0].kind = MaterialKind::kToonShaded;
   const int sphere = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x402000, 0x402000, 0x402000, 0x402000));
   const int grey = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x808080, 0x808080, 0x808080, 0x808080));
-  base.textures.resize(2);
+  base.textures.resize(3);
   base.textures[0].graph = sphere;
   base.textures[1].graph = grey;
-  model.textures.resize(2);
+  base.textures[2].graph = ModelDefaultToonGraph(-1);
+  model.textures.resize(3);
   ModelMaterial& material = model.materials[0];
-  material.toonDiffuseTexture = -1;  // the four steps
+  material.toonDiffuseTexture = 2;  // the four steps
   material.sphereMapTexture = 0;
   material.sphereMapBlend = 1;
   // Brightness 0.6 is the third step, two thirds. The diffuse colour, 127, gets the sphere's colour added first.
@@ -1010,6 +1042,60 @@ TEST_P(SurfaceMapDrawing, OutlinesInTheirOwnColourWhileShadowsLightEachPixel) {
   ExpectNear(picture.At(within.x, within.y), 0x00FF00, "within the outline");
 }
 
+// A device without shaders: lists are drawn from memory, and each packed instance of a rigid list by a draw of its own.
+class ShaderModelLimit {
+ public:
+  ShaderModelLimit() { d3d9::LimitShaderModel(d3d9::ShaderModel::kNone); }
+  ~ShaderModelLimit() { d3d9::LimitShaderModel(d3d9::ShaderModel::k3); }
+};
+class ModelDrawingWithoutShaders : private ShaderModelLimit, public ModelDrawing {};
+
+TEST_P(ModelDrawingWithoutShaders, DrawsFromMemory) {
+  const int made = test::MakeBase({-1}, 1, 4);
+  ModelBaseRecord& base = *LookupModelBase(made);
+  base.packDraw = true;
+  base.matricesPerInstance = 1;
+  base.lists[0].packCount = 2;
+  ModelRecord& model = MakeQuad({1, 0, 1, 1}, ModelVertexType::kRigid, false, made);
+  EXPECT_FALSE(base.vertexBuffersSetUp);
+  EXPECT_EQ(base.lists[0].buffer, nullptr);
+  for (const float x : {-40.0f, 0.0f, 40.0f})
+    model.packMatrices.push_back({{{1, 0, 0, centre_.x + x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}});
+  model.packInstanceCount = 3;
+  ClearDrawTarget();
+  FlushDrawBatch();
+  const int before = GetDrawState().drawCallCount;
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  EXPECT_EQ(GetDrawState().drawCallCount - before, 3);
+  const test::Picture picture = test::ReadDrawTarget();
+  test::KeepDrawTarget("d3d9_without_shaders_model_packed");
+  for (const float x : {-40.0f, 0.0f, 40.0f}) {
+    const Point at = At({x, 0, 0});
+    ExpectNear(picture.At(at.x, at.y), 0xFF00FF, "an instance");
+  }
+}
+
+class Direct3D9ModelDrawing : public ModelDrawing {};
+
+// What goes into a shadow map is the depth, which the texture stages cannot write: the model's depth program draws it.
+TEST_P(Direct3D9ModelDrawing, DrawsIntoAShadowMapByTheDepthProgram) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ShadowMapRecord* const map = GetDeviceHandles().shadowMaps.Create();
+  map->size = kScreen;
+  ASSERT_EQ(GetDrawState().backend->CreateShadowMap(*map), 0);
+  ASSERT_EQ(SetDrawTargetScreen(map->Handle()), 0);
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  Microsoft::WRL::ComPtr<IDirect3DPixelShader9> shader;
+  d3d9::CurrentRenderer()->device->GetPixelShader(&shader);
+  EXPECT_NE(shader.Get(), nullptr);
+  ASSERT_EQ(SetDrawTargetScreen(kBackScreen), 0);
+  DeleteHandleObject(map->Handle());
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D9, Direct3D9ModelDrawing, testing::Values(GraphicsApi::kDirect3D9));
+INSTANTIATE_TEST_SUITE_P(Direct3D9, ModelDrawingWithoutShaders, testing::Values(GraphicsApi::kDirect3D9));
 INSTANTIATE_TEST_SUITE_P(Direct3D11, SurfaceMapDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(Direct3D11, LitVertexDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(Direct3D11, Direct3D11ModelDrawing, testing::Values(GraphicsApi::kDirect3D11));
