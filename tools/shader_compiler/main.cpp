@@ -1,9 +1,7 @@
 // Compiles a list of HLSL variants into a C++ source and header. cmake/shaders.cmake describes the list.
 //
 // usage: shader_compiler LIST INCLUDE_ROOT NAMESPACE OUTPUT_STEM
-#include <d3dcommon.h>
 #include <vkd3d_shader.h>
-#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "assemble.h"
 
 namespace {
 
@@ -141,32 +141,14 @@ Code CompileFor(const Variant& variant, const std::string& profile, std::string 
 }
 
 // Shaders that need what the HLSL compiler cannot give them (relative addressing of constants, and few temporary
-// registers) are written in assembly, which the system's shader library assembles.
+// registers) are written in assembly.
 Code Assemble(const Variant& variant) {
-  using AssembleFunction = HRESULT(WINAPI*)(const void*, SIZE_T, const char*, const D3D_SHADER_MACRO*, ID3DInclude*,
-                                            UINT, ID3DBlob**, ID3DBlob**);
   const auto source = ReadFile(variant.file);
   if (!source) throw std::runtime_error("cannot read " + variant.file);
-  HMODULE const library = LoadLibraryW(L"d3dcompiler_47.dll");
-  const auto assemble =
-      library ? reinterpret_cast<AssembleFunction>(reinterpret_cast<void*>(GetProcAddress(library, "D3DAssemble")))
-              : nullptr;
-  if (!assemble) throw std::runtime_error("no shader assembler for " + variant.name);
-  std::vector<D3D_SHADER_MACRO> macros;
-  for (const auto& [name, value] : variant.switches) macros.push_back({name.c_str(), value.c_str()});
-  macros.push_back({nullptr, nullptr});
-  ID3DBlob* code = nullptr;
-  ID3DBlob* messages = nullptr;
-  const HRESULT result =
-      assemble(source->data(), source->size(), variant.file.c_str(), macros.data(), nullptr, 0, &code, &messages);
-  const std::string complaints =
-      messages ? std::string(static_cast<const char*>(messages->GetBufferPointer()), messages->GetBufferSize()) : "";
-  if (messages) messages->Release();
-  if (FAILED(result) || !code) throw std::runtime_error(variant.name + " (assembly):\n" + complaints);
-  Code words((code->GetBufferSize() + 3) / 4);
-  std::memcpy(words.data(), code->GetBufferPointer(), code->GetBufferSize());
-  code->Release();
-  return words;
+  std::string complaints;
+  std::optional<Code> code = AssembleShader(*source, variant.file, variant.switches, complaints);
+  if (!code) throw std::runtime_error(variant.name + " (assembly):\n" + complaints);
+  return *std::move(code);
 }
 
 Code Compile(const Variant& variant, const std::string& includeRoot) {
