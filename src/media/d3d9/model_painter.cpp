@@ -599,11 +599,20 @@ class ModelPainter final : public ModelDevice {
     const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     const std::optional<int> group = ShaderGroupOf(renderer, model, list);
     if (!group) return false;
-    IDirect3DVertexShader9* vertex = renderer.shaders.ModelVertex(renderer.device, *group, outline);
+    // The vertex shader's number: the back end's digits of the lights, the fog, the shadow maps and the pass, and the
+    // mesh's of its highlight, its normal map and its bone group. The program and the declaration are read from it;
+    // what else it says reaches the program as constants.
+    const bool bump = records.baseMaterial.normalMapLayers > 0;
+    const int fog = state.fog.enabled ? static_cast<int>(std::to_underlying(state.fog.mode)) : 0;
+    const int number = (outline ? (fog + 192) * 40 : renderer.scene.ShaderIndices().vertex + (specular_ ? 1 : 0)) +
+                       (bump ? 160 : 0) + 320 * *group;
+    const int numberedGroup = number / 320 % 3;
+    const bool outlinePass = number / 3840 == 2;
+    IDirect3DVertexShader9* vertex = renderer.shaders.ModelVertex(renderer.device, numberedGroup, outlinePass);
     if (!vertex || !BindUserShaders(vertex)) return false;
     const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
-    IDirect3DVertexDeclaration9* const declaration =
-        renderer.declarations.For(ModelVertex{kind.bump, static_cast<Skinning>(*group), std::min(kind.slot, 2)});
+    IDirect3DVertexDeclaration9* const declaration = renderer.declarations.For(
+        ModelVertex{number / 160 % 2 != 0 && kind.bump, static_cast<Skinning>(numberedGroup), std::min(kind.slot, 2)});
     if (!declaration) return false;
 
     if (!outline) UseForm(renderer, model, records, Form::kShader);
@@ -653,7 +662,7 @@ class ModelPainter final : public ModelDevice {
     const bool rigid = list.type == ModelVertexType::kRigid;
     const int perInstance = rigid ? 1 : static_cast<int>(list.bones.size());
     if (perInstance <= 0 || list.packCount <= 0 ||
-        static_cast<std::size_t>(list.packCount * perInstance) > kShaderMatrices)
+        static_cast<std::size_t>(list.packCount) * static_cast<std::size_t>(perInstance) > kShaderMatrices)
       return;
     std::size_t source = rigid ? static_cast<std::size_t>(frameIndex + base.boneMatrixCount) : 0;
     const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
