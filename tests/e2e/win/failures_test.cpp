@@ -1,6 +1,8 @@
 // What the player is told when a game cannot go on.
 #include <gmock/gmock.h>
 
+#include "runtime/data/data_file.h"
+#include "sample/sample_game.h"
 #include "support/event_script/event_script.h"
 #include "support/harness/win/dialog_watch.h"
 #include "support/installed_game/win/installed_game.h"
@@ -45,6 +47,48 @@ TEST(Failure, MissingDataIsNamedAndTheSettingsAreLeftAlone) {
   const std::string settings = game.Read("Game.ini");
   EXPECT_THAT(RefusalOf(game), HasSubstr("Data"));
   EXPECT_EQ(game.Read("Game.ini"), settings);
+}
+
+// The title's picture is shown by the title map, whose first frames would otherwise wait for it for ever.
+TEST(Failure, ACutPictureIsNamedAndTheGameGoesOn) {
+  InstalledGame game;
+  game.Install(sample::DescribeGame());
+  Damage(game.Folder() / "Data/Backdrops/headland.png");
+  game.Launch();
+  ASSERT_TRUE(ShowsErrorBand(game));
+  EXPECT_THAT(game.ErrorLog(), HasSubstr("Backdrops/headland.png"));
+  EXPECT_EQ(game.Close(), 0);
+}
+
+// Played with the defaults, the game would have no title, and its saves would count as another game's.
+TEST(Failure, ADamagedBasicDataStopsTheStartAndTheSavesAreLeftAlone) {
+  InstalledGame game;
+  game.Install(sample::DescribeGame());
+  WriteText(game.Folder() / "Save/SaveData01.sav", "a save");
+  const std::string settings = game.Read("Game.ini");
+  Damage(game.Folder() / "Data/BasicData/Game.dat");
+  EXPECT_THAT(RefusalOf(game), HasSubstr("Game.dat is corrupted"));
+  EXPECT_EQ(game.Read("Save/SaveData01.sav"), "a save");
+  EXPECT_EQ(game.Read("Game.ini"), settings);
+}
+
+TEST(Failure, ACutArchiveIsNamedAsDamaged) {
+  InstalledGame game;
+  game.Install(sample::DescribeGame(), Packing::kArchive);
+  Damage(game.Folder() / "Data.kest");
+  const std::string text = RefusalOf(game);
+  EXPECT_THAT(text, HasSubstr("Data.kest"));
+  EXPECT_THAT(text, HasSubstr("damaged"));
+}
+
+TEST(Failure, AnArchiveUnderAnotherKeyIsNamed) {
+  InstalledGame game;
+  game.Install(sample::DescribeGame(), Packing::kArchive);
+  WriteBytes(game.Folder() / "ArchiveKey.dat",
+             kest::EncodeDataFile(kest::FileKind::kArchiveKey, std::string("another game's key")));
+  const std::string text = RefusalOf(game);
+  EXPECT_THAT(text, HasSubstr("Data.kest"));
+  EXPECT_THAT(text, HasSubstr("key"));
 }
 
 TEST(Failure, AFileThatIsNoArchiveIsNamed) {

@@ -1,7 +1,14 @@
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <expected>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "media/audio/win/media_foundation.h"
+#include "media/base/log.h"
 #include "media/base/numeric.h"
 #include "media/base/win/wide.h"
 #include "media/io/files.h"
@@ -12,21 +19,65 @@
 namespace varur {
 namespace {
 
+// Media Foundation's parsers may never answer for a file that none of them can place, and the call that makes the
+// reader waits with them. So it is made on a thread of its own, and waited for this long at most.
+constexpr auto kLongestOpen = std::chrono::seconds(10);
+
+enum class Refusal { kRefused, kSilent };
+
 struct OpenedVideo {
   std::unique_ptr<TemporaryCopy> copy;  // First, so that it is deleted after the track has closed it.
-  std::optional<SourceTrack> track;
+  std::expected<SourceTrack, Refusal> track = std::unexpected(Refusal::kRefused);
 };
 
-std::optional<SourceTrack> OpenTrack(const MediaFoundation& api, const std::u16string& path) {
+// Shared with the thread, which may outlive the wait.
+struct ReaderRequest {
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
   ComPtr<IMFSourceReader> reader;
-  if (FAILED(api.createReaderFromUrl(AsWide(path), nullptr, &reader))) return std::nullopt;
-  return SourceTrack(std::move(reader), MF_SOURCE_READER_FIRST_VIDEO_STREAM);
+};
+
+std::expected<ComPtr<IMFSourceReader>, Refusal> CreateReaderWithin(const MediaFoundation& api,
+                                                                   const std::u16string& path) {
+  const auto request = std::make_shared<ReaderRequest>();
+  try {
+    std::thread([&api, path, request] {
+      const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+      ComPtr<IMFSourceReader> reader;
+      if (FAILED(api.createReaderFromUrl(AsWide(path), nullptr, &reader))) reader.Reset();
+      {
+        const std::scoped_lock lock(request->mutex);
+        request->reader = std::move(reader);
+        request->done = true;
+      }
+      request->answered.notify_one();
+      if (com) CoUninitialize();
+    }).detach();
+  } catch (const std::system_error&) {
+    return std::unexpected(Refusal::kRefused);
+  }
+
+  std::unique_lock lock(request->mutex);
+  if (!request->answered.wait_for(lock, kLongestOpen, [&] { return request->done; })) {
+    AddLogFormatU16(u"Media Foundation が %d 秒以内に応答しませんでした : %s\n", static_cast<int>(kLongestOpen.count()),
+                    path);
+    return std::unexpected(Refusal::kSilent);
+  }
+  if (!request->reader) return std::unexpected(Refusal::kRefused);
+  return std::move(request->reader);
+}
+
+std::expected<SourceTrack, Refusal> OpenTrack(const MediaFoundation& api, const std::u16string& path) {
+  auto reader = CreateReaderWithin(api, path);
+  if (!reader) return std::unexpected(reader.error());
+  return SourceTrack(std::move(*reader), MF_SOURCE_READER_FIRST_VIDEO_STREAM);
 }
 
 // The copy has no extension, so a file with a misleading one gets a second chance too.
 OpenedVideo OpenFileOrCopy(const MediaFoundation& api, const std::u16string& path) {
   OpenedVideo video{.track = OpenTrack(api, path)};
-  if (video.track) return video;
+  if (video.track || video.track.error() == Refusal::kSilent) return video;
   if (const std::unique_ptr<Stream> file = OpenStreamByPath(path)) video.copy = TemporaryCopy::Of(*file);
   if (video.copy) video.track = OpenTrack(api, video.copy->Path());
   return video;
@@ -128,10 +179,11 @@ class MediaFoundationDecoder final : public FrameDecoder {
 
 }  // namespace
 
-std::unique_ptr<MoviePlayer> OpenMediaFoundationMovie(const std::u16string& path) {
+std::optional<std::unique_ptr<MoviePlayer>> OpenMediaFoundationMovie(const std::u16string& path) {
   const MediaFoundation* const api = UseMediaFoundation();
   if (!api) return nullptr;
   OpenedVideo video = OpenFileOrCopy(*api, path);
+  if (!video.track && video.track.error() == Refusal::kSilent) return std::nullopt;
   if (!video.track) return nullptr;
 
   const ComPtr<IMFMediaType> native = video.track->CurrentType();

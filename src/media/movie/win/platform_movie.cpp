@@ -12,8 +12,9 @@ std::unique_ptr<MoviePlayer> OpenPlatformMovie(std::u16string_view path) {
   std::ranges::replace(native, u'/', u'\\');
   // Both make COM objects, and those belong in the apartment of the thread that will use them.
   return RunOnMainThread([&] {
-    std::unique_ptr<MoviePlayer> player = OpenMediaFoundationMovie(native);
-    return player ? std::move(player) : OpenDirectShowMovie(native);
+    std::optional<std::unique_ptr<MoviePlayer>> player = OpenMediaFoundationMovie(native);
+    if (!player) return std::unique_ptr<MoviePlayer>();
+    return *player ? std::move(*player) : OpenDirectShowMovie(native);
   });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "media/movie/movie_player.h"
@@ -9,7 +10,9 @@
 namespace varur {
 
 // The path has backslashes. A file in an archive is played from a temporary copy.
-std::unique_ptr<MoviePlayer> OpenMediaFoundationMovie(const std::u16string& path);
+// Nothing when Media Foundation did not answer in time: the file then goes to no other player, which would wait as
+// well.
+std::optional<std::unique_ptr<MoviePlayer>> OpenMediaFoundationMovie(const std::u16string& path);
 std::unique_ptr<MoviePlayer> OpenDirectShowMovie(const std::u16string& path);
 
 }  // namespace varur
