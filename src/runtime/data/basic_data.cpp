@@ -63,16 +63,16 @@ void WarnOfNewerData(int dataVersion) {
 
 }  // namespace
 
-bool BasicData::Load(std::string_view path, IfMissing ifMissing) {
+std::expected<void, FileFault> BasicData::Load(std::string_view path, IfMissing ifMissing) {
   auto loaded = ReadInOwnLanguage(OpenDataFile(FileKind::kBasicData, path));
   const bool speaks = ifMissing == IfMissing::kReport;
   if (!loaded) {
     if (speaks) ReportFault(loaded.error(), path);
-    return false;
+    return std::unexpected(loaded.error());
   }
   *this = std::move(*loaded);
   if (speaks) WarnOfNewerData(dataVersion);
-  return true;
+  return {};
 }
 
 void Visit(FieldBuffer& buffer, BasicData& basic) {

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <expected>
 #include <string>
 #include <string_view>
 
+#include "runtime/data/envelope.h"
 #include "runtime/data/field_buffer.h"
 
 namespace kest {
@@ -30,7 +32,7 @@ struct BasicData {
 
   // Also sets the message language and the text encoding. On failure the record stays as it was. Staying silent also
   // covers a damaged file and the warning that the game is newer than this program.
-  bool Load(std::string_view path, IfMissing ifMissing);
+  std::expected<void, FileFault> Load(std::string_view path, IfMissing ifMissing);
 
   int dataVersion = kUnversioned;  // Of the authoring tool, times 100.
   int language = 0;                // Modulo 100, the row of the language table.

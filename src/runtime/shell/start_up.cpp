@@ -102,7 +102,11 @@ std::optional<BasicData> FindGame(const CommandLine& options) {
   if (!OpenGameArchives()) return std::nullopt;
 
   BasicData basic;
-  basic.Load(BasicDataPath(), BasicData::IfMissing::kReport);
+  // Without the file the game starts with the defaults. One that is there but cannot be read stops it: the defaults
+  // would make another game of it, under whose empty title the player's saves would be set aside as another game's.
+  if (const auto loaded = basic.Load(BasicDataPath(), BasicData::IfMissing::kReport);
+      !loaded && loaded.error() != FileFault::kMissing)
+    return std::nullopt;
   if (TestPlayMode()) AddLogText("ゲーム基本情報ファイル読み込み完了\n");
   basic.permissions = {};
   SetGameProfile(WithScreenGeometry(CurrentGameProfile(), basic));

@@ -8,7 +8,8 @@
 
 namespace kest {
 
-// Finds the game, reads its basic data and settles the game profile. Nothing, after a message, when there is no game.
+// Finds the game, reads its basic data and settles the game profile. Nothing, after a message, when there is no game
+// or its basic data is there but cannot be read.
 std::optional<BasicData> FindGame(const CommandLine& options);
 
 // Starts the library as the game and the player's settings ask. False after a message.
