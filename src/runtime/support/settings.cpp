@@ -92,7 +92,10 @@ void ReadGameIni() {
 }
 
 bool WriteGameIni(int start, int frameSkip) {
-  if (TryWriteTextFile(FormatGameIni(PlayerSettings(), start, frameSkip), GameIniPath())) return true;
+  // The template ends its first line in CR LF and the others in LF, and the writer turns every LF into CR LF. So each
+  // line is brought to LF first, lest the first one end in CR CR LF.
+  const std::string text = ReplaceAll(FormatGameIni(PlayerSettings(), start, frameSkip), "\r\n", "\n");
+  if (TryWriteTextFile(text, GameIniPath())) return true;
   ShowMessageBox(GetMessageText("Game.iniに書き込めませんでした。\r\nアクセス権限などをご確認下さい。"),
                  GetMessageText("書き込みエラー"));
   return false;

@@ -35,7 +35,7 @@ TEST_F(Settings, AMissingFileMeansTheDefaults) {
   ReadGameIni();
   ASSERT_TRUE(WriteGameIni(1, PlayerSettings().frameSkip));
   EXPECT_EQ(test::ReadText("Game.ini"),
-            "[DEFAULT]\r\r\nStart=1\r\nSoftModeFlag=0\r\nWindowModeFlag=1\r\n"
+            "[DEFAULT]\r\nStart=1\r\nSoftModeFlag=0\r\nWindowModeFlag=1\r\n"
             "SEandBGM=3  # 0:No Sound 1:Only SE 2:Only BGM 3:SE+BGM ON\r\nFrameSkip=0\r\nProxy=\r\nProxyPort=\r\n"
             "ScreenShotFlag=1\r\nF12_Reset=1\r\nDisplay_Number=0\r\nOld_DirectX_Use=0\r\nClipBoard_Use=1\r\n"
             "MainText_to_ClipBoard=0\r\nSelectedText_to_ClipBoard_F2=0\r\n");
