@@ -60,7 +60,7 @@ std::expected<ComPtr<IMFSourceReader>, Refusal> CreateReaderWithin(const MediaFo
 
   std::unique_lock lock(request->mutex);
   if (!request->answered.wait_for(lock, kLongestOpen, [&] { return request->done; })) {
-    AddLogFormatU16(u"Media Foundation が %d 秒以内に応答しませんでした : %s\n", static_cast<int>(kLongestOpen.count()),
+    AddLogFormatU16(u"Media Foundation が %d 秒以内に応答しませんでした : %s", static_cast<int>(kLongestOpen.count()),
                     path);
     return std::unexpected(Refusal::kSilent);
   }
