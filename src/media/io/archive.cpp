@@ -18,36 +18,40 @@ std::span<Byte> StoredBytes(std::span<Byte> image, const StoredForm& form) {
 
 }  // namespace
 
-std::shared_ptr<Archive> Archive::Open(Stream& source, KeyText key, std::optional<CharCodeFormat> nameCode) {
+auto Archive::Open(Stream& source, KeyText key, std::optional<CharCodeFormat> nameCode) -> Opened {
   auto header = ReadArchiveHeader(source);
-  if (!header) return nullptr;
+  if (!header) return std::unexpected(header.error());
   header->nameCode = nameCode.value_or(header->nameCode);
 
   std::shared_ptr<Archive> archive(new Archive(key));
-  auto indexBytes = ReadArchiveIndex(source, *header, ArchiveDeriveKey(archive->keyString_));
-  if (!indexBytes) return nullptr;
+  auto indexBytes = ReadArchiveIndexOrFault(source, *header, ArchiveDeriveKey(archive->keyString_));
+  if (!indexBytes) return std::unexpected(indexBytes.error());
   archive->enciphered_ = header->enciphered;
   archive->index_ = ArchiveIndex::Parse(std::move(*indexBytes), *header);
-  return archive->index_ ? archive : nullptr;
-}
-
-std::shared_ptr<Archive> Archive::OpenOnDisk(std::u16string_view path, KeyText key) {
-  auto file = OpenPlainFile(path);
-  auto archive = file ? Open(*file, key) : nullptr;
-  if (!archive) return nullptr;
-  archive->path_ = path;
-  archive->file_ = std::move(file);
+  if (!archive->index_) return std::unexpected(ArchiveFault::kDamaged);
   return archive;
 }
 
-std::shared_ptr<Archive> Archive::OpenWholeInMemory(std::u16string_view path, KeyText key, bool async) {
+auto Archive::OpenOnDisk(std::u16string_view path, KeyText key) -> Opened {
+  auto file = OpenPlainFile(path);
+  if (!file) return std::unexpected(ArchiveFault::kNoArchive);
+  auto archive = Open(*file, key);
+  if (!archive) return archive;
+  (*archive)->path_ = path;
+  (*archive)->file_ = std::move(file);
+  return archive;
+}
+
+auto Archive::OpenWholeInMemory(std::u16string_view path, KeyText key, bool async) -> Opened {
   const auto file = OpenPlainFile(path);
-  auto archive = file ? Open(*file, key) : nullptr;
-  auto image = archive && file->Seek(0) ? ReadToEnd(*file) : std::nullopt;
-  if (!image) return nullptr;
-  archive->ownImage_ = std::move(*image);
-  archive->image_ = archive->writableImage_ = archive->ownImage_;
-  if (!async) archive->DecipherImageOnce();
+  if (!file) return std::unexpected(ArchiveFault::kNoArchive);
+  auto archive = Open(*file, key);
+  if (!archive) return archive;
+  auto image = file->Seek(0) ? ReadToEnd(*file) : std::nullopt;
+  if (!image) return std::unexpected(ArchiveFault::kDamaged);
+  (*archive)->ownImage_ = std::move(*image);
+  (*archive)->image_ = (*archive)->writableImage_ = (*archive)->ownImage_;
+  if (!async) (*archive)->DecipherImageOnce();
   return archive;
 }
 
@@ -68,8 +72,9 @@ std::shared_ptr<Archive> Archive::OpenInPlace(std::span<std::byte> image, KeyTex
 std::shared_ptr<Archive> Archive::OpenReadOnly(std::span<const std::byte> image, KeyText key) {
   MemoryStream source(image);
   auto archive = Open(source, key, CharCodeFormat::kShiftJis);
-  if (archive) archive->image_ = image;
-  return archive;
+  if (!archive) return nullptr;
+  (*archive)->image_ = image;
+  return *archive;
 }
 
 Archive::~Archive() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,11 +19,14 @@ class Archive : public std::enable_shared_from_this<Archive> {
  public:
   using KeyText = std::optional<std::string_view>;  // None means the default key.
 
-  // Each returns null for what is no archive, is damaged, or has another key.
-  static std::shared_ptr<Archive> OpenOnDisk(std::u16string_view path, KeyText key = {});
-  // With `async`, deciphering is put off until the first use.
-  static std::shared_ptr<Archive> OpenWholeInMemory(std::u16string_view path, KeyText key = {}, bool async = false);
+  using Opened = std::expected<std::shared_ptr<Archive>, ArchiveFault>;
 
+  // A file that cannot be opened is no archive.
+  static Opened OpenOnDisk(std::u16string_view path, KeyText key = {});
+  // With `async`, deciphering is put off until the first use.
+  static Opened OpenWholeInMemory(std::u16string_view path, KeyText key = {}, bool async = false);
+
+  // Each of these returns null for what is no archive, is damaged, or has another key.
   // The names in an image are always taken for Shift-JIS. A borrowed image must outlive the archive.
   static std::shared_ptr<Archive> OpenInMemory(Buffer image, KeyText key = {});
   // Deciphers the image where it lies, and enciphers it again at the end.
@@ -44,7 +48,7 @@ class Archive : public std::enable_shared_from_this<Archive> {
  private:
   explicit Archive(KeyText key) : keyString_(ArchiveKeyString(key)) {}
 
-  static std::shared_ptr<Archive> Open(Stream& source, KeyText key, std::optional<CharCodeFormat> nameCode = {});
+  static Opened Open(Stream& source, KeyText key, std::optional<CharCodeFormat> nameCode = {});
 
   bool IsEnciphered() const { return enciphered_ && writableImage_.empty(); }
   ArchiveKey KeyOf(const ArchiveEntry& file) const;

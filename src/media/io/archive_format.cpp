@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "media/base/bytes.h"
 #include "media/io/files.h"
@@ -17,6 +18,7 @@ constexpr std::uint16_t kVersion = 8;
 constexpr std::uint32_t kFlagNoKey = 1 << 0;
 constexpr std::uint32_t kFlagPlainIndex = 1 << 1;
 constexpr std::uint8_t kHuffmanCoversAll = 255;
+constexpr std::size_t kNameWordSize = 4;
 
 CharCodeFormat NameCodeOf(std::int32_t codePage) {
   const auto code = static_cast<CharCodeFormat>(codePage);
@@ -45,13 +47,39 @@ std::optional<Buffer> UndoHuffman(std::span<const std::byte> stored, const Store
   return coded;
 }
 
+std::uint16_t ByteSum(std::span<const std::byte> bytes) {
+  return static_cast<std::uint16_t>(std::accumulate(bytes.begin(), bytes.end(), 0u, [](unsigned sum, std::byte byte) {
+    return sum + std::to_integer<unsigned>(byte);
+  }));
+}
+
+// Whether the deciphered index starts as an index of this header must: a compressed one with a Huffman header that
+// fits and the LZ header of a block of the index's size, a plain one with a name record whose check matches. A wrong
+// key passes neither but by a rare chance, while a right one on an index cut short still does, as long as the cut
+// leaves its first few hundred bytes; so the two faults can be told apart.
+bool BeginsAnIndex(std::span<const std::byte> stored, const ArchiveHeader& header) {
+  if (header.indexCompressed) {
+    const auto lzHeader = DecodeHuffmanHead(stored, sizeof(std::uint32_t));
+    return lzHeader && lzHeader->size() == sizeof(std::uint32_t) &&
+           ByteReader(lzHeader->Span()).Read<std::uint32_t>() == header.indexSize;
+  }
+  const std::span<const std::byte> names = stored.first(static_cast<std::size_t>(header.fileTableOffset));
+  ByteReader record(names);
+  const std::size_t nameSize = record.Read<std::uint16_t>() * kNameWordSize;
+  const auto check = record.Read<std::uint16_t>();
+  if (record.Failed()) return true;
+  const std::span<const std::byte> name = record.Take(nameSize);
+  return !record.Failed() && nameSize != 0 && ByteSum(name) == check;
+}
+
 }  // namespace
 
-std::optional<ArchiveHeader> ReadArchiveHeader(Stream& archive) {
+std::expected<ArchiveHeader, ArchiveFault> ReadArchiveHeader(Stream& archive) {
   std::array<std::byte, kHeaderSize> bytes;
-  if (!archive.Seek(0) || !archive.ReadExactly(bytes)) return std::nullopt;
+  if (!archive.Seek(0) || !archive.ReadExactly(bytes)) return std::unexpected(ArchiveFault::kNoArchive);
   ByteReader reader(bytes);
-  if (reader.Read<std::uint16_t>() != kMagic || reader.Read<std::uint16_t>() != kVersion) return std::nullopt;
+  if (reader.Read<std::uint16_t>() != kMagic || reader.Read<std::uint16_t>() != kVersion)
+    return std::unexpected(ArchiveFault::kNoArchive);
 
   ArchiveHeader header{.archiveSize = archive.Size()};
   header.indexSize = reader.Read<std::uint32_t>();
@@ -67,20 +95,33 @@ std::optional<ArchiveHeader> ReadArchiveHeader(Stream& archive) {
     header.huffmanPartSize = kibibytes * 1024;
   }
 
-  if (std::max(header.dataStart, header.indexPosition) > header.archiveSize) return std::nullopt;
-  if (std::max(header.fileTableOffset, header.directoryTableOffset) > header.indexSize) return std::nullopt;
+  if (std::max(header.dataStart, header.indexPosition) > header.archiveSize ||
+      std::max(header.fileTableOffset, header.directoryTableOffset) > header.indexSize)
+    return std::unexpected(ArchiveFault::kDamaged);
   return header;
 }
 
-std::optional<Buffer> ReadArchiveIndex(Stream& archive, const ArchiveHeader& header, const ArchiveKey& key) {
+std::expected<Buffer, ArchiveFault> ReadArchiveIndexOrFault(Stream& archive, const ArchiveHeader& header,
+                                                            const ArchiveKey& key) {
   archive.Seek(static_cast<std::int64_t>(header.indexPosition));
   auto stored = header.indexCompressed ? ReadToEnd(archive) : ReadToBuffer(archive, header.indexSize);
-  if (!stored) return std::nullopt;
-  if (header.enciphered) ArchiveXorCrypt(*stored, 0, key);
-  if (!header.indexCompressed) return stored;
+  if (!stored) return std::unexpected(ArchiveFault::kDamaged);
+  if (header.enciphered) {
+    ArchiveXorCrypt(*stored, 0, key);
+    if (!BeginsAnIndex(*stored, header)) return std::unexpected(ArchiveFault::kOtherKey);
+  }
+  if (!header.indexCompressed) return std::move(*stored);
 
   const auto lzBlock = DecodeHuffmanBlock(*stored);
-  return lzBlock ? DecompressLzOfSize(*lzBlock, header.indexSize) : std::nullopt;
+  auto index = lzBlock ? DecompressLzOfSize(*lzBlock, header.indexSize) : std::nullopt;
+  if (!index) return std::unexpected(ArchiveFault::kDamaged);
+  return std::move(*index);
+}
+
+std::optional<Buffer> ReadArchiveIndex(Stream& archive, const ArchiveHeader& header, const ArchiveKey& key) {
+  auto index = ReadArchiveIndexOrFault(archive, header, key);
+  if (!index) return std::nullopt;
+  return std::move(*index);
 }
 
 std::uint64_t StoredForm::MiddleSize() const {

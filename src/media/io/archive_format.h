@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <span>
 
@@ -25,10 +26,19 @@ struct ArchiveHeader {
   std::optional<std::uint32_t> huffmanPartSize;  // In bytes. When set, only so much of each end is Huffman-coded.
 };
 
-// Nothing when the stream is no archive of our version.
-std::optional<ArchiveHeader> ReadArchiveHeader(Stream& archive);
+// Why an archive cannot be read.
+enum class ArchiveFault {
+  kNoArchive,  // Of our version.
+  kDamaged,    // Cut short, or its index does not hold together.
+  kOtherKey,   // Its index deciphers to what no index begins with.
+};
 
-// The index, deciphered and decoded.
+std::expected<ArchiveHeader, ArchiveFault> ReadArchiveHeader(Stream& archive);
+
+// The index, deciphered and decoded; or why it cannot be had.
+std::expected<Buffer, ArchiveFault> ReadArchiveIndexOrFault(Stream& archive, const ArchiveHeader& header,
+                                                            const ArchiveKey& key);
+// The same for a caller that needs no reason.
 std::optional<Buffer> ReadArchiveIndex(Stream& archive, const ArchiveHeader& header, const ArchiveKey& key);
 
 // How a member's bytes are stored: LZ-coded or not, and the outcome Huffman-coded or not. A Huffman block holds

@@ -58,9 +58,15 @@ class ArchiveTable {
   void ForgetLastFolder() { lastFolder_.clear(); }
 
   bool Preload(const std::u16string& path, bool async) {
-    Entry* const entry = Acquire(path, [&] { return Archive::OpenWholeInMemory(path, settings_.keyText, async); });
-    if (entry) ++entry->preloads;
-    return entry != nullptr;
+    const auto entry = Acquire(path, [&] { return Archive::OpenWholeInMemory(path, settings_.keyText, async); });
+    if (entry) ++(*entry)->preloads;
+    return entry.has_value();
+  }
+
+  std::expected<void, ArchiveFault> Check(const std::u16string& path) {
+    const auto entry = Acquire(path, [&] { return Archive::OpenOnDisk(path, settings_.keyText); });
+    if (!entry) return std::unexpected(entry.error());
+    return {};
   }
 
   void ReleasePreload(const std::u16string& path) {
@@ -81,18 +87,29 @@ class ArchiveTable {
     std::u16string archivePath;
     archivePath.reserve(folderLength + 1 + settings_.extension.size());
     archivePath.append(path, 0, folderLength).append(1, u'.').append(settings_.extension);
-    const Entry* const entry =
-        Acquire(archivePath, [&] { return Archive::OpenOnDisk(archivePath, settings_.keyText); });
+    const auto entry = Acquire(archivePath, [&] { return Archive::OpenOnDisk(archivePath, settings_.keyText); });
     if (!entry) return {};
-    return {entry->archive, path.substr(folderLength + 1)};
+    return {(*entry)->archive, path.substr(folderLength + 1)};
   }
 
-  Entry* Acquire(const std::u16string& path, auto open) {
+  // A full table counts as no archive, so that the real file is tried.
+  std::expected<Entry*, ArchiveFault> Acquire(const std::u16string& path, auto open) {
     if (const auto found = entries_.find(path); found != entries_.end()) return &found->second;
     if (entries_.size() == kMostOpenArchives) ReleaseUnusedArchives();
-    if (entries_.size() == kMostOpenArchives) return nullptr;
-    std::shared_ptr<Archive> archive = open();
-    return archive ? &entries_.emplace(path, Entry{std::move(archive)}).first->second : nullptr;
+    if (entries_.size() == kMostOpenArchives) return std::unexpected(ArchiveFault::kNoArchive);
+    Archive::Opened archive = open();
+    if (!archive) {
+      ReportFault(path, archive.error());
+      return std::unexpected(archive.error());
+    }
+    return &entries_.emplace(path, Entry{std::move(*archive)}).first->second;
+  }
+
+  // What is no archive is passed over in silence: every folder along a path is tried as one.
+  static void ReportFault(std::u16string_view path, ArchiveFault fault) {
+    if (fault == ArchiveFault::kDamaged) AddLogFormatU16(u"アーカイブファイル %s は破損しています", path);
+    if (fault == ArchiveFault::kOtherKey)
+      AddLogFormatU16(u"アーカイブファイル %s は設定されたキーでは読み込めません", path);
   }
 
   void ReleaseUnusedArchives() {
@@ -184,6 +201,12 @@ int LoadArchiveIntoMemory(std::string_view path, bool async) {
   const std::u16string normalized = Normalize(ToUtf16(path));
   const ScopedLock lock(Layer().lock);
   return Layer().Table().Preload(normalized, async) ? 0 : -1;
+}
+
+std::expected<void, ArchiveFault> CheckArchive(std::string_view path) {
+  const std::u16string normalized = Normalize(ToUtf16(path));
+  const ScopedLock lock(Layer().lock);
+  return Layer().Table().Check(normalized);
 }
 
 void ReleasePreloadedArchive(std::string_view path) {

@@ -1,10 +1,12 @@
 // Serving paths from archives: "Data/Map/a.mps" is read from "Data.kest" or "Data/Map.kest" when one exists.
 #pragma once
 
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "media/io/archive_format.h"
 #include "media/io/file_search.h"
 #include "media/io/stream.h"
 
@@ -29,6 +31,10 @@ void SetArchiveLookupOrder(ArchiveLookupOrder order);
 // With `async`, deciphering is put off until the archive is first used. Returns 0 or -1.
 int LoadArchiveIntoMemory(std::string_view path, bool async = false);
 void ReleasePreloadedArchive(std::string_view path);
+
+// Opens the archive file at `path` with the current key, as the first file read from it would, and keeps it open.
+// A file that is there but cannot be read is also named in the log, here as on every later try.
+std::expected<void, ArchiveFault> CheckArchive(std::string_view path);
 
 // What OpenStreamByPath and SearchFiles do while archives are on. Of several archives along a path only the
 // outermost is used. An open falls back on the real file; a search does not.

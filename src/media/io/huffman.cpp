@@ -1,5 +1,6 @@
 #include "media/io/huffman.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -125,28 +126,47 @@ class Tree {
   std::array<Shortcut, 1 << kShortcutBits> shortcuts_;
 };
 
-}  // namespace
+// What comes before the coded bits.
+struct BlockHeader {
+  std::uint64_t size;  // Decoded.
+  Weights weights;
+  std::span<const std::byte> coded;
+};
 
-std::optional<Buffer> DecodeHuffmanBlock(std::span<const std::byte> block) {
+std::optional<BlockHeader> ReadBlockHeader(std::span<const std::byte> block) {
   HeaderBits header(block);
   const std::uint64_t size = header.ReadSize();
   header.ReadSize();  // The packed size, which decoding does not need.
   const Weights weights = ReadWeights(header);
   if (header.BytesBegun() > block.size()) return std::nullopt;
+  return BlockHeader{size, weights, block.subspan(header.BytesBegun())};
+}
 
-  // Every byte takes at least a bit, which bounds what a damaged size can make us allocate.
-  const auto coded = block.subspan(header.BytesBegun());
+// Nothing when the coded bits run out first.
+std::optional<Buffer> Decode(const BlockHeader& block, std::size_t size) {
   Buffer decoded;
-  if (size > std::uint64_t{coded.size()} * 8 || !std::in_range<std::size_t>(size) ||
-      !decoded.Allocate(static_cast<std::size_t>(size))) {
-    return std::nullopt;
-  }
-
-  const Tree tree(weights);
-  CodedBits bits(coded);
+  if (!decoded.Allocate(size)) return std::nullopt;
+  const Tree tree(block.weights);
+  CodedBits bits(block.coded);
   for (std::byte& byte : decoded) byte = tree.Decode(bits);
   if (bits.RanPastEnd()) return std::nullopt;
   return decoded;
+}
+
+}  // namespace
+
+std::optional<Buffer> DecodeHuffmanBlock(std::span<const std::byte> block) {
+  const auto header = ReadBlockHeader(block);
+  // Every byte takes at least a bit, which bounds what a damaged size can make us allocate.
+  if (!header || header->size > std::uint64_t{header->coded.size()} * 8 || !std::in_range<std::size_t>(header->size))
+    return std::nullopt;
+  return Decode(*header, static_cast<std::size_t>(header->size));
+}
+
+std::optional<Buffer> DecodeHuffmanHead(std::span<const std::byte> block, std::size_t count) {
+  const auto header = ReadBlockHeader(block);
+  if (!header) return std::nullopt;
+  return Decode(*header, static_cast<std::size_t>(std::min<std::uint64_t>(header->size, count)));
 }
 
 }  // namespace varur

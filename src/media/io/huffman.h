@@ -12,4 +12,7 @@ namespace varur {
 // Nothing when the block ends before it has given as many bytes as it promises, or memory runs out.
 std::optional<Buffer> DecodeHuffmanBlock(std::span<const std::byte> block);
 
+// The first `count` bytes that the block decodes to, or all when it promises fewer. Nothing when they are cut off.
+std::optional<Buffer> DecodeHuffmanHead(std::span<const std::byte> block, std::size_t count);
+
 }  // namespace varur

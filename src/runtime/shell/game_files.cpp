@@ -90,6 +90,39 @@ void SetArchiveKey(ArchiveProbe kind, const std::string& keyFolder) {
   for (volatile char& byte : key) byte = 0;
 }
 
+// The archives that the classification found: the path to open and the name to show.
+std::vector<std::pair<std::string, std::string>> GameArchives(ArchiveProbe wholeGame) {
+  if (IsReadableArchive(wholeGame)) return {{WholeGameArchive(), WholeGameArchive()}};
+  std::vector<std::pair<std::string, std::string>> archives;
+  for (const std::string& name : FileNamesIn(GameDataPath(), kArchiveExtension)) {
+    if (IsReadableArchive(ProbeArchiveVersion(GameDataPath() + name)))
+      archives.emplace_back(GameDataPath() + name, DataFolderName() + name);
+  }
+  return archives;
+}
+
+std::string UnreadableArchiveMessage(varur::ArchiveFault fault, const std::string& name) {
+  switch (fault) {
+    case varur::ArchiveFault::kDamaged:
+      return FormatMessageText(
+          "以下のアーカイブファイルは破損しているため読み込めません。起動を中止します。\r\n\r\n %s", name);
+    case varur::ArchiveFault::kOtherKey:
+      return FormatMessageText(
+          "以下のアーカイブファイルは、このゲームの暗号キーでは読み込めません。起動を中止します。\r\n\r\n %s", name);
+    default:
+      return FormatMessageText("以下のゲームデータの読み込みに失敗しました。起動を中止します。\r\n\r\n %s", name);
+  }
+}
+
+// Each archive is opened now, so that one that cannot be read stops the start under its own name, before its files are
+// looked for one by one and each is reported missing.
+std::optional<std::string> FindUnreadableArchive(ArchiveProbe wholeGame) {
+  for (const auto& [path, name] : GameArchives(wholeGame)) {
+    if (const auto read = varur::CheckArchive(path); !read) return UnreadableArchiveMessage(read.error(), name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool OpenGameArchives() {
@@ -102,6 +135,10 @@ bool OpenGameArchives() {
   varur::SetArchiveFileExtension(kArchiveExtension.substr(1));
   SetArchiveKey(*kind, wholeGame == ArchiveProbe::kFolder ? GameDataPath() : ExecutableFolder());
   varur::SetArchiveLookupOrder(varur::ArchiveLookupOrder::kArchiveFirst);
+  if (const auto unreadable = FindUnreadableArchive(wholeGame)) {
+    ShowMessageBox(*unreadable, "Error!");
+    return false;
+  }
   return true;
 }
 

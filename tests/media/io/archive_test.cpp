@@ -143,7 +143,7 @@ using ArchiveOnDisk = IoTest;
 TEST_F(ArchiveOnDisk, ReadsNamesInItsStatedCode) {
   for (const int code : {936, 950, 1200, 1201, 32766, 32767, 65001}) {
     WriteArchive("a", {{"中/文a.txt", ToBytes("text")}}, {.nameCode = static_cast<CharCodeFormat>(code)});
-    const auto archive = Archive::OpenOnDisk(u"a");
+    const auto archive = Archive::OpenOnDisk(u"a").value_or(nullptr);
     ASSERT_EQ(MemberText(archive, u"中/文A.TXT"), "text") << code;
     EXPECT_EQ(archive->Index().List(u"中/??.txt").at(0).name, u"文a.txt") << code;
   }
@@ -151,7 +151,7 @@ TEST_F(ArchiveOnDisk, ReadsNamesInItsStatedCode) {
     Bytes image = test::PackArchive({{"表.txt", ToBytes("text")}});
     StoreLittleEndian(&image[40], code);
     test::WriteBytes("a", image);
-    EXPECT_EQ(MemberText(Archive::OpenOnDisk(u"a"), u"表.txt"), "text") << code;
+    EXPECT_EQ(MemberText(Archive::OpenOnDisk(u"a").value_or(nullptr), u"表.txt"), "text") << code;
   }
 }
 

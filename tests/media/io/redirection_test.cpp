@@ -87,6 +87,40 @@ TEST_F(Redirection, ATreeReadsTheSameFromAFolderAndFromEveryKindOfArchive) {
   }
 }
 
+// A wrong key spoils the index from its first byte on, a cut only its end; so the two can be told apart.
+TEST_F(Redirection, AnArchiveThatCannotBeReadSaysWhy) {
+  const test::FileTree files = {{"BasicData/Game.dat", MixedBytes(5000)}, {"a.png", MixedBytes(3000)}};
+  const struct {
+    bool compressIndex;
+    const char* key;
+    std::size_t cut;
+    std::optional<ArchiveFault> fault;
+  } cases[] = {
+      {true, "this game", 0, std::nullopt},
+      {false, "this game", 0, std::nullopt},
+      {true, "another game", 0, ArchiveFault::kOtherKey},
+      {false, "another game", 0, ArchiveFault::kOtherKey},
+      {true, "this game", 16, ArchiveFault::kDamaged},
+      {false, "this game", 16, ArchiveFault::kDamaged},
+      {true, "this game", 3000, ArchiveFault::kDamaged},
+  };
+  for (const auto& [compressIndex, key, cut, fault] : cases) {
+    SCOPED_TRACE(testing::Message() << compressIndex << " " << key << " " << cut);
+    Bytes archive = test::PackArchive(files, {.compressIndex = compressIndex, .key = "this game"});
+    archive.resize(archive.size() - cut);
+    test::WriteBytes("Data.kest", archive);
+    SetArchiveKeyText(key);
+    const auto read = CheckArchive("Data.kest");
+    EXPECT_EQ(read ? std::nullopt : std::optional(read.error()), fault);
+    const char* const logged = fault == ArchiveFault::kOtherKey  ? "DATA.KEST は設定されたキーでは読み込めません"
+                               : fault == ArchiveFault::kDamaged ? "DATA.KEST は破損しています"
+                                                                 : "";
+    EXPECT_THAT(log_.Text(), HasSubstr(logged));
+    EXPECT_EQ(OpenStreamByPath(u"Data/a.png") != nullptr, !fault);
+    TermArchiveLayer();
+  }
+}
+
 TEST_F(Redirection, TheLookupOrderDecidesOnlyBetweenTwins) {
   WriteArchive("Data.kest", {{"both", ToBytes("packed")}, {"packed", {}}});
   test::WriteText("Data/both", "real");
