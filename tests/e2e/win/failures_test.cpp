@@ -91,6 +91,18 @@ TEST(Failure, AnArchiveUnderAnotherKeyIsNamed) {
   EXPECT_THAT(text, HasSubstr("key"));
 }
 
+// The box comes up over the start-up window, and the game must have its window and the keyboard back afterwards.
+TEST(Failure, AMissingMidiLibraryIsToldAndTheGamePlaysWithoutIt) {
+  InstalledGame game;
+  GameBuilder builder = GameThatRuns(Wait(1));
+  builder.basic.useMidi = true;
+  game.Install(builder);
+  ExpectDialog dialog;
+  game.Start();
+  EXPECT_THAT(dialog.Text(), HasSubstr("GuruGuruSMF4.dll"));
+  EXPECT_EQ(game.Close(), 0);
+}
+
 TEST(Failure, AFileThatIsNoArchiveIsNamed) {
   InstalledGame game;
   WriteText(game.Folder() / "Data.kest", std::string(200, 'x'));

@@ -38,6 +38,34 @@ UINT StyleOf(BoxButtons buttons) {
   }
 }
 
+bool RunsUnderWine() {
+  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+// Under Wine a message box over the shown main window comes up empty: the window manager draws its frame, and the box
+// holds its text, but the screen shows nothing of it until it is moved off the main window. The box is the same whoever
+// owns it, whichever thread shows it and however often it is redrawn; only the main window's being shown matters. So
+// there, and only in a window, the main window steps aside while a box is up.
+class MainWindowAside {
+ public:
+  MainWindowAside() {
+    const HWND window = varur::MainHwnd();
+    const bool inWindow = window && IsWindowVisible(window) && !IsIconic(window) &&
+                          (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0;
+    if (RunsUnderWine() && inWindow) hidden_ = window;
+    if (hidden_) ShowWindow(hidden_, SW_HIDE);
+  }
+  MainWindowAside(const MainWindowAside&) = delete;
+  MainWindowAside& operator=(const MainWindowAside&) = delete;
+  ~MainWindowAside() {
+    if (hidden_) ShowWindow(hidden_, SW_SHOW);
+  }
+
+ private:
+  HWND hidden_ = nullptr;
+};
+
 }  // namespace
 
 FileVersion ExecutableVersion() {
@@ -74,6 +102,7 @@ void AddPrivateFont(const std::u16string& path) { AddFontResourceExW(AsWide(path
 void RemovePrivateFont(const std::u16string& path) { RemoveFontResourceExW(AsWide(path), FR_PRIVATE, nullptr); }
 
 bool ShowSystemMessageBox(std::string_view text, std::string_view title, BoxButtons buttons) {
+  const MainWindowAside aside;
   const int answer = MessageBoxW(nullptr, AsWide(Utf8ToWide(text)), AsWide(Utf8ToWide(title)), StyleOf(buttons));
   return answer == IDOK || answer == IDYES;
 }

@@ -37,6 +37,11 @@ struct Way {
   bool limitedRange;
 };
 
+// A movie that Media Foundation does not answer for fails here like one that it refuses.
+std::unique_ptr<MoviePlayer> OpenMediaFoundationMovieNow(const std::u16string& path) {
+  return OpenMediaFoundationMovie(path).value_or(nullptr);
+}
+
 class SystemPlayer : public testing::TestWithParam<Way> {
  protected:
   void Open(const std::string& path) {
@@ -111,7 +116,7 @@ TEST_P(SystemPlayer, LoopsWithSoundFromAnArchiveAndLeavesNoCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SystemPlayer,
-                         testing::Values(Way{"MediaFoundation", OpenMediaFoundationMovie, "movie.mp4", kH264, true},
+                         testing::Values(Way{"MediaFoundation", OpenMediaFoundationMovieNow, "movie.mp4", kH264, true},
                                          Way{"DirectShow", OpenDirectShowMovie, "movie.avi", kAvi, false}),
                          [](const auto& way) { return way.param.name; });
 
