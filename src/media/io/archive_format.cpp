@@ -53,10 +53,10 @@ std::uint16_t ByteSum(std::span<const std::byte> bytes) {
   }));
 }
 
-// Whether the deciphered index starts as an index of this header must: a compressed one with a Huffman header that
-// fits and the LZ header of a block of the index's size, a plain one with a name record whose check matches. A wrong
-// key passes neither but by a rare chance, while a right one on an index cut short still does, as long as the cut
-// leaves its first few hundred bytes; so the two faults can be told apart.
+// Whether the deciphered index begins as the header says it must: a compressed one with a Huffman header that fits
+// and an LZ header that promises the index's size, a plain one with a name record whose check matches. Under a wrong
+// key neither holds but by a rare chance, while under the right key both still hold for an index cut short, as long
+// as the cut leaves its first few hundred bytes. So a damaged archive can be told from one under another key.
 bool BeginsAnIndex(std::span<const std::byte> stored, const ArchiveHeader& header) {
   if (header.indexCompressed) {
     const auto lzHeader = DecodeHuffmanHead(stored, sizeof(std::uint32_t));

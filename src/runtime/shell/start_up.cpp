@@ -130,8 +130,9 @@ bool StartLibraryFor(const BasicData& basic) {
 }
 
 void ReloadBasicData(BasicData& basic) {
+  // The second try speaks for itself, and what neither can read stays as it was.
   if (!basic.Load(BasicDataPath(), BasicData::IfMissing::kStaySilent))
-    basic.Load(ExecutableFolder() + "Game.dat", BasicData::IfMissing::kReport);
+    static_cast<void>(basic.Load(ExecutableFolder() + "Game.dat", BasicData::IfMissing::kReport));
   const std::string language = host::SystemLanguageName();
   if (!language.empty() && !language.starts_with("Japanese")) SetMessageLanguage(Language::kEnglish);
 
