@@ -158,12 +158,15 @@ void DrawVectors(const Brush& brush, Run run) {
   const VectorRule<Mode, Kind, Tinted> rule(brush);
   const Words solid = Repeat(run.texels[0]);
   const std::ptrdiff_t vectored = run.count / kStep * kStep;
+  // Signed, so that a negative count of pixels moves the pointer back instead of wrapping around.
+  constexpr std::ptrdiff_t kPixelBytes = sizeof *run.texels;
   for (int row = 0; row < run.rows; ++row) {
     // Counting up to 0 ends each row on the sign of the count, without a comparison.
-    std::byte* const targetEnd = run.TargetRow(row) + vectored * sizeof *run.texels;
-    const std::uint32_t* const texelsEnd = run.TexelRow(row) + vectored;
+    std::byte* const targetEnd = run.TargetRow(row) + vectored * kPixelBytes;
+    // A solid run has its one texel only.
+    const std::uint32_t* const texelsEnd = Kind == TexelKind::kSolid ? run.texels : run.TexelRow(row) + vectored;
     for (std::ptrdiff_t i = -vectored; i < 0; i += kStep) {
-      rule.Draw(targetEnd + i * sizeof *run.texels, Kind == TexelKind::kSolid ? solid : Load(texelsEnd + i));
+      rule.Draw(targetEnd + i * kPixelBytes, Kind == TexelKind::kSolid ? solid : Load(texelsEnd + i));
     }
   }
 }
