@@ -109,7 +109,8 @@ function(kest_benchmarks name)
   endif()
 endfunction()
 
-# A libFuzzer target. The other native builds replay its corpus/ folder as the test "fuzz.<name>".
+# A libFuzzer target. Every native build replays its corpus/ folder as the test "fuzz.<name>": the fuzz build with
+# libFuzzer itself, which runs each input once and mutates none (-runs=0), the others with a plain main.
 add_custom_target(fuzz_tests)
 function(kest_fuzzer name)
   if(WIN32)
@@ -120,10 +121,13 @@ function(kest_fuzzer name)
   add_dependencies(fuzz_tests ${name}_fuzz)
   if(KEST_LIBFUZZER)
     target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+    # The folder is named in full, since a target may change the working folder before libFuzzer reads the inputs.
+    add_test(NAME fuzz.${name} COMMAND ${name}_fuzz -runs=0 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/
+                                       ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
   else()
     target_link_libraries(${name}_fuzz PRIVATE fuzz_replay)  # First: the fixtures may bring the tests' main along.
     add_test(NAME fuzz.${name} COMMAND ${name}_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
-    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120 LABELS plain)
   endif()
+  set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120 LABELS plain)
   target_link_libraries(${name}_fuzz PRIVATE ${uses})
 endfunction()
