@@ -154,6 +154,10 @@ class SoftwareText {
   // The whole work image is stretched, and clipped to the text, so that the ratio does not depend on the text.
   void DrawScaled() {
     const TextScale scale = placement_.Scale();
+    // A rate of 0 squeezes the text to nothing, as the glyphs' own quads are on the devices, and NaN puts it nowhere.
+    // Stretching the work image to the few pixels of slack would show what lies at its corner instead.
+    const auto squeezed = [](double rate) { return !(std::abs(rate) > 0); };
+    if (squeezed(scale.x) || squeezed(scale.y)) return;
     const Rect box = Union(LineBox(), InkBox());
     const auto sampledSlack = [](double rate) { return Whole((kStretchSlack + 1) / std::min(std::abs(rate), 1.0)); };
     const auto text = RenderTextToWorkImage(box, {sampledSlack(scale.x), sampledSlack(scale.y)});

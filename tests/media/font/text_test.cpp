@@ -155,6 +155,14 @@ TEST_F(Text, PlacesScaledVerticalTextByTheWholeOffset) {
   EXPECT_EQ(art.front().find('#'), 5u) << art.front();
 }
 
+TEST_F(Text, IsSqueezedToNothingByARateOf0) {
+  const int solid = test::CreateDataFont({.glyphs = {{U'X', Art(8, "########")}}});
+  for (const TextScale scale : {TextScale{0, 1}, {1, 0}, {0, 0}, {std::nan(""), 1}}) {
+    EXPECT_EQ(DrawScaledTextWithFontF({2, 2}, scale, "XX", {White(), solid}), 0);
+    EXPECT_EQ(TakeArt({0, 0, 8, 8}), Art(8, "........")) << scale.x << " x " << scale.y;
+  }
+}
+
 TEST_F(Text, ShowsAllItsLinesThroughAMask) {
   SetupMaskScreen();
   DrawTextWithFont({0, 0}, "\n\n\n\n-", {White(), font_});
