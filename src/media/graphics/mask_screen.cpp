@@ -76,11 +76,31 @@ void CopyWhereOpen(const Rect& area, MemImg& target) {
   }
 }
 
+// A target of another layout than the screen's, such as a graph with alpha, takes each open run converted.
+void ConvertWhereOpen(const Rect& area, MemImg& target) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint8_t* const mask = screen.plane.Row(y);
+    for (int x = area.left; x < area.right;) {
+      if (mask[x] != 0) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < area.right && mask[x] == 0) ++x;
+      target.CopyConvert(screen.work, {start, y, x, y + 1}, {start, y});
+    }
+  }
+}
+
 void CompositeInSoftware(const Rect& area) {
   MemImg& target = GetDrawTargetImage();
-  if (target.Layout() != screen.work.Layout()) return;
-  if (target.BytesPerPixel() == 2) CopyWhereOpen<2>(area, target);
-  if (target.BytesPerPixel() == 4) CopyWhereOpen<4>(area, target);
+  if (target.Layout() != screen.work.Layout()) {
+    ConvertWhereOpen(area, target);
+  } else if (target.BytesPerPixel() == 2) {
+    CopyWhereOpen<2>(area, target);
+  } else if (target.BytesPerPixel() == 4) {
+    CopyWhereOpen<4>(area, target);
+  }
 }
 
 std::uint8_t Combine(std::uint8_t existing, std::uint8_t stamp, MaskCombine mode) {

@@ -128,6 +128,22 @@ TEST_F(Drawing, MasksFollowToALargerTarget) {
   EXPECT_EQ(ReadDrawTarget().At(0, 0), kWhite);
 }
 
+// The screen has 32 bits a pixel, the graph 16.
+TEST_F(Drawing, MasksPassDrawsOntoAGraphOfAnotherDepth) {
+  ASSERT_EQ(SetupMaskScreen(), 0);
+  GraphCreateSettings settings = ResetDrawableGraphCreateSettings(16, false);
+  const int graph = CreateBlankGraphWithSettings(settings, {8, 4});
+  ASSERT_EQ(SetDrawTargetScreen(graph), 0);
+  ClearMaskScreenTo(false);
+  FillRectangleShape({0, 0, 4, 4}, white_);
+  ClearMaskScreenTo(true);
+  FillRectangleShape({4, 0, 8, 4}, white_);
+  const test::Picture picture = ReadDrawTarget();
+  EXPECT_EQ(picture.At(3, 3), 0xF8FCF8u);  // white in 5, 6 and 5 bits
+  EXPECT_EQ(picture.At(4, 0), 0u);
+  ReleaseMaskScreen();
+}
+
 std::array<VectorF, 8> Box(VectorF low, VectorF high) {
   std::array<VectorF, 8> corners;
   for (int i = 0; i < 8; ++i) corners[i] = {i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
