@@ -6,8 +6,10 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "media/graphics/backend.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_settings.h"
+#include "media/graphics/draw_state.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/filters/work_images.h"
 #include "media/graphics/graph.h"
@@ -142,6 +144,25 @@ void RunYuv(Results& results) {
   }
 }
 
+// Whether the device that is compared with the processor blurs with its shaders.
+bool deviceBlurs = false;
+
+// With shaders the blur's first pass also reads the source's pixels left and right of the rectangle; the processor
+// repeats the rectangle's edges. So to match a device the processor blurs whole rows and keeps the rectangle's columns.
+void FilterInnerRect(int source, int destination, const GraphFilter& filter) {
+  const bool blur = std::holds_alternative<Gauss>(filter);
+  if (GetGraphicsApi() != GraphicsApi::kSoftware) {
+    deviceBlurs = blur ? !GetDrawState().backend->FindFilterShader("Gauss_08Pixel_PS").empty() : deviceBlurs;
+  }
+  if (GetGraphicsApi() != GraphicsApi::kSoftware || !blur || !deviceBlurs) {
+    Checked(FilterGraphRectToGraph(source, kInner, destination, kAside, filter));
+    return;
+  }
+  const int rows = MakeAlphaGraph({kSample.width, kInner.Height()}, [](int, int) { return 0u; });
+  Checked(FilterGraphRectToGraph(source, {0, kInner.top, kSample.width, kInner.bottom}, rows, {}, filter));
+  Checked(CopyGraphRectToGraph({rows}, {kInner.left, 0, kInner.right, kInner.Height()}, kAside, destination));
+}
+
 // A filter of two passes, one with gaps and one that shrinks, from and to every kind of graph.
 void RunBetweenKinds(Results& results) {
   int (*const kinds[])(int) = {[](int seed) { return Sample(seed); }, InPieces, Drawable, Derived};
@@ -151,7 +172,7 @@ void RunBetweenKinds(Results& results) {
       for (std::size_t to = 0; to <= std::size(kinds); ++to) {
         const int source = kinds[from](0);
         const int destination = to < std::size(kinds) ? kinds[to](1) : source;
-        Checked(FilterGraphRectToGraph(source, kInner, destination, kAside, filter));
+        FilterInnerRect(source, destination, filter);
         results[Format("filter %d from kind %d to %d", filter.index(), from, to)] = {ReadGraph(destination), 2,
                                                                                      HasThreshold(filter)};
       }
@@ -269,9 +290,10 @@ Pixels ReadGraph(int graph) {
 }
 
 std::string ListFilterDifferences(GraphicsApi api, const std::function<void()>& configure) {
+  const Results results = RunAll(api, configure);
   const Results expected = RunAll(GraphicsApi::kSoftware, {});
   std::string report;
-  for (const auto& [name, found] : RunAll(api, configure)) {
+  for (const auto& [name, found] : results) {
     report += Compare(name, found, expected.at(name).pixels);
   }
   return report;
@@ -286,6 +308,24 @@ std::string ListDeviceOnlyFilterFaults() {
   const int tooSmall = Derived(0);
   Checked(FilterGraphInPlace(tooSmall, Lanczos3{kLarge}));
   report += Compare("lanczos", {ReadGraph(tooSmall), 1}, Resized(kLarge, kSample, Lanczos));
+
+  // White columns left of the rectangle reach into its blur. Each weight is shared by two texels on each side.
+  const int bars = MakeAlphaGraph({24, 2}, [](int x, int) { return x < 8 ? 0xFFFFFFFF : 0xFF000000; });
+  Checked(FilterGraphRectToGraph(bars, {8, 0, 24, 2}, bars, {8, 0}, Gauss{8, 100}));
+  double weights[4];
+  double total = 0;
+  for (int k = 0; k < 4; ++k) total += (k == 0 ? 1 : 2) * (weights[k] = std::exp(-0.5 * k * k));
+  Pixels blurred;
+  for (int i = 0; i < 48; ++i) {
+    const int x = i % 24;
+    double white = 0;  // the share of the weights that falls on white texels; the centre is black
+    for (int k = 1; k < 4; ++k) {
+      for (const int tap : {x - 2 * k + 1, x - 2 * k, x + 2 * k - 1, x + 2 * k}) white += tap < 8 ? weights[k] / 2 : 0;
+    }
+    const double level = x < 8 ? 1 : white / total;
+    blurred.push_back(0xFF000000 | static_cast<std::uint32_t>(std::lround(255 * level)) * 0x010101);
+  }
+  report += Compare("blur beside", {ReadGraph(bars), 1}, blurred);
 
   // Y 100, U 90 and V 200.
   const int frame = MakeAlphaGraph({4, 4}, Noise);

@@ -40,8 +40,10 @@ FilterPlan Plan(const Info& info, const Mono& mono) { return OnePass(info, "Mono
 FilterPlan Plan(const Info& info, const Gauss& gauss) {
   const GaussKernel kernel = Decode(gauss);
   const auto along = [&](Vector4F direction) {
-    PlannedPass pass{
-        .shader = Format("Gauss_%02dPixel_PS", 2 * kernel.count), .constants = {direction}, .linear = true};
+    PlannedPass pass{.shader = Format("Gauss_%02dPixel_PS", 2 * kernel.count),
+                     .constants = {direction},
+                     .linear = true,
+                     .readsAround = direction.x != 0};
     for (int k = 0; k < kernel.count; k += 4) {
       pass.constants.push_back(
           {kernel.weights[k], kernel.weights[k + 1], kernel.weights[k + 2], kernel.weights[k + 3]});

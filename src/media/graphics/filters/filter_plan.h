@@ -21,6 +21,9 @@ struct PlannedPass {
   std::optional<RectF> secondRect;  // and what part goes with the rectangle, if not all
   bool secondIsDepth = false;
   bool noise = false;
+  // As a first pass, it may read the source graph around the rectangle; elsewhere what lies beyond is the rectangle's
+  // edge repeated.
+  bool readsAround = false;
 };
 
 // The first pass reads the source, and each later one the result of the one before.

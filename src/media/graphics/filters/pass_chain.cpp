@@ -109,7 +109,9 @@ void Describe(const Place& place, std::span<Vector4F> registers) {
   registers[1] = {1 / width, 1 / height, width, height};
 }
 
-bool Draw(const PlannedPass& planned, const Place& source, const std::optional<Place>& second, const Place& target) {
+// `reach` is what the shader may read of the source's texture, by default the source alone.
+bool Draw(const PlannedPass& planned, const Place& source, const std::optional<Place>& second, const Place& target,
+          const std::optional<Place>& reach = std::nullopt) {
   std::vector<Vector4F> constants(4);
   constants.insert(constants.end(), planned.constants.begin(), planned.constants.end());
   FilterPass pass{.shader = GetShader(planned.shader),
@@ -119,7 +121,7 @@ bool Draw(const PlannedPass& planned, const Place& source, const std::optional<P
                   .source = AsInput(source),
                   .linear = planned.linear,
                   .secondIsDepth = planned.secondIsDepth};
-  Describe(source, constants);
+  Describe(reach.value_or(source), constants);
   if (second) {
     pass.second = AsInput(*second, planned.secondRect);
     Describe(*second, std::span(constants).subspan(2));
@@ -163,6 +165,7 @@ class PassChain {
     if (visible_.Empty()) return ClearSource();
     const std::optional<Place> source = MakeReadable(info_.source, Slot::kSource);
     if (!source) return false;
+    around_ = *source;
     input_ = Within(*source, plan_.read);
     for (std::size_t i = 0; i < plan_.passes.size(); ++i) {
       if (!RunPass(plan_.passes[i], i % 2 == 0 ? Slot::kEvenPass : Slot::kOddPass)) return false;
@@ -188,7 +191,9 @@ class PassChain {
     // What shows through the gaps must be the destination, and not an earlier use of the work texture.
     const GraphRecord* const underneath = destination_.surface.graph;
     if (plan_.leavesGaps && !direct && !(underneath && Gather(*underneath, visible_, target))) return false;
-    return Draw(pass, std::exchange(input_, target), second, target);
+    const bool first = &pass == &plan_.passes.front();
+    const std::optional<Place> reach = first && pass.readsAround ? std::optional(around_) : std::nullopt;
+    return Draw(pass, std::exchange(input_, target), second, target, reach);
   }
 
   bool CanDrawIntoDestination(const std::optional<Place>& second) const {
@@ -205,6 +210,7 @@ class PassChain {
   const FilterPlan& plan_;
   const Place destination_;
   const Rect visible_;  // what the destination has room for
+  Place around_;        // all of the source graph
   Place input_;
   int result_ = kNoHandle;  // holds the last pass's output
 };
