@@ -107,7 +107,7 @@ void RunEveryFilter(Results& results, bool pma) {
   run("saturated", Hsb{false, 70, 30, -60, pma}, 5);
   run("overbright", Hsb{false, 0, 0, 900, pma}, 1);
   run("invert", Invert{pma}, 0);
-  run("level", Level{40, 200, 70, 20, 220, pma}, 3);
+  run("level", Level{40, 200, 70, 20, 220, pma}, 0);
   run("two colours", TwoColor{120, teal, 255, MakeScreenColorCode(250, 9, 0), 99, pma}, 0);
   run("gradient", GradientMap{ramp, false, pma}, 2);
   run("gradient reversed", GradientMap{ramp, true, pma}, 2);

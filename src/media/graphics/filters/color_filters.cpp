@@ -31,7 +31,7 @@ std::array<std::uint8_t, 256> MakeLevelTable(const LevelRanges& ranges) {
   for (int level = 0; level < 256; ++level) {
     // A range without width is a threshold.
     const int stretched = range > 0 ? ClampToByte((level - min) * 256 / range) : level < min ? 0 : 255;
-    const int curved = ToLevel(PowFloat(static_cast<float>(stretched) / 255, ranges.exponent));
+    const int curved = LevelCurve(stretched, ranges.exponent);
     table[level] = static_cast<std::uint8_t>(afterMin + (curved * afterRange >> 8));
   }
   return table;

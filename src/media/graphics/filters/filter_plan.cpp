@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "media/graphics/draw_state.h"
+#include "media/graphics/filters/level_curve.h"
 #include "media/graphics/filters/parameters.h"
 #include "media/graphics/filters/pixel_math.h"
 #include "media/graphics/graph.h"
@@ -87,14 +88,13 @@ FilterPlan Plan(const Info& info, const Invert& invert) {
 }
 
 FilterPlan Plan(const Info& info, const Level& level) {
-  LevelRanges ranges = Decode(level);
-  if (ranges.min == ranges.max) {
-    // A threshold: all of the step lies between two levels.
-    ranges.min -= Unit(1) * 0.75f;
-    ranges.max -= Unit(1) * 0.25f;
-  }
-  return OnePass(info, Variant("Level", level.premultiplied),
-                 {{ranges.min, 1 / (ranges.max - ranges.min), ranges.afterMin, ranges.afterMax}, {ranges.exponent}});
+  const LevelRanges ranges = Decode(level);
+  // A range without width is a threshold, which the shader knows by a zero.
+  const float stretch = ranges.max > ranges.min ? 1 / (ranges.max - ranges.min) : 0;
+  return Passes(info, {{.shader = Variant("Level", level.premultiplied),
+                        .constants = {{ranges.min, stretch, ranges.afterMin, ranges.afterMax}},
+                        .linear = true,
+                        .second = AcquireLevelCurveGraph(ranges)}});
 }
 
 FilterPlan Plan(const Info& info, const TwoColor& twoColor) {

@@ -61,11 +61,18 @@ HsbChange Decode(const Hsb& hsb) {
 }
 
 LevelRanges Decode(const Level& level) {
+  const float gamma = std::max(0.001f, static_cast<float>(level.gammaPercent) / 100);
   return {.min = Unit(std::min(level.min, level.max)),
           .max = Unit(level.max),
           .afterMin = Unit(std::min(level.afterMin, level.afterMax)),
           .afterMax = Unit(level.afterMax),
-          .exponent = 1 / std::max(0.001f, static_cast<float>(level.gammaPercent) / 100)};
+          .gamma = gamma,
+          .exponent = 1 / gamma};
+}
+
+std::uint8_t LevelCurve(int level, float exponent) {
+  const float curved = PowFloat(static_cast<float>(level) / 255, exponent) * 255;
+  return curved > 255 ? std::uint8_t{255} : static_cast<std::uint8_t>(curved);
 }
 
 std::optional<Size> ChromaBlock(int source, const YuvToRgb& yuv) {

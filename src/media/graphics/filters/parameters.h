@@ -47,9 +47,13 @@ struct LevelRanges {
   float max;
   float afterMin;
   float afterMax;
-  float exponent;
+  float gamma;
+  float exponent;  // 1 / gamma
 };
 LevelRanges Decode(const Level& level);
+
+// The gamma curve for a level from 0 to 255, the same in the processor's table and the device's curve graph.
+std::uint8_t LevelCurve(int level, float exponent);
 
 // How many luma pixels share one chroma pixel. Nothing without a chroma graph that suits the source.
 std::optional<Size> ChromaBlock(int source, const YuvToRgb& yuv);

@@ -34,12 +34,23 @@ PIXEL_SHADER(Invert) {
   return Stored(float4(1 - pixel.rgb, pixel.a));
 }
 
-// The old range's start and 1 / its width, and the new range's ends; the exponent.
+// The old range's start and 1 / its width, or 0 for a threshold, and the new range's ends. The second texture is the
+// gamma curve, texel i for level i. Levels are whole numbers, as in the processor's table.
+float CurveAt(float index) {
+  return floor(SampleSecond(float2(lerp(secondBounds.x, secondBounds.z, index / 255), secondBounds.y)).r * 255 + 0.5);
+}
+
 PIXEL_SHADER(Level) {
   float4 pixel = Straight(SampleSource(at));
-  float3 stretched = saturate((pixel.rgb - first.x - MARGIN) * first.y * (256 * LEVEL));
-  float3 curved = stretched > 0 ? pow(max(stretched, TINY), second.xxx) : 0;
-  return Stored(float4(lerp(first.zzz, first.www, curved), pixel.a));
+  float3 level = floor(pixel.rgb * 255 + 0.5);
+  float hasWidth = step(TINY, first.y);
+  float4 ends = floor(float4(first.x, first.x + hasWidth / max(first.y, TINY), first.z, first.w) * 255 + 0.5);
+  float range = max(ends.y - ends.x, 1);
+  // A quotient that is not whole lies at least 1 / range from the next whole number.
+  float3 stretched = clamp(floor((level - ends.x) * 256 / range + 0.001), 0, 255);
+  float3 index = lerp(step(ends.x, level) * 255, stretched, hasWidth);
+  float3 curved = float3(CurveAt(index.r), CurveAt(index.g), CurveAt(index.b));
+  return Stored(float4((floor(curved * (ends.w - ends.z) / 256) + ends.z) / 255, pixel.a));
 }
 
 // The threshold; the low colour; the high colour.
