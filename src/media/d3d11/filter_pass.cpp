@@ -30,6 +30,7 @@ bool DrawFilterPass(Renderer& renderer, const FilterPass& pass) {
   const TextureObject* const target = AsTextureObject(pass.target.texture);
   CopyPass copy{.target = (target ? target->texture : renderer.screen).AsTarget(),
                 .bilinear = pass.linear,
+                .alphaBlend = pass.output == BlendMode::kAlpha,
                 .shader = shader ? shader->pixel.Get() : nullptr,
                 .third = ViewOf(pass.noise),
                 .thirdWraps = true,

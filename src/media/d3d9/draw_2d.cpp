@@ -85,7 +85,7 @@ bool DrawCopyPass(Renderer& renderer, const CopyPass& pass) {
   SetUpVertices(cache, VertexKind::kBlendTextured);
   cache.SetDepth({});
   cache.SetRasterizer(FillMode::kSolid, CullMode::kNone);
-  cache.SetBlendInfo({pass.alphaTest});
+  cache.SetBlendInfo({pass.alphaTest, pass.blend});
 
   const std::array textures{pass.sources[0].texture, pass.sources[1].texture};
   if (pass.shader) {
@@ -113,7 +113,8 @@ bool DrawFilterPass(Renderer& renderer, const FilterPass& pass) {
                  .target = pass.target.texture ? AsTextureObject(pass.target.texture)->ForDrawing() : renderer.Screen(),
                  .to = pass.area,
                  .linear = pass.linear,
-                 .shader = shader->pixel.Get()});
+                 .shader = shader->pixel.Get(),
+                 .blend = BlendRowFor(pass.output).equation});
   registers.ClearRange(ConstantLayer::kFilter, 0, static_cast<int>(pass.constants.size()));
   return drawn;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "media/d3d9/renderer.h"
+#include "media/graphics/blend_table.h"
 #include "media/graphics/device_vertices.h"
 #include "media/graphics/filters/filter_pass.h"
 
@@ -35,6 +36,7 @@ struct CopyPass {
   IDirect3DPixelShader9* shader = nullptr;
   const StageProgram* stages = nullptr;
   std::optional<AlphaThreshold> alphaTest;
+  BlendEquation blend;  // off: the target takes colour and alpha as they come
 };
 
 // The caller has flushed what is queued.

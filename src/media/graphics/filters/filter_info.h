@@ -2,6 +2,7 @@
 #pragma once
 
 #include "media/base/geometry.h"
+#include "media/raster/blend_mode.h"
 
 namespace varur::filter {
 
@@ -11,6 +12,8 @@ struct GraphFilterInfo {
   Rect rect;
   int destination = -1;
   Point to;
+  // How every pass's result meets what it is drawn onto. No call changes it: a filter replaces colour and alpha.
+  BlendMode output = BlendMode::kReplace;
 };
 
 }  // namespace varur::filter

@@ -7,6 +7,7 @@
 #include "media/base/vector.h"
 #include "media/graphics/device_handles.h"
 #include "media/graphics/graph_record.h"
+#include "media/raster/blend_mode.h"
 
 namespace varur {
 
@@ -26,7 +27,7 @@ struct FilterCorner {
   PointF second;
 };
 
-// The rectangle replaces the target's colour and alpha. No draw setting plays a part, and all hold again afterwards.
+// The rectangle meets the target by the output mode. No draw setting plays a part, and all hold again afterwards.
 struct FilterPass {
   static constexpr std::size_t kMaxConstants = 16;
 
@@ -39,7 +40,8 @@ struct FilterPass {
   }
 
   const ShaderRecord* shader = nullptr;
-  std::span<const Vector4F> constants;  // from register c0 on; for shader model 4, in the buffer b3
+  BlendMode output = BlendMode::kReplace;  // a device blends by alpha, or replaces for any other mode
+  std::span<const Vector4F> constants;     // from register c0 on; for shader model 4, in the buffer b3
 
   FilterSurface target;  // without a texture, the back screen
   Rect area;             // may run past the target's right and bottom edges

@@ -111,10 +111,11 @@ void Describe(const Place& place, std::span<Vector4F> registers) {
 
 // `reach` is what the shader may read of the source's texture, by default the source alone.
 bool Draw(const PlannedPass& planned, const Place& source, const std::optional<Place>& second, const Place& target,
-          const std::optional<Place>& reach = std::nullopt) {
+          const std::optional<Place>& reach = std::nullopt, BlendMode output = BlendMode::kReplace) {
   std::vector<Vector4F> constants(4);
   constants.insert(constants.end(), planned.constants.begin(), planned.constants.end());
   FilterPass pass{.shader = GetShader(planned.shader),
+                  .output = output,
                   .constants = constants,
                   .target = target.surface,
                   .area = target.bounds,
@@ -193,7 +194,7 @@ class PassChain {
     if (plan_.leavesGaps && !direct && !(underneath && Gather(*underneath, visible_, target))) return false;
     const bool first = &pass == &plan_.passes.front();
     const std::optional<Place> reach = first && pass.readsAround ? std::optional(around_) : std::nullopt;
-    return Draw(pass, std::exchange(input_, target), second, target, reach);
+    return Draw(pass, std::exchange(input_, target), second, target, reach, info_.output);
   }
 
   bool CanDrawIntoDestination(const std::optional<Place>& second) const {
