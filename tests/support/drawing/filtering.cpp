@@ -326,6 +326,9 @@ std::string ListDeviceOnlyFilterFaults() {
     blurred.push_back(0xFF000000 | static_cast<std::uint32_t>(std::lround(255 * level)) * 0x010101);
   }
   report += Compare("blur beside", {ReadGraph(bars), 1}, blurred);
+  ClearDrawTarget();
+  DrawGraphStretched({0, 0, 240, 20}, bars, false);
+  KeepDrawTarget("blur beside");
 
   // Y 100, U 90 and V 200.
   const int frame = MakeAlphaGraph({4, 4}, Noise);
