@@ -14,6 +14,7 @@
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/graph.h"
+#include "media/graphics/graph_blend.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/screen.h"
 #include "media/window/window_screen.h"
@@ -55,6 +56,17 @@ TEST(WithoutShaders, TheDeviceReallyHasNone) {
   EXPECT_EQ(shader.Get(), nullptr);
   EXPECT_EQ(GetShaderModelLevel(), 0);
   EXPECT_EQ(SetRenderTargetSlot(1, CreateDrawableScreenGraph({8, 8}, false), 0, 0), -1);
+}
+
+// A blend graph of two texels, stretched over four pixels: the channel mix takes the nearest texel's blue.
+TEST(Direct3D9, MixesChannelsFromTheNearestTexels) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = test::MakeAlphaGraph(4, {0, 0, 0, 0});
+  const GraphBlend blend{.graph = test::MakeAlphaGraph(2, {0, 200}),
+                         .type = GraphBlendType::kChannelMix,
+                         .channels = {.blue = ChannelMix::kBlendBlue}};
+  EXPECT_EQ(BlendGraphRectToGraph(graph, {0, 0, 4, 1}, graph, {}, blend), 0);
+  EXPECT_EQ(test::ReadGraph(graph), (test::Pixels{0, 0, 200, 200}));
 }
 
 TEST(Direct3D9, FiltersAgreeWithTheProcessor) {

@@ -8,6 +8,7 @@
 #include "media/graphics/filters/pixel_math.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_record.h"
+#include "media/graphics/system.h"
 #include "media/text/format.h"
 
 namespace varur::filter {
@@ -214,7 +215,8 @@ std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const Gr
 
 std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const GraphBlend& blend) {
   PlannedPass pass = blend.type == GraphBlendType::kChannelMix ? ChannelMixPass(blend.channels) : BlendPass(blend);
-  pass.linear = true;
+  // Direct3D 9 mixes channels from the nearest texels, where a stretched blend graph shows.
+  pass.linear = blend.type != GraphBlendType::kChannelMix || GetGraphicsApi() != GraphicsApi::kDirect3D9;
   pass.second = blend.graph;
   if (blend.start) {
     const Point end = blend.end.value_or(*blend.start + Point{info.rect.Width(), info.rect.Height()});
