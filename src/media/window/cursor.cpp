@@ -1,6 +1,8 @@
 #include "media/window/cursor.h"
 
 #include "media/window/desktop.h"
+#include "media/window/screen_mode.h"
+#include "media/window/window_geometry.h"
 
 namespace varur {
 
@@ -24,10 +26,11 @@ void SetMouseCursorVisible(bool visible) {
 
 bool GetMouseCursorVisible() { return MainWindowSettings().cursorVisible; }
 
+// From the client area's corner, the screen at the window's extend rate; a picture centred in a maximised window
+// is not followed.
 void SetMouseCursorConfined(bool confined) {
-  const WindowLayout layout = GetWindowLayout();
-  const Rect picture = Rect::At(layout.client.Origin() + layout.picture.Origin(), layout.picture.Extent());
-  desktop::ConfineCursor(confined && !picture.Empty() ? std::optional(picture) : std::nullopt);
+  const Rect area = Rect::At(GetWindowLayout().client.Origin(), Extend(GetScreenSizeOrDefault(), GetWindowExtendRate()));
+  desktop::ConfineCursor(confined && !area.Empty() ? std::optional(area) : std::nullopt);
 }
 
 }  // namespace varur

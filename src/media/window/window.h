@@ -67,7 +67,8 @@ void SetDialogWindow(NativeWindow dialog);
 
 void SetMouseCursorVisible(bool visible);
 bool GetMouseCursorVisible();
-// Keeps the cursor on the picture where that is now; the system may lift this, so ask again each frame.
+// Keeps the cursor within the client area, from its corner the size of the screen at the extend rate. The system may
+// lift this, so ask again each frame.
 void SetMouseCursorConfined(bool confined);
 
 void SetDesktopCompositionEnabled(bool enabled);

@@ -42,7 +42,8 @@ void ScreenTransition::CreateTransitionBuffers() {
 void ScreenTransition::SetTransitionRule(const Database& system, int rule, int frames, int option) {
   if (rule == kReloadRule) return ReloadTransitionRule();
   const std::string fileName = rule >= 0 ? system.GetFileName(system_type::kRuleImages, rule) : "";
-  ruleImagePath_ = fileName.empty() ? "" : ResolveGamePath(fileName, PathUse::kAsset).value_or("");
+  useAlpha_ = rule < 0;
+  ruleImagePath_ = useAlpha_ || fileName.empty() ? "" : ResolveGamePath(fileName, PathUse::kAsset).value_or("");
   frames_ = std::max(frames, 0);
   option_ = option;
   ReloadTransitionRule();
@@ -59,6 +60,7 @@ void ScreenTransition::Start() {
     return;
   }
   runningRule_ = rule_;
+  runningAlpha_ = useAlpha_;
   Run(frames_);
 }
 
@@ -78,9 +80,10 @@ void ScreenTransition::DrawTransition() {
   varur::SetBrightnessColor(255, 255, 255);
   if (runningRemaining_ >= 0 && runningDuration_ > 0) {
     const int share = static_cast<int>(std::int64_t{runningRemaining_} * 255 / runningDuration_);
-    if (runningRule_ && *runningRule_) {
+    if (!runningAlpha_) {
+      const int rule = runningRule_ ? runningRule_->Get() : -1;
       varur::SetBlendModeAndParam(BlendMode::kAlpha, 255);
-      varur::DrawGraphThroughBlendGraph({}, still_.Get(), false, runningRule_->Get(), 255 - share, kSoftEdgeLevels);
+      varur::DrawGraphThroughBlendGraph({}, still_.Get(), false, rule, 255 - share, kSoftEdgeLevels);
     } else {
       varur::SetBlendModeAndParam(BlendMode::kAlpha, share);
       varur::DrawGraphAt({}, still_.Get(), false);

@@ -17,8 +17,9 @@ class ScreenTransition {
   // Asked for in place of a row, it loads the chosen rule image again and keeps the timing.
   static constexpr int kReloadRule = -2;
 
-  // For the transitions to come. `rule` is a row of the rule images; another negative one, or one whose image cannot
-  // be loaded, gives an even fade. Frames are counted at 60 a second.
+  // For the transitions to come. `rule` is a row of the rule images, and another negative one gives an even fade. A row
+  // whose image cannot be loaded still leads its transition: the old screen stays whole until it ends. Frames are
+  // counted at 60 a second.
   void SetTransitionRule(const Database& system, int rule, int frames, int option);
   // After the screen's graphs were lost.
   void ReloadTransitionRule();
@@ -45,6 +46,7 @@ class ScreenTransition {
 
   std::string ruleImagePath_;
   SharedRule rule_;
+  bool useAlpha_ = true;
   int frames_ = 20;
   int option_ = 0;
 
@@ -55,6 +57,7 @@ class ScreenTransition {
   bool recaptureRequest_ = false;
   int counter_ = 20;
   SharedRule runningRule_;
+  bool runningAlpha_ = true;
   int runningRemaining_ = -1;
   int runningDuration_ = -1;
 };

@@ -104,17 +104,27 @@ TEST_F(ScreenEffects, CapturesAreTakenOnRequestOnceAFrame) {
 }
 
 TEST_F(ScreenEffects, AnEvenTransitionFadesAndEnds) {
-  for (const int rule : {-1, 1}) {
-    StartTransition(rule, 30);
-    for (int remaining = 28; remaining >= 0; --remaining) {
-      StepTransition();
-      const int level = remaining * 255 / 30;
-      ASSERT_NEAR(PixelAt() & 0xFF, level, 1) << remaining;
-      ASSERT_TRUE(system.transition.Active());
-    }
+  StartTransition(-1, 30);
+  for (int remaining = 28; remaining >= 0; --remaining) {
     StepTransition();
-    EXPECT_FALSE(system.transition.Active());
+    const int level = remaining * 255 / 30;
+    ASSERT_NEAR(PixelAt() & 0xFF, level, 1) << remaining;
+    ASSERT_TRUE(system.transition.Active());
   }
+  StepTransition();
+  EXPECT_FALSE(system.transition.Active());
+}
+
+TEST_F(ScreenEffects, ARuleRowWithoutItsImageHoldsTheOldScreenToTheEnd) {
+  StartTransition(1, 30);
+  for (int remaining = 28; remaining >= 0; --remaining) {
+    StepTransition();
+    ASSERT_EQ(PixelAt(), 0xFFFFFFU) << remaining;
+    ASSERT_TRUE(system.transition.Active());
+  }
+  StepTransition();
+  EXPECT_FALSE(system.transition.Active());
+  EXPECT_EQ(PixelAt(), 0U);
 }
 
 TEST_F(ScreenEffects, ARuleImageLeadsItsTransitionToTheEnd) {
