@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ struct PictureCut {
   varur::Size size;
 };
 
+// Whether the picture shows the screen capture taken for it. A save keeps the number as it was read.
+enum class ScreenshotKind : std::int32_t { kNeverShown = 0, kOtherShow = -1, kScreen = 2 };
+
 // A value. A copy shares the image, and keeps it loaded for as long as it lives.
 struct Picture {
   // Now, or after `delay` frames if that is 1 or more.
@@ -59,6 +63,7 @@ struct Picture {
 
   bool IsText() const { return text.has_value(); }
   bool IsImage() const { return !IsText() && !isFigure; }
+  bool ShowsScreenshot() const { return static_cast<std::int32_t>(screenshotKind) >= 1; }
   int Graph() const { return image ? image->graphic.Whole() : varur::kNoHandle; }
   // The compiled text of a string picture, and otherwise the file name or keyword.
   const std::string& Content() const { return text ? text->Text() : fileName; }
@@ -77,7 +82,7 @@ struct Picture {
   bool isFigure = false;  // A frame picture is a figure with an image and no kind.
   Figure figure;
   bool tiledFrame = false;
-  bool showsScreenshot = false;
+  ScreenshotKind screenshotKind = ScreenshotKind::kNeverShown;
   varur::Size divisions{1, 1};  // Of a figure, its size.
   std::optional<PictureCut> cut;
   Tween<PointD> size;  // Of a part, or of the text.

@@ -99,8 +99,10 @@ bool SetImage(const PictureContext& context, Picture& picture, const PictureShow
   if (!divisions) return false;
   std::string_view name = show.name;
   picture.cut = TakeCutPrefix(name);
-  picture.showsScreenshot = name.starts_with(kScreenshotName);
-  if (picture.showsScreenshot) TakeScreenshot(context);
+  if (name.starts_with(kScreenshotName)) {
+    picture.screenshotKind = ScreenshotKind::kScreen;
+    TakeScreenshot(context);
+  }
   if (!LoadPictureImage(context, picture, name, *divisions)) return false;
   picture.fileName = name;
   return true;
@@ -143,7 +145,7 @@ void SetText(const PictureContext& context, Picture& picture, const std::string&
 bool SetPictureContent(const PictureContext& context, Picture& picture, const PictureShow& show) {
   picture.isFigure = show.kind == PictureShow::Kind::kFigure;
   picture.figure.filled = true;
-  picture.showsScreenshot = false;
+  picture.screenshotKind = ScreenshotKind::kOtherShow;
   picture.cut.reset();
   picture.filters.Clear();
   picture.nearestSampling = context.screen.pictureNearestDefault;

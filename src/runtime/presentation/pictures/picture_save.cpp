@@ -20,9 +20,6 @@ enum Format {
   kWithFiltersAndCut = 137,
 };
 
-constexpr int kSavedAsScreenshot = 2;
-constexpr int kSavedAsNoScreenshot = -1;
-
 void VisitWhole(SaveBuffer& buffer, double& value) {
   int stored = ToInt(value);
   buffer(stored);
@@ -67,21 +64,19 @@ void VisitCorners(SaveBuffer& buffer, PictureMotion& motion) {
 }
 
 void VisitScreenshotAndCut(SaveBuffer& buffer, Picture& picture) {
-  int screenshotKind = picture.showsScreenshot ? kSavedAsScreenshot : kSavedAsNoScreenshot;
   int isCut = picture.cut.has_value();
   PictureCut cut = picture.cut.value_or(PictureCut{});
-  buffer(screenshotKind, isCut, cut.origin.x, cut.size.width, cut.origin.y, cut.size.height);
-  picture.showsScreenshot = screenshotKind > 0;
+  buffer(picture.screenshotKind, isCut, cut.origin.x, cut.size.width, cut.origin.y, cut.size.height);
   picture.cut = isCut ? std::optional(cut) : std::nullopt;
 }
 
-// Of a running move only the colour's start is saved, so everything else waits at its target.
+// Of a running move only the colour's start is saved. The rest of it resumes from the values of a fresh record, the
+// corners, which have none, from their targets.
 void FinishReading(SaveBuffer& buffer, Picture& picture) {
-  picture.motion.SettleGeometry();
-  picture.motion.opacity.Settle();
+  for (Tween<PointD>& corner : picture.motion.corners) corner.Settle();
 
   // A screenshot's pixels are not saved, nor is the delayed show that a blank record waited for.
-  if (picture.showsScreenshot || (!picture.IsText() && picture.fileName.empty())) picture.FinishErase();
+  if (picture.ShowsScreenshot() || (!picture.IsText() && picture.fileName.empty())) picture.FinishErase();
   if (picture.IsImage() && !picture.erased) buffer.Require(AreDivisionsAllowed(picture.divisions));
 }
 

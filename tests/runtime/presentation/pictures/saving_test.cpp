@@ -163,17 +163,32 @@ TEST_F(PictureSaving, ReadsEachOlderFormat) {
   }
 }
 
-TEST_F(PictureSaving, AMoveUnderWayResumesAtItsTargetsButForTheColour) {
+TEST_F(PictureSaving, AMoveUnderWayResumesFromTheValuesOfAFreshRecord) {
   Show(1, Image("grey.png", {10, 10}));
   Move(1, {Point{90, 50},
            false,
            {.opacity = 200, .zoomX = 50, .zoomY = 50, .color = ColorWord(0, 100, 100), .frames = 10}});
   Step(5);
   ASSERT_TRUE(Load(*Save()));
-  EXPECT_EQ(Position(1), (Point{90, 50}));
-  EXPECT_EQ(Get(1, Property::kOpacity), 200);
-  EXPECT_EQ(Get(1, Property::kZoom), 50);
+  ASSERT_EQ(At(1).motion.time.left, 5);
+  ASSERT_EQ(At(1).motion.time.total, 10);
+  // Half way from position (0, 0), opacity 0 and zoom 100 to the saved targets; the colour from its saved start.
+  EXPECT_EQ(Position(1), (Point{45, 25}));
+  EXPECT_EQ(Get(1, Property::kOpacity), 100);
+  EXPECT_EQ(Get(1, Property::kZoom), 75);
   EXPECT_EQ(At(1).motion.color.At(At(1).motion.time).red, -128);
+}
+
+TEST_F(PictureSaving, ARecordNeverShownSavesNoScreenshotKind) {
+  // A record ends with the mask mode, the screenshot kind and the five numbers of the cut.
+  const auto screenshotKind = [&] {
+    const Bytes bytes = Save().value();
+    return IntsAt(bytes, bytes.size() - 6 * 4, 1).front();
+  };
+  Show(1, Image("grey.png"), 100);
+  EXPECT_EQ(screenshotKind(), 0);
+  Show(1, Image("grey.png"));
+  EXPECT_EQ(screenshotKind(), -1);
 }
 
 TEST_F(PictureSaving, DropsWhatCannotComeBack) {
