@@ -82,13 +82,14 @@ Setting FindSetting(Game& game, int n) {
     case 9: return {&s.messageSpeed, 1, 1'000'000};
     case 10: return Count(s.messageWait);
     case 11: return {&s.pictureLetterSpeed, 1, 1'000'000};
+    case 14: return {&s.choiceWindowShown, 0, std::numeric_limits<std::uint8_t>::max()};  // saved as a byte
     case 15: return Count(s.input.keyRepeatFirst);
     case 16: return Count(s.input.keyRepeatNext);
     case 17: return Any(s.choiceSeDecide);
     case 18: return Any(s.choiceSeSelect);
     case 19: return Any(s.choiceSeCancel);
     case 21: return {&s.textShadow, 0, kLargestFontSize};
-    case 22: return {&s.choiceCursorBlend, 0, 1};
+    case 22: return Any(s.choiceCursorBlend);
     case kRubyFontSize: return {&s.rubyFontSize, 1, kLargestFontSize};
     case 25: return Any(s.currentSaveNumber);
     case 26: return Short(s.choiceMargin.x);
@@ -127,7 +128,6 @@ Setting FindSetting(Game& game, int n) {
 bool* FindSwitch(Game& game, int n) {
   ScreenState& s = game.screen;
   switch (n) {
-    case 14: return &s.choiceWindowShown;
     case kMouseCursor: return &s.input.mouseCursorShown;
     case 122: return &s.mapSmooth;
     case 123: return &s.pictureNearestDefault;

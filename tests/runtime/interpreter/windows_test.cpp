@@ -88,10 +88,13 @@ TEST(KeySettings, ForceForOneFrameWhatIsDisabled) {
 TEST(SystemValues, ReconfigureKeysAndStayInRange) {
   EventStage stage;
   stage.Run(
-      {Set(SystemNumber(52), 145), Set(SystemNumber(65), 999), Set(SystemNumber(33), 7), Command(kWriteSettings)});
+      {Set(SystemNumber(52), 145), Set(SystemNumber(65), 999), Set(SystemNumber(33), 7), Set(SystemNumber(14), 2),
+       Set(SystemNumber(22), 5), Command(kWriteSettings)});
   EXPECT_EQ(stage.Number(SystemNumber(53)), 144);
   EXPECT_EQ(stage.Text(variable_id::SystemString(0)), "X");
   EXPECT_EQ(stage.Number(SystemNumber(65)), 255);
+  EXPECT_EQ(stage.Number(SystemNumber(14)), 2);
+  EXPECT_EQ(stage.Number(SystemNumber(22)), 5);
   EXPECT_EQ(stage.Game().screen.speedFactor, 0.25F);
   EXPECT_THAT(test::ReadText("Game.ini"), HasSubstr("FrameSkip=2"));
   EXPECT_EQ(stage.Number(SystemNumber(9999)), 0);

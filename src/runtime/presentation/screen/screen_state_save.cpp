@@ -65,7 +65,8 @@ void VisitFirstFields(SaveBuffer& buffer, ScreenState& s, const Database& system
   buffer.As<int16_t>(carried.systemValue36);
   buffer(s.input.keyRepeatFirst, s.input.keyRepeatNext);
   buffer.As<int16_t>(s.pauseCursor.x, s.pauseCursor.y, s.keyInput.x, s.keyInput.y);
-  buffer(s.messageSpeed, s.pictureLetterSpeed, s.messageWait, s.choiceWindowShown);
+  buffer(s.messageSpeed, s.pictureLetterSpeed, s.messageWait);
+  buffer.As<std::uint8_t>(s.choiceWindowShown);
   if (int unused = 0; buffer.Format() <= kLastFormatWithUnusedNumber) buffer(unused);
   buffer(carried.numbers[1]);
 }

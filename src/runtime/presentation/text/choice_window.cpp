@@ -143,7 +143,12 @@ void ChoiceWindow::Open(const WindowContext& context) {
   open_ = true;
   system.windowShown = true;
   openDelay_ = system.choiceWithMessage ? screen.messageWait : kOpenDelay;
-  showsSkin_ = screen.choiceWindowShown;
+  if (screen.choiceWindowShown == 0) {
+    showsSkin_ = false;
+    skinAlpha_ = 0;
+  } else if (screen.choiceWindowShown == 1) {
+    showsSkin_ = true;
+  }
   selected_ = std::max(std::min(std::exchange(screen.choiceStartPosition, 0), system.choiceCount - 1), 0);
 
   text_.showAll = true;

@@ -62,6 +62,7 @@ void MessageWindow::LoadMessageWaitCursor(const Database& system) {
   waitingForPlayer_ = false;
   openDelay_ = 0;
   cursor_.Load(system, WindowImage::kWaitCursor, {});
+  cursor_.Restart();
   text_.ForgetPalette();
 }
 

@@ -22,13 +22,14 @@ void WindowAnimation::Load(const Database& system, WindowImage image, CellCounts
   const int row = std::to_underlying(image);
   frameCount_ = std::clamp(system.GetInt(system_type::kWindowImages, row, kFrameCountItem), 1, kMostFrames);
   cellsPerFrame_ = cells.across * cells.down;
-  counter_ = 0;
   image_ = LoadDividedGraphic(system.GetFileName(system_type::kWindowImages, row),
                               {cells.across, cells.down * frameCount_}, IfImageMissing::kStaySilent);
 }
 
 void WindowAnimation::Step() { counter_ = (counter_ + 1) % (frameCount_ * kUpdatesPerFrame); }
 
-int WindowAnimation::FirstCellOfFrame() const { return counter_ / kUpdatesPerFrame * cellsPerFrame_; }
+int WindowAnimation::FirstCellOfFrame() const {
+  return std::min(counter_ / kUpdatesPerFrame, frameCount_ - 1) * cellsPerFrame_;
+}
 
 }  // namespace kest

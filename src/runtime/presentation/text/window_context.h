@@ -30,12 +30,14 @@ enum class WindowImage { kWaitCursor, kChoiceSkin, kChoiceCursor };
 // An image whose frames lie one above the other, each shown for five updates.
 class WindowAnimation {
  public:
-  // `cells` is how one frame is cut. A missing file is not an error.
+  // `cells` is how one frame is cut. A missing file is not an error. The animation carries on where it was.
   void Load(const Database& system, WindowImage row, CellCounts cells);
+  void Restart() { counter_ = 0; }
   void Step();
 
   // Null without an image.
   const DividedGraphic* Image() const { return image_ ? &*image_ : nullptr; }
+  // A counter from before a load with fewer frames stays within the image.
   int FirstCellOfFrame() const;
 
  private:

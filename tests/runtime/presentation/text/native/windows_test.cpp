@@ -183,7 +183,7 @@ TEST_F(Choices, AreFramedByTheSkinWithTheCursorOnTheSelection) {
   EXPECT_EQ(Shown(), (Rect{301, 149, 339, 219}));
 
   Press(input.decide);
-  screen.choiceWindowShown = false;
+  screen.choiceWindowShown = 0;
   Offer();
   EXPECT_EQ(test::ReadDrawTarget().At(286, 134), 0u);
   EXPECT_EQ(Shown(kBlue).top, 145);
@@ -191,6 +191,33 @@ TEST_F(Choices, AreFramedByTheSkinWithTheCursorOnTheSelection) {
   UseImage(WindowImage::kChoiceCursor, "cursor.png", 3);
   Step(20);
   EXPECT_EQ(errors.windows.size(), 1u);
+}
+
+TEST_F(Choices, AShownSettingAboveOneKeepsTheLastChoiceOfSkin) {
+  WriteImage("skin.png", {12, 12}, kRed);
+  UseImage(WindowImage::kChoiceSkin, "skin.png", 1);
+  for (const int shown : {0, 1}) {
+    screen.choiceWindowShown = shown;
+    Offer();
+    Press(input.decide);
+    screen.choiceWindowShown = 2;
+    Offer();
+    EXPECT_EQ(test::ReadDrawTarget().At(286, 134) != 0, shown == 1) << shown;
+    Press(input.decide);
+  }
+}
+
+TEST_F(Choices, TheCursorAnimationCarriesOnThroughAReload) {
+  WriteImage("cursor.png", {6, 12}, [](int, int y) { return y < 6 ? kBlue : kGreen; });
+  UseImage(WindowImage::kChoiceCursor, "cursor.png", 2);
+  screen.choiceWindowShown = 0;
+  screen.choiceCursorBlend = -1;  // Opaque.
+  Offer();  // Six updates: the second frame of the cursor.
+  ASSERT_NE(Shown(kGreen), Rect{});
+  UseImage(WindowImage::kChoiceCursor, "cursor.png", 2);
+  Step();
+  EXPECT_NE(Shown(kGreen), Rect{});
+  EXPECT_EQ(Shown(kBlue), Rect{});
 }
 
 TEST_F(Choices, OldGamesHaveFixedMarginsForEachTileSize) {
