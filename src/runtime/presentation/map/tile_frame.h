@@ -30,6 +30,10 @@ class PassTable {
 // In cells, counted from the one at the screen's upper left corner.
 using MapDrawRange = varur::Rect;
 
+// The cells that a zoomed view shows, at most 149 across and down. `extraRowsAbove` are for images that hang down into
+// the view.
+MapDrawRange ZoomedDrawRange(const MapProjection& projection, int extraRowsAbove);
+
 enum class TileOutcome {
   kDone,   // Drawn, or there is nothing to draw.
   kWaits,  // For a later pass, and so do the layers above it.

@@ -1,7 +1,6 @@
 #include "runtime/presentation/map/tile_image_layers.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "media/graphics/draw_graph.h"
 #include "runtime/support/game_profile.h"
@@ -9,30 +8,7 @@
 namespace kest {
 namespace {
 
-constexpr int kLongestRange = 149;
 constexpr int kExtraRowsAbove = 10;
-
-struct Span {
-  int start;
-  int end;
-};
-
-// `screenSide` is in drawn pixels.
-Span VisibleSpan(int screenSide, std::int64_t center, const MapProjection& projection, int extraAtStart) {
-  const int zoom = projection.Percent();
-  const int chip = ChipSize();
-  const int before = 100 / std::min(zoom, 100);
-  const int after = 300 / std::min(zoom, 100);
-
-  std::int64_t start = (zoom - 100) * center / chip / zoom - before - extraAtStart;
-  std::int64_t end = ((screenSide / projection.Scale() - center) * 100 / zoom + center) / chip + after;
-  if (screenSide - end * chip * zoom / 100 + 32 > 0) end += 1 + before;
-  if (end - start > kLongestRange) {
-    start = (end + start) / 2 - (kLongestRange + 1) / 2;
-    end = start + kLongestRange;
-  }
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
 
 bool IsEmptyTile(int tile) { return tile / kAutoTileUnit == kEmptyTile / kAutoTileUnit; }
 
@@ -65,9 +41,7 @@ void TileImageLayers::Load(const MapDrawContext& context) {
 }
 
 MapDrawRange TileImageLayers::VisibleRange(const MapProjection& projection) {
-  const Span columns = VisibleSpan(ScreenWidth(), projection.Center().x, projection, 0);
-  const Span rows = VisibleSpan(ScreenHeight(), projection.Center().y, projection, kExtraRowsAbove);
-  return {columns.start, rows.start, columns.end, rows.end};
+  return ZoomedDrawRange(projection, kExtraRowsAbove);
 }
 
 void TileImageLayers::FindOccupiedColumns(const Game_Map& map) {

@@ -72,13 +72,18 @@ TileSetLayers::AutoTile TileSetLayers::LoadAutoTile(GraphicCache& graphics, cons
   return {id, width / chip};
 }
 
-MapDrawRange TileSetLayers::VisibleRange() { return {-1, -1, RangeEnd(ViewSize().width), RangeEnd(ViewSize().height)}; }
+// Zoomed out, the view shows more cells than the screen holds at full size.
+MapDrawRange TileSetLayers::VisibleRange(const MapProjection& projection) {
+  if (projection.Percent() < 100) return ZoomedDrawRange(projection, 0);
+  return {-1, -1, RangeEnd(ViewSize().width), RangeEnd(ViewSize().height)};
+}
 
 void TileSetLayers::Draw(const MapDrawContext& context, const PassTable& passes, TilePass pass, int mapRow) {
   const Game_Map& map = context.map;
   if (pass == TilePass::kGround) {
     const Point scroll = {map.scroll.x / 4, varur::Modulo(map.scroll.y / 4, map.GetHeight() * ChipSize())};
-    frame_.Begin(VisibleRange(), scroll - map.pixelOffset, MapProjection(map.zoom));
+    const MapProjection projection(map.zoom);
+    frame_.Begin(VisibleRange(projection), scroll - map.pixelOffset, projection);
   }
 
   const int firstColumn = frame_.TileOf({}).x;

@@ -23,7 +23,7 @@ class TileSetLayers {
 
   int GetTilePart(const MapDrawContext& context, TilePart part, Point halfTiles, int layer, bool perQuarter) const;
 
-  static MapDrawRange VisibleRange();
+  static MapDrawRange VisibleRange(const MapProjection& projection);
 
  private:
   struct AutoTile {

@@ -44,13 +44,13 @@ test::Picture Frame(MapStage& stage, TilemapRenderer& renderer) {
 
 TEST(Tilemap, VisibleRanges) {
   test::ScopedProcessState process;
-  EXPECT_EQ(TileSetLayers::VisibleRange(), (MapDrawRange{-1, -1, 21, 16}));
+  EXPECT_EQ(TileSetLayers::VisibleRange({}), (MapDrawRange{-1, -1, 21, 16}));
   const auto imageRange = [](int zoom) { return TileImageLayers::VisibleRange(MapProjection({zoom, {320, 240}})); };
   EXPECT_EQ(imageRange(100), (MapDrawRange{-1, -11, 23, 18}));
   EXPECT_EQ(imageRange(50), (MapDrawRange{-12, -19, 39, 31}));
   EXPECT_EQ(imageRange(1).Extent(), (varur::Size{149, 149}));
   SetGameProfile({.drawScale = 2, .chipSize = 16});
-  EXPECT_EQ(TileSetLayers::VisibleRange(), (MapDrawRange{-1, -1, 22, 17}));
+  EXPECT_EQ(TileSetLayers::VisibleRange({}), (MapDrawRange{-1, -1, 22, 17}));
 }
 
 TEST(Tilemap, ScrollsAndWrapsOnlyWhereTheMapLoops) {
@@ -137,6 +137,19 @@ TEST(Tilemap, ZoomsAboutItsCentreAtTheDrawScale) {
   }
   stage.map.zoom.percent = 0;
   EXPECT_EQ(Frame(stage, renderer).At(64, 64), 0U);
+}
+
+TEST(Tilemap, ZoomedOutDrawsToTheScreensEdges) {
+  MapStage stage(Game());
+  TilemapRenderer renderer = Renderer(stage);
+  stage.map.zoom = {50, {64, 48}};
+  // Screen pixel (x, y) shows game pixel (64 + (x - 64) x 2, 48 + (y - 48) x 2).
+  const test::Picture frame = Frame(stage, renderer);
+  test::KeepDrawTarget("tiles-zoomed-out");
+  EXPECT_EQ(frame.At(124, 60), CellColor(11)) << "column 11, row 4";
+  EXPECT_EQ(frame.At(124, 92), CellColor(11)) << "column 11, row 8";
+  EXPECT_EQ(frame.At(40, 92), CellColor(1)) << "column 1, row 8";
+  EXPECT_EQ(frame.At(20, 60), 0U) << "left of the map";
 }
 
 TEST(Tilemap, ReportsOddImagesOnceAndDrawsOn) {
