@@ -30,15 +30,15 @@ PointD InterpolateWhole(PointD target, PointD start, Countdown time) {
   return target + Trunc(Interpolate(PointD{}, start - target, time));
 }
 
-// Twice at most, a lap of the map toward the screen.
-double LoopOffset(double position, double lap, int screenLength, double scale, bool lowEdgeWraps = false) {
-  const double low = -std::max(0.0, std::trunc((screenLength - lap) / 2));
+// Twice at most, a lap of the map toward the screen. All in game pixels, so that the test holds at any draw scale.
+double LoopOffset(double position, double lap, int viewLength, bool lowEdgeWraps = false) {
+  const double low = -std::max(0.0, std::trunc((viewLength - lap) / 2));
   double offset = 0;
   for (int round = 0; round < 2; ++round) {
-    const double moved = position + offset * scale;
+    const double moved = position + offset;
     if (moved < low || (lowEdgeWraps && moved == low)) {
       offset += lap;
-    } else if (moved > screenLength) {
+    } else if (moved > viewLength) {
       offset -= lap;
     }
   }
@@ -70,7 +70,7 @@ class Placer {
 
   std::array<PointD, 2> Edges() const;
   PointD RotationPoint() const;
-  PointD Wrap(PointD reference, double scale = 1);
+  PointD Wrap(PointD reference);
   PointD Displaced(PointD point) const;
 
   const Game_Map& map_;
@@ -157,7 +157,7 @@ void Placer::PlaceText() {
   const PointD half = Interpolate(target_.Extent(), start_.Extent(), time_) / 2;
   PointD origin = (center - Turned(half, result_.radians)) * scale;
   if (picture_.mapRelative) origin = origin - Trunc(ToDouble(map_.scroll) * scale / 4);
-  const PointD laps = Wrap(origin, scale);
+  const PointD laps = Wrap(origin / scale);
 
   const PointD about = ToDouble(picture_.effects.ZoomPoint()) * scale;
   result_.textOrigin = about + (origin + laps * scale - about) * result_.pointPercent / 100 + shift_ * scale;
@@ -185,12 +185,12 @@ void Placer::PlaceCorners() {
   result_.rect = {left.x, top.y, right.x, bottom.y};
 }
 
-// The laps that bring a picture on a looping map into view. `reference` is in game pixels times `scale`.
-PointD Placer::Wrap(PointD reference, double scale) {
+// The laps that bring a picture on a looping map into view. `reference` is in game pixels.
+PointD Placer::Wrap(PointD reference) {
   if (!picture_.mapRelative) return {};
   const PointD lap = ToDouble(Point{map_.GetWidth(), map_.GetHeight()}) * ChipSize();
-  const PointD laps{map_.LoopsX() ? LoopOffset(reference.x, lap.x, ScreenWidth(), scale) : 0,
-                    map_.LoopsY() ? LoopOffset(reference.y, lap.y, ScreenHeight(), scale, picture_.fourCorner) : 0};
+  const PointD laps{map_.LoopsX() ? LoopOffset(reference.x, lap.x, ViewSize().width) : 0,
+                    map_.LoopsY() ? LoopOffset(reference.y, lap.y, ViewSize().height, picture_.fourCorner) : 0};
   picture_.loopOffset = ToInt(laps);
   return laps;
 }

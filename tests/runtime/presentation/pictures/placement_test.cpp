@@ -89,6 +89,27 @@ TEST_F(PicturePlacing, AMapPictureScrollsAndGoesRoundALoopingMap) {
   EXPECT_EQ(Position(1), (Point{380, 0}));
 }
 
+TEST_F(PicturePlacing, ALoopingMapWrapsInGamePixelsAtTheDrawScale) {
+  ChangeProfile([](GameProfile& profile) {
+    profile.screenWidth = 640;
+    profile.screenHeight = 480;
+    profile.drawScale = 2;
+  });
+  // The view and the map are both 320 game pixels wide, so a left edge scrolled to -5 comes in at 315.
+  for (PictureShow show : {Image("grey.png", {10, 10}), Text("AB", {10, 10})}) {
+    show.mapRelative = true;
+    map.scroll = {};
+    Show(1, show);
+    map.scroll = {4 * 15, 0};
+    const PicturePlacement placement = Place(1);
+    EXPECT_EQ(placement.rect.left, 315);
+    EXPECT_EQ(At(1).loopOffset.x, 320);
+    if (show.kind == Kind::kText) {
+      EXPECT_NEAR(placement.textOrigin.x, 630, 1e-6);
+    }
+  }
+}
+
 TEST_F(PicturePlacing, TheHitTestFollowsTheShape) {
   Show(1, Image("grey.png", {100, 100}));
   EXPECT_TRUE(Hits(1, {100, 100}) && Hits(1, {200, 150}));
