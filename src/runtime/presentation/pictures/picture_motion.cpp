@@ -161,8 +161,10 @@ varur::Rect RectOfMotion(const Picture& picture) {
 void MovePictureByCorners(Picture& picture, const Corners& to, const PictureMove& move) {
   PictureMotion& motion = picture.motion;
   if (!picture.fourCorner) {
+    // The corners take the zoomed size, so the zoom is spent. Kept, it would be applied to them once more.
     picture.screenRect = RectOfMotion(picture);
     RestCornersOn(motion, picture.screenRect);
+    motion.zoom = Tween(PointD{100, 100});
   }
   Freeze(motion);
   AimAt(motion, Offset(to, {}), move.relative);

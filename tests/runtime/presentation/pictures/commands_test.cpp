@@ -77,6 +77,13 @@ TEST_F(PictureCommands, CornersTakeOverFromTheRectangleAndGiveWayToAnotherFile) 
   EXPECT_EQ(Position(1), (Point{216, 147}));
 }
 
+TEST_F(PictureCommands, AZoomedPictureTurnedFourCornerKeepsItsSize) {
+  Show(1, {.name = "grey.png", .position = {10, 10}, .look = {.opacity = 255, .zoomX = 200, .zoomY = 50}});
+  Move(1, {Corners{}, true});
+  EXPECT_EQ(PlacePicture(context, At(1))->corners, (Corners{{{10, 10}, {210, 10}, {10, 35}, {210, 35}}}));
+  EXPECT_EQ(PlacePicture(context, At(1))->rect, (Rect{10, 10, 210, 35}));
+}
+
 TEST_F(PictureCommands, OnlyOlderGamesZoomAndTurnAFourCornerShow) {
   for (const auto& [version, expected] : {std::pair{312, Point{10, 0}}, {311, Point{15, 15}}}) {
     play.data.basic.dataVersion = version;
