@@ -29,7 +29,8 @@ bool GetMouseCursorVisible() { return MainWindowSettings().cursorVisible; }
 // From the client area's corner, the screen at the window's extend rate; a picture centred in a maximised window
 // is not followed.
 void SetMouseCursorConfined(bool confined) {
-  const Rect area = Rect::At(GetWindowLayout().client.Origin(), Extend(GetScreenSizeOrDefault(), GetWindowExtendRate()));
+  const Rect area =
+      Rect::At(GetWindowLayout().client.Origin(), Extend(GetScreenSizeOrDefault(), GetWindowExtendRate()));
   desktop::ConfineCursor(confined && !area.Empty() ? std::optional(area) : std::nullopt);
 }
 

@@ -87,9 +87,8 @@ TEST(KeySettings, ForceForOneFrameWhatIsDisabled) {
 
 TEST(SystemValues, ReconfigureKeysAndStayInRange) {
   EventStage stage;
-  stage.Run(
-      {Set(SystemNumber(52), 145), Set(SystemNumber(65), 999), Set(SystemNumber(33), 7), Set(SystemNumber(14), 2),
-       Set(SystemNumber(22), 5), Command(kWriteSettings)});
+  stage.Run({Set(SystemNumber(52), 145), Set(SystemNumber(65), 999), Set(SystemNumber(33), 7), Set(SystemNumber(14), 2),
+             Set(SystemNumber(22), 5), Command(kWriteSettings)});
   EXPECT_EQ(stage.Number(SystemNumber(53)), 144);
   EXPECT_EQ(stage.Text(variable_id::SystemString(0)), "X");
   EXPECT_EQ(stage.Number(SystemNumber(65)), 255);

@@ -172,7 +172,7 @@ struct ScreenState {
   int choiceStartPosition = 0;                              // [7]
   int messageSpeed = 120;                                   // [9] In letters a second.
   int messageWait = 1;                                      // [10]
-  int choiceWindowShown = 1;                                // [14] 0 hides the skin, 1 fades it in, others keep the last
+  int choiceWindowShown = 1;                                // [14] 0 no skin, 1 fading in, more: as before
   int choiceSeDecide = -1;                                  // [17]
   int choiceSeSelect = -1;                                  // [18]
   int choiceSeCancel = -1;                                  // [19]

@@ -25,9 +25,8 @@ TEST(CursorClip, NeedsTheLockAndThePermission) {
   ASSERT_GT(varur::GetWindowLayout().picture.left, 0);
   const double rate = varur::GetWindowExtendRate().x;
   system.ClipMouseCursor();
-  EXPECT_EQ(test::Desktop().cursorArea,
-            varur::Rect::At(varur::GetWindowLayout().client.Origin(),
-                            {static_cast<int>(320 * rate), static_cast<int>(240 * rate)}));
+  EXPECT_EQ(test::Desktop().cursorArea, varur::Rect::At(varur::GetWindowLayout().client.Origin(),
+                                                        {static_cast<int>(320 * rate), static_cast<int>(240 * rate)}));
 
   system.mouseLock = false;
   system.ClipMouseCursor();

@@ -212,7 +212,8 @@ TEST_F(Choices, TheCursorAnimationCarriesOnThroughAReload) {
   UseImage(WindowImage::kChoiceCursor, "cursor.png", 2);
   screen.choiceWindowShown = 0;
   screen.choiceCursorBlend = -1;  // Opaque.
-  Offer();  // Six updates: the second frame of the cursor.
+  // Six updates: the second frame of the cursor.
+  Offer();
   ASSERT_NE(Shown(kGreen), Rect{});
   UseImage(WindowImage::kChoiceCursor, "cursor.png", 2);
   Step();
