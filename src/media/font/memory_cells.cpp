@@ -68,15 +68,17 @@ MemoryCells::MemoryCells(const CellDesign& design, int count, TrackedBuffer<std:
 void MemoryCells::Write(int cell, const Coverage& glyph) {
   const bool antialiased = IsAntialiased(design_.type);
   const auto row = [&](int y) { return pixels_.data() + CellBytes() * cell + y * design_.side; };
+  // A two-level glyph, as a bitmap font draws, covers its pixels fully, as it does in a texture.
+  const int toLevel = antialiased && glyph.full == FullCoverage::k1 ? kFullLevel + 1 : 1;
 
   stamp_.Grow(glyph, edge_,
-              [&](int old, int level) { return antialiased ? std::max(old, (level - 1) << 4) : kEdgeMark; });
+              [&](int old, int level) { return antialiased ? std::max(old, (level * toLevel - 1) << 4) : kEdgeMark; });
   for (int y = 0; y < edge_.size.height; ++y) std::copy_n(edge_.Row(y), edge_.size.width, row(y));
 
   for (int y = 0; y < glyph.size.height; ++y) {
     std::uint8_t* const body = row(y + design_.edgeSize) + design_.edgeSize;
     for (int x = 0; x < glyph.size.width; ++x) {
-      const int level = glyph.Row(y)[x];
+      const int level = glyph.Row(y)[x] * toLevel;
       if (level != 0) body[x] = static_cast<std::uint8_t>(antialiased ? body[x] | (level - 1) : kBodyMark);
     }
   }

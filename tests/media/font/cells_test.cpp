@@ -96,6 +96,9 @@ TEST(MemoryCells, HoldBodyAndEdgeInOneByte) {
   using enum FullCoverage;
   const Coverage dot = MakeCoverage(k1, {1});
   EXPECT_EQ(InMemory(FontType::kAntialiasing, 0, MakeCoverage(k16, {0, 1, 9, 16})), (Rows{{0, 0, 8, 15}}));
+  // Bitmap fonts draw two levels: a covered pixel is as full as in a texture.
+  EXPECT_EQ(InMemory(FontType::kAntialiasing, 0, MakeCoverage(k1, {1, 0})), (Rows{{15, 0}}));
+  EXPECT_EQ(InMemory(FontType::kAntialiasingEdge, 1, dot), (Rows{{0, 0xF0, 0}, {0xF0, 0x0F, 0xF0}, {0, 0xF0, 0}}));
   EXPECT_EQ(InMemory(FontType::kEdge, 0, dot), (Rows{{1}}));
   EXPECT_EQ(InMemory(FontType::kEdge, 1, dot), (Rows{{0, 2, 0}, {2, 1, 2}, {0, 2, 0}}));
   EXPECT_EQ(InMemory(FontType::kAntialiasingEdge, 1, MakeCoverage(k16, {9, 0, 16})),
