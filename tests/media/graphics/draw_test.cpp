@@ -37,6 +37,11 @@ TEST_F(Drawing, OfNoExtentLeavesTheScreenAlone) {
   EXPECT_EQ(DrawCircleShape({9, 9}, -1, white_, true), 0);
   EXPECT_EQ(DrawOvalShape({9, 9}, 5, 0, white_, true), 0);
   EXPECT_EQ(DrawOvalShape({9, 9}, 5, 1, white_, true, 5), -1);
+  // Thickness 1 is the one-pixel outline; rings thinner than that are refused.
+  for (const int thickness : {0, -1, -7}) {
+    EXPECT_EQ(DrawCircleShape({20, 20}, 10, white_, false, thickness), -1) << thickness;
+    EXPECT_EQ(DrawOvalShape({20, 20}, 10, 6, white_, false, thickness), -1) << thickness;
+  }
   EXPECT_EQ(DrawGraphSourceRect({}, {4, 4, 4, 8}, graph_, false), -1);
   // A source rectangle outside the graph draws nothing, which is no failure.
   EXPECT_EQ(DrawGraphSourceRectF({}, {16, 0, 20, 4}, graph_, false), 0);
