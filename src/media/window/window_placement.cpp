@@ -1,6 +1,7 @@
 #include "media/window/window_placement.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "media/base/log.h"
@@ -26,11 +27,22 @@ Rect FullScreenRect() {
   return IsExclusiveFullScreen() ? Rect::At(DisplayArea().Origin(), mode) : DisplayArea();
 }
 
-// Only a maximised window whose picture grows with it has margins.
+// Only a maximised window that the user cannot size has margins (nothing here gives the client an explicit size).
+// An edge that the rounding of the extend rate left within a pixel of the client's edge is moved onto it, so that no
+// one-pixel seam stays uncovered.
 Rect PictureRect(const WindowState& window) {
   const Size size = Extend(WindowedScreenSize(), GetWindowExtendRate());
-  if (!window.maximisedClient || MainWindowSettings().keepsSize) return Rect::At({}, size);
-  return CentredIn(Rect::At({}, *window.maximisedClient), size);
+  if (!window.maximisedClient || MainWindowSettings().resizable) return Rect::At({}, size);
+  const Rect client = Rect::At({}, *window.maximisedClient);
+  Rect picture = CentredIn(client, size);
+  const auto snap = [](int& edge, int to) {
+    if (std::abs(edge - to) <= 1) edge = to;
+  };
+  snap(picture.left, client.left);
+  snap(picture.top, client.top);
+  snap(picture.right, client.right);
+  snap(picture.bottom, client.bottom);
+  return picture;
 }
 
 // Client pixels to a screen pixel.

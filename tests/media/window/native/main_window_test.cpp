@@ -86,7 +86,8 @@ TEST_F(MainWindow, FitsThePictureWhileMaximised) {
   test::SetWindowMaximised(true);
   PumpWindowMessagesCore();
   EXPECT_DOUBLE_EQ(GetWindowExtendRate().x, 1051 / 480.0);  // the client area is 1912 x 1052
-  EXPECT_EQ(GetWindowLayout().picture.left, (1912 - 1401) / 2);
+  // 1051 rows centred in 1052 leave a seam of one row at the bottom, which the picture covers.
+  EXPECT_EQ(GetWindowLayout().picture, (Rect{(1912 - 1401) / 2, 0, (1912 - 1401) / 2 + 1401, 1052}));
   EXPECT_EQ(MapScreenToDrawPoint({4 + 255 + 1400, 24 + 1050}), (Point{639, 479}));
   EXPECT_TRUE(TakeJustMaximised());
   EXPECT_FALSE(TakeJustMaximised());
