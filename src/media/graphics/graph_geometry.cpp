@@ -33,7 +33,7 @@ Edge PlaceEdge(float inGraph, float texture, float origin, float scale, int text
 void AlignEdges(MappedQuad& quad, float PointF::* axis) {
   const float first = quad[0].at.*axis;
   const auto level = [&](const MappedCorner& other) { return std::abs(other.at.*axis - first) <= 0.01f; };
-  const bool whole = std::abs(first - std::round(first)) < 0.001f;
+  const bool whole = std::abs(first - std::trunc(first)) < 0.0001f;
   if (!whole || !(level(quad[1]) || level(quad[2]))) return;
   for (MappedCorner& corner : quad) corner.at.*axis -= 0.5f;
 }

@@ -39,6 +39,21 @@ TEST(DeviceGeometry, SnapsRotatedGraphsToWholePixels) {
   }
 }
 
+TEST(DeviceGeometry, MovesOnlyEdgesAHairAboveAWholeCoordinateBack) {
+  const struct {
+    float left;
+    float aligned;
+  } cases[] = {{84.00005f, 83.50005f}, {84.0005f, 84.0005f}, {83.9995f, 83.9995f}, {84.0f, 83.5f}};
+  const OnePart graph({32, 32});
+  for (const auto& [left, aligned] : cases) {
+    const RotationAnchor anchor{{left + 16, 116}, {16, 16}, true};
+    const MappedQuad quad = MapRotated(graph.part, anchor, {1, 1}, {0, 1});
+    EXPECT_NEAR(quad[0].at.x, aligned, 1e-5) << left;
+    EXPECT_NEAR(quad[3].at.x, aligned + 32, 1e-5) << left;
+    EXPECT_EQ(quad[0].at.y, 99.5f) << left;
+  }
+}
+
 TEST(DeviceGeometry, CutsAMirroredGraphWithItsTexture) {
   const OnePart graph({16, 16});
   const MappedQuad quad = MapUpright(graph.part, {40, 0}, {-2, 1}, {16, 4, 32, 100}).value();
