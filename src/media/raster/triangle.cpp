@@ -49,23 +49,22 @@ void ForEachSpan(const Painter& painter, Vertices vertices, const auto& draw) {
     }
   };
 
-  // Above row 0, rounding toward zero starts the walk one row low.
-  const auto rowOf = [](const MemImgVertex& vertex) { return static_cast<int>(ToPixel(CenterOf(vertex.y))); };
   const int upperRows = middle.y - top.y;
   const int lowerRows = bottom.y - middle.y;
   const Edge longEdge = Edge::Between(CenterOf(top.x), CenterOf(bottom.x), upperRows + lowerRows);
-  drawHalf(rowOf(top), upperRows, Edge::Between(CenterOf(top.x), CenterOf(middle.x), upperRows), longEdge);
+  drawHalf(top.y, upperRows, Edge::Between(CenterOf(top.x), CenterOf(middle.x), upperRows), longEdge);
 
-  // A bend on the left takes its row afresh, which then draws the join twice; one on the right starts a hair outside.
-  const int bendRow = bendsLeft ? rowOf(middle) : rowOf(top) + upperRows;
+  // A bend on the right starts a hair outside the middle corner.
   const Fixed bendX = CenterOf(middle.x) + (!bendsLeft && upperRows > 0 ? 1 : 0);
-  drawHalf(bendRow, lowerRows, Edge::Between(bendX, CenterOf(bottom.x), lowerRows),
+  drawHalf(middle.y, lowerRows, Edge::Between(bendX, CenterOf(bottom.x), lowerRows),
            {longEdge.After(upperRows), longEdge.slope});
 }
 
 // Which place in the source each target pixel shows.
 class TextureMap {
  public:
+  static constexpr Fixed kHairs = 1024;  // to a pixel
+
   explicit TextureMap(const Vertices& vertices) {
     const auto& [a, b, c] = vertices;
     const auto area = static_cast<double>(SignedArea(a, b, c));
@@ -86,10 +85,13 @@ class TextureMap {
 
   TexturePoint Across() const { return across_; }
 
+  // A pixel whose place falls exactly between two texels shows the one further on in the pixel, as at its middle: a
+  // hair's step away settles the tie, so that a source running backwards shows its first texel, not one past its end.
   TexturePoint At(int x, int y) const {
-    const std::int64_t dx = x - ToPixel(CenterOf(anchor_.x));
-    const std::int64_t dy = y - ToPixel(CenterOf(anchor_.y));
-    return {anchor_.u * kOne + dx * across_.u + dy * down_.u, anchor_.v * kOne + dx * across_.v + dy * down_.v};
+    const std::int64_t dx = x - anchor_.x;
+    const std::int64_t dy = y - anchor_.y;
+    return {anchor_.u * kOne + dx * across_.u + dy * down_.u + (across_.u + down_.u) / kHairs,
+            anchor_.v * kOne + dx * across_.v + dy * down_.v + (across_.v + down_.v) / kHairs};
   }
 
  private:

@@ -106,6 +106,14 @@ TEST_F(Drawing, FillsATriangleInSoftwareOnlyForFillOne) {
   EXPECT_EQ(whiteAfter(-1), outlined);
 }
 
+TEST_F(Drawing, TilesTurnedWithoutPinholesUpToTheTopAndLeftEdges) {
+  for (const double angle : {0.3, 1.0, 2.5, -0.7}) {
+    FillRectangleShape({0, 0, 128, 96}, MakeScreenColorCode(0, 0, 0));
+    ASSERT_EQ(DrawGraphTiledInRect({0, 0, 120, 80}, {-5, 3}, 0.73, angle, graph_, false), 0);
+    EXPECT_EQ(std::ranges::count(ReadDrawTarget().pixels, kWhite), 120 * 80) << angle;
+  }
+}
+
 TEST_F(Drawing, ThroughABlendGraphKeepsTheSelectionWhateverHappens) {
   const int wide = LoadBlendImageGraph(test::WritePng("wide.png", test::MakeQuarters(0, 0, 0, 0)));
   const int narrow = DeriveGraphFromRect({0, 0, 15, 16}, wide);

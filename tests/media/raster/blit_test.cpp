@@ -97,9 +97,10 @@ TEST(BlitRotate, TurnsScalesAndMirrorsAboutTheCenter) {
       {{{3, 2}, std::numbers::pi_v<float> / 2}, {"...51.", "...62.", "...73.", "...84."}},
       {{{3, 2}, 0, 2, 2}, {"122334", "122334", "566778", "566778"}},
       {{{3, 2}, 0, -1, 1}, {"......", "..4321", "..8765", "......"}},
-      // Mirrored images are two triangles, whose corner at the source's far edge samples just outside it.
-      {{.center = {3, 2}, .mirrorX = true}, {"......", "..4321", "..8765", "......"}},
-      {{.center = {3, 2}, .mirrorY = true}, {"......", "......", ".5678.", "......"}},
+      // Mirrored images are two triangles, which cover the same pixels.
+      {{.center = {3, 2}, .mirrorX = true}, {"......", ".4321.", ".8765.", "......"}},
+      {{.center = {3, 2}, .mirrorY = true}, {"......", ".5678.", ".1234.", "......"}},
+      {{.center = {3, 2}, .mirrorX = true, .mirrorY = true}, {"......", ".8765.", ".4321.", "......"}},
   };
   for (const auto& c : cases) {
     Canvas canvas({6, 4});

@@ -47,12 +47,23 @@ TEST(Triangle, CoversBothEndsOfARowButNotTheLastRowInAnyOrder) {
   EXPECT_EQ(TriangleCoverage({3, 2}, {{{0, 0}, {1, 1}, {2, 2}}}), (Picture{"...", "..."}));
 }
 
-TEST(Triangle, RoundsNegativePositionsTowardZero) {
-  EXPECT_EQ(TriangleCoverage({2, 2}, {{{-10, 0}, {-1, 0}, {-10, 8}}}), (Picture{"1.", ".."}));
+TEST(Triangle, WalksAboveAndLeftOfTheImageLikeAnywhereElse) {
+  EXPECT_EQ(TriangleCoverage({2, 2}, {{{-10, 0}, {-1, 0}, {-10, 8}}}), (Picture{"..", ".."}));
+
+  // Row 4 starts the lower left edge at column 0 and ends on the long edge at 2.5 + 5 x 7 / 9.
   const Picture bentLeft = TriangleCoverage({10, 9}, {{{2, -1}, {0, 4}, {9, 8}}});
-  EXPECT_EQ(bentLeft[4], "2222221...");
+  EXPECT_EQ(bentLeft[4], "1111111...");
   EXPECT_EQ(bentLeft[8], "..........");
-  EXPECT_NE(TriangleCoverage({10, 9}, {{{2, -1}, {9, 4}, {0, 8}}})[8], "..........");
+  EXPECT_EQ(TriangleCoverage({10, 9}, {{{2, -1}, {9, 4}, {0, 8}}})[8], "..........");
+
+  // A quad 16 rows high from row -1 shows rows 0 to 14, as it would one row lower from row 0 to 15.
+  const Picture slanted = Coverage({14, 17}, [](auto&... to) {
+    Triangle(to..., {{{2, -1}, {12, -1}, {0, 15}}}, 1);
+    Triangle(to..., {{{10, 15}, {0, 15}, {12, -1}}}, 1);
+  });
+  for (int y = 0; y < 15; ++y) EXPECT_NE(slanted[y], "..............") << y;
+  EXPECT_EQ(slanted[15], "..............");
+  EXPECT_EQ(slanted[0].find('1'), 2u);
 }
 
 TEST(Triangle, LowerRightEdgeFallsJustShortOfWholePixels) {

@@ -122,7 +122,7 @@ const std::map<std::string_view, Leeway> kLeeway = {
     {"pivoted", {1}},
     {"turned_text", {1}},
     {"tiled", {1, 64}},           // which lets a sliver of the next tiles in
-    {"four_corners", {8}},        // and it creases a trapezium along the diagonal
+    {"four_corners", {8, 1}},     // and it creases a trapezium along the diagonal, on which a pixel may fall either way
     {"straight_shapes", {1, 2}},  // a device's triangles have their corners between pixels
     {"blend_graphs", {0, 0, 6}},  // a wipe's edge is a level wider in software
 };
