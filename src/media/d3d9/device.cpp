@@ -9,6 +9,7 @@
 #include "media/graphics/screen.h"
 #include "media/graphics/vertical_blank.h"
 #include "media/window/win/hwnd.h"
+#include "media/window/win/optional_functions.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -169,7 +170,8 @@ bool Device::DescribeFullScreen() {
   AddLogFormatU16(u"画面解像度を %u x %u  リフレッシュレートを %dHz に変更します", size.width, size.height,
                   refreshRate);
   SetDesktopCompositionEnabled(false);
-  AddLogTextU16(u"Desktop Window Manager を無効にしました\n");
+  // Before Vista there is no composition to switch off, and nothing to say.
+  if (GetOptionalWindowFunctions().enableComposition) AddLogTextU16(u"Desktop Window Manager を無効にしました\n");
   return true;
 }
 
