@@ -18,8 +18,8 @@ inline constexpr int kFractionBits = 18;
 inline constexpr Fixed kOne = Fixed{1} << kFractionBits;
 
 // Toward minus infinity, so that every pixel owns the positions from its own edge up to the next one, on both sides of
-// 0 alike; toward zero, pixel 0 would take those from -1 to 1, and a shape that reaches above or left of the image would
-// lose its row or column there.
+// 0 alike; toward zero, pixel 0 would take those from -1 to 1, and a shape that reaches above or left of the image
+// would lose its row or column there.
 constexpr std::int64_t ToPixel(Fixed position) { return position >> kFractionBits; }
 
 // A place in a source image, or a step through it.
