@@ -65,8 +65,10 @@ bool Present(Renderer& renderer, const WindowLayout& layout) {
   const RECT from = ToWindows(ScreenBounds());
   const RECT to = ToWindows(layout.picture);
   if (FAILED(swapChain.Present(&from, &to, window, nullptr, 0))) return false;
+  // Only a picture that keeps its size in a maximised window leaves margins.
+  if (!layout.maximisedClient || layout.resizable) return true;
   if (TakeJustMaximised()) renderer.marginFillsLeft = kMarginFills;
-  if (layout.maximisedClient && renderer.marginFillsLeft > 0) {
+  if (renderer.marginFillsLeft > 0) {
     --renderer.marginFillsLeft;
     PaintAround(window, layout.picture);
   }
