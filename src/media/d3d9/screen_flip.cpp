@@ -4,6 +4,7 @@
 #include "media/graphics/device_log.h"
 #include "media/graphics/vertical_blank.h"
 #include "media/window/screen_mode.h"
+#include "media/window/window_geometry.h"
 #include "media/window/win/hwnd.h"
 
 namespace varur::d3d9 {
@@ -62,15 +63,18 @@ bool Present(Renderer& renderer, const WindowLayout& layout) {
   IDirect3DSwapChain9& swapChain = renderer.device.SwapChain();
   if (!IsWindowMode()) return SUCCEEDED(swapChain.Present(nullptr, nullptr, window, nullptr, 0));
 
+  // Only a maximised window whose picture neither the user nor the program sizes has margins. The rounding of the
+  // extend rate can leave a seam of a pixel between the picture and the client's edge, which the picture then covers.
+  const bool margins = layout.maximisedClient && !layout.resizable && !layout.keepsSize;
+  const Rect picture = margins ? SnapEdges(layout.picture, Rect::At({}, *layout.maximisedClient), 1) : layout.picture;
   const RECT from = ToWindows(ScreenBounds());
-  const RECT to = ToWindows(layout.picture);
+  const RECT to = ToWindows(picture);
   if (FAILED(swapChain.Present(&from, &to, window, nullptr, 0))) return false;
-  // Only a picture that keeps its size in a maximised window leaves margins.
-  if (!layout.maximisedClient || layout.resizable) return true;
+  if (!margins) return true;
   if (TakeJustMaximised()) renderer.marginFillsLeft = kMarginFills;
   if (renderer.marginFillsLeft > 0) {
     --renderer.marginFillsLeft;
-    PaintAround(window, layout.picture);
+    PaintAround(window, picture);
   }
   return true;
 }

@@ -1,6 +1,8 @@
 #include "media/window/window_geometry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 #include "media/base/numeric.h"
 
@@ -71,6 +73,17 @@ ExtendRate FittingRate(Size screen, Size client) {
 
 Rect CentredIn(const Rect& area, Size size) {
   return Rect::At({area.left + (area.Width() - size.width) / 2, area.top + (area.Height() - size.height) / 2}, size);
+}
+
+Rect SnapEdges(Rect inner, const Rect& outer, int reach) {
+  const auto snap = [reach](int& edge, int to) {
+    if (std::abs(std::int64_t{edge} - to) <= reach) edge = to;
+  };
+  snap(inner.left, outer.left);
+  snap(inner.top, outer.top);
+  snap(inner.right, outer.right);
+  snap(inner.bottom, outer.bottom);
+  return inner;
 }
 
 Rect AreaBesideTaskBar(const Rect& display, const std::optional<Rect>& taskBar) {

@@ -15,6 +15,9 @@ ExtendRate FittingRate(Size screen, Size client);
 
 Rect CentredIn(const Rect& area, Size size);
 
+// Moves each edge of `inner` that lies within `reach` pixels of the same edge of `outer` onto it.
+Rect SnapEdges(Rect inner, const Rect& outer, int reach);
+
 // What a task bar along one edge leaves of the display.
 Rect AreaBesideTaskBar(const Rect& display, const std::optional<Rect>& taskBar);
 

@@ -1,7 +1,6 @@
 #include "media/window/window_placement.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 #include "media/base/log.h"
@@ -27,22 +26,12 @@ Rect FullScreenRect() {
   return IsExclusiveFullScreen() ? Rect::At(DisplayArea().Origin(), mode) : DisplayArea();
 }
 
-// Only a maximised window that the user cannot size has margins (nothing here gives the client an explicit size).
-// An edge that the rounding of the extend rate left within a pixel of the client's edge is moved onto it, so that no
-// one-pixel seam stays uncovered.
+// Only a maximised window whose picture neither the user nor the program sizes has margins.
 Rect PictureRect(const WindowState& window) {
   const Size size = Extend(WindowedScreenSize(), GetWindowExtendRate());
-  if (!window.maximisedClient || MainWindowSettings().resizable) return Rect::At({}, size);
-  const Rect client = Rect::At({}, *window.maximisedClient);
-  Rect picture = CentredIn(client, size);
-  const auto snap = [](int& edge, int to) {
-    if (std::abs(edge - to) <= 1) edge = to;
-  };
-  snap(picture.left, client.left);
-  snap(picture.top, client.top);
-  snap(picture.right, client.right);
-  snap(picture.bottom, client.bottom);
-  return picture;
+  const WindowSettings& settings = MainWindowSettings();
+  if (!window.maximisedClient || settings.resizable || settings.keepsSize) return Rect::At({}, size);
+  return CentredIn(Rect::At({}, *window.maximisedClient), size);
 }
 
 // Client pixels to a screen pixel.

@@ -25,6 +25,13 @@ TEST(WindowGeometry, CentresBesideATaskBarOnAnyEdge) {
 
 constexpr SizingRules kRules{.desktop = {1920, 1080}, .frame = {10, 30}, .screen = {640, 480}};
 
+TEST(WindowGeometry, SnapsOnlyEdgesWithinReach) {
+  const Rect client{0, 0, 1912, 1052};
+  EXPECT_EQ(SnapEdges({255, 0, 1656, 1051}, client, 1), (Rect{255, 0, 1656, 1052}));
+  EXPECT_EQ(SnapEdges({1, 2, 1911, 1050}, client, 1), (Rect{0, 2, 1912, 1050}));
+  EXPECT_EQ(SnapEdges({-1, 0, 1913, 1052}, client, 1), client);
+}
+
 TEST(WindowGeometry, DraggingKeepsTheScreensShapeAndTheOppositeCorner) {
   const struct {
     SizingEdge edge;

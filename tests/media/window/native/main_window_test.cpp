@@ -86,8 +86,7 @@ TEST_F(MainWindow, FitsThePictureWhileMaximised) {
   test::SetWindowMaximised(true);
   PumpWindowMessagesCore();
   EXPECT_DOUBLE_EQ(GetWindowExtendRate().x, 1051 / 480.0);  // the client area is 1912 x 1052
-  // 1051 rows centred in 1052 leave a seam of one row at the bottom, which the picture covers.
-  EXPECT_EQ(GetWindowLayout().picture, (Rect{(1912 - 1401) / 2, 0, (1912 - 1401) / 2 + 1401, 1052}));
+  EXPECT_EQ(GetWindowLayout().picture, Rect::At({(1912 - 1401) / 2, 0}, {1401, 1051}));
   EXPECT_EQ(MapScreenToDrawPoint({4 + 255 + 1400, 24 + 1050}), (Point{639, 479}));
   EXPECT_TRUE(TakeJustMaximised());
   EXPECT_FALSE(TakeJustMaximised());
@@ -95,6 +94,15 @@ TEST_F(MainWindow, FitsThePictureWhileMaximised) {
   test::SetWindowMaximised(false);
   PumpWindowMessagesCore();
   EXPECT_EQ(GetWindowLayout().client.Extent(), (Size{640, 480}));
+}
+
+TEST_F(MainWindow, LeavesAPictureThatTheUserSizesInTheCorner) {
+  Open();
+  SetWindowResizable(true, true);
+  test::SetWindowMaximised(true);
+  PumpWindowMessagesCore();
+  EXPECT_EQ(GetWindowLayout().picture.Origin(), (Point{0, 0}));
+  EXPECT_EQ(MapScreenToDrawPoint(GetWindowLayout().client.Origin()), (Point{0, 0}));
 }
 
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
