@@ -38,7 +38,7 @@ RotationAnchor SnapToPixelCenters(PointF center, Size size, bool scaled) {
   const PointF whole = ToFloat(Truncate(center));
   const PointF middle{static_cast<float>(size.width) / 2, static_cast<float>(size.height) / 2};
   if (std::abs(center.x - whole.x) >= kNoFraction || std::abs(center.y - whole.y) >= kNoFraction) {
-    return {whole, middle, true};
+    return {whole, middle, EdgeAlignment::kJustAboveWhole};
   }
   const bool evenWidth = size.width % 2 == 0;
   const bool evenHeight = size.height % 2 == 0;

@@ -132,7 +132,7 @@ int BatchingBackend::DrawGraphRotated(const GraphDraw& draw, const GraphRotation
   RotationAnchor anchor{rotation.center + conventions_.graphShift, {size.width / 2, size.height / 2}};
   if (state.interpolation == Interpolation::kNearest) {
     anchor = SnapToPixels(rotation.center, draw.graph.size, rotation.scale != 1);
-    if (rotation.angle == 0 || draw.blendGraph) anchor.alignEdges = false;
+    if (rotation.angle == 0 || draw.blendGraph) anchor.alignEdges = EdgeAlignment::kNone;
   }
   return DrawTurned(draw, anchor, static_cast<float>(rotation.scale), rotation.mirror,
                     SinCosFloat(static_cast<float>(rotation.angle)));

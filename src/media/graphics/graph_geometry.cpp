@@ -30,10 +30,11 @@ Edge PlaceEdge(float inGraph, float texture, float origin, float scale, int text
   return {limit, texture + texels / static_cast<float>(textureSide), inGraph + texels};
 }
 
-void AlignEdges(MappedQuad& quad, float PointF::* axis) {
+void AlignEdges(MappedQuad& quad, float PointF::* axis, EdgeAlignment alignment) {
   const float first = quad[0].at.*axis;
   const auto level = [&](const MappedCorner& other) { return std::abs(other.at.*axis - first) <= 0.01f; };
-  const bool whole = std::abs(first - std::trunc(first)) < 0.0001f;
+  const bool whole = alignment == EdgeAlignment::kNearWhole ? std::abs(first - std::round(first)) < 0.001f
+                                                            : std::abs(first - std::trunc(first)) < 0.0001f;
   if (!whole || !(level(quad[1]) || level(quad[2]))) return;
   for (MappedCorner& corner : quad) corner.at.*axis -= 0.5f;
 }
@@ -75,7 +76,7 @@ RotationAnchor SnapRotation(PointF center, Size size, bool scaled) {
   const PointF whole = ToFloat(Truncate(center));
   const PointF middle = Scaled(ToFloat(Point{size.width, size.height}), 0.5f);
   if (std::abs(center.x - whole.x) >= kNoFraction || std::abs(center.y - whole.y) >= kNoFraction) {
-    return {whole + kHalfPixel, middle, true};
+    return {whole + kHalfPixel, middle, EdgeAlignment::kNearWhole};
   }
   if (scaled) return {whole, middle};
   if (size.width % 2 != 0 && size.height % 2 != 0) return {whole - kHalfPixel, middle};
@@ -88,9 +89,9 @@ MappedQuad MapRotated(const GraphDrawInfo& part, const RotationAnchor& anchor, S
     const float dy = (corner.y - anchor.pivot.y) * scale.height;
     return PointF{dx * turn.cos - dy * turn.sin, dx * turn.sin + dy * turn.cos} + anchor.center;
   });
-  if (anchor.alignEdges) {
-    AlignEdges(quad, &PointF::x);
-    AlignEdges(quad, &PointF::y);
+  if (anchor.alignEdges != EdgeAlignment::kNone) {
+    AlignEdges(quad, &PointF::x, anchor.alignEdges);
+    AlignEdges(quad, &PointF::y, anchor.alignEdges);
   }
   return quad;
 }

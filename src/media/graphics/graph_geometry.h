@@ -23,10 +23,18 @@ using MappedQuad = std::array<MappedCorner, 4>;
 // left.
 std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip);
 
+// Which upright edges of a turned graph move back by half a pixel: those on whole coordinates, as each device
+// judges them.
+enum class EdgeAlignment {
+  kNone,
+  kNearWhole,       // within a thousandth of a whole coordinate, either side
+  kJustAboveWhole,  // from a whole coordinate up to a ten-thousandth above it
+};
+
 struct RotationAnchor {
-  PointF center;            // on the target
-  PointF pivot;             // the point of the graph that lands there
-  bool alignEdges = false;  // upright edges on whole coordinates move back by half a pixel
+  PointF center;  // on the target
+  PointF pivot;   // the point of the graph that lands there
+  EdgeAlignment alignEdges = EdgeAlignment::kNone;
 };
 
 // For sampling the nearest texel where pixel centres lie at halves: an unscaled graph lands on whole pixels.

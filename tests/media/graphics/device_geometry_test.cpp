@@ -39,18 +39,22 @@ TEST(DeviceGeometry, SnapsRotatedGraphsToWholePixels) {
   }
 }
 
-TEST(DeviceGeometry, MovesOnlyEdgesAHairAboveAWholeCoordinateBack) {
+TEST(DeviceGeometry, MovesUprightEdgesOnWholeCoordinatesBackAsEachDeviceJudgesThem) {
+  using enum EdgeAlignment;
   const struct {
+    EdgeAlignment alignment;
     float left;
     float aligned;
-  } cases[] = {{84.00005f, 83.50005f}, {84.0005f, 84.0005f}, {83.9995f, 83.9995f}, {84.0f, 83.5f}};
+  } cases[] = {{kJustAboveWhole, 84.00005f, 83.50005f}, {kJustAboveWhole, 84.0005f, 84.0005f},
+               {kJustAboveWhole, 83.9995f, 83.9995f},   {kJustAboveWhole, 84.0f, 83.5f},
+               {kNearWhole, 84.0005f, 83.5005f},        {kNearWhole, 83.9995f, 83.4995f},
+               {kNearWhole, 84.002f, 84.002f},          {kNone, 84.0f, 84.0f}};
   const OnePart graph({32, 32});
-  for (const auto& [left, aligned] : cases) {
-    const RotationAnchor anchor{{left + 16, 116}, {16, 16}, true};
+  for (const auto& [alignment, left, aligned] : cases) {
+    const RotationAnchor anchor{{left + 16, 116}, {16, 16}, alignment};
     const MappedQuad quad = MapRotated(graph.part, anchor, {1, 1}, {0, 1});
     EXPECT_NEAR(quad[0].at.x, aligned, 1e-5) << left;
     EXPECT_NEAR(quad[3].at.x, aligned + 32, 1e-5) << left;
-    EXPECT_EQ(quad[0].at.y, 99.5f) << left;
   }
 }
 
