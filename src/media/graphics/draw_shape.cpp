@@ -86,7 +86,7 @@ int DrawCircleShape(Point center, int radius, ColorCode color, bool fill, int th
   if (radius < 0) return 0;
   return DrawRoundShape(center, {radius, radius}, thickness, [&](Painter& painter) {
     if (thickness == 1) return painter.DrawCircle(center, radius, color, fill);
-    if (thickness < 2) return -1;
+    if (thickness < 2 && !painter.DrawsThinRings()) return -1;
     return painter.FillSpans(rings.Circle(center, radius, thickness, GetDrawClipRect()), color);
   });
 }
@@ -96,7 +96,7 @@ int DrawOvalShape(Point center, int radiusX, int radiusY, ColorCode color, bool 
   const Size radii{radiusX, radiusY};
   return DrawRoundShape(center, radii, thickness, [&](Painter& painter) {
     if (thickness == 1) return painter.DrawOval(center, radii, color, fill);
-    if (thickness < 2 || !RingRasteriser::OvalHasHole(radii, thickness)) return -1;
+    if ((thickness < 2 && !painter.DrawsThinRings()) || !RingRasteriser::OvalHasHole(radii, thickness)) return -1;
     return painter.FillSpans(rings.Oval(center, radii, thickness, GetDrawClipRect()), color);
   });
 }

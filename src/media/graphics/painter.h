@@ -53,6 +53,8 @@ class Painter {
   virtual int DrawOval(Point center, Size radii, ColorCode color, bool fill) = 0;
   // Thick circles and ovals, as runs of pixels: rectangles one pixel high, within the clip rectangle's rows.
   virtual int FillSpans(std::span<const Rect> spans, ColorCode color) = 0;
+  // The devices refuse rings thinner than two pixels; the software renderer draws whatever the ring's edges give.
+  virtual bool DrawsThinRings() const { return false; }
 };
 
 }  // namespace varur

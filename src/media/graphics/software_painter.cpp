@@ -107,6 +107,8 @@ class SoftwarePainter final : public Painter {
     for (const Rect& span : spans) DrawLine(span.Origin(), {span.right, span.top}, color);
     return 0;
   }
+
+  bool DrawsThinRings() const override { return true; }
 };
 
 SoftwarePainter painter;

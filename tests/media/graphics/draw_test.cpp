@@ -37,11 +37,6 @@ TEST_F(Drawing, OfNoExtentLeavesTheScreenAlone) {
   EXPECT_EQ(DrawCircleShape({9, 9}, -1, white_, true), 0);
   EXPECT_EQ(DrawOvalShape({9, 9}, 5, 0, white_, true), 0);
   EXPECT_EQ(DrawOvalShape({9, 9}, 5, 1, white_, true, 5), -1);
-  // Thickness 1 is the one-pixel outline; rings thinner than that are refused.
-  for (const int thickness : {0, -1, -7}) {
-    EXPECT_EQ(DrawCircleShape({20, 20}, 10, white_, false, thickness), -1) << thickness;
-    EXPECT_EQ(DrawOvalShape({20, 20}, 10, 6, white_, false, thickness), -1) << thickness;
-  }
   EXPECT_EQ(DrawGraphSourceRect({}, {4, 4, 4, 8}, graph_, false), -1);
   // A source rectangle outside the graph draws nothing, which is no failure.
   EXPECT_EQ(DrawGraphSourceRectF({}, {16, 0, 20, 4}, graph_, false), 0);
@@ -123,6 +118,13 @@ TEST_F(Drawing, ThroughABlendGraphKeepsTheSelectionWhateverHappens) {
   EXPECT_EQ(DrawGraphThroughBlendGraph({}, graph_, false, wide + 99, 0, 64), 0);
   EXPECT_EQ(GetDrawState().blendGraph, wide);
   EXPECT_EQ(GetDrawState().blendGraphParams, (BlendGraphParams{BlendGraphParams::Kind::kWipe, 0, 255, 0}));
+}
+
+// The devices refuse these; the software renderer draws what lies between the ring's two edges.
+TEST_F(Drawing, DrawsRingsThinnerThanTwoPixelsInSoftware) {
+  EXPECT_EQ(DrawCircleShape({20, 20}, 10, white_, false, -1), 0);
+  EXPECT_EQ(ReadDrawTarget().At(30, 20), kWhite);
+  EXPECT_EQ(ReadDrawTarget().At(29, 20), 0u);
 }
 
 TEST_F(Drawing, MasksFollowToALargerTarget) {

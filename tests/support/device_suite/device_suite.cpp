@@ -181,6 +181,18 @@ TEST_P(DeviceSuite, BlendsInTheModesThatSoftwareLacks) {
   }
 }
 
+TEST_P(DeviceSuite, RefusesRingsThinnerThanTwoPixels) {
+  const RunningGraphics graphics(GetParam());
+  const ColorCode white = MakeScreenColorCode(255, 255, 255);
+  FillScreen(0);
+  const Picture before = ReadDrawTarget();
+  for (const int thickness : {0, -1}) {
+    EXPECT_EQ(DrawCircleShape({20, 20}, 10, white, false, thickness), -1) << thickness;
+    EXPECT_EQ(DrawOvalShape({20, 20}, 10, 6, white, false, thickness), -1) << thickness;
+  }
+  EXPECT_EQ(ReadDrawTarget(), before);
+}
+
 TEST_P(DeviceSuite, WeighsByABlendGraphUntilThatIsDeleted) {
   using enum BlendGraphParams::Kind;
   const RunningGraphics graphics(GetParam());
