@@ -4,8 +4,8 @@
 #include "media/graphics/device_log.h"
 #include "media/graphics/vertical_blank.h"
 #include "media/window/screen_mode.h"
-#include "media/window/window_geometry.h"
 #include "media/window/win/hwnd.h"
+#include "media/window/window_geometry.h"
 
 namespace varur::d3d9 {
 namespace {
