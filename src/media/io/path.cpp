@@ -59,7 +59,9 @@ std::u16string_view TakePathComponent(std::u16string_view& path) {
   return component;
 }
 
-std::u16string MakeAbsolutePath(std::u16string_view path, std::u16string_view baseFolder) {
+std::u16string MakeAbsolutePath(std::optional<std::u16string_view> wholePath, std::u16string_view baseFolder) {
+  if (!wholePath) return std::u16string(baseFolder);
+  std::u16string_view path = *wholePath;
   std::u16string result;
   result.reserve(baseFolder.size() + 1 + path.size());
   result = TakeStart(path, baseFolder);
@@ -75,8 +77,8 @@ std::u16string MakeAbsolutePath(std::u16string_view path, std::u16string_view ba
   return result;
 }
 
-std::u16string MakeAbsolutePath(std::u16string_view path) {
-  const bool hasOwnRoot = IsNetworkPath(path) || DriveLength(path) != 0;
+std::u16string MakeAbsolutePath(std::optional<std::u16string_view> path) {
+  const bool hasOwnRoot = path && (IsNetworkPath(*path) || DriveLength(*path) != 0);
   return MakeAbsolutePath(path, hasOwnRoot ? std::u16string() : GetStreamCurrentDirectory());
 }
 

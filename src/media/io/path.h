@@ -1,6 +1,7 @@
 // Absolute paths and the parts of a path. Both separators are accepted; results use the backslash.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,12 @@ constexpr bool IsPathSeparator(char32_t character) { return character == '\\' ||
 // Removes the first component and the separator after it from `path`, and returns the component.
 std::u16string_view TakePathComponent(std::u16string_view& path);
 
-// Resolves "." and ".." by the text alone; ".." never removes the drive.
-std::u16string MakeAbsolutePath(std::u16string_view path, std::u16string_view baseFolder);
+// Resolves "." and ".." by the text alone; ".." never removes the drive. No path at all gives the base folder as it
+// stands, with its trailing separator if it has one; an empty path gives it without.
+std::u16string MakeAbsolutePath(std::optional<std::u16string_view> path, std::u16string_view baseFolder);
 
 // The same against the current folder.
-std::u16string MakeAbsolutePath(std::u16string_view path);
+std::u16string MakeAbsolutePath(std::optional<std::u16string_view> path);
 
 // "?" stands for one character and "*" for any number of them. Letter case counts.
 bool MatchWildcard(std::u16string_view name, std::u16string_view pattern);

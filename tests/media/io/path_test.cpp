@@ -28,6 +28,8 @@ TEST(Path, BecomesAbsolute) {
   for (const auto& [path, base, absolute] : cases) {
     EXPECT_EQ(Utf16ToUtf8(MakeAbsolutePath(Utf8ToUtf16(path), Utf8ToUtf16(base))), absolute) << path;
   }
+  EXPECT_EQ(MakeAbsolutePath(std::nullopt, u"C:\\play\\"), u"C:\\play\\");
+  EXPECT_EQ(MakeAbsolutePath(u"", u"C:\\play\\"), u"C:\\play");
   const std::u16string longName(5000, u'あ');
   EXPECT_EQ(MakeAbsolutePath(longName, u"C:"), u"C:\\" + longName);
 }
