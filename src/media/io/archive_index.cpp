@@ -121,25 +121,31 @@ class ArchiveIndex::Parser {
                   .lzSize = ReadOptionalSize(record),
                   .huffmanSize = ReadOptionalSize(record),
                   .huffmanPartSize = header_.huffmanPartSize};
-    if (record.Failed() || !ReadNames(entry, nameOffset)) return false;
+    if (record.Failed()) return false;
+    const auto check = ReadNames(entry, nameOffset);
+    if (!check) return false;
 
-    // Of two entries with one name the first is found.
-    index_.byName_.emplace(Key{folder.entry, entry.searchName, entry.isFolder}, &entry);
+    // Of two entries with one name the first is found. A name is compared with its check value too, so an entry
+    // whose check value is wrong is listed but never found.
+    if (*check == NameCheck(entry.searchName)) {
+      index_.byName_.emplace(Key{folder.entry, entry.searchName, entry.isFolder}, &entry);
+    }
     if (entry.isFolder) unread_.push({&entry, offset, dataOffset, folder.offset});
     return entry.isFolder || entry.data.LiesWithin(header_.archiveSize);
   }
 
-  bool ReadNames(ArchiveEntry& entry, std::uint64_t offset) const {
+  // Returns the check value that the record states, or nothing when the record is damaged.
+  std::optional<std::uint16_t> ReadNames(ArchiveEntry& entry, std::uint64_t offset) const {
     const std::size_t unitSize = GetCodeUnitSize(header_.nameCode);
     ByteReader record = ReaderAt(names_, offset);
     const std::size_t words = record.Read<std::uint16_t>();
     const auto check = record.Read<std::uint16_t>();
     const auto searchName = TerminatedName(record.Take(words * kNameWordSize), unitSize);
     const auto displayName = TerminatedName(record.Take(record.Remaining()), unitSize);
-    if (!searchName || !displayName || NameCheck(*searchName) != check) return false;
+    if (!searchName || !displayName) return std::nullopt;
     entry.searchName = *searchName;
     entry.displayName = *displayName;
-    return true;
+    return check;
   }
 
   ArchiveIndex& index_;

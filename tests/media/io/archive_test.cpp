@@ -110,7 +110,6 @@ TEST(Archive, RefusesADamagedHeaderOrIndex) {
       {"file table beyond the index", 24, 241},
       {"directory table cut off", 32, 220},
       {"name longer than the index", kFileName, 0x4E50'2E41'0154'0400},
-      {"wrong name check", kFileName, 0x4E50'2E41'0155'0002},
       {"name beyond the index", kFileEntry, 239},
       {"data offset that wraps", kFileEntry + 40, kAbsent},
       {"data too long", kFileEntry + 48, 246},
@@ -127,6 +126,17 @@ TEST(Archive, RefusesADamagedHeaderOrIndex) {
     image.Patch<std::uint64_t>(position, value);
     EXPECT_FALSE(Archive::OpenReadOnly(image.Bytes())) << fault;
   }
+}
+
+TEST(Archive, NeverFindsANameWhoseCheckValueIsWrong) {
+  ByteWriter image = HandMadeArchive();
+  image.Patch<std::uint16_t>(kFileName + 2, 0x0155);  // The sum of "A.PNG" is 0x0154.
+  const auto archive = Archive::OpenReadOnly(image.Bytes());
+  ASSERT_TRUE(archive);
+  EXPECT_FALSE(archive->OpenMember(u"img/a.png"));
+  const auto listed = archive->Index().List(u"img/*");
+  ASSERT_FALSE(listed.empty());
+  EXPECT_EQ(listed.front().name, u"a.png");
 }
 
 TEST(Archive, ADamagedMemberFailsAlone) {
