@@ -65,14 +65,12 @@ class ReadAheadCache {
   std::size_t fill_ = 0;
 };
 
-// A file that only its own thread touches. The thread runs one command at a time, and reads ahead when it has none.
+// A file that only its own thread touches: the thread opens it, runs one command at a time, and reads ahead when it
+// has none.
 class ThreadedFile final : public Stream {
  public:
-  ThreadedFile(std::unique_ptr<DiskFile> file, ReadAheadCache cache, bool asyncRead)
-      : Stream(file->Size(), PartialElement::kLeftUnread),
-        file_(std::move(file)),
-        cache_(std::move(cache)),
-        asyncRead_(asyncRead) {}
+  ThreadedFile(std::uint64_t size, ReadAheadCache cache, bool asyncRead)
+      : Stream(size, PartialElement::kLeftUnread), cache_(std::move(cache)), asyncRead_(asyncRead) {}
 
   ~ThreadedFile() override {
     Hand([this] { ended_ = true; });
@@ -80,6 +78,16 @@ class ThreadedFile final : public Stream {
 
   [[nodiscard]] bool Start() {
     return thread_.Start([this] { Serve(); }, ThreadPriority::kLowest);
+  }
+
+  // The thread leaves at once when it cannot open the file.
+  [[nodiscard]] bool Open(std::u16string_view path, const DiskOpener& open) {
+    Hand([&, this] {
+      file_ = open(path);
+      ended_ = !file_;
+    });
+    WaitUntilIdle();
+    return file_ != nullptr;
   }
 
   bool IsIdle() override {
@@ -121,7 +129,7 @@ class ThreadedFile final : public Stream {
   void Serve() {
     while (!ended_) {
       if (!WaitForCommand()) {
-        cache_.Fill(*file_);
+        if (file_) cache_.Fill(*file_);
         continue;
       }
       command_();
@@ -152,26 +160,37 @@ class ThreadedFile final : public Stream {
   LibThread thread_;               // Last, so that it is joined before the rest goes.
 };
 
-std::unique_ptr<Stream> OpenThreaded(std::unique_ptr<DiskFile> file, OpenOptions options) {
+}  // namespace
+
+std::unique_ptr<Stream> OpenThreadedFile(std::u16string_view path, OpenOptions options, const DiskOpener& open) {
+  // Opened here only for its size: the thread opens it for itself.
+  const auto file = open(path);
+  if (!file) return nullptr;
+  const std::uint64_t size = file->Size();
+  file->Close();
+
   ReadAheadCache cache;
   if (options.cache && !cache.Allocate()) {
     AddLogTextU16(u"ファイル読み込みキャッシュ用メモリの確保に失敗しました\n");
     return nullptr;
   }
-  auto stream = std::make_unique<ThreadedFile>(std::move(file), std::move(cache), options.asyncRead);
+  auto stream = std::make_unique<ThreadedFile>(size, std::move(cache), options.asyncRead);
   if (!stream->Start()) {
     AddLogTextU16(u"ファイルアクセス専用スレッドの作成に失敗しました\n");
+    return nullptr;
+  }
+  if (!stream->Open(path, open)) {
+    stream.reset();
+    AddLogTextU16(u"ファイルのオープンに失敗しました\n");
     return nullptr;
   }
   return stream;
 }
 
-}  // namespace
-
 std::unique_ptr<Stream> OpenPlainFile(std::u16string_view path, OpenOptions options) {
+  if (options.cache || options.asyncRead) return OpenThreadedFile(path, options, disk::OpenForReading);
   auto file = disk::OpenForReading(path);
   if (!file) return nullptr;
-  if (options.cache || options.asyncRead) return OpenThreaded(std::move(file), options);
   return std::make_unique<DirectFile>(std::move(file));
 }
 

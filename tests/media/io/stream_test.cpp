@@ -5,6 +5,7 @@
 #include "media/base/clock.h"
 #include "media/io/memory_stream.h"
 #include "media/io/path.h"
+#include "media/io/plain_file.h"
 #include "media/io/write_only_file.h"
 
 namespace varur {
@@ -81,6 +82,20 @@ TEST_F(Streams, AsynchronousReadsQueueBehindEachOther) {
   while (!stream->IsIdle()) SleepMilliseconds(1);
   EXPECT_STREQ(first, "abc");
   EXPECT_STREQ(second, "def");
+}
+
+// The thread opens the file a second time, on its own; only the size comes from the first open.
+TEST_F(Streams, AThreadThatCannotOpenTheFileSaysSo) {
+  test::WriteText("file", "abcdef");
+  int opens = 0;
+  const auto onceOnly = [&](std::u16string_view path) { return ++opens == 1 ? disk::OpenForReading(path) : nullptr; };
+  EXPECT_FALSE(OpenThreadedFile(u"file", {.cache = true}, onceOnly));
+  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(log_.Text(), "ファイルのオープンに失敗しました\n");
+
+  const auto stream = OpenThreadedFile(u"file", {.asyncRead = true}, disk::OpenForReading);
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->Size(), 6u);
 }
 
 class NarrowTable final : public StreamFunctionTableA {
