@@ -1,5 +1,6 @@
 #include "media/base/handle.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,11 +26,14 @@ bool QueueLoad(const std::vector<int>& handles, HandleLoad load) {
     const LoadScope scope = handles.size() == 1 ? LoadScope::kThisHandle : LoadScope::kShared;
     for (const int handle : handles) OnTable(&HandleTableBase::BeginLoad, handle, id, scope);
   };
-  const auto end = [handles](LoadOutcome outcome) {
-    for (const int handle : handles) OnTable(&HandleTableBase::EndLoad, handle, outcome);
+  const auto end = [handles](LoadOutcome outcome, std::optional<int> result) {
+    for (const int handle : handles) OnTable(&HandleTableBase::EndLoad, handle, outcome, result);
   };
-  auto run = [end, body = std::move(load)]() mutable { end(body() < 0 ? LoadOutcome::kFailed : LoadOutcome::kLoaded); };
-  const auto drop = [end] { end(LoadOutcome::kDropped); };
+  auto run = [end, body = std::move(load)]() mutable {
+    const int result = body();
+    end(result < 0 ? LoadOutcome::kFailed : LoadOutcome::kLoaded, result);
+  };
+  const auto drop = [end] { end(LoadOutcome::kDropped, std::nullopt); };
   return PostAsyncLoadData({.run = std::move(run), .queued = begin, .dropped = drop}).has_value();
 }
 
@@ -58,6 +62,13 @@ int QueueHandleWork(std::span<const int> handles, HandleLoad work) {
   return QueueLoad({handles.begin(), handles.end()}, std::move(work)) ? 0 : -1;
 }
 
+int GetHandleAsyncResult(int handle) { return OnTable(&HandleTableBase::AsyncResult, handle); }
+
+int DumpHandleInfo(int handle) {
+  const HandleTableBase* const table = TableOf(handle);
+  return table ? table->Dump(handle) : -1;
+}
+
 int IsHandleAsyncLoading(int handle) { return OnTable(&HandleTableBase::IsLoading, handle); }
 int WaitHandleAsyncLoad(int handle) { return OnTable(&HandleTableBase::WaitForLoad, handle); }
 int DeleteHandleWhenLoaded(int handle) { return OnTable(&HandleTableBase::DeleteWhenLoaded, handle); }
@@ -70,6 +81,8 @@ int IncHandleAsyncCount(int handle, std::int64_t load) {
   return OnTable(&HandleTableBase::BeginLoad, handle, load, LoadScope::kShared);
 }
 
-int DecHandleAsyncCount(int handle) { return OnTable(&HandleTableBase::EndLoad, handle, LoadOutcome::kLoaded); }
+int DecHandleAsyncCount(int handle) {
+  return OnTable(&HandleTableBase::EndLoad, handle, LoadOutcome::kLoaded, std::nullopt);
+}
 
 }  // namespace varur

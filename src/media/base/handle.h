@@ -54,6 +54,8 @@ class HandleObject {
   // Not yet known in the constructor.
   int Handle() const { return handle_; }
   bool IsLoading() const { return pendingLoads_.load(std::memory_order_acquire) != 0; }
+  // What the handle's latest queued load or work returned, such as the bytes that a read delivered.
+  int AsyncResult() const { return asyncResult_.load(std::memory_order_acquire); }
 
  protected:
   // Asked at each deletion, while the handle is still valid. False keeps the object, for instance while it is shared;
@@ -65,6 +67,7 @@ class HandleObject {
 
   int handle_ = kNoHandle;
   std::atomic<int> pendingLoads_ = 0;
+  std::atomic<int> asyncResult_ = 0;
   std::atomic<std::int64_t> load_ = -1;
   bool loadIsShared_ = false;
   bool deleteRequested_ = false;
@@ -94,6 +97,12 @@ int LoadHandles(std::span<const int> handles, bool async, HandleLoad load);
 // Until it has run they count as loading; a failure of `work` deletes them as above. Returns -1 when the work could
 // not be queued, and then leaves the handles as they were.
 int QueueHandleWork(std::span<const int> handles, HandleLoad work);
+
+// What the handle's latest queued load or work returned (0 before any), or -1 for an invalid handle.
+int GetHandleAsyncResult(int handle);
+
+// Logs the object's state by its type's dump callback. -1 for an invalid handle or a type without one.
+int DumpHandleInfo(int handle);
 
 int IsHandleAsyncLoading(int handle);
 int WaitHandleAsyncLoad(int handle);

@@ -250,10 +250,13 @@ int HandleTableBase::BeginLoad(int handle, std::int64_t load, LoadScope scope) {
   });
 }
 
-int HandleTableBase::EndLoad(int handle, LoadOutcome outcome) {
+int HandleTableBase::AsyncResult(int handle) const { return WithObject(handle, &HandleObject::AsyncResult); }
+
+int HandleTableBase::EndLoad(int handle, LoadOutcome outcome, std::optional<int> loadResult) {
   constexpr int kNeedsMainThread = 1;
   const auto end = [&](HandleObject& object) {
     if (!object.IsLoading()) return -1;
+    if (loadResult) object.asyncResult_.store(*loadResult, std::memory_order_release);
     object.deleteRequested_ |= outcome == LoadOutcome::kFailed;
     // The main thread looks handles up without the lock, so no object may vanish behind its back.
     if (object.deleteRequested_ && IsOnLoadThread()) return kNeedsMainThread;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <new>
+#include <optional>
 #include <source_location>
 #include <utility>
 #include <vector>
@@ -61,7 +62,14 @@ class HandleTableBase {
   enum class LoadScope { kThisHandle, kShared };
   enum class LoadOutcome { kLoaded, kFailed, kDropped };
   int BeginLoad(int handle, std::int64_t load, LoadScope scope);
-  int EndLoad(int handle, LoadOutcome outcome);
+  // The result is kept on the object before its count of loads goes down.
+  int EndLoad(int handle, LoadOutcome outcome, std::optional<int> result = {});
+  int AsyncResult(int handle) const;
+
+  // Logs one object's state; the type chooses how.
+  using DumpCallback = std::function<int(int handle)>;
+  void SetDumpCallback(DumpCallback dump) { dump_ = std::move(dump); }
+  int Dump(int handle) const { return dump_ && Find(handle) ? dump_(handle) : -1; }
 
  protected:
   // The type decides the table's name and capacity. It has one table at a time.
@@ -89,6 +97,7 @@ class HandleTableBase {
 
   const HandleType type_;
   const std::source_location place_;
+  DumpCallback dump_;
   mutable TracedCriticalSection lock_;
   std::vector<Slot> slots_;
   HandleObject* newest_ = nullptr;

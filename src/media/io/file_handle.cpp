@@ -31,6 +31,7 @@ int InitFileHandleType() {
   if (files) return -1;
   AddLogTextU16(u"ファイルアクセス処理の初期化...");
   files = std::make_unique<HandleTable<FileHandleData>>(HandleType::kFile);
+  files->SetDumpCallback(DumpFileHandleInfo);
   AddLogTextU16(u"成功\n");
   return 0;
 }
@@ -66,18 +67,24 @@ int ReadFromFileHandle(void* buffer, int byteCount, int handle) {
   const std::span destination(static_cast<std::byte*>(buffer), byteCount);
   if (!IsAsyncLoadEnabled()) return static_cast<int>(stream->Read(destination));
 
+  // The count is left as the handle's asynchronous result. A file that reads in the background counts what was
+  // asked for, as when it is read at once, but the bytes must be there before the handle stops loading.
   return QueueHandleWork({&handle, 1}, [stream, destination] {
-    stream->Read(destination);
+    const auto count = static_cast<int>(stream->Read(destination));
     stream->FinishRead();
-    return 0;
+    return count;
   });
 }
 
+// The size is found by a seek to the end, so the stream's end flag is cleared.
 int DumpFileHandleInfo(int handle) {
-  const Stream* const stream = StreamOf(handle);
+  Stream* const stream = StreamOf(handle);
   if (!stream) return -1;
-  return AddLogFormatU16(u"Handle:0x%08x Type:Normal    FileSize:%lld CurrentPos:%lld", handle, stream->Size(),
-                         stream->Tell());
+  const std::uint64_t position = stream->Tell();
+  stream->Seek(0, SeekOrigin::kEnd);
+  const std::uint64_t size = stream->Tell();
+  stream->Seek(static_cast<std::int64_t>(position));
+  return AddLogFormatU16(u"Handle:0x%08x Type:Normal    FileSize:%lld CurrentPos:%lld", handle, size, position);
 }
 
 std::int64_t GetFileSizeByName(std::string_view path) {

@@ -16,8 +16,8 @@ TEST_F(FileHandles, ReadUntilDeleted) {
   char text[100] = {};
   EXPECT_EQ(ReadFromFileHandle(text, -1, file), -1);
   EXPECT_EQ(ReadFromFileHandle(text, 2, file), 2);
-  DumpFileHandleInfo(file);
-  EXPECT_THAT(log_.Text(), testing::HasSubstr("FileSize:5 CurrentPos:2"));
+  EXPECT_EQ(DumpHandleInfo(file), 0);  // The type's dump callback.
+  EXPECT_THAT(log_.Text(), testing::HasSubstr("Type:Normal    FileSize:5 CurrentPos:2"));
   EXPECT_EQ(ReadFromFileHandle(text + 2, 90, file), 3);
   EXPECT_EQ(ReadFromFileHandle(text, 90, file), 0);
   EXPECT_STREQ(text, "abcde");
@@ -63,6 +63,7 @@ TEST_F(LoadingThreads, OpenAndReadFromTheFolderThatWasCurrent) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(WaitHandleAsyncLoad(files[i]), 0);
     EXPECT_TRUE(read[i] == content) << i;
+    EXPECT_EQ(GetHandleAsyncResult(files[i]), static_cast<int>(content.size() - 100)) << i;
   }
   EXPECT_EQ(ReadFromFileHandle(read[0].data(), 1, missing), -1);
 }
