@@ -27,7 +27,8 @@ TEST(Loading, RefusesFilesCutOffAndKeepsNoMemory) {
     const Bytes file = Fixture(name);
     for (std::size_t length = 0; length < file.size(); length += 7) {
       const bool loaded = LoadImageToBaseImage(Bytes(file.begin(), file.begin() + length)).has_value();
-      if (name.ends_with(".jpg") || length > file.size() / 2) continue;  // Enough may be left.
+      // Run-length images keep what was decoded.
+      if (name.ends_with(".jpg") || name.starts_with("rle") || length > file.size() / 2) continue;
       EXPECT_FALSE(loaded) << name << " cut at " << length;
     }
   }
@@ -75,7 +76,8 @@ TEST(Bmp, DecodesRunsInsideTheImage) {
   EXPECT_EQ(rle4({3, 0x12, 0, 0, 0, 5, 0x34, 0x56, 0x70, 0, 0, 1}), (Values{1, 2, 1, 0, 0, 3, 4, 5, 6, 7}));
   EXPECT_EQ(rle4({1, 0x90, 0, 2, 2, 1, 200, 0x88}), (Values{9, 0, 0, 0, 0, 0, 0, 0, 8, 8}));
   EXPECT_EQ(rle4({0, 2, 255, 255, 9, 0x11}), Values(10));
-  EXPECT_EQ(rle4({0, 200, 0x11}), Values{});
+  EXPECT_EQ(rle4({0, 200, 0x11}), Values(10));
+  EXPECT_EQ(rle4({3, 0x12}), (Values{1, 2, 1, 0, 0, 0, 0, 0, 0, 0})) << "data that ends early";
   EXPECT_EQ(LoadedValues(BmpFile({4, 2}, 8, 1, Values(256), {0, 3, 7, 8, 9, 0, 1, 6, 0, 0, 2, 5, 0, 1})),
             (Values{5, 5, 0, 0, 7, 8, 9, 6}));
 }
@@ -96,9 +98,19 @@ TEST(Tga, HonoursOrientationAndColorMaps) {
   EXPECT_EQ(LoadedValues(TgaFile(9, 8, 0x20, map, {0, 4, 0xFF, 5})), (Values{7, 9, 9, 9}));
 
   EXPECT_FALSE(LoadImageToBaseImage(TgaFile(3, 16, 0, {}, pixels)));
-  EXPECT_FALSE(LoadImageToBaseImage(TgaFile(10, 16, 0, {}, {0x82, 1, 0})));
+  EXPECT_EQ(LoadedValues(TgaFile(10, 16, 0, {}, {0x82, 1, 0})), (Values{1, 0, 1, 1})) << "packets that end early";
   EXPECT_FALSE(LoadImageToBaseImage(WithWord(TgaFile(2, 16, 0, {}, pixels), 8, 0x10000))) << "y origin";
   EXPECT_FALSE(LoadImageToBaseImage(WithWord(TgaFile(1, 8, 0, map, pixels), 3, 0x200FF))) << "entries 255 and 256";
+}
+
+// A footer counts only when its extension-area offset is 0; otherwise its bytes may be packets.
+TEST(Tga, ReadsPacketsUpToAFooter) {
+  const Bytes signature = Join({Words({0}), Text("TRUEVISION-XFILE."), Bytes(1)});
+  const auto withFooter = [&](std::uint32_t extensionArea) {
+    return Join({TgaFile(10, 16, 0x20, {}, {0x81, 1, 0}), Words({extensionArea}), signature});
+  };
+  EXPECT_EQ(LoadedValues(withFooter(0)), (Values{1, 1, 0, 0}));
+  EXPECT_EQ(LoadedValues(withFooter(0x0581)), (Values{1, 1, 5, 5}));
 }
 
 Bytes CountingWords(int count) {
@@ -124,6 +136,16 @@ TEST(Dds, FindsEveryLevelOfEveryFace) {
   EXPECT_EQ(ValuesOf(DecodeBlockImage(LoadImageToBaseImage(DdsFile(dxt1, blocks)).value()).value(), 5)[0], 0xFF0000FF);
   blocks.pop_back();
   EXPECT_FALSE(LoadImageToBaseImage(DdsFile(dxt1, blocks)));
+}
+
+TEST(Dds, TakesTheHeaderSizeThatTheFileStates) {
+  const Bytes file = DdsFile({.width = 2, .height = 1}, CountingWords(2));
+  Bytes shorter = WithWord(file, 4, 120);
+  shorter.erase(shorter.begin() + 124, shorter.begin() + 128);  // The last reserved word.
+  EXPECT_EQ(LoadedValues(shorter), (Values{0, 1}));
+  Bytes longer = WithWord(file, 4, 128);
+  longer.insert(longer.begin() + 128, 4, std::byte{});
+  EXPECT_FALSE(LoadImageToBaseImage(longer));
 }
 
 TEST(Dds, ChecksPitchAndPixelFormat) {
@@ -155,6 +177,13 @@ TEST(RawFormats, ADumpMustDescribeItsOwnData) {
   EXPECT_EQ(ReadPixel(*image, {1, 0}), (Rgba{16, 32, 48, 0}));
 
   // Width, height, pitch, levels, faces, data offset, data size, block code, pixel size and highest index.
+  // A block format has only the fields that the file carries, and its pitch.
+  const Bytes blocks = Join({Text("DBIM"), Words({4, 4, 16, 0, 0, 41, 8, 0}), BytesOf({1, 0, 0, 0, 4}), Bytes(8)});
+  const auto dxt1 = LoadImageToBaseImage(blocks).value();
+  EXPECT_EQ(dxt1.pitch, 16);
+  EXPECT_EQ(dxt1.format.bitsPerPixel, 0);
+  EXPECT_EQ(dxt1.format.red.mask | dxt1.format.alpha.mask, 0u);
+
   for (const auto& [offset, word] :
        {std::pair{4, 5}, {8, 3}, {12, -4}, {16, 2}, {20, 6}, {24, 85}, {28, 7}, {36, 8}, {40, 0x104}, {72, 256}})
     EXPECT_FALSE(LoadImageToBaseImage(WithWord(dump, offset, word))) << offset;

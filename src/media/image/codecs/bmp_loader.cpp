@@ -105,8 +105,9 @@ void CopyRows(const Bitmap& bitmap, BaseImage& image) {
   }
 }
 
-// Pixels that no run reaches are index 0, and runs are cut off at the right edge.
-bool DecodeRuns(const Bitmap& bitmap, BaseImage& image) {
+// Pixels that no run reaches are index 0, and runs are cut off at the right edge. Data that ends early, or without
+// its closing escapes, leaves the pixels decoded so far.
+void DecodeRuns(const Bitmap& bitmap, BaseImage& image) {
   enum Escape { kEndOfLine, kEndOfBitmap, kDelta };
   std::ranges::fill(image.storage, std::byte{});
   const int perByte = 8 / bitmap.bitCount;
@@ -128,7 +129,7 @@ bool DecodeRuns(const Bitmap& bitmap, BaseImage& image) {
       x = 0;
       ++row;
     } else if (value == kEndOfBitmap) {
-      return true;
+      return;
     } else if (value == kDelta) {
       x = std::min(x + reader.Read<std::uint8_t>(), image.width);
       row += reader.Read<std::uint8_t>();
@@ -138,8 +139,6 @@ bool DecodeRuns(const Bitmap& bitmap, BaseImage& image) {
       for (int i = 0; i < value && !run.empty(); ++i) put(IndexAt(run.data(), i, bitmap.bitCount));
     }
   }
-  // Some writers leave out the closing escapes.
-  return row >= image.height || (row == image.height - 1 && x == image.width);
 }
 
 // The system gets a header of our making, so that it reads only what has been checked.
@@ -164,10 +163,10 @@ std::optional<BaseImage> BmpImageLoader(std::span<const std::byte> file) {
   if (!format) return LeaveToSystem(*bitmap);
   auto image = AllocBaseImage(bitmap->size, *format);
   if (!image) return std::nullopt;
-  if (!bitmap->IsRunLength()) {
+  if (bitmap->IsRunLength()) {
+    DecodeRuns(*bitmap, *image);
+  } else {
     CopyRows(*bitmap, *image);
-  } else if (!DecodeRuns(*bitmap, *image)) {
-    return std::nullopt;
   }
   return image;
 }

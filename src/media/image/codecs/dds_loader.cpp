@@ -1,6 +1,7 @@
 // Reads DirectDraw surfaces: plain, block-compressed and float pixels, mip levels and cube maps.
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "media/base/bytes.h"
 #include "media/image/codecs/dds_format.h"
@@ -74,20 +75,33 @@ BaseImage Describe(const dds::Header& header, const ColorFormat& format) {
   return image;
 }
 
+// The header states its own size. A shorter one leaves the words after it 0, and the pixels follow it.
+std::optional<dds::Header> ReadHeader(ByteReader& reader) {
+  dds::Header header{.size = reader.Read<std::uint32_t>(), .pixels = {.size = 0}};
+  if (reader.Failed() || header.size < sizeof header.size || header.size > dds::kHeaderSize) return std::nullopt;
+  ByteReader words(reader.Take(header.size - sizeof header.size));
+  bool first = true;
+  dds::ForEachWord(header, [&](std::uint32_t& word) {
+    if (!std::exchange(first, false) && words.Remaining() >= sizeof word) word = words.Read<std::uint32_t>();
+  });
+  if (reader.Failed()) return std::nullopt;
+  return header;
+}
+
 }  // namespace
 
 std::optional<BaseImage> DdsImageLoader(std::span<const std::byte> file) {
   ByteReader reader(file);
   if (!AsText(reader.Take(dds::kMagic.size())).starts_with("DDS")) return std::nullopt;
-  dds::Header header;
-  dds::ForEachWord(header, [&](std::uint32_t& word) { word = reader.Read<std::uint32_t>(); });
-  const auto format = ReadFormat(header.pixels, reader);
-  if (reader.Failed() || header.size != dds::kHeaderSize || !format) return std::nullopt;
+  const auto header = ReadHeader(reader);
+  if (!header) return std::nullopt;
+  const auto format = ReadFormat(header->pixels, reader);
+  if (reader.Failed() || !format) return std::nullopt;
 
-  BaseImage image = Describe(header, *format);
+  BaseImage image = Describe(*header, *format);
   if (!CheckedImageSize(image)) return std::nullopt;
 
-  // Uncompressed files often promise more levels than they hold.
+  // Uncompressed files often promise more levels than they hold: the image keeps those that are there whole.
   const auto fits = [&] { return CheckedImageSize(image) <= reader.Remaining(); };
   while (!fits() && !format->IsBlockCompressed() && image.mipLevelCount > 1) --image.mipLevelCount;
   if (!fits() || !AllocPixels(image)) return std::nullopt;

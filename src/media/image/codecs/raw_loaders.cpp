@@ -44,7 +44,13 @@ std::optional<ColorFormat> ReadDumpedFormat(ByteReader& reader) {
   const bool isFloat = reader.Read<std::uint8_t>() != 0;
   const int bytesPerPixel = reader.Read<std::uint8_t>();
   if (blockCode > BlockCode::kBc7Srgb) return std::nullopt;
-  if (blockCode != BlockCode::kNone) return BlockFormat(blockCode);
+  // A block format carries nothing but these five fields.
+  if (blockCode != BlockCode::kNone)
+    return ColorFormat{.blockCode = blockCode,
+                       .channelCount = channelCount,
+                       .channelBits = channelBits,
+                       .isFloat = isFloat,
+                       .bytesPerPixel = bytesPerPixel};
 
   const auto format = channelCount != 0 && channelBits != 0 ? CheckedChannelFormat(channelCount, channelBits, isFloat)
                                                             : ReadDumpedPackedFormat(reader);
@@ -83,7 +89,6 @@ std::optional<BaseImage> DbimImageLoader(std::span<const std::byte> file) {
   const auto format = ReadDumpedFormat(reader);
   if (!format) return std::nullopt;
   image.format = *format;
-  if (format->IsBlockCompressed()) image.pitch = 0;
 
   reader.Seek(dataOffset);
   const auto data = reader.Take(dataSize);

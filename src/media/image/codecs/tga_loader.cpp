@@ -66,10 +66,19 @@ const ColorFormat* FormatOf(const Header& header) {
   }
 }
 
-std::span<const std::byte> WithoutFooter(std::span<const std::byte> file) {
-  constexpr std::size_t kFooterSize = 26;
-  if (file.size() < kFooterSize || !AsText(file).ends_with("TRUEVISION-XFILE.\0"sv)) return file;
-  return file.first(file.size() - kFooterSize);
+constexpr std::size_t kFooterSize = 26;
+
+// A footer counts only when it names no extension area.
+bool HasFooter(std::span<const std::byte> file) {
+  if (file.size() < kFooterSize) return false;
+  ByteReader footer(file.last(kFooterSize));
+  return footer.Read<std::uint32_t>() == 0 && AsText(file).ends_with("TRUEVISION-XFILE.\0"sv);
+}
+
+// Where the packets of a run-length image end. A colour-mapped image is held to the same rule as a true-colour one,
+// since without a footer its last 26 bytes are packets too.
+std::size_t EndOfPackets(std::span<const std::byte> file) {
+  return HasFooter(file) ? file.size() - kFooterSize : file.size();
 }
 
 // Fills the image in file order, looking indices up in the colour map.
@@ -100,15 +109,18 @@ class PixelSink {
   std::array<std::byte, kMapCapacity * 4> map_{};
 };
 
+// Stops where the packets end; pixels that they do not reach stay 0.
 void DecodePackets(ByteReader& reader, std::size_t storedBytes, PixelSink& sink) {
-  while (sink.PixelsLeft() != 0 && !reader.Failed()) {
+  while (sink.PixelsLeft() != 0 && reader.Remaining() != 0) {
     const auto packet = reader.Read<std::uint8_t>();
     const std::size_t count = std::min<std::size_t>((packet & ~kRepeatBit) + 1, sink.PixelsLeft());
     if (packet & kRepeatBit) {
       const auto pixel = reader.Take(storedBytes);
-      for (std::size_t i = 0; i < count; ++i) sink.Put(pixel);
+      for (std::size_t i = 0; i < count && !pixel.empty(); ++i) sink.Put(pixel);
     } else {
-      sink.Put(reader.Take(count * storedBytes));
+      const std::size_t whole = std::min(count, reader.Remaining() / storedBytes);
+      sink.Put(reader.Take(whole * storedBytes));
+      if (whole < count) return;
     }
   }
 }
@@ -116,7 +128,7 @@ void DecodePackets(ByteReader& reader, std::size_t storedBytes, PixelSink& sink)
 }  // namespace
 
 std::optional<BaseImage> TgaImageLoader(std::span<const std::byte> file) {
-  ByteReader reader(WithoutFooter(file));
+  ByteReader reader(file);
   const Header header = ReadHeader(reader);
   const ColorFormat* format = FormatOf(header);
   if (!format) return std::nullopt;
@@ -131,7 +143,10 @@ std::optional<BaseImage> TgaImageLoader(std::span<const std::byte> file) {
 
   PixelSink sink(header, map, *image);
   if (header.HasRuns()) {
-    DecodePackets(reader, header.StoredPixelBytes(), sink);
+    std::ranges::fill(image->storage, std::byte{});
+    ByteReader packets(file.subspan(0, std::max(reader.Position(), EndOfPackets(file))));
+    packets.Seek(reader.Position());
+    DecodePackets(packets, header.StoredPixelBytes(), sink);
   } else {
     sink.Put(reader.Take(pixelCount * header.StoredPixelBytes()));
   }
