@@ -64,7 +64,7 @@ void WaitAMoment() {
 }  // namespace
 
 HandleTableBase::HandleTableBase(HandleType type, std::source_location place)
-    : type_(type), place_(place), slots_(TraitsOf(type).capacity) {
+    : type_(type), place_(place), slots_(TraitsOf(type).capacity, TrackedAllocator<Slot>(place)) {
   RegistrationOf(type).table = this;
 }
 

@@ -20,11 +20,12 @@
 
 #include "media/base/handle.h"
 #include "media/base/lock.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
 // Everything that does not depend on the objects' type.
-class HandleTableBase {
+class HandleTableBase : public TrackedObject {
  public:
   HandleTableBase(const HandleTableBase&) = delete;
   HandleTableBase& operator=(const HandleTableBase&) = delete;
@@ -99,7 +100,7 @@ class HandleTableBase {
   const std::source_location place_;
   DumpCallback dump_;
   mutable TracedCriticalSection lock_;
-  std::vector<Slot> slots_;
+  TrackedVector<Slot> slots_;
   HandleObject* newest_ = nullptr;
   int count_ = 0;
   int lowest_ = 0;

@@ -6,6 +6,7 @@
 
 #include "media/base/clock.h"
 #include "media/base/heap.h"
+#include "media/base/lock.h"
 #include "media/base/log.h"
 
 namespace varur {
@@ -25,6 +26,14 @@ Heaps& TheHeaps() {
   return heaps;
 }
 
+// Held around every change of a heap and of the totals, so that a dump shows one moment. Taken before a heap's own
+// lock. The log, which the dump writes through, keeps its buffers elsewhere.
+TracedCriticalSection& MemoryLock() {
+  static auto& lock = *new TracedCriticalSection;
+  return lock;
+}
+
+// Read without the lock.
 std::atomic<std::size_t> blockCount;
 std::atomic<std::size_t> totalSize;
 
@@ -38,6 +47,7 @@ void* TrackedCalloc(std::size_t size, std::source_location place) {
 }
 
 void* TrackedAllocAligned(std::size_t size, std::size_t alignment, std::source_location place) {
+  const ScopedLock lock(MemoryLock());
   size = std::max<std::size_t>(size, 1);
   Heap& heap = size <= kLargestSmallBlock ? TheHeaps().small : TheHeaps().large;
   void* const block = heap.Allocate(size, alignment, place);
@@ -57,6 +67,7 @@ void* TrackedRealloc(void* block, std::size_t size, std::source_location place) 
 
 void* TrackedReallocAligned(void* block, std::size_t size, std::size_t alignment, std::source_location place) {
   if (!block) return TrackedAllocAligned(size, alignment, place);
+  const ScopedLock lock(MemoryLock());
   size = std::max<std::size_t>(size, 1);
   const std::size_t oldSize = Heap::GetAllocSize(block);
   void* const resized = Heap::Reallocate(block, size, alignment, place);
@@ -70,6 +81,7 @@ void* TrackedReallocAligned(void* block, std::size_t size, std::size_t alignment
 
 void TrackedFree(void* block) {
   if (!block) return;
+  const ScopedLock lock(MemoryLock());
   totalSize -= Heap::Free(block);
   --blockCount;
 }
@@ -78,11 +90,13 @@ std::size_t GetTrackedAllocCount() { return blockCount; }
 std::size_t GetTrackedAllocTotal() { return totalSize; }
 
 void LogTrackedAllocTotal() {
+  const ScopedLock lock(MemoryLock());
   const std::size_t total = totalSize;
   AddLogFormatU16(u"\tTotal size:%d(%.3fkb)  Alloc num:%d", total, static_cast<float>(total) / 1024, blockCount.load());
 }
 
 void DumpTrackedAllocs() {
+  const ScopedLock lock(MemoryLock());
   AddLogTextU16(u"\n");
   AddLogTextU16(u"Alloc memory dump\n");
   TheHeaps().small.DumpBlocks();
@@ -92,12 +106,14 @@ void DumpTrackedAllocs() {
 }
 
 void CheckTrackedHeaps() {
+  const ScopedLock lock(MemoryLock());
   TheHeaps().small.Check();
   TheHeaps().large.Check();
 }
 
 void UpdateTrackedMemoryClock() {
   const auto seconds = static_cast<std::uint16_t>(GetTickMilliseconds() / 1000);
+  const ScopedLock lock(MemoryLock());
   TheHeaps().small.SetTime(seconds);
   TheHeaps().large.SetTime(seconds);
 }

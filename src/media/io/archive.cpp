@@ -23,7 +23,7 @@ auto Archive::Open(Stream& source, KeyText key, std::optional<CharCodeFormat> na
   if (!header) return std::unexpected(header.error());
   header->nameCode = nameCode.value_or(header->nameCode);
 
-  std::shared_ptr<Archive> archive(new Archive(key));
+  std::shared_ptr<Archive> archive(new Archive(key), std::default_delete<Archive>(), TrackedAllocator<Archive>());
   auto indexBytes = ReadArchiveIndexOrFault(source, *header, ArchiveDeriveKey(archive->keyString_));
   if (!indexBytes) return std::unexpected(indexBytes.error());
   archive->enciphered_ = header->enciphered;

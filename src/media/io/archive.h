@@ -10,12 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "media/base/tracked.h"
 #include "media/io/archive_index.h"
 
 namespace varur {
 
 // Any number of threads may use an archive at once. Its open members keep it alive.
-class Archive : public std::enable_shared_from_this<Archive> {
+class Archive : public TrackedObject, public std::enable_shared_from_this<Archive> {
  public:
   using KeyText = std::optional<std::string_view>;  // None means the default key.
 

@@ -158,7 +158,7 @@ class ArchiveIndex::Parser {
 };
 
 std::unique_ptr<const ArchiveIndex> ArchiveIndex::Parse(Buffer bytes, const ArchiveHeader& header) {
-  auto index = std::make_unique<ArchiveIndex>();
+  auto index = std::unique_ptr<ArchiveIndex>(new ArchiveIndex());
   index->bytes_ = std::move(bytes);
   index->nameCode_ = header.nameCode;
   if (!Parser(*index, header).Run()) return nullptr;

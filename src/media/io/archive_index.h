@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/io/archive_format.h"
 #include "media/io/file_search.h"
 
@@ -28,7 +29,7 @@ struct ArchiveEntry {
 };
 
 // Paths start at the root, with or without a separator, and letter case does not count in them.
-class ArchiveIndex {
+class ArchiveIndex : public TrackedObject {
  public:
   // Null when the index is damaged.
   static std::unique_ptr<const ArchiveIndex> Parse(Buffer bytes, const ArchiveHeader& header);
@@ -60,8 +61,9 @@ class ArchiveIndex {
 
   Buffer bytes_;  // The names point into these.
   CharCodeFormat nameCode_{};
-  std::vector<ArchiveEntry> entries_;  // The root first.
-  std::unordered_map<Key, const ArchiveEntry*, KeyHash> byName_;
+  TrackedVector<ArchiveEntry> entries_{TrackedAllocator<ArchiveEntry>()};  // The root first.
+  TrackedUnorderedMap<Key, const ArchiveEntry*, KeyHash> byName_{0, KeyHash(), std::equal_to<Key>(),
+                                                                 TrackedAllocator<Key>()};
 };
 
 }  // namespace varur

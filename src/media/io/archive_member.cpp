@@ -86,8 +86,8 @@ class CompressedMember final : public Member {
 }  // namespace
 
 std::unique_ptr<Stream> OpenArchiveMember(MemberSource source, bool decodeLater) {
-  if (!source.form.IsCompressed()) return std::make_unique<StoredMember>(std::move(source));
-  auto member = std::make_unique<CompressedMember>(std::move(source));
+  if (!source.form.IsCompressed()) return std::unique_ptr<Stream>(new StoredMember(std::move(source)));
+  auto member = std::unique_ptr<CompressedMember>(new CompressedMember(std::move(source)));
   if (!decodeLater && !member->Decode()) return nullptr;
   return member;
 }

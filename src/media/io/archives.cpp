@@ -1,4 +1,5 @@
 #include "media/io/archives.h"
+#include "media/base/tracked.h"
 
 #include <new>
 #include <string>
@@ -118,7 +119,7 @@ class ArchiveTable {
   }
 
   const ArchiveSettings& settings_;
-  std::unordered_map<std::u16string, Entry> entries_;
+  TrackedUnorderedMap<std::u16string, Entry> entries_{TrackedAllocator<Entry>()};
   std::u16string lastFolder_;  // With its separator.
 };
 
@@ -127,7 +128,9 @@ struct ArchiveLayer {
   TracedCriticalSection lock;
   ArchiveSettings settings;
   std::optional<ArchiveTable> table;
-  std::shared_ptr<const void> openFileToken = std::make_shared<char>();  // Every open file holds a share of it.
+  // Every open file holds a share of it. It lasts as long as the process, like static storage, so it stays out of
+  // the tracked blocks that the library's end reports.
+  std::shared_ptr<const void> openFileToken = std::make_shared<char>();
 
   ArchiveTable& Table() { return table ? *table : table.emplace(settings); }
 };

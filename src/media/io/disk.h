@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "media/base/tracked.h"
 #include "media/io/file_search.h"
 
 namespace varur {
 
-class DiskFile {
+class DiskFile : public TrackedObject {
  public:
   virtual ~DiskFile() = default;
 

@@ -30,7 +30,7 @@ Stream* StreamOf(int handle) {
 int InitFileHandleType() {
   if (files) return -1;
   AddLogTextU16(u"ファイルアクセス処理の初期化...");
-  files = std::make_unique<HandleTable<FileHandleData>>(HandleType::kFile);
+  files = std::unique_ptr<HandleTable<FileHandleData>>(new HandleTable<FileHandleData>(HandleType::kFile));
   files->SetDumpCallback(DumpFileHandleInfo);
   AddLogTextU16(u"成功\n");
   return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media/base/clock.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
@@ -30,7 +31,7 @@ using FileInfo = BasicFileInfo<char>;
 using FileInfoW = BasicFileInfo<char16_t>;
 
 template <typename Char>
-class BasicFileSearch {
+class BasicFileSearch : public TrackedObject {
  public:
   virtual ~BasicFileSearch() = default;
 
@@ -45,7 +46,7 @@ class ListedSearch final : public FileSearch {
  public:
   // Null when there are none.
   static std::unique_ptr<FileSearch> Of(std::vector<FileInfoW> matches) {
-    return matches.empty() ? nullptr : std::make_unique<ListedSearch>(std::move(matches));
+    return matches.empty() ? nullptr : std::unique_ptr<FileSearch>(new ListedSearch(std::move(matches)));
   }
 
   explicit ListedSearch(std::vector<FileInfoW> matches) : matches_(std::move(matches)) {}

@@ -24,7 +24,7 @@ class MemoryStream final : public Stream {
 };
 
 inline std::unique_ptr<Stream> OpenMemoryStream(std::span<const std::byte> bytes) {
-  return std::make_unique<MemoryStream>(bytes);
+  return std::unique_ptr<Stream>(new MemoryStream(bytes));
 }
 
 }  // namespace varur

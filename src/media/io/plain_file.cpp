@@ -174,7 +174,7 @@ std::unique_ptr<Stream> OpenThreadedFile(std::u16string_view path, OpenOptions o
     AddLogTextU16(u"ファイル読み込みキャッシュ用メモリの確保に失敗しました\n");
     return nullptr;
   }
-  auto stream = std::make_unique<ThreadedFile>(size, std::move(cache), options.asyncRead);
+  auto stream = std::unique_ptr<ThreadedFile>(new ThreadedFile(size, std::move(cache), options.asyncRead));
   if (!stream->Start()) {
     AddLogTextU16(u"ファイルアクセス専用スレッドの作成に失敗しました\n");
     return nullptr;
@@ -191,7 +191,7 @@ std::unique_ptr<Stream> OpenPlainFile(std::u16string_view path, OpenOptions opti
   if (options.cache || options.asyncRead) return OpenThreadedFile(path, options, disk::OpenForReading);
   auto file = disk::OpenForReading(path);
   if (!file) return nullptr;
-  return std::make_unique<DirectFile>(std::move(file));
+  return std::unique_ptr<Stream>(new DirectFile(std::move(file)));
 }
 
 }  // namespace varur

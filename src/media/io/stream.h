@@ -7,13 +7,15 @@
 #include <span>
 #include <utility>
 
+#include "media/base/tracked.h"
+
 namespace varur {
 
 // Numbered like SEEK_SET, SEEK_CUR and SEEK_END, so a codec's `whence` converts by a cast.
 enum class SeekOrigin { kStart, kCurrent, kEnd };
 
 // A position in a fixed run of bytes. One thread uses a stream at a time; destroying it closes it.
-class Stream {
+class Stream : public TrackedObject {
  public:
   Stream(const Stream&) = delete;
   Stream& operator=(const Stream&) = delete;

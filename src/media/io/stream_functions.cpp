@@ -43,7 +43,7 @@ class NarrowTableAdapter final : public StreamFunctionTable {
   }
   std::unique_ptr<FileSearch> Search(Path pattern) override {
     auto search = table_->Search(FromUtf16(pattern));
-    return search ? std::make_unique<NarrowSearchAdapter>(std::move(search)) : nullptr;
+    return search ? std::unique_ptr<FileSearch>(new NarrowSearchAdapter(std::move(search))) : nullptr;
   }
   std::u16string CurrentDirectory() override { return ToUtf16(table_->CurrentDirectory()); }
   bool ChangeDirectory(Path path) override { return table_->ChangeDirectory(FromUtf16(path)); }

@@ -71,6 +71,7 @@ TEST_F(HandleTest, BringsADeletedValueBack) {
 }
 
 TEST_F(HandleTest, AnObjectMayOutliveADeletionButNotDeleteAll) {
+  const std::size_t tableBlocks = GetTrackedAllocCount();
   const int handle = Create(3);
   const int kept = Create(9);
   int target = handle;
@@ -82,7 +83,7 @@ TEST_F(HandleTest, AnObjectMayOutliveADeletionButNotDeleteAll) {
   EXPECT_EQ(target, -1);
   EXPECT_THAT(table.Handles(), ElementsAre(kept));
   table.DeleteAll();
-  EXPECT_EQ(GetTrackedAllocCount(), 0U);
+  EXPECT_EQ(GetTrackedAllocCount(), tableBlocks);
 }
 
 TEST_F(HandleTest, HoldsUnderManyThreads) {

@@ -2,14 +2,21 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <random>
+#include <sstream>
+#include <stop_token>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "media/base/buffer.h"
 #include "media/base/ring_buffer.h"
+#include "media/base/tracked.h"
 #include "support/log_capture/log_capture.h"
 
 namespace varur {
@@ -67,6 +74,74 @@ TEST(Memory, DumpsLiveBlocksWhenItRunsOutAndLosesNothing) {
   EXPECT_THAT(log.Text(), testing::StartsWith("\nAlloc memory dump\n\tsize:"));
   EXPECT_THAT(log.Text(), HasSubstr("memory_test.cpp"));
   EXPECT_THAT(log.Text(), testing::EndsWith("\tTotal size:2049(2.001kb)  Alloc num:2\n\n"));
+}
+
+// The library's own objects and containers are blocks like any other, tagged with the line that made them.
+TEST(Memory, CountsObjectsAndContainers) {
+  struct Record : TrackedObject {
+    std::uint64_t value = 0;
+  };
+  const test::LogCapture log;
+  const std::size_t blocks = GetTrackedAllocCount();
+  const std::size_t total = GetTrackedAllocTotal();
+  const int recordLine = __LINE__ + 2;
+  {
+    const std::unique_ptr<Record> record(new Record);
+    TrackedVector<std::uint32_t> values{TrackedAllocator<std::uint32_t>()};
+    values.reserve(10);
+    const auto shared = MakeTrackedShared<std::uint64_t>(std::source_location::current(), 7);
+    EXPECT_EQ(GetTrackedAllocCount(), blocks + 3);
+    EXPECT_GE(GetTrackedAllocTotal(), total + sizeof(Record) + 40 + sizeof(std::uint64_t));
+    DumpTrackedAllocs();
+  }
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
+  EXPECT_EQ(GetTrackedAllocTotal(), total);
+  for (const int line : {recordLine, recordLine + 1, recordLine + 3})
+    EXPECT_THAT(log.Text(), testing::ContainsRegex("memory_test.cpp +line:" + std::to_string(line) + " ")) << line;
+}
+
+// Each dump shows one moment, however many threads allocate meanwhile: its lines add up to its totals.
+TEST(Memory, DumpsOneMoment) {
+  constexpr int kDumps = 50;
+  const test::LogCapture log;
+  std::atomic<int> steps = 0;
+  {
+    std::vector<std::jthread> threads;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      threads.emplace_back([seed, &steps](const std::stop_token& stop) {
+        std::minstd_rand random(seed);
+        std::vector<void*> blocks(50);
+        while (!stop.stop_requested()) {
+          void*& block = blocks[random() % blocks.size()];
+          TrackedFree(block);
+          block = TrackedAlloc(1 + random() % (random() % 4 == 0 ? 100'000 : 100));
+          ++steps;
+        }
+        for (void* const block : blocks) TrackedFree(block);
+      });
+    }
+    while (steps < 10'000) std::this_thread::yield();
+    for (int i = 0; i < kDumps; ++i) DumpTrackedAllocs();
+  }
+  const std::string text = log.Text();
+  int dumps = 0;
+  for (std::size_t start = text.find("Alloc memory dump\n"); start != std::string::npos;
+       start = text.find("Alloc memory dump\n", start + 1), ++dumps) {
+    const std::size_t end = text.find("\tTotal size:", start);
+    std::size_t lines = 0, userBytes = 0;
+    std::istringstream dump(text.substr(start, end - start));
+    for (std::string line; std::getline(dump, line);) {
+      if (const auto user = line.find("user size:"); user != std::string::npos) {
+        ++lines;
+        userBytes += std::stoul(line.substr(user + 10));
+      }
+    }
+    std::size_t total = 0, count = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + end, "\tTotal size:%zu(%*fkb)  Alloc num:%zu", &total, &count), 2);
+    EXPECT_EQ(lines, count) << dumps;
+    EXPECT_EQ(userBytes, total) << dumps;
+  }
+  EXPECT_EQ(dumps, kDumps);
 }
 
 TEST(Memory, ComparesWithTheSignReversed) {

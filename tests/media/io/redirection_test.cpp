@@ -176,6 +176,9 @@ TEST_F(Redirection, SearchesListEveryMatch) {
 
 TEST_F(Redirection, APreloadLastsUntilItsLastReleaseAndItsLastReader) {
   WriteArchive("Data.kest", {{"a", ToBytes("text")}}, {.storage = Storage::kStored});
+  // The table of archives keeps its buckets once it has had an entry.
+  EXPECT_EQ(LoadArchiveIntoMemory("Data.kest"), 0);
+  ReleasePreloadedArchive("Data.kest");
   const std::size_t blocksBefore = GetTrackedAllocCount();
   EXPECT_EQ(LoadArchiveIntoMemory("Other.kest"), -1);
   EXPECT_EQ(LoadArchiveIntoMemory("Data.kest"), 0);

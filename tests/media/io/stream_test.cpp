@@ -1,8 +1,11 @@
 #include <array>
 #include <limits>
 
+#include <gmock/gmock.h>
+
 #include "fixture.h"
 #include "media/base/clock.h"
+#include "media/base/memory.h"
 #include "media/io/memory_stream.h"
 #include "media/io/path.h"
 #include "media/io/plain_file.h"
@@ -96,6 +99,17 @@ TEST_F(Streams, AThreadThatCannotOpenTheFileSaysSo) {
   const auto stream = OpenThreadedFile(u"file", {.asyncRead = true}, disk::OpenForReading);
   ASSERT_TRUE(stream);
   EXPECT_EQ(stream->Size(), 6u);
+}
+
+TEST_F(Streams, AnOpenFileIsInTrackedMemory) {
+  test::WriteText("file", "abc");
+  const std::size_t blocks = GetTrackedAllocCount();
+  auto stream = OpenStreamByPath(u"file");
+  EXPECT_GT(GetTrackedAllocCount(), blocks);
+  DumpTrackedAllocs();
+  EXPECT_THAT(log_.Text(), testing::HasSubstr("file:io/plain_file.cpp"));
+  stream.reset();
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
 }
 
 class NarrowTable final : public StreamFunctionTableA {
