@@ -101,7 +101,7 @@ void* Heap::Allocate(std::size_t size, std::size_t alignment, std::source_locati
   const std::size_t searchSize = (RoundUp(size, alignment) + 2 * alignment + kLeastBlockSize - 1) & ~(alignment - 1);
   if (searchSize >= kSizeLimit) return nullptr;
 
-  const ScopedLock lock(lock_);
+  const Guard lock(*this);
   MemTag* tag = nullptr;
   while (!(tag = FindFree(searchSize))) {
     if (!Grow(searchSize)) return nullptr;
@@ -118,7 +118,7 @@ std::size_t Heap::Free(void* block) {
   if (!block) return 0;
   MemTag* tag = &TagOf(block, u"FreeMemory");
   Heap& heap = *tag->heap;
-  const ScopedLock lock(heap.lock_);
+  const Guard lock(heap);
   CheckGuards(*tag, u"FreeMemory");
   if (!tag->inUse) StopOnDamage(u"FreeMemory", u"解放済みのメモリに対して再度解放しようとしました", tag);
 
@@ -138,7 +138,7 @@ void* Heap::Reallocate(void* block, std::size_t size, std::size_t alignment, std
   if (!block) return nullptr;
   MemTag& tag = TagOf(block, u"ReallocMemory");
   Heap& heap = *tag.heap;
-  const ScopedLock lock(heap.lock_);
+  const Guard lock(heap);
   if (size == 0 || size >= kSizeLimit || alignment > kLargestAlignment) return nullptr;
   CheckGuards(tag, u"ReallocMemory");
   if (!tag.inUse) StopOnDamage(u"ReallocMemory", u"解放済みのメモリに対して再確保をしようとしました", &tag);
@@ -159,12 +159,12 @@ std::size_t Heap::GetAllocSize(void* block) {
 }
 
 void Heap::SetTime(std::uint16_t seconds) {
-  const ScopedLock lock(lock_);
+  const Guard lock(*this);
   time_ = seconds;
 }
 
 void Heap::DumpBlocks() const {
-  const ScopedLock lock(lock_);
+  const Guard lock(*this);
   for (const MemTag* tag = used_; tag; tag = tag->listNext) LogMemTag(*tag);
 }
 

@@ -22,11 +22,15 @@ struct ChunkSource {
   void (*free)(std::span<std::byte> chunk) = platform::FreePages;
 };
 
+// Who serialises the calls on a heap: the heap's own lock, or an owner that holds a lock of its own around them.
+enum class HeapLocking { kOwn, kByOwner };
+
 // It grows by a chunk when no free block fits, and gives a chunk back as soon as nothing in it is used.
 class Heap {
  public:
   // Each new chunk is `growthSize` bytes larger than the request that needs it.
-  explicit Heap(std::size_t growthSize, ChunkSource source = {}) : growthSize_(growthSize), source_(source) {}
+  explicit Heap(std::size_t growthSize, ChunkSource source = {}, HeapLocking locking = HeapLocking::kOwn)
+      : growthSize_(growthSize), source_(source), locking_(locking) {}
   Heap(const Heap&) = delete;
   Heap& operator=(const Heap&) = delete;
   ~Heap();
@@ -50,6 +54,23 @@ class Heap {
 
   static constexpr int kClassCount = 32;
 
+  // The heap's lock, unless its owner serialises the calls.
+  class [[nodiscard]] Guard {
+   public:
+    explicit Guard(const Heap& heap, std::source_location place = std::source_location::current())
+        : lock_(heap.locking_ == HeapLocking::kOwn ? &heap.lock_ : nullptr) {
+      if (lock_) lock_->Enter(place);
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    ~Guard() {
+      if (lock_) lock_->Leave();
+    }
+
+   private:
+    TracedCriticalSection* lock_;
+  };
+
   MemTag* FindFree(std::size_t size) const;
   void* Place(MemTag& tag, std::byte* user, std::size_t size, std::size_t alignment, std::source_location place);
   bool ResizeInPlace(MemTag& tag, std::size_t size, std::size_t alignment, std::source_location place);
@@ -68,6 +89,7 @@ class Heap {
 
   const std::size_t growthSize_;
   const ChunkSource source_;
+  const HeapLocking locking_;
   mutable TracedCriticalSection lock_;
   std::uint32_t nextId_ = 0;
   std::uint16_t time_ = 0;

@@ -198,7 +198,7 @@ class HeapChecker {
 };
 
 void Heap::Check() const {
-  const ScopedLock lock(lock_);
+  const Guard lock(*this);
   HeapChecker(*this).Run();
 }
 

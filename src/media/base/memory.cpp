@@ -15,9 +15,10 @@ namespace {
 constexpr std::size_t kLargestSmallBlock = 65536;
 
 // Small blocks are kept apart so that they do not pin down the chunks of large ones.
+// The memory lock serialises both.
 struct Heaps {
-  Heap small{4 << 20};
-  Heap large{32 << 20};
+  Heap small{4 << 20, {}, HeapLocking::kByOwner};
+  Heap large{32 << 20, {}, HeapLocking::kByOwner};
 };
 
 // Never destroyed: static objects may free their blocks after the library has ended.
@@ -26,8 +27,8 @@ Heaps& TheHeaps() {
   return heaps;
 }
 
-// Held around every change of a heap and of the totals, so that a dump shows one moment. Taken before a heap's own
-// lock. The log, which the dump writes through, keeps its buffers elsewhere.
+// Held around every use of the heaps and every change of the totals, so that a dump shows one moment. It stands for
+// the heaps' own locks too. The log, which the dump writes through, keeps its buffers elsewhere.
 TracedCriticalSection& MemoryLock() {
   static auto& lock = *new TracedCriticalSection;
   return lock;

@@ -1,6 +1,8 @@
 #include "media/io/archive_index.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <numeric>
 #include <queue>
 
@@ -52,6 +54,14 @@ bool KeptWhole(std::u16string_view name, std::string_view converted, CharCodeFor
          CountCharsByCode(converted, code) == characters;
 }
 
+std::size_t NameHash(const ArchiveEntry* parent, std::string_view name, bool isFolder) {
+  return std::hash<std::string_view>{}(name) ^ std::hash<const void*>{}(parent) ^ static_cast<std::size_t>(isFolder);
+}
+
+bool IsNamed(const ArchiveEntry& entry, const ArchiveEntry* parent, std::string_view name, bool isFolder) {
+  return entry.parent == parent && entry.isFolder == isFolder && entry.searchName == name;
+}
+
 std::uint16_t NameCheck(std::string_view name) {
   return static_cast<std::uint16_t>(
       std::accumulate(name.begin(), name.end(), 0u, [](unsigned sum, unsigned char byte) { return sum + byte; }));
@@ -77,6 +87,7 @@ class ArchiveIndex::Parser {
     for (unread_.push({.entry = &root, .offset = 0, .parentOffset = kAbsent}); !unread_.empty(); unread_.pop()) {
       if (!ReadFolder(unread_.front())) return false;
     }
+    index_.IndexNames(findable_);
     return true;
   }
 
@@ -125,11 +136,8 @@ class ArchiveIndex::Parser {
     const auto check = ReadNames(entry, nameOffset);
     if (!check) return false;
 
-    // Of two entries with one name the first is found. A name is compared with its check value too, so an entry
-    // whose check value is wrong is listed but never found.
-    if (*check == NameCheck(entry.searchName)) {
-      index_.byName_.emplace(Key{folder.entry, entry.searchName, entry.isFolder}, &entry);
-    }
+    // A name is compared with its check value too, so an entry whose check value is wrong is listed but never found.
+    if (*check == NameCheck(entry.searchName)) findable_.push_back(&entry);
     if (entry.isFolder) unread_.push({&entry, offset, dataOffset, folder.offset});
     return entry.isFolder || entry.data.LiesWithin(header_.archiveSize);
   }
@@ -155,6 +163,7 @@ class ArchiveIndex::Parser {
   const std::span<const std::byte> directories_;
   const std::size_t mostEntries_;
   std::queue<FolderLink> unread_;
+  TrackedVector<const ArchiveEntry*> findable_{TrackedAllocator<const ArchiveEntry*>()};  // In the order read.
 };
 
 std::unique_ptr<const ArchiveIndex> ArchiveIndex::Parse(Buffer bytes, const ArchiveHeader& header) {
@@ -201,12 +210,23 @@ const ArchiveEntry* ArchiveIndex::FindChild(const ArchiveEntry& folder, std::u16
                                             bool isFolder) const {
   const std::string name = FromUtf16(upperName, nameCode_);
   if (!KeptWhole(upperName, name, nameCode_)) return nullptr;
-  const auto found = byName_.find({&folder, name, isFolder});
-  return found == byName_.end() ? nullptr : found->second;
+  const std::size_t mask = byName_.size() - 1;
+  for (std::size_t slot = NameHash(&folder, name, isFolder) & mask; byName_[slot]; slot = (slot + 1) & mask) {
+    if (IsNamed(*byName_[slot], &folder, name, isFolder)) return byName_[slot];
+  }
+  return nullptr;
 }
 
-std::size_t ArchiveIndex::KeyHash::operator()(const Key& key) const {
-  return std::hash<std::string_view>{}(key.searchName) ^ std::hash<const void*>{}(key.parent);
+// Of two entries with one name the first is found.
+void ArchiveIndex::IndexNames(std::span<const ArchiveEntry* const> findable) {
+  byName_.assign(std::bit_ceil(2 * findable.size() + 1), nullptr);
+  const std::size_t mask = byName_.size() - 1;
+  for (const ArchiveEntry* const entry : findable) {
+    std::size_t slot = NameHash(entry->parent, entry->searchName, entry->isFolder) & mask;
+    while (byName_[slot] && !IsNamed(*byName_[slot], entry->parent, entry->searchName, entry->isFolder))
+      slot = (slot + 1) & mask;
+    if (!byName_[slot]) byName_[slot] = entry;
+  }
 }
 
 }  // namespace varur

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "media/base/tracked.h"
@@ -45,16 +44,7 @@ class ArchiveIndex : public TrackedObject {
  private:
   class Parser;
 
-  struct Key {
-    const ArchiveEntry* parent;
-    std::string_view searchName;
-    bool isFolder;
-
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& key) const;
-  };
+  void IndexNames(std::span<const ArchiveEntry* const> findable);
 
   const ArchiveEntry* FindFolder(std::u16string_view upperPath) const;
   const ArchiveEntry* FindChild(const ArchiveEntry& folder, std::u16string_view upperName, bool isFolder) const;
@@ -62,8 +52,9 @@ class ArchiveIndex : public TrackedObject {
   Buffer bytes_;  // The names point into these.
   CharCodeFormat nameCode_{};
   TrackedVector<ArchiveEntry> entries_{TrackedAllocator<ArchiveEntry>()};  // The root first.
-  TrackedUnorderedMap<Key, const ArchiveEntry*, KeyHash> byName_{0, KeyHash(), std::equal_to<Key>(),
-                                                                 TrackedAllocator<Key>()};
+  // Open addressing in one block, which keeps a lookup in few cache lines. Holds the entries that can be found by
+  // name; an empty slot ends a probe.
+  TrackedVector<const ArchiveEntry*> byName_{TrackedAllocator<const ArchiveEntry*>()};
 };
 
 }  // namespace varur
