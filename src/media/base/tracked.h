@@ -46,12 +46,12 @@ class TrackedAllocator {
   TrackedAllocator(const TrackedAllocator<U>& other) noexcept : place_(other.Place()) {}  // NOLINT
 
   T* allocate(std::size_t count) {
-    if (count > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-    void* const block = TrackedAllocAligned(count * sizeof(T), alignof(T), place_);
+    if (count > std::size_t(-1) / kElementSize) throw std::bad_array_new_length();
+    void* const block = TrackedAllocAligned(count * kElementSize, alignof(T), place_);
     if (!block) throw std::bad_alloc();
     return static_cast<T*>(block);
   }
-  void deallocate(T* block, std::size_t /*count*/) noexcept { TrackedFree(block); }
+  void deallocate(T* block, std::size_t /*count*/) noexcept { TrackedFree(static_cast<void*>(block)); }
 
   std::source_location Place() const { return place_; }
 
@@ -62,6 +62,9 @@ class TrackedAllocator {
   }
 
  private:
+  // The elements may themselves be pointers.
+  static constexpr std::size_t kElementSize = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
+
   std::source_location place_;
 };
 

@@ -1,5 +1,4 @@
 #include "media/io/archives.h"
-#include "media/base/tracked.h"
 
 #include <new>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "media/base/lock.h"
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/io/archive.h"
 #include "media/io/disk.h"
 #include "media/io/path.h"
