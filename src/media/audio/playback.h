@@ -6,10 +6,11 @@
 
 #include "media/audio/sound.h"
 #include "media/audio/sound_buffer.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
-class Playback {
+class Playback : public TrackedObject {
  public:
   Playback() = default;
   Playback(const Playback&) = delete;

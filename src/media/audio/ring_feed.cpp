@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "media/audio/wave_data.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
 std::optional<RingFeed> RingFeed::Create(SoundOutput& output, const WaveFormat& format, int frames) {
   auto wave = AllocateWave(format, frames);
-  auto buffer = wave ? output.CreateSoundBuffer(std::make_shared<Wave>(std::move(*wave))) : nullptr;
+  auto buffer = wave ? output.CreateSoundBuffer(MakeTrackedShared<Wave>(Here(), std::move(*wave))) : nullptr;
   return buffer ? std::optional(RingFeed(std::move(buffer))) : std::nullopt;
 }
 

@@ -6,10 +6,11 @@
 
 #include "media/audio/levels.h"
 #include "media/audio/wave_format.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
-class SoundBuffer {
+class SoundBuffer : public TrackedObject {
  public:
   SoundBuffer(const SoundBuffer&) = delete;
   SoundBuffer& operator=(const SoundBuffer&) = delete;

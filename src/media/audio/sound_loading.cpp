@@ -14,6 +14,7 @@
 #include "media/audio/wave_data.h"
 #include "media/base/async_load.h"
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/io/files.h"
 #include "media/io/memory_stream.h"
 #include "media/text/convert.h"
@@ -76,7 +77,8 @@ class SoundLoad {
       if (!NeedsStream(*converter)) {
         auto wave = converter->ConvertWholeSound();
         if (!wave) return AddLogTextFail(u"音声ファイルを格納するメモリ領域の確保に失敗しました");
-        if (Install(DecodedSound::Create(Output(), std::make_shared<Wave>(std::move(*wave)), bufferCount_))) return 0;
+        if (Install(DecodedSound::Create(Output(), MakeTrackedShared<Wave>(Here(), std::move(*wave)), bufferCount_)))
+          return 0;
       }
       settings_.dataMode = SoundDataMode::kImageStream;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 namespace {
@@ -36,8 +37,8 @@ std::shared_ptr<StreamSound::Ring> StreamSound::CreateRing(SoundOutput& output, 
   };
   auto feed = RingFeed::Create(output, format, framesOf(times.length));
   if (!feed) return nullptr;
-  return std::make_shared<Ring>(
-      Ring{std::move(*feed), framesOf(times.fillAhead), framesOf(times.threshold), framesOf(kSmallStepTime)});
+  return MakeTrackedShared<Ring>(
+      Here(), Ring{std::move(*feed), framesOf(times.fillAhead), framesOf(times.threshold), framesOf(kSmallStepTime)});
 }
 
 std::unique_ptr<StreamSound> StreamSound::Create(SoundOutput& output, StreamSoundSource source,

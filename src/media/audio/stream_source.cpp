@@ -2,6 +2,7 @@
 
 #include "media/audio/wave_data.h"
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/io/files.h"
 #include "media/io/memory_stream.h"
 
@@ -14,7 +15,7 @@ std::nullopt_t Fail(std::u16string_view reason) {
 }
 
 std::unique_ptr<Stream> OpenOwningStream(Buffer image) {
-  const auto owner = std::make_shared<Buffer>(std::move(image));
+  const auto owner = MakeTrackedShared<Buffer>(Here(), std::move(image));
   auto stream = OpenMemoryStream(*owner);
   stream->KeepAlive(owner);
   return stream;

@@ -3,6 +3,7 @@
 //   class Record : public TrackedObject { ... };
 //   auto record = std::unique_ptr<Record>(new Record(...));       // Tagged with this line.
 //   TrackedVector<Entry> entries_{TrackedAllocator<Entry>()};      // Tagged with the member's line.
+//   auto shared = MakeTrackedShared<Wave>(Here(), std::move(wave));  // Any type, tagged with this line.
 #pragma once
 
 #include <cstddef>
@@ -73,6 +74,9 @@ using TrackedVector = std::vector<T, TrackedAllocator<T>>;
 
 template <typename Key, typename Value, typename Hash = std::hash<Key>, typename Equal = std::equal_to<Key>>
 using TrackedUnorderedMap = std::unordered_map<Key, Value, Hash, Equal, TrackedAllocator<std::pair<const Key, Value>>>;
+
+// The caller's place, for the functions below that take one first: MakeTrackedShared<Wave>(Here(), ...).
+inline std::source_location Here(std::source_location place = std::source_location::current()) { return place; }
 
 // A shared object and its count in one tracked block.
 template <typename T, typename... Arguments>

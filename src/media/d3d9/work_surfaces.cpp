@@ -7,6 +7,7 @@
 #include "media/base/clock.h"
 #include "media/base/log.h"
 #include "media/base/memory.h"
+#include "media/base/tracked.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -36,7 +37,7 @@ std::shared_ptr<const WorkSurface> WorkSurfacePool::Acquire(const WorkShape& sha
 
 std::shared_ptr<WorkSurface> WorkSurfacePool::Create(const WorkShape& shape) {
   if (!MakeRoom()) return nullptr;
-  const auto work = std::make_shared<WorkSurface>(WorkSurface{shape});
+  const auto work = MakeTrackedShared<WorkSurface>(Here(), WorkSurface{shape});
   for (int attempt = 0; attempt < 2; ++attempt) {
     const HRESULT result = CreateLevels(*work);
     if (SUCCEEDED(result)) return surfaces_.emplace_back(work);

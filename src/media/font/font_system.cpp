@@ -60,7 +60,7 @@ GraphicsListener& GetFontGraphicsListener() {
 
 int StartFontSystem() {
   if (fonts) return -1;
-  fonts = std::make_unique<HandleTable<FontHandle>>(HandleType::kFont);
+  fonts = std::unique_ptr<HandleTable<FontHandle>>(new HandleTable<FontHandle>(HandleType::kFont));
   SettleDefaultFontSettings();
   ResetAllFontsCore(DefaultFont::kRemake);
   return 0;

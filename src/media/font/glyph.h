@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/font/font.h"
 
 namespace varur {
@@ -80,7 +81,7 @@ struct SourceGlyph {
   int advance = 0;
 };
 
-class GlyphSource {
+class GlyphSource : public TrackedObject {
  public:
   virtual ~GlyphSource() = default;
 

@@ -1,6 +1,7 @@
 // Where a glyph cache keeps its pixels: in equal square cells, numbered from 0.
 #pragma once
 
+#include "media/base/tracked.h"
 #include "media/font/coverage.h"
 
 namespace varur {
@@ -14,7 +15,7 @@ struct CellDesign {
   int wantedCount = 0;  // 0 chooses by the side
 };
 
-class GlyphCells {
+class GlyphCells : public TrackedObject {
  public:
   virtual ~GlyphCells() = default;
 

@@ -35,7 +35,9 @@ bool GraphRecord::OnDelete() {
   return true;
 }
 
-void InitializeGraphs() { graphs = std::make_unique<HandleTable<GraphRecord>>(HandleType::kGraph); }
+void InitializeGraphs() {
+  graphs = std::unique_ptr<HandleTable<GraphRecord>>(new HandleTable<GraphRecord>(HandleType::kGraph));
+}
 
 void TerminateGraphs() {
   graphs->DeleteAll();

@@ -4,6 +4,7 @@
 
 #include "media/base/async_load.h"
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/system.h"
 #include "media/graphics/texture_layout.h"
@@ -99,7 +100,7 @@ GraphRecord* AllocateGraph(const GraphCreateSettings& settings, int wantedHandle
 int BuildGraphOriginalImage(GraphRecord& graph, const GraphCreateSettings& settings, const ImageTraits& traits) {
   if (traits.size.width <= 0 || traits.size.height <= 0) return -1;
 
-  graph.image = std::make_shared<GraphOriginalImage>();
+  graph.image = MakeTrackedShared<GraphOriginalImage>(Here());
   GraphOriginalImage& image = *graph.image;
   image.desc = DescribeGraphTextureFormat(settings, traits, GetDrawState().backend, GetScreenColorBitDepth());
   image.format = ComputeTextureFormatIndex(image.desc);

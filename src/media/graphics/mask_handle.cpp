@@ -39,7 +39,9 @@ int LoadMask(MaskPlane& plane, std::u16string_view path) {
 
 }  // namespace
 
-void InitializeMaskSystem() { masks = std::make_unique<HandleTable<MaskRecord>>(HandleType::kMask); }
+void InitializeMaskSystem() {
+  masks = std::unique_ptr<HandleTable<MaskRecord>>(new HandleTable<MaskRecord>(HandleType::kMask));
+}
 
 void TerminateMaskSystem() {
   ResetMaskScreen();

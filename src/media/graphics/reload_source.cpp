@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/image/image_operations.h"
 #include "media/io/path.h"
 #include "media/text/convert.h"
@@ -11,9 +12,10 @@ namespace varur {
 namespace {
 
 std::shared_ptr<GraphReloadSource> NewSource(const LoadGraphSettings& settings, bool mirror) {
-  return std::make_shared<GraphReloadSource>(GraphReloadSource{.mirror = mirror,
-                                                               .useAlphaImageFile = settings.create.useAlphaImageFile,
-                                                               .useTransparentColor = settings.useTransparentColor});
+  return MakeTrackedShared<GraphReloadSource>(Here(),
+                                              GraphReloadSource{.mirror = mirror,
+                                                                .useAlphaImageFile = settings.create.useAlphaImageFile,
+                                                                .useTransparentColor = settings.useTransparentColor});
 }
 
 std::optional<BaseImage> CopyOf(const BaseImage& image, bool mirror) {
@@ -66,7 +68,7 @@ SharedSource SourceFromPixels(const LoadGraphSettings& settings, const BaseImage
 std::shared_ptr<const ImageWithAlpha> DecodeSource(const SharedSource& source) {
   if (source->pixels) return {source, &*source->pixels};
   std::optional<ImageWithAlpha> decoded = DecodeFile(*source);
-  return decoded ? std::make_shared<ImageWithAlpha>(std::move(*decoded)) : nullptr;
+  return decoded ? MakeTrackedShared<ImageWithAlpha>(Here(), std::move(*decoded)) : nullptr;
 }
 
 }  // namespace varur

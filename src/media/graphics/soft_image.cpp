@@ -25,7 +25,7 @@ SoftImageRecord* Lookup(int softImage) { return softImages ? softImages->Get(sof
 
 int InitSoftImageHandleType() {
   if (softImages) return -1;
-  softImages = std::make_unique<HandleTable<SoftImageRecord>>(HandleType::kSoftImage);
+  softImages = std::unique_ptr<HandleTable<SoftImageRecord>>(new HandleTable<SoftImageRecord>(HandleType::kSoftImage));
   return 0;
 }
 

@@ -72,7 +72,7 @@ void MovieHandle::UpdateFrame() {
 
 int StartUpMovieSystem() {
   if (movies) return -1;
-  movies = std::make_unique<HandleTable<MovieHandle>>(HandleType::kMovie);
+  movies = std::unique_ptr<HandleTable<MovieHandle>>(new HandleTable<MovieHandle>(HandleType::kMovie));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "media/base/tracked.h"
 #include "media/movie/yuv_planes.h"
 
 namespace varur {
@@ -26,7 +27,7 @@ struct MovieFrame {
   Rect visible;
 };
 
-class MoviePlayer {
+class MoviePlayer : public TrackedObject {
  public:
   MoviePlayer() = default;
   MoviePlayer(const MoviePlayer&) = delete;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "media/base/buffer.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 namespace {
@@ -65,7 +66,7 @@ std::optional<MemImg> MemImg::Setup(Size size, MemImgLayout layout, std::uint32_
   if (pitch * size.height > std::numeric_limits<int>::max()) return std::nullopt;
 
   MemImg image;
-  image.base_ = std::make_shared<Base>();
+  image.base_ = MakeTrackedShared<Base>(Here());
   if (!image.base_->pixels.Allocate(static_cast<std::size_t>(pitch * size.height), where)) return std::nullopt;
   image.base_->transparentColor = transparentColor;
   image.pixels_ = image.base_->pixels.data();

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "media/audio/wave_format.h"
+#include "media/base/tracked.h"
 #include "media/io/stream.h"
 
 namespace varur {
@@ -15,7 +16,7 @@ namespace varur {
 inline constexpr std::int64_t kLongestSound = std::int64_t{1} << 40;
 
 // Used by one thread at a time, but not always the same one: streams are decoded on the sound update thread.
-class SoundReader {
+class SoundReader : public TrackedObject {
  public:
   SoundReader() = default;
   SoundReader(const SoundReader&) = delete;
