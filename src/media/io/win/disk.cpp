@@ -66,7 +66,7 @@ std::unique_ptr<DiskFile> Open(std::u16string_view path, DWORD access, DWORD sha
   const HANDLE handle =
       CreateFileW(AsWide(std::u16string(path)), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsFile>(handle);
+  return std::unique_ptr<DiskFile>(new WindowsFile(handle));
 }
 
 class WindowsSearch final : public FileSearch {
@@ -149,7 +149,7 @@ std::unique_ptr<FileSearch> Search(std::u16string_view pattern) {
   WIN32_FIND_DATAW first;
   const HANDLE handle = FindFirstFileW(AsWide(std::u16string(pattern)), &first);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<WindowsSearch>(handle, first);
+  return std::unique_ptr<FileSearch>(new WindowsSearch(handle, first));
 }
 
 std::u16string CurrentDirectory() { return AskForFolder(GetCurrentDirectoryW); }
