@@ -131,9 +131,7 @@ bool PrepareCopyShaders(Renderer& renderer) {
 }
 
 bool PrepareCopyPass(Renderer& renderer) {
-  return LoggedStep(u"各種 ID3D11InputLayout の作成.... ",
-                    [&] { return renderer.shaders.Layout(VertexType::kCopy, SimpleVertexShader()); }) &&
-         LoggedStep(u"画像の単純転送処理の初期化... ",
+  return LoggedStep(u"画像の単純転送処理の初期化... ",
                     [&] { return CreateCopyStates(*renderer.device.Get(), renderer.copyStates); });
 }
 

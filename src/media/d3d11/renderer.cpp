@@ -64,11 +64,11 @@ bool CreateScreen(Renderer& renderer) {
 std::unique_ptr<Renderer> Renderer::Create() {
   auto renderer = std::make_unique<Renderer>();
   const bool built = SetupDevice(*renderer) && renderer->stream.Create() && PrepareCopyShaders(*renderer) &&
-                     renderer->constants.Create(renderer->device) && PrepareCopyPass(*renderer) &&
-                     CreateScreen(*renderer);
+                     renderer->constants.Create(renderer->device) && renderer->shaders.CreateStandardLayouts();
   if (!built) return nullptr;
   // Toon shading can do without it, so a failure is only logged.
   MaxBrightnessVolume(*renderer);
+  if (!PrepareCopyPass(*renderer) || !CreateScreen(*renderer)) return nullptr;
   return renderer;
 }
 

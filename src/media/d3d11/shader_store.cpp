@@ -3,6 +3,7 @@
 #include <array>
 
 #include "media/base/log.h"
+#include "media/graphics/device_log.h"
 #include "standard_code.h"
 
 namespace varur::d3d11 {
@@ -28,9 +29,11 @@ Interface* FindOrCreate(std::map<const void*, CountedPtr<Interface>>& objects, c
   return entry->second.Get();
 }
 
-const char16_t* LayoutRole(VertexType type) {
-  if (type == VertexType::kCopy) return u"単純転送用";
-  return type == VertexType::kCopyEightCoordinates ? u"テクスチャ座標8個の単純転送用" : u"標準描画用";
+bool CreateLayout(ID3D11Device& device, VertexType type, std::span<const std::uint32_t> reader,
+                  CountedPtr<ID3D11InputLayout>& layout) {
+  const auto elements = DescribeVertex(type).elements;
+  return SUCCEEDED(device.CreateInputLayout(elements.data(), static_cast<UINT>(elements.size()), reader.data(),
+                                            reader.size_bytes(), layout.Out()));
 }
 
 }  // namespace
@@ -67,14 +70,39 @@ ID3D11PixelShader* ShaderStore::Pixel(const EmbeddedShader& shader) {
 }
 
 ID3D11InputLayout* ShaderStore::Layout(VertexType type, const EmbeddedShader& reader) {
-  const auto [entry, added] = layouts_.try_emplace({type, reader.code.data()});
-  if (!added) return entry->second.Get();
-  const auto elements = DescribeVertex(type).elements;
-  if (FAILED(device_->CreateInputLayout(elements.data(), static_cast<UINT>(elements.size()), reader.code.data(),
-                                        reader.code.size_bytes(), entry->second.Out()))) {
-    AddLogFormatU16(u"%sの ID3D11InputLayout の作成に失敗", LayoutRole(type));
+  if (const auto index = std::to_underlying(type); index < std::ssize(standardLayouts_)) {
+    return standardLayouts_[index].Get();
   }
+  // A refused model layout is not logged, and stays null.
+  const auto [entry, added] = modelLayouts_.try_emplace({type, reader.code.data()});
+  if (added) CreateLayout(*device_.Get(), type, reader.code, entry->second);
   return entry->second.Get();
+}
+
+bool ShaderStore::CreateStandardLayouts() {
+  ReleaseStandardLayouts();
+  AddLogTextU16(u"各種 ID3D11InputLayout の作成.... ");
+  ID3D11Device& device = *device_.Get();
+  for (int number = 0; number < kStandardVertexTypeCount; ++number) {
+    const VertexType type{number};
+    if (!CreateLayout(device, type, StandardVertexShader(type).code, standardLayouts_[number])) {
+      return Fail(u"標準描画用の ID3D11InputLayout の作成に失敗");
+    }
+  }
+  if (!CreateLayout(device, VertexType::kCopy, standard_code::kCopyVertex,
+                    standardLayouts_[std::to_underlying(VertexType::kCopy)])) {
+    return Fail(u"単純転送用の ID3D11InputLayout の作成に失敗");
+  }
+  if (!CreateLayout(device, VertexType::kCopyEightCoordinates, standard_code::kCopyVertex8,
+                    standardLayouts_[std::to_underlying(VertexType::kCopyEightCoordinates)])) {
+    return Fail(u"テクスチャ座標8個の単純転送用の ID3D11InputLayout の作成に失敗");
+  }
+  AddLogTextU16(u"成功\n");
+  return true;
+}
+
+void ShaderStore::ReleaseStandardLayouts() {
+  for (CountedPtr<ID3D11InputLayout>& layout : standardLayouts_) layout.Reset();
 }
 
 }  // namespace varur::d3d11

@@ -1,7 +1,8 @@
-// The objects of the embedded shaders and the input layouts, each made on first use: a game needs few of them, and a
-// driver may be slow to take one.
+// The objects of the embedded shaders, each made on first use: a game needs few of them, and a driver may be slow to take
+// one. The input layouts of the standard and copy vertices are made with the device; those of models on first use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -33,14 +34,21 @@ class ShaderStore {
 
   ID3D11VertexShader* Vertex(const EmbeddedShader& shader);
   ID3D11PixelShader* Pixel(const EmbeddedShader& shader);
-  // A layout serves only shaders with the inputs of its `reader`.
+  // A standard or copy layout is the one made by CreateStandardLayouts, whatever `reader`; a model layout serves only
+  // shaders with the inputs of its `reader`.
   ID3D11InputLayout* Layout(VertexType type, const EmbeddedShader& reader);
+
+  // Replaces the standard and copy layouts, each checked against the vertex shader of its own type. A refusal is logged
+  // and ends the making; the layouts made before it stay.
+  [[nodiscard]] bool CreateStandardLayouts();
+  void ReleaseStandardLayouts();
 
  private:
   const Device& device_;
   std::map<const void*, CountedPtr<ID3D11VertexShader>> vertexShaders_;  // by their code
   std::map<const void*, CountedPtr<ID3D11PixelShader>> pixelShaders_;
-  std::map<std::pair<VertexType, const void*>, CountedPtr<ID3D11InputLayout>> layouts_;
+  std::array<CountedPtr<ID3D11InputLayout>, std::to_underlying(VertexType::kModel)> standardLayouts_;  // by type
+  std::map<std::pair<VertexType, const void*>, CountedPtr<ID3D11InputLayout>> modelLayouts_;
 };
 
 }  // namespace varur::d3d11

@@ -71,6 +71,14 @@ TEST(Direct3D11, RefusesConstantBuffersOfPartRegisters) {
   EXPECT_TRUE(CreateConstantBuffer(device, 32));
 }
 
+// Seven standard layouts and two for the copy pass, before anything is drawn; making them again replaces them.
+TEST(Direct3D11, MakesTheStandardLayoutsWithTheDevice) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  EXPECT_EQ(CountedPtr<ID3D11InputLayout>::LiveCount(), 9);
+  ASSERT_TRUE(CurrentRenderer()->shaders.CreateStandardLayouts());
+  EXPECT_EQ(CountedPtr<ID3D11InputLayout>::LiveCount(), 9);
+}
+
 TEST(Direct3D11, TakesEveryStandardShaderAndLayout) {
   const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
   ShaderStore& shaders = CurrentRenderer()->shaders;
