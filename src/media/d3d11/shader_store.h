@@ -1,5 +1,5 @@
-// The objects of the embedded shaders, each made on first use: a game needs few of them, and a driver may be slow to take
-// one. The input layouts of the standard and copy vertices are made with the device; those of models on first use.
+// The objects of the embedded shaders, each made on first use: a game needs few of them, and a driver may be slow to
+// take one. The input layouts of the standard and copy vertices are made with the device; those of models on first use.
 #pragma once
 
 #include <array>

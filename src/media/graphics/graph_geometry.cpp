@@ -30,12 +30,25 @@ Edge PlaceEdge(float inGraph, float texture, float origin, float scale, int text
   return {limit, texture + texels / static_cast<float>(textureSide), inGraph + texels};
 }
 
+// One corner lies in [other - 0.01, other + 0.01), either way round.
+bool IsLevel(float first, float second, EdgeAlignment alignment) {
+  if (alignment == EdgeAlignment::kJustAboveWhole) return std::abs(second - first) <= 0.01f;
+  const auto near = [](float a, float b) { return b >= a - 0.01f && b < a + 0.01f; };
+  return first == second || near(first, second) || near(second, first);
+}
+
+// Near whole: the fraction of the magnitude lies below a thousandth or above 0.999.
+bool IsWhole(float value, EdgeAlignment alignment) {
+  if (alignment == EdgeAlignment::kJustAboveWhole) return std::abs(value - std::trunc(value)) < 0.0001f;
+  const float magnitude = std::abs(value);
+  const float fraction = magnitude - std::trunc(magnitude);
+  return fraction < 0.001f || fraction > 0.999f;
+}
+
 void AlignEdges(MappedQuad& quad, float PointF::* axis, EdgeAlignment alignment) {
   const float first = quad[0].at.*axis;
-  const auto level = [&](const MappedCorner& other) { return std::abs(other.at.*axis - first) <= 0.01f; };
-  const bool whole = alignment == EdgeAlignment::kNearWhole ? std::abs(first - std::round(first)) < 0.001f
-                                                            : std::abs(first - std::trunc(first)) < 0.0001f;
-  if (!whole || !(level(quad[1]) || level(quad[2]))) return;
+  const auto level = [&](const MappedCorner& other) { return IsLevel(first, other.at.*axis, alignment); };
+  if (!IsWhole(first, alignment) || !(level(quad[2]) || level(quad[1]))) return;
   for (MappedCorner& corner : quad) corner.at.*axis -= 0.5f;
 }
 

@@ -27,7 +27,7 @@ std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, S
 // judges them.
 enum class EdgeAlignment {
   kNone,
-  kNearWhole,       // within a thousandth of a whole coordinate, either side
+  kNearWhole,       // within a thousandth of a whole magnitude, with the other corner in [c - 0.01, c + 0.01)
   kJustAboveWhole,  // from a whole coordinate up to a ten-thousandth above it
 };
 

@@ -58,6 +58,26 @@ TEST(DeviceGeometry, MovesUprightEdgesOnWholeCoordinatesBackAsEachDeviceJudgesTh
   }
 }
 
+// In single precision 117.01f lies more than 0.01 above 117, but 117 lies no more than 0.01 below 117.01f.
+TEST(DeviceGeometry, AlignsTurnedEdgesByTheDevicesRule) {
+  OnePart graph({32, 32});
+  graph.part.vertices[2].x = 117.01f - 117;
+  for (const auto& [alignment, left] :
+       {std::pair{EdgeAlignment::kJustAboveWhole, 117.0f}, {EdgeAlignment::kNearWhole, 116.5f}}) {
+    const MappedQuad quad = MapRotated(graph.part, {{117, 50}, {}, alignment}, {1, 1}, SinCosFloat(0));
+    EXPECT_EQ(quad[2].at.x, left + 0.01000213623046875f);
+    EXPECT_EQ(quad[0].at.x, left);
+  }
+  // The fraction of the magnitude decides, on both sides of 0.
+  graph.part.vertices[2].x = 0;
+  for (const auto& [center, left] :
+       {std::pair{-116.9995f, -117.4995f}, {-116.9985f, -116.9985f}, {116.9995f, 116.4995f}}) {
+    const MappedQuad quad =
+        MapRotated(graph.part, {{center, 50}, {}, EdgeAlignment::kNearWhole}, {1, 1}, SinCosFloat(0));
+    EXPECT_FLOAT_EQ(quad[0].at.x, left) << center;
+  }
+}
+
 TEST(DeviceGeometry, CutsAMirroredGraphWithItsTexture) {
   const OnePart graph({16, 16});
   const MappedQuad quad = MapUpright(graph.part, {40, 0}, {-2, 1}, {16, 4, 32, 100}).value();
