@@ -26,7 +26,8 @@ constexpr DeviceConventions kConventions{.point = {0.1f, 0.1f},
                                          .ringSpan = {{0.1f, 0.1f}, {0.1f, 0.1f}},
                                          .line = {0.5f, 0.5f},
                                          .pullsLineStart = true,
-                                         .blendUvFirst = true};
+                                         .blendUvFirst = true,
+                                         .gridSteps = GridSteps::kAdded};
 
 constexpr int kShaderModelLevel = 500;
 

@@ -97,7 +97,7 @@ int BatchingBackend::DrawGraphQuad(const GraphDraw& draw, const Quad& quad) {
     const MappedQuad mapped = MapBilinear(part, draw.graph.sizeF, quad);
     if (IsParallelogram(mapped)) return AppendMapped(InsetBySixteenthTexel(mapped, part.piece->textureSize), nullptr);
 
-    const CornerGrid grid = Subdivide(mapped);
+    const CornerGrid grid = Subdivide(mapped, conventions_.gridSteps);
     for (int y = 1; y < kGridSide; ++y) {
       for (int x = 1; x < kGridSide; ++x) {
         AppendMapped({grid[y][x - 1], grid[y - 1][x - 1], grid[y][x], grid[y - 1][x]}, nullptr);

@@ -30,6 +30,7 @@ struct DeviceConventions {
   PointF line;
   bool pullsLineStart = false;  // the end of an upright or level line is always pulled back by a tenth of a pixel
   bool blendUvFirst = false;
+  GridSteps gridSteps = GridSteps::kShares;  // of quads drawn as a grid
 };
 
 class BatchingBackend : public Backend {

@@ -61,6 +61,51 @@ void InsetInsideTexture(float& first, float& last, float texels) {
   if (last <= 0.99999f) last -= inset;
 }
 
+constexpr float kGridSteps = kGridSide - 1;
+
+CornerGrid WalkByShares(const MappedQuad& quad, PointF firstUv, PointF lastUv) {
+  const auto step = [](PointF from, PointF to, int index) {
+    return from + Scaled(to - from, static_cast<float>(index) / kGridSteps);
+  };
+  CornerGrid grid;
+  for (int row = 0; row < kGridSide; ++row) {
+    const PointF left = step(quad[0].at, quad[2].at, row);
+    const PointF right = step(quad[1].at, quad[3].at, row);
+    for (int column = 0; column < kGridSide; ++column) {
+      grid[row][column] = {step(left, right, column), {step(firstUv, lastUv, column).x, step(firstUv, lastUv, row).y}};
+    }
+  }
+  return grid;
+}
+
+// The rounding of each addition carries on to the next point.
+CornerGrid WalkBySteps(const MappedQuad& quad, PointF firstUv, PointF lastUv) {
+  const auto stepOf = [](PointF from, PointF to) {
+    return PointF{(to.x - from.x) / kGridSteps, (to.y - from.y) / kGridSteps};
+  };
+  const PointF leftStep = stepOf(quad[0].at, quad[2].at);
+  const PointF rightStep = stepOf(quad[1].at, quad[3].at);
+  const PointF uvStep = stepOf(firstUv, lastUv);
+  CornerGrid grid;
+  PointF left = quad[0].at;
+  PointF right = quad[1].at;
+  float v = firstUv.y;
+  for (auto& row : grid) {
+    const PointF columnStep = stepOf(left, right);
+    PointF at = left;
+    float u = firstUv.x;
+    for (MappedCorner& corner : row) {
+      corner = {at, {u, v}};
+      at = at + columnStep;
+      u += uvStep.x;
+    }
+    left = left + leftStep;
+    right = right + rightStep;
+    v += uvStep.y;
+  }
+  return grid;
+}
+
 }  // namespace
 
 std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip) {
@@ -148,25 +193,13 @@ MappedQuad InsetBySixteenthTexel(MappedQuad quad, Size texture) {
   return quad;
 }
 
-CornerGrid Subdivide(const MappedQuad& quad) {
+CornerGrid Subdivide(const MappedQuad& quad, GridSteps steps) {
   PointF firstUv = quad[0].uv;
   PointF lastUv = quad[3].uv;
   const PointF texels = quad[3].inGraph - quad[0].inGraph;
   InsetInsideTexture(firstUv.x, lastUv.x, texels.x);
   InsetInsideTexture(firstUv.y, lastUv.y, texels.y);
-
-  const auto step = [](PointF from, PointF to, int index) {
-    return from + Scaled(to - from, static_cast<float>(index) / (kGridSide - 1));
-  };
-  CornerGrid grid;
-  for (int row = 0; row < kGridSide; ++row) {
-    const PointF left = step(quad[0].at, quad[2].at, row);
-    const PointF right = step(quad[1].at, quad[3].at, row);
-    for (int column = 0; column < kGridSide; ++column) {
-      grid[row][column] = {step(left, right, column), {step(firstUv, lastUv, column).x, step(firstUv, lastUv, row).y}};
-    }
-  }
-  return grid;
+  return steps == GridSteps::kShares ? WalkByShares(quad, firstUv, lastUv) : WalkBySteps(quad, firstUv, lastUv);
 }
 
 }  // namespace varur

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "media/base/numeric.h"
@@ -55,6 +56,8 @@ MappedQuad InsetBySixteenthTexel(MappedQuad quad, Size texture);
 // Two triangles would show a crease in a quad that is no parallelogram, so it is drawn as a grid of small ones.
 inline constexpr int kGridSide = 8;
 using CornerGrid = std::array<std::array<MappedCorner, kGridSide>, kGridSide>;  // [row][column]
-CornerGrid Subdivide(const MappedQuad& quad);
+// How the grid's points are walked: each as its share of the way, or by adding equal steps in single precision.
+enum class GridSteps : std::uint8_t { kShares, kAdded };
+CornerGrid Subdivide(const MappedQuad& quad, GridSteps steps = GridSteps::kShares);
 
 }  // namespace varur

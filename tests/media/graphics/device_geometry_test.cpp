@@ -78,6 +78,20 @@ TEST(DeviceGeometry, AlignsTurnedEdgesByTheDevicesRule) {
   }
 }
 
+// Each point is the one before it plus a seventh of the way, rounded to single precision at every addition.
+TEST(DeviceGeometry, WalksAGridByAddedSteps) {
+  const auto corner = [](PointF at, PointF uv) { return MappedCorner{at, uv, {uv.x * 32, uv.y * 32}}; };
+  const MappedQuad trapezoid{corner({0, 0}, {0, 0}), corner({100, 0}, {1, 0}), corner({0, 100}, {0, 1}),
+                             corner({200, 100}, {1, 1})};
+  const CornerGrid grid = Subdivide(trapezoid, GridSteps::kAdded);
+  for (const auto& [index, walked] :
+       {std::pair{1, 14.285714149475098f}, {2, 28.571428298950195f}, {4, 57.14285659790039f}, {7, 100.0f}}) {
+    EXPECT_EQ(grid[index][0].at.y, walked) << index;
+    EXPECT_EQ(grid[0][index].at.x, walked) << index;
+  }
+  EXPECT_EQ(grid[3][7].uv, (PointF{1.0f, 0.4285714626312256f}));
+}
+
 TEST(DeviceGeometry, CutsAMirroredGraphWithItsTexture) {
   const OnePart graph({16, 16});
   const MappedQuad quad = MapUpright(graph.part, {40, 0}, {-2, 1}, {16, 4, 32, 100}).value();
