@@ -4,17 +4,12 @@
 #include <bit>
 
 #include "media/graphics/device_log.h"
-#include "standard_code.h"
 
 namespace varur::d3d11 {
 namespace {
 
-EmbeddedShader SimpleVertexShader() { return {standard_code::kCopyVertex, u"単純転送用の頂点シェーダーオブジェクト"}; }
-EmbeddedShader EightCoordinateVertexShader() {
-  return {standard_code::kCopyVertex8, u"テクスチャ座標8個の単純転送用の頂点シェーダーオブジェクト"};
-}
-ID3D11PixelShader* PixelShader(Renderer& renderer, std::span<const std::uint32_t> code = standard_code::kCopyPixel) {
-  return renderer.shaders.Pixel({code, u"単純転送用のピクセルシェーダーオブジェクト"});
+ID3D11PixelShader* PixelShader(Renderer& renderer, const EmbeddedShader& shader = CopyPixelShader()) {
+  return renderer.shaders.Pixel(shader);
 }
 
 struct SimpleVertex {
@@ -125,14 +120,12 @@ void BindState(Renderer& renderer, const CopyPass& pass) {
 
 }  // namespace
 
-bool PrepareCopyShaders(Renderer& renderer) {
-  return LoggedStep(u"シェーダーコード関係の初期化.... ",
-                    [&] { return renderer.shaders.Vertex(SimpleVertexShader()) && PixelShader(renderer); });
-}
-
 bool PrepareCopyPass(Renderer& renderer) {
-  return LoggedStep(u"画像の単純転送処理の初期化... ",
-                    [&] { return CreateCopyStates(*renderer.device.Get(), renderer.copyStates); });
+  // A refusal ends the line with its own message.
+  AddLogTextU16(u"画像の単純転送処理の初期化... ");
+  if (!CreateCopyStates(*renderer.device.Get(), renderer.copyStates)) return false;
+  AddLogTextU16(u"成功\n");
+  return true;
 }
 
 void CopyRectThroughShader(Renderer& renderer, const CopyPass& pass) {
@@ -144,11 +137,11 @@ void CopyRectThroughShader(Renderer& renderer, const CopyPass& pass) {
     if (!renderer.BindShaders(type, vertexShader, pass.shader ? pass.shader : PixelShader(renderer))) return;
     renderer.Draw(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, as_bytes(std::span(corners)), sizeof corners[0]);
   };
-  if (!pass.vertices) return draw(VertexType::kCopy, SimpleVertexShader(), CornersOf(pass));
+  if (!pass.vertices) return draw(VertexType::kCopy, CopyVertexShader(), CornersOf(pass));
 
   std::array<CopyVertex, 4> corners = *pass.vertices;
   for (CopyVertex& corner : corners) corner.at = InClipSpace(corner.at, pass.target.size);
-  draw(VertexType::kCopyEightCoordinates, EightCoordinateVertexShader(), corners);
+  draw(VertexType::kCopyEightCoordinates, EightCoordinateCopyVertexShader(), corners);
 }
 
 void FillTarget(Renderer& renderer, const Target& target, Rgba color, std::optional<Rect> area) {
@@ -157,7 +150,7 @@ void FillTarget(Renderer& renderer, const Target& target, Rgba color, std::optio
   if (!area) {
     const auto channels = std::bit_cast<std::array<float, 4>>(ToColorF(color));
     renderer.Context().ClearRenderTargetView(target.view, channels.data());
-  } else if (ID3D11PixelShader* const shader = PixelShader(renderer, standard_code::kFillPixel)) {
+  } else if (ID3D11PixelShader* const shader = PixelShader(renderer, FillPixelShader())) {
     renderer.constants.pixelBase.Edit().factor = ToColorF(color);
     CopyRectThroughShader(renderer, {.target = target, .to = *area, .shader = shader});
   }

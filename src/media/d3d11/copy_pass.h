@@ -39,9 +39,7 @@ struct CopyPass {
   std::optional<std::array<CopyVertex, 4>> vertices;
 };
 
-// Every frame ends in a copy, so a device that refuses its shaders or its states is of no use. The log tells the two
-// steps apart, with the constant buffers, the input layouts and the brightness volume between them.
-[[nodiscard]] bool PrepareCopyShaders(Renderer& renderer);
+// Every frame ends in a copy, so a device that refuses its states is of no use.
 [[nodiscard]] bool PrepareCopyPass(Renderer& renderer);
 
 // Draws what is queued first.

@@ -2,7 +2,6 @@
 
 #include "media/d3d11/copy_pass.h"
 #include "media/d3d11/draw_targets.h"
-#include "standard_code.h"
 
 namespace varur::d3d11 {
 namespace {
@@ -50,8 +49,7 @@ void CopyTargetToMaskWork(Renderer& renderer, const Rect& area) {
 }
 
 void CompositeMaskWork(Renderer& renderer, const Rect& area) {
-  ID3D11PixelShader* const shader =
-      renderer.shaders.Pixel({standard_code::kMaskPixel, u"マスク処理用のピクセルシェーダーオブジェクト"});
+  ID3D11PixelShader* const shader = renderer.shaders.Pixel(MaskPixelShader());
   if (!shader || !renderer.maskWork) return;
   CopyRectThroughShader(renderer, {.source = {renderer.maskWork, area},
                                    .target = TargetInSlot(renderer, 0),

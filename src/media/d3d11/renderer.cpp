@@ -63,7 +63,7 @@ bool CreateScreen(Renderer& renderer) {
 
 std::unique_ptr<Renderer> Renderer::Create() {
   auto renderer = std::make_unique<Renderer>();
-  const bool built = SetupDevice(*renderer) && renderer->stream.Create() && PrepareCopyShaders(*renderer) &&
+  const bool built = SetupDevice(*renderer) && renderer->stream.Create() && renderer->shaders.CreateStandardShaders() &&
                      renderer->constants.Create(renderer->device) && renderer->shaders.CreateStandardLayouts();
   if (!built) return nullptr;
   // Toon shading can do without it, so a failure is only logged.

@@ -50,11 +50,46 @@ EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyC
   });
   const int number = std::to_underlying(source) * kVariantsPerSource + std::to_underlying(rule) * 4 +
                      anyComparison * 2 + opaqueTexture;
-  return {codes[number],
-          source == PixelSource::kVertex
-              ? u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャなし )"
-              : u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャあり )",
-          number};
+  // Numbered within their set, the shaders without a texture and those with one.
+  if (source == PixelSource::kVertex) {
+    return {codes[number], u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャなし )", number};
+  }
+  return {codes[number], u"固定機能パイプライン互換のピクセルシェーダーオブジェクト( テクスチャあり )",
+          number - kVariantsPerSource};
+}
+
+EmbeddedShader CopyVertexShader() { return {standard_code::kCopyVertex, u"単純転送用の頂点シェーダーオブジェクト"}; }
+EmbeddedShader EightCoordinateCopyVertexShader() {
+  return {standard_code::kCopyVertex8, u"テクスチャ座標8個の単純転送用の頂点シェーダーオブジェクト"};
+}
+EmbeddedShader CopyPixelShader() { return {standard_code::kCopyPixel, u"単純転送用のピクセルシェーダーオブジェクト"}; }
+EmbeddedShader FillPixelShader() { return {standard_code::kFillPixel, u"単純転送用のピクセルシェーダーオブジェクト"}; }
+EmbeddedShader MaskPixelShader() {
+  return {standard_code::kMaskPixel, u"マスク処理用のピクセルシェーダーオブジェクト"};
+}
+
+bool ShaderStore::CreateStandardShaders() {
+  AddLogTextU16(u"シェーダーコード関係の初期化.... ");
+  for (int type = 0; type < kStandardVertexTypeCount; ++type) {
+    if (!Vertex(StandardVertexShader(VertexType{type}))) return false;
+  }
+  for (std::uint8_t source = 0; source < kPixelSourceCount; ++source) {
+    for (std::uint8_t rule = 0; rule < kColorRuleCount; ++rule) {
+      for (const bool anyComparison : {false, true}) {
+        for (const bool opaqueTexture : {false, true}) {
+          if (!Pixel(StandardPixelShader(PixelSource{source}, ColorRule{rule}, anyComparison, opaqueTexture))) {
+            return false;
+          }
+        }
+      }
+    }
+  }
+  if (!Pixel(MaskPixelShader()) || !Vertex(CopyVertexShader()) || !Vertex(EightCoordinateCopyVertexShader()) ||
+      !Pixel(CopyPixelShader()) || !Pixel(FillPixelShader())) {
+    return false;
+  }
+  AddLogTextU16(u"成功\n");
+  return true;
 }
 
 ID3D11VertexShader* ShaderStore::Vertex(const EmbeddedShader& shader) {
@@ -89,11 +124,11 @@ bool ShaderStore::CreateStandardLayouts() {
       return Fail(u"標準描画用の ID3D11InputLayout の作成に失敗");
     }
   }
-  if (!CreateLayout(device, VertexType::kCopy, standard_code::kCopyVertex,
+  if (!CreateLayout(device, VertexType::kCopy, CopyVertexShader().code,
                     standardLayouts_[std::to_underlying(VertexType::kCopy)])) {
     return Fail(u"単純転送用の ID3D11InputLayout の作成に失敗");
   }
-  if (!CreateLayout(device, VertexType::kCopyEightCoordinates, standard_code::kCopyVertex8,
+  if (!CreateLayout(device, VertexType::kCopyEightCoordinates, EightCoordinateCopyVertexShader().code,
                     standardLayouts_[std::to_underlying(VertexType::kCopyEightCoordinates)])) {
     return Fail(u"テクスチャ座標8個の単純転送用の ID3D11InputLayout の作成に失敗");
   }

@@ -27,10 +27,20 @@ EmbeddedShader StandardVertexShader(VertexType type);
 // counts as 1.
 EmbeddedShader StandardPixelShader(PixelSource source, ColorRule rule, bool anyComparison, bool opaqueTexture);
 
+EmbeddedShader CopyVertexShader();
+EmbeddedShader EightCoordinateCopyVertexShader();
+EmbeddedShader CopyPixelShader();
+EmbeddedShader FillPixelShader();
+EmbeddedShader MaskPixelShader();
+
 // A refusal is logged once, and gives null from then on.
 class ShaderStore {
  public:
   explicit ShaderStore(const Device& device) : device_(device) {}
+
+  // Every shader above, so that a device that refuses one fails at start-up rather than at a draw. The log line is
+  // ended by success or by the refusal's own message.
+  [[nodiscard]] bool CreateStandardShaders();
 
   ID3D11VertexShader* Vertex(const EmbeddedShader& shader);
   ID3D11PixelShader* Pixel(const EmbeddedShader& shader);

@@ -71,9 +71,13 @@ TEST(Direct3D11, RefusesConstantBuffersOfPartRegisters) {
   EXPECT_TRUE(CreateConstantBuffer(device, 32));
 }
 
-// Seven standard layouts and two for the copy pass, before anything is drawn; making them again replaces them.
-TEST(Direct3D11, MakesTheStandardLayoutsWithTheDevice) {
+// Before anything is drawn: a vertex shader for each of the seven standard vertex types and two for the copy pass; 140
+// 2D pixel shaders (5 sources, 7 colour rules, any comparison or not, opaque texture or not), those of the mask, the
+// copy and the fill; seven standard layouts and two for the copy pass. Making the layouts again replaces them.
+TEST(Direct3D11, MakesTheStandardShadersAndLayoutsWithTheDevice) {
   const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  EXPECT_EQ(CountedPtr<ID3D11VertexShader>::LiveCount(), 9);
+  EXPECT_EQ(CountedPtr<ID3D11PixelShader>::LiveCount(), 143);
   EXPECT_EQ(CountedPtr<ID3D11InputLayout>::LiveCount(), 9);
   ASSERT_TRUE(CurrentRenderer()->shaders.CreateStandardLayouts());
   EXPECT_EQ(CountedPtr<ID3D11InputLayout>::LiveCount(), 9);
