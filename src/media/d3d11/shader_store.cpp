@@ -105,13 +105,22 @@ ID3D11PixelShader* ShaderStore::Pixel(const EmbeddedShader& shader) {
 }
 
 ID3D11InputLayout* ShaderStore::Layout(VertexType type, const EmbeddedShader& reader) {
-  if (const auto index = std::to_underlying(type); index < std::ssize(standardLayouts_)) {
-    return standardLayouts_[index].Get();
+  const auto index = std::to_underlying(type);
+  const bool standard = index < std::ssize(standardLayouts_);
+  if (standard && reader.code.data() == StandardReader(type).data()) return standardLayouts_[index].Get();
+  // Lit vertices and those of a program's own shaders are read by other shaders than the standard one of their type.
+  const auto [entry, added] = otherLayouts_.try_emplace({type, reader.code.data()});
+  // A refused model layout is not logged; either kind stays null.
+  if (added && !CreateLayout(*device_.Get(), type, reader.code, entry->second) && standard) {
+    AddLogFormatU16(u"標準描画用の ID3D11InputLayout の作成に失敗");
   }
-  // A refused model layout is not logged, and stays null.
-  const auto [entry, added] = modelLayouts_.try_emplace({type, reader.code.data()});
-  if (added) CreateLayout(*device_.Get(), type, reader.code, entry->second);
   return entry->second.Get();
+}
+
+std::span<const std::uint32_t> ShaderStore::StandardReader(VertexType type) {
+  if (type == VertexType::kCopy) return CopyVertexShader().code;
+  if (type == VertexType::kCopyEightCoordinates) return EightCoordinateCopyVertexShader().code;
+  return StandardVertexShader(type).code;
 }
 
 bool ShaderStore::CreateStandardLayouts() {
@@ -120,17 +129,16 @@ bool ShaderStore::CreateStandardLayouts() {
   ID3D11Device& device = *device_.Get();
   for (int number = 0; number < kStandardVertexTypeCount; ++number) {
     const VertexType type{number};
-    if (!CreateLayout(device, type, StandardVertexShader(type).code, standardLayouts_[number])) {
+    if (!CreateLayout(device, type, StandardReader(type), standardLayouts_[number])) {
       return Fail(u"標準描画用の ID3D11InputLayout の作成に失敗");
     }
   }
-  if (!CreateLayout(device, VertexType::kCopy, CopyVertexShader().code,
-                    standardLayouts_[std::to_underlying(VertexType::kCopy)])) {
-    return Fail(u"単純転送用の ID3D11InputLayout の作成に失敗");
-  }
-  if (!CreateLayout(device, VertexType::kCopyEightCoordinates, EightCoordinateCopyVertexShader().code,
-                    standardLayouts_[std::to_underlying(VertexType::kCopyEightCoordinates)])) {
-    return Fail(u"テクスチャ座標8個の単純転送用の ID3D11InputLayout の作成に失敗");
+  for (const auto& [type, failure] :
+       {std::pair{VertexType::kCopy, u"単純転送用の ID3D11InputLayout の作成に失敗"},
+        {VertexType::kCopyEightCoordinates, u"テクスチャ座標8個の単純転送用の ID3D11InputLayout の作成に失敗"}}) {
+    if (!CreateLayout(device, type, StandardReader(type), standardLayouts_[std::to_underlying(type)])) {
+      return Fail(failure);
+    }
   }
   AddLogTextU16(u"成功\n");
   return true;

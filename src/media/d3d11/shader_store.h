@@ -44,8 +44,8 @@ class ShaderStore {
 
   ID3D11VertexShader* Vertex(const EmbeddedShader& shader);
   ID3D11PixelShader* Pixel(const EmbeddedShader& shader);
-  // A standard or copy layout is the one made by CreateStandardLayouts, whatever `reader`; a model layout serves only
-  // shaders with the inputs of its `reader`.
+  // For the standard vertex shader of a standard or copy type, the layout made by CreateStandardLayouts; any other
+  // layout is made on first use and serves only shaders with the inputs of its `reader`.
   ID3D11InputLayout* Layout(VertexType type, const EmbeddedShader& reader);
 
   // Replaces the standard and copy layouts, each checked against the vertex shader of its own type. A refusal is logged
@@ -54,11 +54,14 @@ class ShaderStore {
   void ReleaseStandardLayouts();
 
  private:
+  // The code that a standard or copy layout is checked against.
+  static std::span<const std::uint32_t> StandardReader(VertexType type);
+
   const Device& device_;
   std::map<const void*, CountedPtr<ID3D11VertexShader>> vertexShaders_;  // by their code
   std::map<const void*, CountedPtr<ID3D11PixelShader>> pixelShaders_;
   std::array<CountedPtr<ID3D11InputLayout>, std::to_underlying(VertexType::kModel)> standardLayouts_;  // by type
-  std::map<std::pair<VertexType, const void*>, CountedPtr<ID3D11InputLayout>> modelLayouts_;
+  std::map<std::pair<VertexType, const void*>, CountedPtr<ID3D11InputLayout>> otherLayouts_;
 };
 
 }  // namespace varur::d3d11
