@@ -48,10 +48,12 @@ int LoadGraphAsMovie(GraphRecord& graph, const GraphCreateSettings& settings, co
 
 namespace graph_movie {
 
-int Play(int graph, int playType, bool bySystem) {
+bool IsMovieGraph(int graph) {
   const GraphRecord* const record = LookupGraphRecord(graph);
-  return record && record->image->movie ? record->image->movie->Play(playType, bySystem) : -1;
+  return record && record->image->movie;
 }
+
+int Play(int graph, int playType, bool bySystem) { return Control(graph, &GraphMovie::Play, playType, bySystem); }
 
 int Pause(int graph, bool bySystem) { return Control(graph, &GraphMovie::Pause, bySystem); }
 int Seek(int graph, int milliseconds) { return Control(graph, &GraphMovie::Seek, milliseconds); }

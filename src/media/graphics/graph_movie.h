@@ -10,10 +10,10 @@ namespace varur {
 
 struct GraphReloadSource;
 
-// All give -1 for an invalid graph. For a graph without a movie Play gives -1 too, which makes it the test for one;
-// the others give 0. `bySystem` marks the pause that comes with losing the focus, and its end. The play
-// types are those of movie.h.
+// The controls give -1 for an invalid graph and 0 for a graph without a movie. `bySystem` marks the pause that comes
+// with losing the focus, and its end. The play types are those of movie.h.
 namespace graph_movie {
+bool IsMovieGraph(int graph);
 int Play(int graph, int playType, bool bySystem = false);
 int Pause(int graph, bool bySystem = false);
 int Seek(int graph, int milliseconds);

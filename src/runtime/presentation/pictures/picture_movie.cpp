@@ -14,7 +14,8 @@ constexpr int kFullVolume = 10000;
 // A movie that has ended stands at the start of its last frame, up to this many milliseconds short of its length.
 constexpr int kEndTolerance = 24;
 
-bool Play(int graph) { return graph_movie::Play(graph, kInBackground) >= 0; }
+// Also the test for a movie: a still image does not start.
+bool Play(int graph) { return graph_movie::IsMovieGraph(graph) && graph_movie::Play(graph, kInBackground) >= 0; }
 
 }  // namespace
 

@@ -189,5 +189,27 @@ TEST_F(Theora, RefusesOtherFilesAndPlaysWhatIsLeftOfACutOne) {
   EXPECT_EQ(MovieFrameNumber(DrawnPicture(cut).At(4, 4)), last);
 }
 
+TEST_F(Theora, ControlsOfAStillGraphAnswerZeroAndOfNoGraphMinusOne) {
+  const int still = CreateBlankGraph({8, 8});
+  WriteMovie("movie.ogv");
+  const int deleted = LoadImageToGraph("movie.ogv");
+  EXPECT_TRUE(graph_movie::IsMovieGraph(deleted));
+  EXPECT_FALSE(graph_movie::IsMovieGraph(still));
+  DeleteHandleGeneric(deleted);
+  for (const int graph : {still, deleted}) {
+    const int answer = graph == still ? 0 : -1;
+    EXPECT_EQ(graph_movie::Play(graph, kOnce), answer);
+    EXPECT_EQ(graph_movie::Pause(graph), answer);
+    EXPECT_EQ(graph_movie::Seek(graph, 100), answer);
+    EXPECT_EQ(graph_movie::SetVolume(graph, 5000), answer);
+    EXPECT_EQ(graph_movie::SetPlaySpeed(graph, 2), answer);
+    EXPECT_EQ(graph_movie::GetTime(graph), answer);
+    EXPECT_EQ(graph_movie::GetPlayState(graph), answer);
+    EXPECT_EQ(graph_movie::GetTotalFrames(graph), answer);
+    EXPECT_EQ(graph_movie::GetFrameTimeUs(graph), answer);
+  }
+  EXPECT_FALSE(graph_movie::IsMovieGraph(deleted));
+}
+
 }  // namespace
 }  // namespace test
