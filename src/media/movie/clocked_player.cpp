@@ -58,11 +58,11 @@ void ClockedPlayer::PlayOnTo(int due) {
 }
 
 bool ClockedPlayer::Seek(int milliseconds) {
-  milliseconds = std::max(milliseconds, 0);
-  if (milliseconds >= LengthMs()) return false;
-  frame_ = static_cast<int>(info_.rate.FramesIn(milliseconds, kMilliseconds));
+  const std::optional<SeekPoint> point = decoder_->SeekPointAt(std::max(milliseconds, 0));
+  if (!point) return false;
+  frame_ = point->frame;
   decoder_->Seek(frame_);
-  sound_.MoveTo(milliseconds);
+  sound_.MoveTo(point->soundMs);
   if (running_) Run(loop_);
   return true;
 }

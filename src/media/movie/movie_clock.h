@@ -15,6 +15,10 @@ class FrameRate {
   std::int64_t FramesIn(std::int64_t time, std::int64_t unit) const;
   std::int64_t LengthOf(std::int64_t frames, std::int64_t unit) const;
 
+  // The frame of a time by the rate in 16-bit fixed point, as the system's players count it when they are sought.
+  // It may fall a frame short of FramesIn: at 30000/1001 a second and a millisecond is still frame 29.
+  std::int64_t FramesInByFixedRate(std::int64_t milliseconds) const;
+
   // Frames a second with `fractionBits` binary places.
   std::uint64_t Fixed(int fractionBits) const { return (numerator_ << fractionBits) / denominator_; }
 

@@ -31,6 +31,12 @@ TEST(MovieClock, CountsFramesAtAnyRateAndNeverFallsBehindWhereItWasSet) {
     clock.SetPlayRate(rate);
     EXPECT_EQ(clock.Tick(10'000'000), frames) << rate;
   }
+  // 1001 ms is 30 frames exactly, but by the rate in fixed point 1,001,000 x 1,964,035 / 65,536,000,000 = 29.9987.
+  EXPECT_EQ(ntsc.FramesIn(1001, kMilliseconds), 30);
+  EXPECT_EQ(ntsc.FramesInByFixedRate(1001), 29);
+  EXPECT_EQ(ntsc.FramesInByFixedRate(1002), 30);
+  EXPECT_EQ(FrameRate::Of(20, 1)->FramesInByFixedRate(1999), 39);
+
   for (const auto& [numerator, denominator] : {std::pair{0u, 1u}, {1, 0}, {0, 0}, {1, ~0u}, {~0u, 1}})
     EXPECT_FALSE(FrameRate::Of(numerator, denominator));
 }

@@ -125,6 +125,13 @@ class MediaFoundationDecoder final : public FrameDecoder {
 
   VideoInfo Info() const override { return info_; }
 
+  // The sound goes to the start of the frame, which keeps it in step with the pictures.
+  std::optional<SeekPoint> SeekPointAt(int milliseconds) const override {
+    const std::int64_t frame = info_.rate.FramesInByFixedRate(milliseconds);
+    if (frame >= info_.totalFrames) return std::nullopt;
+    return SeekPoint{static_cast<int>(frame), info_.rate.LengthOf(frame, kMilliseconds)};
+  }
+
   void Seek(int frame) override {
     frame_ = frame;
     sampleFrame_ = -1;

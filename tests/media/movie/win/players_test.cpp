@@ -120,6 +120,18 @@ INSTANTIATE_TEST_SUITE_P(, SystemPlayer,
                                          Way{"DirectShow", OpenDirectShowMovie, "movie.avi", kAvi, false}),
                          [](const auto& way) { return way.param.name; });
 
+// 1001 ms is frame 30 exactly, but Media Foundation's movies count it by the rate in 16-bit fixed point: frame 29.
+TEST(MediaFoundationMovie, SeeksToTheFrameOfItsFixedPointRate) {
+  const RunningGraphics graphics;
+  Ffmpeg("-f lavfi -i testsrc2=s=64x48:r=30000/1001:d=2 -c:v libx264 -g 8 -bf 0", "ntsc.mp4");
+  MovieHandle movie(OpenMediaFoundationMovieNow(u"ntsc.mp4"));
+  EXPECT_EQ(movie.FrameTimeUs(), 33366);
+  ASSERT_EQ(movie.Seek(1001), 0);
+  EXPECT_EQ(movie.TimeMs(), 29 * 1001 / 30);
+  ASSERT_EQ(movie.Seek(1002), 0);
+  EXPECT_EQ(movie.TimeMs(), 1001);
+}
+
 class MovieGraph : public testing::TestWithParam<GraphicsApi> {
   RunningGraphics graphics_{GetParam()};
 };
