@@ -35,22 +35,27 @@ bool ClockedPlayer::Halt() {
 }
 
 bool ClockedPlayer::Advance() {
-  if (const int due = DueFrame(); due != frame_) {
-    PlayOnTo(due);
+  const std::uint64_t now = nowUs_();
+  if (const int due = DueFrame(now); due != frame_) {
+    PlayOnTo(due, now);
   } else if (!loop_ && frame_ == info_.totalFrames - 1 && !sound_.IsPlaying()) {
     Halt();
   }
   return running_;
 }
 
-int ClockedPlayer::DueFrame() {
-  const std::uint64_t frame = clock_.Tick(nowUs_());
+int ClockedPlayer::DueFrame(std::uint64_t now) {
+  const std::uint64_t frame = clock_.Tick(now);
   const auto count = static_cast<std::uint64_t>(info_.totalFrames);
   return static_cast<int>(loop_ ? frame % count : std::min(frame, count - 1));
 }
 
-void ClockedPlayer::PlayOnTo(int due) {
-  if (due < frame_ && !soundLoopsByItself_) {
+void ClockedPlayer::PlayOnTo(int due, std::uint64_t now) {
+  if (due < frame_ && decoder_->WrapsBySeeking()) {
+    clock_.Set(due, now);
+    sound_.MoveTo(info_.rate.LengthOf(due, kMilliseconds));
+    PlaySoundOn();
+  } else if (due < frame_ && !soundLoopsByItself_) {
     sound_.MoveTo(0);
     PlaySoundOn();
   }

@@ -36,8 +36,8 @@ class ClockedPlayer final : public MoviePlayer {
 
  private:
   std::int64_t LengthMs() const { return info_.rate.LengthOf(info_.totalFrames, kMilliseconds); }
-  int DueFrame();
-  void PlayOnTo(int due);
+  int DueFrame(std::uint64_t now);
+  void PlayOnTo(int due, std::uint64_t now);
   void PlaySoundOn() { sound_.Play(loop_ && soundLoopsByItself_); }
 
   // Before the sound, which may be reading a temporary file of the decoder's.

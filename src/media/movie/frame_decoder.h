@@ -37,6 +37,9 @@ class FrameDecoder {
     return SeekPoint{static_cast<int>(info.rate.FramesIn(milliseconds, kMilliseconds)), milliseconds};
   }
   virtual void Seek(int frame) = 0;
+  // True if wrapping around is a seek to the frame reached: the clock starts again at that frame and the sound at
+  // its start. Otherwise the clock runs on and the sound starts again from the top.
+  virtual bool WrapsBySeeking() const { return false; }
   // Playing has reached `due`, perhaps by wrapping around. Returns the frame that it has moved to.
   virtual int PlayOnTo(int due) = 0;
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "media/base/bytes.h"
+#include "media/movie/clocked_player.h"
 #include "media/movie/latest_sample.h"
 #include "media/movie/movie_clock.h"
 #include "media/movie/theora_index.h"
@@ -39,6 +40,34 @@ TEST(MovieClock, CountsFramesAtAnyRateAndNeverFallsBehindWhereItWasSet) {
 
   for (const auto& [numerator, denominator] : {std::pair{0u, 1u}, {1, 0}, {0, 0}, {1, ~0u}, {~0u, 1}})
     EXPECT_FALSE(FrameRate::Of(numerator, denominator));
+}
+
+// 20 frames a second, 40 in all, each ready at once.
+struct CountingDecoder final : FrameDecoder {
+  explicit CountingDecoder(bool seeks) : seeks_(seeks) {}
+  VideoInfo Info() const override { return {{0, 0, 8, 8}, *FrameRate::Of(20, 1), 40}; }
+  void Seek(int) override {}
+  bool WrapsBySeeking() const override { return seeks_; }
+  int PlayOnTo(int due) override { return due; }
+  const YuvPlanes* Planes() override { return nullptr; }
+  const bool seeks_;
+};
+
+TEST(ClockedPlayer, StartsTheClockAgainAtTheFrameThatAWrapReachesIfThatIsASeek) {
+  for (const bool seeks : {false, true}) {
+    std::uint64_t now = 0;
+    ClockedPlayer player(std::make_unique<CountingDecoder>(seeks), Soundtrack(), LongerSound::kRestartsWithFrames,
+                         [&] { return now; });
+    player.Run(true);
+    now = 1'900'000;
+    player.Advance();
+    now = 2'070'000;  // 41.4 frames: the wrap reaches frame 1, 20 ms into it.
+    player.Advance();
+    EXPECT_EQ(player.TimeMs(), 50);
+    now += 40'000;  // 60 ms into frame 1 by the running clock, but 40 ms since a seek to its start.
+    player.Advance();
+    EXPECT_EQ(player.TimeMs(), seeks ? 50 : 100) << seeks;
+  }
 }
 
 TEST(TheoraIndex, FollowsGranulePositionsWithoutPayingForThem) {

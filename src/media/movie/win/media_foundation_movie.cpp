@@ -138,6 +138,8 @@ class MediaFoundationDecoder final : public FrameDecoder {
     video_.track->Seek(info_.rate.LengthOf(frame, kPlatformTicks));
   }
 
+  bool WrapsBySeeking() const override { return true; }
+
   int PlayOnTo(int due) override {
     if (due < frame_) Seek(due);
     // A lag of two is mostly the game's frames beating against the movie's, and closes without skipping one.
