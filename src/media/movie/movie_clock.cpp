@@ -32,8 +32,8 @@ std::int64_t FrameRate::LengthOf(std::int64_t frames, std::int64_t unit) const {
 
 std::int64_t FrameRate::FramesInByFixedRate(std::int64_t milliseconds) const {
   constexpr int kFractionBits = 16;
-  return static_cast<std::int64_t>(MultiplyDivide(milliseconds * (kMicroseconds / kMilliseconds),
-                                                  Fixed(kFractionBits), kMicroseconds << kFractionBits));
+  return static_cast<std::int64_t>(MultiplyDivide(milliseconds * (kMicroseconds / kMilliseconds), Fixed(kFractionBits),
+                                                  kMicroseconds << kFractionBits));
 }
 
 void MovieClock::Set(int frame, std::uint64_t now) {
