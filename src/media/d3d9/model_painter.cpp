@@ -493,6 +493,9 @@ class ModelPainter final : public ModelDevice {
 
   void SetProgram(Renderer& renderer, const StageProgram& stages, Form form) {
     const StageProgram program = form == Form::kShader ? RoutedThroughShader(renderer, stages) : stages;
+    stageTextures_.clear();
+    for (const TextureStage& stage : program.Stages())
+      if (stageTextures_.size() < StageProgram::kMaxStages) stageTextures_.push_back(stage.texture);
     if (form == Form::kShader && state.drawingIntoShadowMap) {
       if (IDirect3DPixelShader9* const depths = renderer.shaders.ShadowMapPixel(renderer.device)) {
         const std::array<IDirect3DBaseTexture9*, 1> textures{program.Stages().front().texture};
@@ -520,16 +523,43 @@ class ModelPainter final : public ModelDevice {
   }
 
   // The user's shaders in place of the model's where the switch is on; false if one of them cannot be bound.
-  static bool BindUserShaders(IDirect3DVertexShader9*& vertex) {
+  static bool BindUserShaders(IDirect3DVertexShader9*& vertex, IDirect3DPixelShader9*& pixel) {
+    pixel = nullptr;
     if (!GetModelShaderSwitches().userShaders) return true;
     const UserShaders& user = state.userShaders;
+    const auto objectOf = [](int handle) -> const ShaderObject* {
+      const ShaderRecord* const shader = GetShaderHandleObject(handle);
+      return shader ? ObjectOf(*shader) : nullptr;
+    };
     if (user.vertex > 0) {
-      const ShaderRecord* const shader = GetShaderHandleObject(user.vertex);
-      const ShaderObject* const object = shader ? ObjectOf(*shader) : nullptr;
+      const ShaderObject* const object = objectOf(user.vertex);
       if (!object || !object->vertex) return false;
       vertex = object->vertex.Get();
     }
-    return user.pixel <= 0;
+    if (user.pixel > 0) {
+      const ShaderObject* const object = objectOf(user.pixel);
+      if (!object || !object->pixel) return false;
+      pixel = object->pixel.Get();
+    }
+    return true;
+  }
+
+  // A user's pixel shader samples the mesh's textures in the slots the stages gave them (none for an outline), where
+  // the DrawState's user textures take the place of the mesh's, read as the DrawState's samplers say. The slots are
+  // those of the stages the device state keeps.
+  void BindUserPixelShader(Renderer& renderer, IDirect3DPixelShader9* pixel, bool outline) {
+    std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> textures{};
+    if (!outline) std::ranges::copy(stageTextures_, textures.begin());
+    std::array<std::optional<Sampler>, StageProgram::kMaxStages> samplers;
+    for (std::size_t slot = 0; slot < textures.size(); ++slot) {
+      const int handle = state.userShaders.textures[slot];
+      if (handle == 0) continue;
+      textures[slot] = GraphTexture(handle);
+      samplers[slot] = Sampler::For(state.interpolation, state.samplers[slot], anisotropy_);
+    }
+    renderer.state.SetPixelShader(pixel, textures);
+    for (std::size_t slot = 0; slot < samplers.size(); ++slot)
+      if (samplers[slot]) renderer.state.SetSampler(static_cast<DWORD>(slot), *samplers[slot]);
   }
 
   // The constants of one shader draw that do not depend on its matrices: the weights of the ways to colour (lit, toon,
@@ -609,7 +639,8 @@ class ModelPainter final : public ModelDevice {
     const int numberedGroup = number / 320 % 3;
     const bool outlinePass = number / 3840 == 2;
     IDirect3DVertexShader9* vertex = renderer.shaders.ModelVertex(renderer.device, numberedGroup, outlinePass);
-    if (!vertex || !BindUserShaders(vertex)) return false;
+    IDirect3DPixelShader9* userPixel = nullptr;
+    if (!vertex || !BindUserShaders(vertex, userPixel)) return false;
     const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
     IDirect3DVertexDeclaration9* const declaration = renderer.declarations.For(
         ModelVertex{number / 160 % 2 != 0 && kind.bump, static_cast<Skinning>(numberedGroup), std::min(kind.slot, 2)});
@@ -617,6 +648,7 @@ class ModelPainter final : public ModelDevice {
 
     if (!outline) UseForm(renderer, model, records, Form::kShader);
     SetShaderConstants(renderer, records, records.material, outline, width);
+    if (userPixel) BindUserPixelShader(renderer, userPixel, outline);
     renderer.state.SetVertexDeclaration(declaration);
     renderer.state.SetVertexShader(vertex);
     const ModelTriangleList& own = model.lists[static_cast<std::size_t>(l)];
@@ -793,6 +825,7 @@ class ModelPainter final : public ModelDevice {
   }
 
   Form form_ = Form::kNone;
+  std::vector<IDirect3DBaseTexture9*> stageTextures_;  // of the last program, by stage
   bool specular_ = false;
   FillMode fill_ = FillMode::kSolid;
   CullMode cull_ = CullMode::kNone;

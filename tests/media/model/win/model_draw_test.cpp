@@ -1094,6 +1094,27 @@ TEST_P(Direct3D9ModelDrawing, DrawsIntoAShadowMapByTheDepthProgram) {
   DeleteHandleObject(map->Handle());
 }
 
+// A user's pixel shader colours what the model's vertex shader places, in the normal pass and in the outline; a handle
+// that is no longer a shader sends the mesh to the texture stages.
+TEST_P(Direct3D9ModelDrawing, DrawsWithTheUsersPixelShader) {
+  ModelShaderSwitches& switches = GetModelShaderSwitches();
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  const int shader =
+      CreateShaderHandleFromMemory(ShaderKind::kPixel, std::as_bytes(std::span(test::user_shaders::kSolidPixel9)));
+  ASSERT_GT(shader, 0);
+  ASSERT_EQ(SetUserPixelShader(shader), 0);
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "switch off: the model's own pixels");
+  switches.userShaders = true;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x00FFFF, "the user's pixel shader");
+  test::KeepDrawTarget(Name() + "model_user_shader");
+  DeleteHandleObject(shader);
+  GetDrawState().userShaders.pixel = shader;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "a shader that is gone");
+  GetDrawState().userShaders.pixel = 0;
+  switches.userShaders = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(Direct3D9, Direct3D9ModelDrawing, testing::Values(GraphicsApi::kDirect3D9));
 INSTANTIATE_TEST_SUITE_P(Direct3D9, ModelDrawingWithoutShaders, testing::Values(GraphicsApi::kDirect3D9));
 INSTANTIATE_TEST_SUITE_P(Direct3D11, SurfaceMapDrawing, testing::Values(GraphicsApi::kDirect3D11));
