@@ -133,6 +133,8 @@ class ModelPainter final : public ModelDevice {
   static constexpr std::size_t kShaderLights = 4;
   static constexpr std::size_t kShaderMatrices = 54;  // three registers each from the world matrix's
   static constexpr int kOutlineWidthRegister = 42;
+  static constexpr DWORD kAllColorChannels =
+      D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN | D3DCOLORWRITEENABLE_BLUE | D3DCOLORWRITEENABLE_ALPHA;
   static constexpr int kParamsRegister = 56;
   static constexpr int kLightFlagsRegister = 60;
   static constexpr int kRoutingRegister = 82;
@@ -230,6 +232,7 @@ class ModelPainter final : public ModelDevice {
   void EndDraw() override {
     if (Renderer* const renderer = CurrentRenderer()) {
       renderer->state.SetVertexShader(nullptr);
+      WriteColors(*renderer, true);
       renderer->scene.SetShaderViewMatrix(state.transforms.view.single);
       renderer->scene.SetWorldMatrix(state.transforms.world.single);
       renderer->scene.SetTextureTransform(state.transforms.useTextureCoord, state.transforms.textureCoord,
@@ -491,6 +494,8 @@ class ModelPainter final : public ModelDevice {
     return routed;
   }
 
+  // Into a shadow map go depths, which the stages cannot write: where no program writes them, the map keeps what it
+  // holds and only the depth buffer takes the model.
   void SetProgram(Renderer& renderer, const StageProgram& stages, Form form) {
     const StageProgram program = form == Form::kShader ? RoutedThroughShader(renderer, stages) : stages;
     stageTextures_.clear();
@@ -500,10 +505,16 @@ class ModelPainter final : public ModelDevice {
       if (IDirect3DPixelShader9* const depths = renderer.shaders.ShadowMapPixel(renderer.device)) {
         const std::array<IDirect3DBaseTexture9*, 1> textures{program.Stages().front().texture};
         renderer.state.SetPixelShader(depths, textures);
+        WriteColors(renderer, true);
         return;
       }
     }
     renderer.state.SetStageProgram(program);
+    WriteColors(renderer, !state.drawingIntoShadowMap);
+  }
+
+  static void WriteColors(Renderer& renderer, bool on) {
+    renderer.state.SetRenderState(D3DRS_COLORWRITEENABLE, on ? kAllColorChannels : 0);
   }
 
   static void SetShaderTextureMatrix(Renderer& renderer, const MatrixF& m) {
@@ -558,6 +569,7 @@ class ModelPainter final : public ModelDevice {
       samplers[slot] = Sampler::For(state.interpolation, state.samplers[slot], anisotropy_);
     }
     renderer.state.SetPixelShader(pixel, textures);
+    WriteColors(renderer, true);
     for (std::size_t slot = 0; slot < samplers.size(); ++slot)
       if (samplers[slot]) renderer.state.SetSampler(static_cast<DWORD>(slot), *samplers[slot]);
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "media/d3d11/model_painter.h"
@@ -1074,6 +1075,55 @@ TEST_P(ModelDrawingWithoutShaders, DrawsFromMemory) {
     const Point at = At({x, 0, 0});
     ExpectNear(picture.At(at.x, at.y), 0xFF00FF, "an instance");
   }
+}
+
+// The first channel of a point of the device's first draw target, a shadow map's one float or two 16-bit channels.
+float FloatTexelOfTarget(Point at) {
+  const auto& device = d3d9::CurrentRenderer()->device;
+  Microsoft::WRL::ComPtr<IDirect3DSurface9> target;
+  Microsoft::WRL::ComPtr<IDirect3DSurface9> copy;
+  D3DSURFACE_DESC desc{};
+  D3DLOCKED_RECT locked{};
+  if (FAILED(device->GetRenderTarget(0, &target)) || FAILED(target->GetDesc(&desc)) ||
+      (desc.Format != D3DFMT_R32F && desc.Format != D3DFMT_G16R16) ||
+      FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                 nullptr)) ||
+      FAILED(device->GetRenderTargetData(target.Get(), copy.Get())) ||
+      FAILED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)))
+    return NAN;
+  const std::byte* const texel = static_cast<const std::byte*>(locked.pBits) +
+                                 static_cast<std::ptrdiff_t>(at.y) * locked.Pitch +
+                                 static_cast<std::ptrdiff_t>(at.x) * 4;
+  float value = 0;
+  std::uint16_t red = 0;
+  if (desc.Format == D3DFMT_R32F) {
+    std::memcpy(&value, texel, sizeof value);
+  } else {
+    std::memcpy(&red, texel, sizeof red);
+    value = static_cast<float>(red) / 65535;
+  }
+  copy->UnlockRect();
+  return value;
+}
+
+// Without a program that writes depths, a shadow map keeps what it holds; only its depth buffer takes the model.
+TEST_P(ModelDrawingWithoutShaders, LeavesTheColoursOfAShadowMapAlone) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ShadowMapRecord* const map = GetDeviceHandles().shadowMaps.Create();
+  map->size = kScreen;
+  ASSERT_EQ(GetDrawState().backend->CreateShadowMap(*map), 0);
+  ASSERT_EQ(SetDrawTargetScreen(map->Handle()), 0);
+  ClearDrawTarget();
+  FlushDrawBatch();
+  const Point centre = At({0, 0, 0});
+  EXPECT_EQ(FloatTexelOfTarget(centre), 0) << "cleared";
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  EXPECT_EQ(FloatTexelOfTarget(centre), 0) << "drawn into";
+  ASSERT_EQ(SetDrawTargetScreen(kBackScreen), 0);
+  DeleteHandleObject(map->Handle());
+  // Drawn on the screen again, the model is seen.
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "on the screen");
 }
 
 class Direct3D9ModelDrawing : public ModelDrawing {};
