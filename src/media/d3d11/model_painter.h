@@ -8,8 +8,6 @@
 
 namespace varur::d3d11 {
 
-struct Renderer;
-
 // Registers the painter while a device exists; the second lets go of what it made on the device.
 void StartModelPainter();
 void StopModelPainter();
