@@ -265,7 +265,9 @@ TEST_F(Graphs, ShowAMovieWhenTheFileIsNoImage) {
   SetMovieOpener(nullptr);
 
   EXPECT_EQ(graph_movie::Play(movie, kKeepMoviePlayType), 0);
-  EXPECT_EQ(graph_movie::Play(still, kKeepMoviePlayType), -1);
+  EXPECT_EQ(graph_movie::Play(still, kKeepMoviePlayType), 0);
+  EXPECT_TRUE(graph_movie::IsMovieGraph(movie));
+  EXPECT_FALSE(graph_movie::IsMovieGraph(still));
   EXPECT_EQ(graph_movie::GetTotalFrames(still), 0);
   EXPECT_EQ(graph_movie::GetTotalFrames(-1), -1);
 
