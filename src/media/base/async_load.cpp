@@ -61,7 +61,7 @@ std::optional<AsyncLoadId> PostAsyncLoadData(AsyncLoadEntry entry) {
   if (entry.queued) entry.queued(load);
   if (queue && queue->Post(load, entry)) return load;
 
-  if (queue) AddLogTextU16(u"非同期読み込みデータの数が許容量を越えました終了します\n");
+  if (queue) AddLogTextU16(u"非同期読み込みデータの数が許容量を越えました終了します");
   if (entry.dropped) entry.dropped();
   return std::nullopt;
 }
@@ -86,7 +86,7 @@ int RunMainThreadRequests() {
 
 int RequestMainThreadCall(const std::function<int()>& function) {
   if (IsOnLoadThread()) return queue->Request(function);
-  return AddLogTextFail(u"非同期読み込みスレッド以外からメインスレッドへの処理依頼が行われました\n");
+  return AddLogTextFail(u"非同期読み込みスレッド以外からメインスレッドへの処理依頼が行われました");
 }
 
 }  // namespace varur

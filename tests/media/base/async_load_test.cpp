@@ -13,8 +13,6 @@
 namespace varur {
 namespace {
 
-using testing::HasSubstr;
-
 struct Picture : HandleObject {
   int value = 0;
 };
@@ -134,7 +132,7 @@ TEST_F(AsyncLoadTest, OthersRunWhileALoadWaitsForTheMainThread) {
   EXPECT_EQ(pictures.Peek(asking)->value, 1);
 
   EXPECT_EQ(RequestMainThreadCall([] { return 0; }), -1);
-  EXPECT_THAT(log.Text(), HasSubstr("非同期読み込みスレッド以外から"));
+  EXPECT_THAT(log.Text(), testing::EndsWith("非同期読み込みスレッド以外からメインスレッドへの処理依頼が行われました"));
 }
 
 TEST_F(AsyncLoadTest, TakesOlderLoadsFirstAndNoMoreAtOnceThanAllowed) {
@@ -156,7 +154,8 @@ TEST_F(AsyncLoadTest, AFullQueueFailsTheLoadAndTheEndDropsTheRest) {
   const int second = LoadValue(2);
   for (int i = 2; i < 32768; ++i) ASSERT_TRUE(PostAsyncLoadData({[] {}}));
   EXPECT_EQ(LoadValue(3), -1);
-  EXPECT_THAT(log.Text(), HasSubstr("許容量を越えました"));
+  // The line has no line end of its own: what is logged next goes on it.
+  EXPECT_THAT(log.Text(), testing::EndsWith("非同期読み込みデータの数が許容量を越えました終了します"));
   EXPECT_EQ(pictures.Get(first)->value, 1);
 
   EXPECT_EQ(TerminateAsyncLoad(), 0);
