@@ -61,7 +61,7 @@ Point ScreenPosition(const PictureContext& context, const Picture& picture) {
   PointD position = motion.position.At(motion.time);
   if (picture.fourCorner) {
     PointD sum;
-    for (const Tween<PointD>& corner : motion.corners) sum = Trunc(sum + corner.At(motion.time));
+    for (const Tween<PointD>& corner : motion.corners) sum = sum + Trunc(corner.At(motion.time));
     position = Trunc(sum / 4);
   }
   return ToInt(position + ToDouble(picture.loopOffset) - Scroll(context, picture));

@@ -77,6 +77,14 @@ TEST_F(PictureCommands, CornersTakeOverFromTheRectangleAndGiveWayToAnotherFile) 
   EXPECT_EQ(Position(1), (Point{216, 147}));
 }
 
+TEST_F(PictureCommands, AFourCornerPicturesPlaceIsTheMeanOfItsWholeCorners) {
+  Show(1, {.kind = Kind::kFourCorner, .name = "grey.png", .corners = {{{4, 0}, {0, 0}, {0, 0}, {0, 0}}}});
+  Move(1, {Corners{{{4, 0}, {-1, 0}, {0, 0}, {0, 0}}}, false, {.frames = 2}});
+  Step();
+  // Half way the second corner is at -0.5, which counts as 0: (4 + 0 + 0 + 0) / 4.
+  EXPECT_EQ(Position(1).x, 1);
+}
+
 TEST_F(PictureCommands, AZoomedPictureTurnedFourCornerKeepsItsSize) {
   Show(1, {.name = "grey.png", .position = {10, 10}, .look = {.opacity = 255, .zoomX = 200, .zoomY = 50}});
   Move(1, {Corners{}, true});
