@@ -34,9 +34,10 @@ void ReadPointing(std::string_view keyword, int& pointing) {
   }
 }
 
-void ReportUnknownKeyword(std::string_view keyword) {
+// The first line ends in the word "FileName" itself, not in the name; the name is not shown.
+void ReportUnknownKeyword() {
   ShowErrorWindow(
-      std::string(GetMessageText("[ピクチャ表示]対応する図形モードがありません　＞　")).append(keyword),
+      std::string(GetMessageText("[ピクチャ表示]対応する図形モードがありません　＞　")).append("FileName"),
       GetMessageText(
           "選択例一覧=>[<SQUARE><LINE><TRI-?\?>(?\?=UP/DOWN/LEFT/RIGHT) <CIRCLE><GRADX-999-000><GRADY-911-119>]"),
       GetErrorLocationText());
@@ -97,7 +98,7 @@ bool Figure::ReadKeyword(std::string_view keyword) {
     kind = keyword.starts_with("<GRADX-") ? Kind::kGradientX : Kind::kGradientY;
     param = TextToInt(std::string(keyword.substr(7, 3)).append(keyword.substr(11, 3)));
   } else {
-    ReportUnknownKeyword(keyword);
+    ReportUnknownKeyword();
     return false;
   }
   const bool hasOutline = kind == Kind::kRectangle || kind == Kind::kEllipse || kind == Kind::kTriangle;

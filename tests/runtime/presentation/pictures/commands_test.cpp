@@ -157,7 +157,7 @@ TEST_F(PictureCommands, BadShowsSayWhyAndLeaveNothing) {
       {Image("../outside.png"), "ゲームフォルダ外部"},
       {{.name = "grey.png", .divisions = {100, 100}}, "分割数が10000個以上です！ > 横100 縦100"},
       {{.name = "grey.png", .divisions = {65536, 65536}}, "分割数が10000個以上"},
-      {Shape("<GRADX-999-0000>", {}, {}), "＞　<GRADX-999-0000>"},
+      {Shape("<GRADX-999-0000>", {}, {}), "ありません　＞　FileName\n選択例一覧"},
       {Image(""), ""},
       {Image("<<ERROR>>"), ""},
       {Image("<CUT/X0-10/Y0-10grey.png"), ""},
