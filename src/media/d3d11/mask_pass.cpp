@@ -23,7 +23,7 @@ bool CreateMaskTextures(Renderer& renderer, const MaskPlane& plane) {
                                u"マスクイメージテクスチャ用シェーダーリソースビューの作成に失敗しました"});
   if (!mask) return false;
   auto work = Texture::Create(device, {.size = plane.size, .drawable = true},
-                              {u"マスク用スクリーンテクスチャの作成に失敗しました",
+                              {u"マスク用スクリーンテクスチャの作成に失敗しました\n",
                                u"マスクスクリーンテクスチャ用シェーダーリソースビューの作成に失敗しました",
                                u"マスクスクリーンテクスチャ用レンダーターゲットビューの作成に失敗しました"});
   if (!work) return false;

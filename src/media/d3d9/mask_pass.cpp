@@ -25,9 +25,10 @@ bool CreateMaskTextures(Renderer& renderer, const MaskPlane& plane) {
   const D3DFORMAT workFormat = WorkFormat(renderer.formats);
   if (workFormat == D3DFMT_UNKNOWN)
     return Fail(u"マスク描画用カラーバッファで使用できるテクスチャフォーマットがありませんでした");
-  auto mask =
-      Texture::Create(renderer.device, {size, renderer.formats.For(TextureFormat::kAlphaTest16), D3DUSAGE_DYNAMIC},
-                      {kMaskFailure, kMaskFailure});
+  const D3DFORMAT maskFormat = renderer.formats.For(TextureFormat::kAlphaTest16);
+  if (maskFormat == D3DFMT_UNKNOWN)
+    return Fail(u"マスク描画用アルファチャンネルバッファで使用できるテクスチャフォーマットがありませんでした");
+  auto mask = Texture::Create(renderer.device, {size, maskFormat, D3DUSAGE_DYNAMIC}, {kMaskFailure, kMaskFailure});
   if (!mask) return false;
   auto work = Texture::Create(renderer.device, {size, workFormat, D3DUSAGE_RENDERTARGET}, {kWorkFailure, kWorkFailure});
   if (!work) return false;

@@ -208,6 +208,26 @@ void Masks() {
   DrawRectangleShape({100, 8, 116, 24}, Code(kRed), true);
 }
 
+// The mask screen grows to a larger target: what it held stays where it was, the new part lets drawing through, and
+// filling it covers the new part too. The target is shown shifted, so that both parts are seen.
+void GrownMasks() {
+  const int mask = CreateMaskFromImageFile(WritePng("mask.png", MakeQuarters(kBlue, 0, 0, kBlue)));
+  SetupMaskScreen();
+  ApplyMaskToMaskScreen({24, 16}, mask, MaskCombine::kCopy);
+  const int wide = CreateDrawableScreenGraph({144, 104}, false);
+  SetDrawTargetScreen(wide);
+  EnableMaskScreen(false);
+  DrawRectangleShape({0, 0, 144, 104}, Code(kWhite), true);
+  EnableMaskScreen(true);
+  DrawRectangleShape({0, 0, 144, 104}, Code(kRed), true);
+  ClearMaskScreenTo(true);
+  DrawRectangleShape({0, 0, 144, 104}, Code(kBlue), true);
+
+  SetDrawTargetScreen(kBackScreen);
+  EnableMaskScreen(false);
+  DrawGraphAt({-16, -8}, wide, false);
+}
+
 // The filters that games use, above on loaded graphs and below on a capture of the screen.
 void Filters() {
   const GraphFilter filters[] = {filter::Invert{}, filter::Hsb{.hue = 120},
@@ -338,6 +358,9 @@ const Scene kScenes[] = {
      {{{7, 7}, kWhite}, {{8, 8}, kBack}, {{16, 8}, kWhite}, {{8, 16}, kWhite}, {{23, 23}, kBack}, {{24, 24}, kWhite},
       {{4, 36}, kWhite}, {{4, 44}, kBack}, {{44, 4}, kBack}, {{50, 10}, kBack}, {{60, 10}, 0x706050}, {{60, 75}, kBack},
       {{108, 16}, kRed}}},
+    {"grown_masks", GrownMasks,
+     {{{10, 10}, kWhite}, {{18, 10}, kRed}, {{10, 18}, kRed}, {{18, 18}, kWhite}, {{60, 40}, kRed}, {{120, 40}, kRed},
+      {{60, 92}, kRed}, {{120, 92}, kRed}}},
     {"filters", Filters, FilterProbes()},
     {"text", Text,
      {{{10, 6}, kWhite}, {{9, 6}, kBack}, {{10, 5}, kBack}, {{14, 6}, kBack}, {{21, 17}, kWhite}, {{22, 17}, kBack},
