@@ -18,11 +18,15 @@ std::unique_ptr<GlyphCells> MakeCells(const CellDesign& design) {
   const DrawState& state = GetDrawState();
   if (!state.backend) return MemoryCells::Make(design);
 
+  // A cell larger than the device's textures leaves the sheet without cells, which is a texture that cannot be made.
   const CellSheet sheet = PlanCellSheet(design, state.device.maxTextureSize, GetScreenSizeOrDefault());
-  auto cells = sheet.count > 0 ? TextureCells::Make(design, sheet) : nullptr;
-  if (cells && RunOnMainThread([&] { return cells->CreateTexture(); })) return cells;
+  if (sheet.count > 0) {
+    auto cells = TextureCells::Make(design, sheet);
+    if (!cells) return nullptr;
+    if (RunOnMainThread([&] { return cells->CreateTexture(); })) return cells;
+  }
   AddLogTextU16(u"テクスチャ文字キャッシュの作成に失敗しました\n");
-  return cells ? MemoryCells::Make(design) : nullptr;
+  return MemoryCells::Make(design);
 }
 
 }  // namespace

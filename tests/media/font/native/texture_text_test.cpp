@@ -147,9 +147,15 @@ TEST_F(TextureText, ComesBackAfterItsTextureIsLost) {
   EXPECT_EQ(GetGraphHandleCount(), graphs);
 }
 
-TEST_F(TextureText, NeedsACellThatFitsTheDevicesTextures) {
-  EXPECT_TRUE(GetFontUsesTextureCache(CreateFontByName("", {.size = 250})));
-  EXPECT_EQ(CreateFontByName("", {.size = 260}), -1);
+// A cell larger than the device's textures is as a texture that cannot be made.
+TEST_F(TextureText, KeepsInMemoryACellLargerThanTheDevicesTextures) {
+  EXPECT_EQ(GetFontUsesTextureCache(CreateFontByName("", {.size = 250})), 1);
+  const test::LogCapture log;
+  const int font = CreateFontByName("", {.size = 260});
+  ASSERT_GE(font, 0);
+  EXPECT_EQ(GetFontUsesTextureCache(font), 0);
+  EXPECT_GT(MeasureTextWidthWithFont("ab", font), 0);
+  EXPECT_EQ(log.Text(), "テクスチャ文字キャッシュの作成に失敗しました\n");
 }
 
 // A font whose texture cannot be made keeps its glyphs in memory, and the device draws them through the text sheet:
