@@ -65,9 +65,11 @@ FilterPlan Plan(const Info& info, const DownScale& downScale) {
 }
 
 FilterPlan Plan(const Info& info, const BrightClip& clip) {
-  const float keptSide = clip.compare == BrightClip::Compare::kLess ? 1 : -1;
+  const bool less = clip.compare == BrightClip::Compare::kLess;
+  const float keptSide = less ? 1 : -1;
+  const std::string shader = Format("BrightClip%s%s", clip.fill ? "Fill" : "", less ? "Less" : "Greater");
   FilterPlan plan =
-      OnePass(info, Variant(clip.fill ? "BrightClipFill" : "BrightClip", clip.premultiplied),
+      OnePass(info, Variant(shader, clip.premultiplied),
               {{Decode(clip), keptSide}, Register(StoredColor(clip.fillColor, clip.fillAlpha, clip.premultiplied))});
   plan.leavesGaps = !clip.fill;
   return plan;
@@ -107,7 +109,7 @@ FilterPlan Plan(const Info& info, const TwoColor& twoColor) {
 
 FilterPlan Plan(const Info& info, const GradientMap& map) {
   const Vector4F firstAndStep = map.reverse ? Vector4F{255, -1} : Vector4F{0, 1};
-  return Passes(info, {{.shader = Variant("GradientMap", map.premultiplied),
+  return Passes(info, {{.shader = Variant(map.reverse ? "GradientMapRev" : "GradientMap", map.premultiplied),
                         .constants = {firstAndStep},
                         .second = map.gradientGraph}});
 }
@@ -190,8 +192,8 @@ FilterPlan Plan(const Info& info, const FloatColorScale& scale) {
   return OnePass(info, "FloatColorScale", {Register(scale.scale), Register(scale.preAdd)});
 }
 
-PlannedPass ChannelMixPass(const ChannelMix& mix) {
-  PlannedPass pass{"RGBAMix_Base"};
+PlannedPass ChannelMixPass(const ChannelMix& mix, bool premultiplied) {
+  PlannedPass pass{Variant("RGBAMix_Base", premultiplied)};
   for (const int from : Decode(mix)) {
     pass.constants.insert(pass.constants.end(), {Selector(from), Selector(from - ChannelMix::kBlendRed)});
   }
@@ -214,7 +216,7 @@ std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const Gr
 }
 
 std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const GraphBlend& blend) {
-  PlannedPass pass = blend.type == GraphBlendType::kChannelMix ? ChannelMixPass(blend.channels) : BlendPass(blend);
+  PlannedPass pass = blend.type == GraphBlendType::kChannelMix ? ChannelMixPass(blend.channels, blend.premultiplied) : BlendPass(blend);
   // Direct3D 9 mixes channels from the nearest texels, where a stretched blend graph shows.
   pass.linear = blend.type != GraphBlendType::kChannelMix || GetGraphicsApi() != GraphicsApi::kDirect3D9;
   pass.second = blend.graph;

@@ -7,6 +7,7 @@
 
 #include "fake_backend.h"
 #include "media/graphics/draw_shape.h"
+#include "media/graphics/graph_blend.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_filter.h"
 #include "media/graphics/graph_load.h"
@@ -295,6 +296,24 @@ TEST_F(Hardware, ReportsAFilterThatFailsAndTriesAgain) {
   behaviour.drawResult = 0;
   EXPECT_EQ(FilterGraphInPlace(graph, filter::GradientMap{kBackScreen}), -1);
   EXPECT_EQ(FilterGraphInPlace(graph, filter::Mono{}), 0);
+}
+
+// Each form of a filter has a shader of its own name, which the log gives when it cannot be made.
+TEST_F(Hardware, NamesTheShaderOfEachFormOfAFilter) {
+  FakeBackend::Behaviour() = {.refusesShaders = true, .filterShader = {0}};
+  Start();
+  const test::LogCapture log;
+  const int graph = PatternGraph({30, 10});
+  using enum filter::BrightClip::Compare;
+  FilterGraphInPlace(graph, filter::BrightClip{.compare = kGreater, .fill = true});
+  FilterGraphInPlace(graph, filter::BrightClip{.compare = kLess, .fill = true, .premultiplied = true});
+  FilterGraphInPlace(graph, filter::GradientMap{.gradientGraph = graph, .reverse = true});
+  BlendGraphRectToGraph(graph, {0, 0, 30, 10}, graph, {},
+                        {.graph = graph, .type = GraphBlendType::kChannelMix, .premultiplied = true});
+  for (const char* name : {"BrightClipFillGreater.pso", "BrightClipFillLess_PMA.pso", "GradientMapRev.pso",
+                           "RGBAMix_Base_PMA.pso"}) {
+    EXPECT_TRUE(log.Text().contains(std::string("フィルター用シェーダーの作成に失敗しました ") + name + "\n")) << name;
+  }
 }
 
 }  // namespace
