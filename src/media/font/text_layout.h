@@ -31,14 +31,19 @@ class TextLayout {
     double longest = 0;
     for (std::size_t i = 0; i < characters_.size(); ++i) {
       const char32_t code = characters_[i].code;
+      const Glyph* glyph = nullptr;
       if (code == U'\n') {
         pen = {0, pen.across + font_.lineSpacing.value_or(font_.LineHeight()) * rates.across};
       } else {
-        const Glyph* const glyph = font_.FindGlyph(characters_[i]);
+        glyph = font_.FindGlyph(characters_[i]);
         if (glyph && glyph->size != Size{} && !IsSpace(code)) place(*glyph, pen);
         pen.along += (static_cast<double>(glyph ? glyph->advance : 0) + font_.spacing) * rates.along;
       }
-      if (i + 1 < characters_.size()) pen.along += font_.Kerning(code, characters_[i + 1].code) * rates.along;
+      // A picture that stands in for a character is not kerned with the next one.
+      const bool kerned = !(glyph && glyph->IsImage());
+      if (kerned && i + 1 < characters_.size()) {
+        pen.along += font_.Kerning(code, characters_[i + 1].code) * rates.along;
+      }
       longest = std::max(longest, pen.along);
     }
     return {longest, pen.across + font_.LineHeight() * rates.across};

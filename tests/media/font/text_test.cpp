@@ -69,6 +69,10 @@ TEST_F(Text, IsMeasuredByItsLongestLine) {
   // Along vertical lines the horizontal scale does not apply.
   EXPECT_EQ(MeasureScaledTextWidthW(2, u"LL", 0, -1, font, kVertical), 6);
   EXPECT_EQ(MeasureTextWidthWithFontW(u"LL", 0, -1, font, kVertical), 6);
+  // A picture in place of a character takes no kerning pair of that character.
+  ASSERT_EQ(AddImageGlyphW(font, u"L", CreateBlankGraph({2, 2}), {}, 3), 0);
+  EXPECT_EQ(MeasureTextWidthWithFont("L-", font), 7);
+  EXPECT_EQ(MeasureTextWidthWithFont("-L", font), 14);
   SetFontSpacing(2, font);
   EXPECT_EQ(MeasureTextWidthWithFont("LL?", font), 12);
   EXPECT_EQ(MeasureTextWidthWithFont("L ", test::CreateDataFont(SmallFont(), 3)), 17);

@@ -216,7 +216,8 @@ std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const Gr
 }
 
 std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const GraphBlend& blend) {
-  PlannedPass pass = blend.type == GraphBlendType::kChannelMix ? ChannelMixPass(blend.channels, blend.premultiplied) : BlendPass(blend);
+  PlannedPass pass = blend.type == GraphBlendType::kChannelMix ? ChannelMixPass(blend.channels, blend.premultiplied)
+                                                               : BlendPass(blend);
   // Direct3D 9 mixes channels from the nearest texels, where a stretched blend graph shows.
   pass.linear = blend.type != GraphBlendType::kChannelMix || GetGraphicsApi() != GraphicsApi::kDirect3D9;
   pass.second = blend.graph;

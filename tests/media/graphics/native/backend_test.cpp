@@ -7,8 +7,8 @@
 
 #include "fake_backend.h"
 #include "media/graphics/draw_shape.h"
-#include "media/graphics/graph_blend.h"
 #include "media/graphics/graph.h"
+#include "media/graphics/graph_blend.h"
 #include "media/graphics/graph_filter.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/screen.h"
@@ -310,8 +310,8 @@ TEST_F(Hardware, NamesTheShaderOfEachFormOfAFilter) {
   FilterGraphInPlace(graph, filter::GradientMap{.gradientGraph = graph, .reverse = true});
   BlendGraphRectToGraph(graph, {0, 0, 30, 10}, graph, {},
                         {.graph = graph, .type = GraphBlendType::kChannelMix, .premultiplied = true});
-  for (const char* name : {"BrightClipFillGreater.pso", "BrightClipFillLess_PMA.pso", "GradientMapRev.pso",
-                           "RGBAMix_Base_PMA.pso"}) {
+  for (const char* name :
+       {"BrightClipFillGreater.pso", "BrightClipFillLess_PMA.pso", "GradientMapRev.pso", "RGBAMix_Base_PMA.pso"}) {
     EXPECT_TRUE(log.Text().contains(std::string("フィルター用シェーダーの作成に失敗しました ") + name + "\n")) << name;
   }
 }
