@@ -26,8 +26,10 @@ constexpr DeviceCapabilities kCapabilities{.shaders = true,
 
 bool SetupDevice(Renderer& renderer) {
   Device& device = renderer.device;
-  if (!device.Create() || !renderer.swapChain.Create()) return false;
+  if (!device.Create()) return false;
+  // Before the swap chain, which adds the screen's samples.
   GetDrawState().device = kCapabilities;
+  if (!renderer.swapChain.Create()) return false;
   AddLogFormatU16(u"Graphics Device:%s", device.AdapterName());
   renderer.formats.Choose(*device.Get());
   AddLogFormatU16(u"使用する機能レベル:%s", device.FeatureLevel() == D3D_FEATURE_LEVEL_11_1
@@ -42,9 +44,13 @@ bool CreateScreen(Renderer& renderer) {
   ID3D11Device& device = *renderer.device.Get();
   const Size size = GetScreenSizeOrDefault();
   AddLogTextU16(u"深度バッファを作成します.... ");
+  const DeviceCapabilities& capabilities = GetDrawState().device;
+  const DXGI_SAMPLE_DESC samples{static_cast<UINT>(capabilities.screenSampleCount),
+                                 static_cast<UINT>(capabilities.screenSampleQuality)};
   auto depth = DepthBuffer::Create(device, size, 1, renderer.formats.For(DepthFormat::k16), false,
                                    {.texture = u"深度バッファ用 Texture2D の作成に失敗しました",
-                                    .targetView = u"深度バッファ用 DepthStencilView の作成に失敗しました"});
+                                    .targetView = u"深度バッファ用 DepthStencilView の作成に失敗しました"},
+                                   samples);
   if (!depth) return false;
   AddLogTextU16(u"成功\n");
 

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "media/d3d11/multisample.h"
 #include "media/graphics/device_log.h"
+#include "media/graphics/draw_state.h"
 #include "media/window/screen_mode.h"
 #include "media/window/win/hwnd.h"
 
@@ -26,13 +28,23 @@ Size ChooseBufferSize(bool fullScreen) {
   return size;
 }
 
-DXGI_SWAP_CHAIN_DESC DescribeChain(Size size, bool fullScreen) {
+// One sample, which every device has for the screen; the screen's depth buffer and targets take what is kept here.
+DXGI_SAMPLE_DESC ChooseSamples(ID3D11Device& device) {
+  DXGI_SAMPLE_DESC samples{1, 0};
+  if (!AdjustMultisample(device, kScreenFormat, samples.Count, samples.Quality, false)) samples = {1, 0};
+  DeviceCapabilities& capabilities = GetDrawState().device;
+  capabilities.screenSampleCount = static_cast<int>(samples.Count);
+  capabilities.screenSampleQuality = static_cast<int>(samples.Quality);
+  return samples;
+}
+
+DXGI_SWAP_CHAIN_DESC DescribeChain(Size size, bool fullScreen, DXGI_SAMPLE_DESC samples) {
   const int rate = CurrentScreenMode().refreshRate;
   return {.BufferDesc = {.Width = static_cast<UINT>(size.width),
                          .Height = static_cast<UINT>(size.height),
                          .RefreshRate = {static_cast<UINT>(rate != 0 ? rate : kDefaultRefreshRate), 1},
                          .Format = kScreenFormat},
-          .SampleDesc = {1, 0},
+          .SampleDesc = samples,
           .BufferUsage = DXGI_USAGE_SHADER_INPUT | DXGI_USAGE_RENDER_TARGET_OUTPUT,
           .BufferCount = kBufferCount,
           .OutputWindow = AsHwnd(GetOutputWindow()),
@@ -48,7 +60,8 @@ SwapChain::~SwapChain() { SetFullScreen(false); }
 
 bool SwapChain::Create() {
   const bool fullScreen = IsExclusiveFullScreen();
-  const DXGI_SWAP_CHAIN_DESC desc = DescribeChain(ChooseBufferSize(fullScreen), fullScreen);
+  const Size size = ChooseBufferSize(fullScreen);
+  const DXGI_SWAP_CHAIN_DESC desc = DescribeChain(size, fullScreen, ChooseSamples(*device_.Get()));
   IDXGIFactory2* const factory2 = device_.Factory2();
 
   AddLogTextU16(factory2 ? u"IDXGISwapChain2 を作成します.... " : u"IDXGISwapChain を作成します.... ");

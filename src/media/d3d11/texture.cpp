@@ -1,6 +1,7 @@
 #include "media/d3d11/texture.h"
 
 #include "media/base/win/com_ptr.h"
+#include "media/d3d11/multisample.h"
 #include "media/graphics/device_log.h"
 
 namespace varur::d3d11 {
@@ -40,7 +41,7 @@ D3D11_TEXTURE2D_DESC DescribeTexture(const TextureShape& shape, UINT bindFlags) 
           .MipLevels = static_cast<UINT>(shape.levels),
           .ArraySize = static_cast<UINT>(shape.faces),
           .Format = shape.format,
-          .SampleDesc = {1, 0},
+          .SampleDesc = shape.samples,
           .Usage = D3D11_USAGE_DEFAULT,
           .BindFlags = bindFlags,
           .MiscFlags = shape.faces == 1 ? 0 : UINT{D3D11_RESOURCE_MISC_TEXTURECUBE}};
@@ -50,6 +51,8 @@ std::optional<Texture> Texture::Create(ID3D11Device& device, const TextureShape&
                                        const TextureFailures& failures) {
   Texture made;
   made.shape_ = shape;
+  DXGI_SAMPLE_DESC& samples = made.shape_.samples;
+  if (!AdjustMultisample(device, shape.format, samples.Count, samples.Quality, false)) return std::nullopt;
   const auto desc =
       DescribeTexture(shape, D3D11_BIND_SHADER_RESOURCE | (shape.drawable ? D3D11_BIND_RENDER_TARGET : 0));
   if (FAILED(device.CreateTexture2D(&desc, nullptr, made.texture_.Out()))) {
@@ -103,10 +106,11 @@ Target Texture::AsTarget(int face, int level) const {
 }
 
 std::optional<DepthBuffer> DepthBuffer::Create(ID3D11Device& device, Size size, int levels, const DepthFormats& formats,
-                                               bool readable, const TextureFailures& failures) {
+                                               bool readable, const TextureFailures& failures,
+                                               DXGI_SAMPLE_DESC samples) {
   DepthBuffer made;
   made.size_ = size;
-  const TextureShape shape{.size = size, .format = formats.texture, .levels = levels};
+  const TextureShape shape{.size = size, .format = formats.texture, .levels = levels, .samples = samples};
   const auto create = [&](UINT bindFlags) {
     const auto desc = DescribeTexture(shape, D3D11_BIND_DEPTH_STENCIL | bindFlags);
     return SUCCEEDED(device.CreateTexture2D(&desc, nullptr, made.texture_.Out()));

@@ -19,6 +19,8 @@ struct TextureShape {
   bool drawable = false;
   int levels = 1;
   int faces = 1;  // or kCubeFaceCount
+  // As asked for; the texture gets as many as the device can draw.
+  DXGI_SAMPLE_DESC samples{1, 0};
 };
 
 // What to log when the texture or one of its views is refused. Each is formatted with the format, width and height.
@@ -72,9 +74,10 @@ struct DepthTarget {
 class DepthBuffer {
  public:
   // Cleared to the far plane. With `readable`, shaders can read it if its format has more than 16 bits and the device
-  // allows it.
+  // allows it. `samples` must be what the device can draw.
   static std::optional<DepthBuffer> Create(ID3D11Device& device, Size size, int levels, const DepthFormats& formats,
-                                           bool readable, const TextureFailures& failures);
+                                           bool readable, const TextureFailures& failures,
+                                           DXGI_SAMPLE_DESC samples = {1, 0});
 
   explicit operator bool() const { return static_cast<bool>(texture_); }
   ID3D11ShaderResourceView* View() const { return view_.Get(); }

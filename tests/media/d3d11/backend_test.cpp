@@ -1,5 +1,7 @@
 #include "media/d3d11/backend.h"
 
+#include <algorithm>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "media/d3d11/copy_pass.h"
 #include "media/d3d11/draw_targets.h"
 #include "media/d3d11/handle_objects.h"
+#include "media/d3d11/multisample.h"
 #include "media/d3d11/scene_textures.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_settings.h"
@@ -214,6 +217,66 @@ TEST(Direct3D11, TakesTheNewerSwapChainOnlyFromTheNewestFactory) {
           << log.Text();
     }
   }
+}
+
+// Quality levels by format and sample count, where a device has any.
+QualityLevels LevelsFrom(std::map<std::pair<DXGI_FORMAT, UINT>, UINT> table) {
+  return [table = std::move(table)](DXGI_FORMAT format, UINT count) {
+    const auto found = table.find({format, count});
+    return found == table.end() ? 0u : found->second;
+  };
+}
+
+// Eight samples of a format that has only four (at three levels) come down to four, where a depth buffer has five
+// levels, so the quality may be at most 2; strictly they are refused. The depth buffer may lower the count further.
+TEST(Direct3D11, LowersTheSampleCountToWhatTheFormatAndDepthHave) {
+  constexpr DXGI_FORMAT kColor = DXGI_FORMAT_R8G8B8A8_UNORM, kDepth = DXGI_FORMAT_D16_UNORM;
+  const QualityLevels fourOnly = LevelsFrom({{{kColor, 4}, 3}, {{kDepth, 4}, 5}, {{kDepth, 8}, 5}});
+  const struct {
+    QualityLevels levels;
+    UINT count, quality;
+    bool strict;
+    bool result;
+    UINT countAfter, qualityAfter;
+  } cases[] = {
+      {fourOnly, 8, 7, false, true, 4, 2},
+      {fourOnly, 8, 1, false, true, 4, 1},
+      {fourOnly, 8, 7, true, false, 8, 0},
+      {fourOnly, 4, ~0u, true, true, 4, 2},
+      {fourOnly, 1, 5, true, true, 1, 0},
+      {LevelsFrom({}), 8, 3, false, true, 1, 0},
+      {LevelsFrom({{{kColor, 8}, 4}, {{kDepth, 2}, 1}}), 8, 3, false, true, 2, 0},
+      {LevelsFrom({{{kColor, 8}, 4}, {{kDepth, 2}, 1}}), 8, 3, true, false, 8, 0},
+  };
+  for (const auto& [levels, count, quality, strict, result, countAfter, qualityAfter] : cases) {
+    UINT adjustedCount = count, adjustedQuality = quality;
+    EXPECT_EQ(AdjustMultisample(levels, kColor, adjustedCount, adjustedQuality, strict), result) << count;
+    EXPECT_EQ(adjustedCount, countAfter) << count << " " << quality << " " << strict;
+    EXPECT_EQ(adjustedQuality, qualityAfter) << count << " " << quality << " " << strict;
+  }
+}
+
+// The device's own answers: eight samples become the most that the screen's format and then a 16-bit depth buffer
+// have, at their fewest levels; the screen itself has one sample.
+TEST(Direct3D11, AsksTheDeviceForItsSampleCounts) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  ID3D11Device& device = *CurrentRenderer()->device.Get();
+  const auto levels = [&](DXGI_FORMAT format, UINT count) {
+    UINT answer = 0;
+    return device.CheckMultisampleQualityLevels(format, count, &answer) == S_OK ? answer : 0;
+  };
+  UINT count = 8;
+  while (count > 1 && levels(kScreenFormat, count) == 0) --count;
+  const UINT colorLevels = levels(kScreenFormat, count);
+  while (count > 1 && levels(DXGI_FORMAT_D16_UNORM, count) == 0) --count;
+  const UINT expectedQuality = count == 1 ? 0 : std::min(colorLevels, levels(DXGI_FORMAT_D16_UNORM, count)) - 1;
+
+  UINT adjustedCount = 8, adjustedQuality = ~0u;
+  EXPECT_TRUE(AdjustMultisample(device, kScreenFormat, adjustedCount, adjustedQuality, false));
+  EXPECT_EQ(adjustedCount, count);
+  EXPECT_EQ(adjustedQuality, expectedQuality);
+  EXPECT_EQ(GetDrawState().device.screenSampleCount, 1);
+  EXPECT_EQ(GetDrawState().device.screenSampleQuality, 0);
 }
 
 TEST(Direct3D11, WritesLightsInViewSpace) {
