@@ -19,6 +19,7 @@
 #include "media/graphics/lights.h"
 #include "media/graphics/shading_terms.h"
 #include "media/model/default_graphs.h"
+#include "media/model/lit_shader_choice.h"
 #include "media/model/mesh_material.h"
 #include "media/model/model_system.h"
 #include "media/model/shader_choice.h"
@@ -171,18 +172,11 @@ class ModelPainter final : public ModelDevice {
     renderer->state.SetSampler(0, {FilterFor(state.interpolation), state.samplers[0].u, state.samplers[0].v,
                                    state.samplers[0].w, state.maxAnisotropy});
 
-    ModelParams params;
     BindSurfaceMaps(*renderer, nullptr, nullptr);
-    // Up to three lights light the vertices; more, or shadows, light each pixel.
-    const bool perPixel = GetDeviceLights().size() > 3 || shadowed_;
-    const int lighting = !renderer->scene.IsLightingEnabled() || state.drawingIntoShadowMap ? 0 : perPixel ? 2 : 1;
-    params.modes = {lighting, 0, 0, view ? 1 : 0};
-    params.surface = SurfaceParams(setup.rule);
-    for (int slot = 0; slot < kLightSlots; ++slot)
-      params.lightTypes[static_cast<std::size_t>(slot / 4)][static_cast<std::size_t>(slot % 4)] =
-          static_cast<int>(renderer->scene.EnabledLightType(slot));
+    const LitShaderPair pair = ChooseLitShaders(LitInputs(*renderer, setup));
+    ModelParams params = LitParams(*DescribeLitVertexShader(pair.vertex), *DescribeLitPixelShader(pair.pixel));
+    params.modes[3] = view ? 1 : 0;
     params.ambientTerm = ModelAmbientTerm(state.material);
-    params.fogMode[0] = state.drawingIntoShadowMap ? 0 : FogModeNumber();
     renderer->scene.SetFog(state.fog);
     TransformConstants& transform = renderer->constants.transform.Edit();
     transform.vertexFlags = {1, 1, 1, 0};
@@ -191,6 +185,8 @@ class ModelPainter final : public ModelDevice {
     pixel.colorOffset = ToColorF(state.colorOffset);
     pixel.alphaReference = setup.alphaTest ? static_cast<float>(setup.alphaTest->reference) / 255 : -1;
     pixel.alphaComparison = setup.alphaTest ? setup.alphaTest->comparison : Comparison::kAlways;
+    // Set for what may draw without reading the texture's alpha or the depth.
+    pixel.drawFlag = request.alpha == TextureAlpha::kIgnored && !depth.test ? 1.0f : 0.0f;
     renderer->constants.pixelBase.Set(pixel);
     if (!BindLitPrograms(*renderer)) return -1;
     UploadParams(*renderer, params);
@@ -465,13 +461,57 @@ class ModelPainter final : public ModelDevice {
     return pixel;
   }
 
-  bool BindLitPrograms(Renderer& renderer) {
+  // What the table's entries mean for a lit draw now.
+  static LitShaderInputs LitInputs(const Renderer& renderer, const DrawSetup& setup) {
+    LitShaderInputs in{.drawingIntoShadowMap = state.drawingIntoShadowMap,
+                       .lighting = renderer.scene.IsLightingEnabled(),
+                       .fog = FogModeNumber(),
+                       .shadowMaps = state.shadowMapCount != 0,
+                       .rule = setup.rule,
+                       .alphaTest = setup.alphaTest && setup.alphaTest->comparison != Comparison::kGreater,
+                       .enabledLights = static_cast<int>(GetDeviceLights().size())};
+    for (int slot = 0; slot < kLightSlots; ++slot)
+      in.lights[static_cast<std::size_t>(slot)] = renderer.scene.EnabledLightType(slot);
+    return in;
+  }
+
+  // The model programs carry out every entry of the lit table. An entry that lights each vertex and reads the shadow
+  // maps lights its three lights by the pixel, where each light's shadow falls.
+  static ModelParams LitParams(const LitVertexProgram& vertex, const LitPixelProgram& pixel) {
+    ModelParams params;
+    const auto setLight = [&](std::size_t slot, LightType type) {
+      params.lightTypes[slot / 4][slot % 4] = static_cast<int>(type);
+    };
+    switch (vertex.role) {
+      case LitRole::kPerPixel:
+        params.modes[0] = 2;
+        for (std::size_t slot = 0; slot < pixel.lights.size(); ++slot) setLight(slot, pixel.lights[slot]);
+        break;
+      case LitRole::kPerVertex:
+        params.modes[0] = pixel.shadowMaps ? 2 : 1;
+        for (std::size_t slot = 0; slot < vertex.lights.size(); ++slot) setLight(slot, vertex.lights[slot]);
+        break;
+      default: break;
+    }
+    params.fogMode[0] = vertex.fog;
+    params.surface = {0, pixel.shadowMaps ? 1 : 0, pixel.role == LitRole::kIntoShadowMap ? 1 : 0,
+                      static_cast<int>(pixel.rule)};
+    return params;
+  }
+
+  // Each refusal is told, at every draw that it stops.
+  static bool BindLitPrograms(Renderer& renderer) {
     const EmbeddedShader vertex = ModelVertexCode(3, false, false);
-    ID3D11PixelShader* const pixel = ModelPixelShader(
-        renderer, u"Graphics_D3D11_Shader_Normal3DDraw_Setup でピクセルシェーダーの作成に失敗しました\n");
-    if (!renderer.shaders.Vertex(vertex) && !std::exchange(vertexFailureTold_[3], true))
+    if (!renderer.shaders.Vertex(vertex)) {
       AddLogTextU16(u"Graphics_D3D11_Shader_Normal3DDraw_Setup で頂点シェーダーの作成に失敗しました\n");
-    return pixel && renderer.BindShaders(VertexType::kLit3D, vertex, pixel);
+      return false;
+    }
+    ID3D11PixelShader* const pixel = renderer.shaders.Pixel(ModelPixelCode());
+    if (!pixel) {
+      AddLogTextU16(u"Graphics_D3D11_Shader_Normal3DDraw_Setup でピクセルシェーダーの作成に失敗しました\n");
+      return false;
+    }
+    return renderer.BindShaders(VertexType::kLit3D, vertex, pixel);
   }
 
   void UploadParams(Renderer& renderer, const ModelParams& params) {

@@ -68,9 +68,7 @@ PixelDigitsRead ReadPixelDigits(int index) {
 
 int LitLightCombination(const std::array<LightType, 6>& lights) { return Combination<6>(lights, TypeDigit); }
 int LitFirstLightCombination(const std::array<LightType, 6>& lights) { return Combination<3>(lights, TypeDigit); }
-int LitFirstLightClassCombination(const std::array<LightType, 6>& lights) {
-  return Combination<3>(lights, ClassDigit);
-}
+int LitFirstLightClassCombination(const std::array<LightType, 6>& lights) { return Combination<3>(lights, ClassDigit); }
 
 LitShaderPair ChooseLitShaders(const LitShaderInputs& in) {
   const int v = in.alphaTest ? 1 : 0;

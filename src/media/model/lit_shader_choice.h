@@ -1,7 +1,7 @@
 // Which programs of the lit 3D table draw vertices that carry their own normal and colours on Direct3D 11. The table
-// numbers what such a draw can mean (drawing into a shadow map, lighting by the pixel or by the vertex or none, the fog,
-// the shadow maps in use, the lights that are on, the blend mode's colour rule and the alpha test) in 2822 entries; the
-// entries chosen here are what the back end binds, and what an entry means is read back from its number.
+// numbers what such a draw can mean (drawing into a shadow map, lighting by the pixel or by the vertex or none, the
+// fog, the shadow maps in use, the lights that are on, the blend mode's colour rule and the alpha test) in 2822
+// entries; the entries chosen here are what the back end binds, and what an entry means is read back from its number.
 #pragma once
 
 #include <array>
@@ -18,11 +18,11 @@ inline constexpr int kLitShaderEntries = 2822;
 struct LitShaderInputs {
   bool drawingIntoShadowMap = false;
   bool lighting = false;
-  int fog = 0;                        // the fog mode while fog is on, else 0
-  bool shadowMaps = false;            // some shadow map is in use
+  int fog = 0;                         // the fog mode while fog is on, else 0
+  bool shadowMaps = false;             // some shadow map is in use
   ColorRule rule = ColorRule::kPlain;  // of the draw's blend mode
-  bool alphaTest = false;             // tested by another comparison than the default one
-  std::array<LightType, 6> lights{};  // of the device's slots, strongest type first; kUnset where off
+  bool alphaTest = false;              // tested by another comparison than the default one
+  std::array<LightType, 6> lights{};   // of the device's slots, strongest type first; kUnset where off
   int enabledLights = 0;
 };
 

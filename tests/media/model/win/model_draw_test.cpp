@@ -670,6 +670,32 @@ TEST_P(LitVertexDrawing, LightsEachPixelUnderMoreThanThreeLights) {
   for (std::size_t i = 1; i < made.size(); ++i) DeleteLight(made[i]);
 }
 
+// Without lighting, lit vertices keep their colour and only the fog changes it, however many lights are on.
+TEST_P(LitVertexDrawing, FadeUnlitIntoTheFogWhateverTheLights) {
+  const VectorF n = camera_.towards;
+  const VectorF c = centre_;
+  std::vector<int> made;
+  for (int i = 0; i < 3; ++i) made.push_back(CreateDirectionalLight(n * -1.0f));
+  SetUseLightingFlag(false);
+  const double distance = TransformPoint(VectorD{c.x, c.y, c.z}, GetDrawState().transforms.view.exact).z;
+  Fog& fog = GetDrawState().fog;
+  fog.mode = FogMode::kLinear;
+  fog.color = 0xFF0000FF;
+  fog.start = 0;
+  fog.end = static_cast<float>(2 * distance);
+  SetFogEnableFlag(true);
+  const std::array<d3d11::LitVertex, 3> triangle{{{c + VectorF{-20, -20, 0}, n, 0xFF808080},
+                                                  {c + VectorF{20, -20, 0}, n, 0xFF808080},
+                                                  {c + VectorF{0, 20, 0}, n, 0xFF808080}}};
+  const Point centre = At({0, 0, 0});
+  ClearDrawTarget();
+  ASSERT_EQ(d3d11::DrawLitVertices(triangle, -1), 0);
+  // Half of 0x80 grey and half of full blue.
+  ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x4040BF, "halfway into blue fog");
+  SetFogEnableFlag(false);
+  for (const int light : made) DeleteLight(light);
+}
+
 TEST_P(ModelDrawing, ShadesToonMaterialsByTheBlendOfTheirGradation) {
   SetUseLightingFlag(true);
   ModelRecord& model = MakeQuad({1, 0.5f, 0, 1});
