@@ -56,15 +56,24 @@ class FaceUpload {
     if (transfer.alpha) options_.alphaImage = transfer.alpha->AsSource(std::min(face, transfer.alpha->FaceCount() - 1));
   }
 
-  bool Run() {
+  enum class Result { kSent, kRefused, kFailed };
+
+  // Blocks go only whole into a texture of blocks, and nothing else goes into one. That is told, and the rest of the
+  // transfer goes on.
+  Result Run() {
     const bool blocks = image_.format.IsBlockCompressed();
-    if (blocks && FillsEveryLevel()) return SendBlocks();
-    if (blocks || !format_) return Fail(u"DXTフォーマットのテクスチャに標準形式のイメージを転送することはできません");
-    if (levels_ == 1) return SendWithBorder();
-    return FillsEveryLevel() && !options_.alphaImage ? SendCarriedLevels() : SendHalvedLevels();
+    if (blocks && FillsEveryLevel()) return Outcome(SendBlocks());
+    if (blocks || !format_) {
+      AddLogTextU16(u"DXTフォーマットのテクスチャに標準形式のイメージを転送することはできません\n");
+      return Result::kRefused;
+    }
+    if (levels_ == 1) return Outcome(SendWithBorder());
+    return Outcome(FillsEveryLevel() && !options_.alphaImage ? SendCarriedLevels() : SendHalvedLevels());
   }
 
  private:
+  static Result Outcome(bool sent) { return sent ? Result::kSent : Result::kFailed; }
+
   bool FillsEveryLevel() const {
     if (share_.texture != Rect::At({}, size_)) return false;
     const Rect whole = image_.format.IsBlockCompressed() ? RoundUpToBlocks(image_.Bounds()) : image_.Bounds();
@@ -169,7 +178,10 @@ bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer,
   for (const PieceUpload& share : SplitTransferAcrossPieces(graph, transfer)) {
     if (!share.piece->texture) return false;
     for (int face = 0; face < graph.image->SurfaceCount(); ++face) {
-      if (!FaceUpload(transfer, options, share, face, levels, buffer, noMemory).Run()) return false;
+      const FaceUpload::Result result = FaceUpload(transfer, options, share, face, levels, buffer, noMemory).Run();
+      if (result == FaceUpload::Result::kFailed) return false;
+      // With levels the piece is refused once, without them each face.
+      if (result == FaceUpload::Result::kRefused && levels > 1) break;
     }
   }
   return true;

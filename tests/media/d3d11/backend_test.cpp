@@ -15,6 +15,7 @@
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/graph_pixels.h"
+#include "media/graphics/graph_transfer.h"
 #include "media/graphics/screen.h"
 #include "media/graphics/system.h"
 #include "support/device_suite/device_suite.h"
@@ -341,6 +342,29 @@ TEST(Direct3D11, RepeatsTheEdgeColumnOnlyForPixelsOfTwoAndFourBytes) {
     EXPECT_EQ(object.PixelFormat()->bytesPerPixel, channels * bits / 8);
     EXPECT_EQ(object.RepeatsEdgeColumn(), repeats) << channels << " x " << bits;
   }
+}
+
+// Blocks go into a texture of blocks only whole. A part is refused with a line in the log, leaves the texture as it was
+// and is no failure of the transfer.
+TEST(Direct3D11, RefusesBlocksForAPartOfATextureAndGoesOn) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  constexpr std::uint16_t kBlocks[] = {0xF800, 0, 0, 0, 0x001F, 0, 0, 0};  // a red block and a blue one
+  BaseImage blocks{.format = BlockFormat(BlockCode::kDxt1), .width = 8, .height = 4};
+  ASSERT_TRUE(blocks.storage.Assign(as_bytes(std::span(kBlocks))));
+  const int graph = BuildGraphFromBaseImagesWithSettings({}, blocks, nullptr, false, false);
+  ASSERT_GT(graph, 0);
+  ASSERT_EQ(CurrentRenderer()->formats.For(LookupGraphRecord(graph)->image->format), DXGI_FORMAT_BC1_UNORM);
+
+  const test::LogCapture log;
+  SetLogOutputEnabled(true);
+  EXPECT_EQ(TransferBaseImageRectToGraph(graph, blocks, nullptr, {4, 0, 8, 4}, {0, 0}, false), 0);
+  EXPECT_NE(log.Text().find("DXTフォーマットのテクスチャに標準形式のイメージを転送することはできません\n"),
+            std::string::npos)
+      << log.Text();
+  DrawGraphAt({0, 0}, graph, false);
+  const test::Picture picture = test::ReadDrawTarget();
+  EXPECT_EQ(picture.At(2, 2), 0xFF0000u);
+  EXPECT_EQ(picture.At(6, 2), 0x0000FFu);
 }
 
 TEST(Direct3D11, TellsAGoneDeviceFromOtherFailures) {
