@@ -33,10 +33,13 @@ void CopyScreenToBackBuffer(Renderer& renderer, const Rect& picture) {
   const Texture& backBuffer = renderer.swapChain.BackBuffer();
   if (!picture.Contains(backBuffer.Bounds())) FillTarget(renderer, backBuffer.AsTarget(), state.background);
   const bool stretched = picture.Extent() != renderer.screen.Shape().size;
+  Rect from = renderer.screen.Bounds();
+  Rect to = picture;
+  CutPictureToBackBuffer(from, to, backBuffer.Shape().size);
   CopyRectThroughShader(renderer,
-                        {.source = renderer.screen,
+                        {.source = {renderer.screen, from},
                          .target = backBuffer.AsTarget(),
-                         .to = picture,
+                         .to = to,
                          .bilinear = stretched && CurrentScreenMode().scalingFilter == ScalingFilter::kLinear});
 }
 
@@ -85,6 +88,17 @@ bool ScreenFlip(Renderer& renderer) {
   // Overlays of other programs draw with our device during a present.
   renderer.state.Forget();
   return shown;
+}
+
+void CutPictureToBackBuffer(Rect& screen, Rect& picture, Size backBuffer) {
+  const auto cut = [](int& screenEdge, int& pictureEdge, int limit) {
+    if (pictureEdge <= limit) return;
+    const auto over = static_cast<unsigned>(pictureEdge - limit);
+    screenEdge -= static_cast<int>(over * static_cast<unsigned>(screenEdge) / static_cast<unsigned>(pictureEdge));
+    pictureEdge = limit;
+  };
+  cut(screen.right, picture.right, backBuffer.width);
+  cut(screen.bottom, picture.bottom, backBuffer.height);
 }
 
 bool IsDeviceGone(HRESULT presented, HRESULT removedReason) {

@@ -20,6 +20,10 @@ void ClearDrawScreen(Renderer& renderer, std::optional<Rect> area);
 // Raises Renderer::removed when the device has gone; a device that has gone does not come back.
 bool ScreenFlip(Renderer& renderer);
 
+// Of a picture that reaches past the back buffer's right or bottom, the screen's side is cut in proportion, in whole
+// pixels, and the picture ends at the buffer's edge.
+void CutPictureToBackBuffer(Rect& screen, Rect& picture, Size backBuffer);
+
 // Whether a present's result, or the device's own account, says that the device has gone: removed, reset or hung.
 bool IsDeviceGone(HRESULT presented, HRESULT removedReason);
 

@@ -367,6 +367,26 @@ TEST(Direct3D11, RefusesBlocksForAPartOfATextureAndGoesOn) {
   EXPECT_EQ(picture.At(6, 2), 0x0000FFu);
 }
 
+// A 640 x 480 screen shown at 1.5 times its size in a client area 900 wide: 60 of the picture's 960 columns are cut,
+// which are 60 x 640 / 960 = 40 of the screen's; 901 wide cuts 59 x 640 / 960, 39 of them in whole pixels.
+TEST(Direct3D11, CutsThePictureAtTheBackBuffersEdgeInProportion) {
+  const struct {
+    Size backBuffer;
+    Rect screen, picture;
+  } cases[] = {
+      {{900, 720}, {0, 0, 600, 480}, {0, 0, 900, 720}},
+      {{901, 700}, {0, 0, 601, 467}, {0, 0, 901, 700}},
+      {{960, 720}, {0, 0, 640, 480}, {0, 0, 960, 720}},
+      {{2000, 2000}, {0, 0, 640, 480}, {0, 0, 960, 720}},
+  };
+  for (const auto& [backBuffer, screen, picture] : cases) {
+    Rect from{0, 0, 640, 480}, to{0, 0, 960, 720};
+    CutPictureToBackBuffer(from, to, backBuffer);
+    EXPECT_EQ(from, screen) << backBuffer.width << " x " << backBuffer.height;
+    EXPECT_EQ(to, picture) << backBuffer.width << " x " << backBuffer.height;
+  }
+}
+
 TEST(Direct3D11, TellsAGoneDeviceFromOtherFailures) {
   EXPECT_FALSE(IsDeviceGone(S_OK, S_OK));
   EXPECT_FALSE(IsDeviceGone(DXGI_STATUS_OCCLUDED, S_OK));
