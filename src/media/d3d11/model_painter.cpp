@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -174,7 +175,10 @@ class ModelPainter final : public ModelDevice {
 
     BindSurfaceMaps(*renderer, nullptr, nullptr);
     const LitShaderPair pair = ChooseLitShaders(LitInputs(*renderer, setup));
-    ModelParams params = LitParams(*DescribeLitVertexShader(pair.vertex), *DescribeLitPixelShader(pair.pixel));
+    const std::optional<LitVertexProgram> vertexProgram = DescribeLitVertexShader(pair.vertex);
+    const std::optional<LitPixelProgram> pixelProgram = DescribeLitPixelShader(pair.pixel);
+    if (!vertexProgram || !pixelProgram) return -1;
+    ModelParams params = LitParams(*vertexProgram, *pixelProgram);
     params.modes[3] = view ? 1 : 0;
     params.ambientTerm = ModelAmbientTerm(state.material);
     renderer->scene.SetFog(state.fog);
