@@ -1,5 +1,6 @@
 #include "media/audio/sound_system.h"
 
+#include "media/audio/sound.h"
 #include "media/audio/sound_loading.h"
 #include "media/audio/sound_state.h"
 #include "media/base/async_load.h"
@@ -68,6 +69,7 @@ bool IsSoundOutputOpen() { return state && state->output && state->output->IsOpe
 int StartUpSoundSystem() {
   if (state) return -1;
   state = new SoundSystemState;
+  state->sounds.SetDumpCallback(DumpSoundHandleInfo);
   state->output = StartSoundOutput();
   if (!state->output || !CreateBeeps()) {
     ShutDownSoundSystem();

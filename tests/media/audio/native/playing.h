@@ -8,6 +8,7 @@
 #include "media/audio/sound.h"
 #include "media/audio/sound_loading.h"
 #include "media/audio/sound_system.h"
+#include "media/base/handle.h"
 #include "support/log_capture/log_capture.h"
 #include "support/native/audio/speakers.h"
 #include "support/sound_files/sound_files.h"
@@ -57,7 +58,7 @@ class Playing : public testing::Test {
 
   bool IsStream(int handle) const {
     const std::size_t before = log_.Text().size();
-    varur::DumpSoundHandleInfo(handle);
+    EXPECT_EQ(varur::DumpHandleInfo(handle), 0);  // The Sound type's own dump callback.
     return log_.Text().substr(before).contains("Type:Stream");
   }
 
