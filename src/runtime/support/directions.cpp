@@ -1,10 +1,12 @@
 #include "runtime/support/directions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <numbers>
+#include <span>
 #include <utility>
 
 #include "runtime/support/game_profile.h"
@@ -51,30 +53,46 @@ KeypadDirection LastPressed(const InputState& input, std::initializer_list<Keypa
   return last;
 }
 
-KeypadDirection FirstHeld(const InputState& input, std::initializer_list<KeypadDirection> directions) {
+KeypadDirection FirstHeld(const InputState& input, std::span<const KeypadDirection> directions) {
   const auto first = std::ranges::find_if(directions, [&](auto direction) { return ButtonOf(input, direction).held; });
   return first == directions.end() ? kNone : *first;
 }
 
+// A choice changes only when a direction is pressed or let go, so a direction that was held across a reset of the
+// game counts again only once it is pressed again.
 void UpdateAxis(DirectionInput& axis, const InputState& input, KeypadDirection first, KeypadDirection second) {
+  const auto follow = [&](KeypadDirection direction, KeypadDirection other) {
+    const Button& button = ButtonOf(input, direction);
+    if (button.pressed) axis.held = direction;
+    if (!button.released) return;
+    if (axis.held == direction) axis.held = kNone;
+    if (ButtonOf(input, other).held) axis.held = other;
+  };
+  follow(first, second);
+  follow(second, first);
   axis.pressed = LastPressed(input, {first, second});
-  axis.held =
-      axis.pressed != kNone ? axis.pressed : FirstHeld(input, {axis.held == second ? second : first, first, second});
 }
 
-// The present direction while it is held; then its opposite, before the other axis.
-KeypadDirection RemainingFourWay(const InputState& input) {
-  switch (input.fourWay.held) {
-    case kDown: return FirstHeld(input, {kDown, kUp, kLeft, kRight});
-    case kLeft: return FirstHeld(input, {kLeft, kRight, kUp, kDown});
-    case kRight: return FirstHeld(input, {kRight, kLeft, kUp, kDown});
-    default: return FirstHeld(input, {kUp, kDown, kLeft, kRight});
+// When the one direction lets go, the others that are held take over in this order.
+std::array<KeypadDirection, 3> Successors(KeypadDirection direction) {
+  switch (direction) {
+    case kUp: return {kDown, kLeft, kRight};
+    case kDown: return {kUp, kLeft, kRight};
+    case kLeft: return {kRight, kUp, kDown};
+    default: return {kLeft, kUp, kDown};
   }
 }
 
 void UpdateFourWay(InputState& input) {
-  input.fourWay.pressed = LastPressed(input, {kUp, kDown, kLeft, kRight});
-  input.fourWay.held = input.fourWay.pressed != kNone ? input.fourWay.pressed : RemainingFourWay(input);
+  DirectionInput& fourWay = input.fourWay;
+  for (const KeypadDirection direction : {kUp, kDown, kLeft, kRight}) {
+    const Button& button = ButtonOf(input, direction);
+    if (button.pressed) fourWay.held = direction;
+    if (!button.released) continue;
+    if (fourWay.held == direction) fourWay.held = kNone;
+    if (fourWay.held == kNone) fourWay.held = FirstHeld(input, Successors(direction));
+  }
+  fourWay.pressed = LastPressed(input, {kUp, kDown, kLeft, kRight});
 }
 
 KeypadDirection Combined(KeypadDirection vertical, KeypadDirection horizontal) {

@@ -161,5 +161,21 @@ TEST_F(Input, AResetEnablesEverythingButDoesNotPressHeldKeysAgain) {
   EXPECT_TRUE(input.cancel.pressed);
 }
 
+TEST_F(Input, ADirectionHeldThroughAResetCountsOnlyOncePressedAgain) {
+  Poll({key::kUp, key::kLeft});
+  ResetInputState(input);
+  Poll({key::kUp, key::kLeft});
+  for (const DirectionInput* form : {&input.fourWay, &input.eightWay, &input.vertical, &input.horizontal})
+    EXPECT_EQ(Code(form->held), 0);
+  Poll({key::kUp, key::kLeft, key::kDown});
+  EXPECT_EQ(Code(input.eightWay.held), 2);
+  Poll({key::kUp, key::kLeft});
+  EXPECT_EQ(Code(input.eightWay.held), 8);  // Up takes over from down, but left was never pressed.
+  EXPECT_EQ(Code(input.fourWay.held), 8);
+  Poll({key::kUp});
+  Poll({key::kUp, key::kLeft});
+  EXPECT_EQ(Code(input.eightWay.held), 7);
+}
+
 }  // namespace
 }  // namespace kest
