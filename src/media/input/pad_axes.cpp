@@ -10,8 +10,9 @@ constexpr int kThumbTravel = 0x7FFF;
 constexpr int kTriggerTravel = 0xFF;
 constexpr int kJoystickTravel = 0x8000;
 
-// The direction bits take the low four of the 32.
-constexpr int kButtonsWithBits = 28;
+// Button n takes bit n + 4, so the last four wrap round onto the direction bits.
+constexpr int kButtonCount = 32;
+constexpr int kDirectionBitCount = 4;
 
 // The eight directions of a hat, clockwise from up.
 constexpr int kHatStep = 4500;
@@ -91,8 +92,8 @@ std::uint32_t ButtonBitsOf(const PadRawState& state) {
   std::uint32_t bits = DirectionBitsOfHat(state.hats[0]);
   if (state.x != 0) bits |= state.x < 0 ? kPadLeft : kPadRight;
   if (state.y != 0) bits |= state.y < 0 ? kPadUp : kPadDown;
-  for (int button = 0; button < kButtonsWithBits; ++button) {
-    if (state.buttons[button]) bits |= kPadButton1 << button;
+  for (int button = 0; button < kButtonCount; ++button) {
+    if (state.buttons[button]) bits |= 1u << ((button + kDirectionBitCount) % kButtonCount);
   }
   return bits;
 }
