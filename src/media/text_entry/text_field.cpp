@@ -40,7 +40,8 @@ void TextField::Select(Range range) {
 void TextField::Move(Motion motion, bool selecting) {
   anchor_ = selecting ? std::optional(anchor_.value_or(cursor_)) : std::nullopt;
   cursor_ = Destination(motion);
-  if (motion == Motion::kLeft) ScrollBackOverLineBreak(cursor_);
+  // Also a line break that is the first thing shown brings its line into view.
+  if (motion == Motion::kLeft && cursor_ <= drawStart_) ScrollBackOverLineBreak(cursor_);
 }
 
 void TextField::Insert(std::u16string_view character) {
@@ -71,7 +72,7 @@ void TextField::DeleteSelection() { Erase(Selection()); }
 
 void TextField::DeleteBackward() {
   if (!Selection().Empty()) return DeleteSelection();
-  ScrollBackOverLineBreak(Before(cursor_));
+  if (cursor_ > 0 && drawStart_ >= cursor_) ScrollBackOverLineBreak(Before(cursor_));
   Erase({Before(cursor_), cursor_});
 }
 
@@ -142,8 +143,7 @@ void TextField::Erase(Range range) {
 
 // Going back into a line that has scrolled out of view shows that line from its start.
 void TextField::ScrollBackOverLineBreak(std::size_t lineBreak) {
-  if (lineBreak < text_.size() && text_[lineBreak] == u'\n' && lineBreak < drawStart_)
-    drawStart_ = LineStart(lineBreak);
+  if (lineBreak < text_.size() && text_[lineBreak] == u'\n') drawStart_ = LineStart(lineBreak);
 }
 
 }  // namespace varur

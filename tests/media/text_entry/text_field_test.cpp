@@ -90,6 +90,13 @@ TEST_F(Field, ScrollsBackToTheLineThatTheCursorReturnsTo) {
   field.Move(kLineStart, false);
   field.Move(kLeft, false);
   EXPECT_EQ(field.DrawStart(), 0u);
+
+  // Also from a line break that is the first unit shown.
+  field.SetText(u"ab\ncd");
+  field.SetDrawStart(2);
+  field.Move(kLineStart, false);
+  field.Move(kLeft, false);
+  EXPECT_EQ(field.DrawStart(), 0u);
 }
 
 TEST_F(Field, StaysWholeAndWithinItsLengthUnderRandomEditing) {
