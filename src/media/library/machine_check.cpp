@@ -49,7 +49,7 @@ bool CheckColorDepth() {
 void LogSystemInformation() {
   AddLogTextU16(u"システムの情報を出力します\n");
   const LogIndent indent;
-  AddLogFormatU16(u"メディアライブラリ Ver%s", kLibraryVersion);
+  AddLogFormatU16(u"メディアライブラリ Ver%s\n", kLibraryVersion);
   AddLogFormatU16(u"論理プロセッサの数 : %d", LogicalProcessorCount());
   const SystemVersion system = ReadSystemVersion();
   AddLogFormatU16(u"ＯＳ  Windows%s ( Build %d %s )", IdentifyWindows(system).name, system.build, system.servicePack);

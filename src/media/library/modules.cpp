@@ -89,9 +89,9 @@ void EndModules() {
   ShutDownGraphics();
   TermBaseImageManager();
   TerminateSoftImageHandleType();
+  ShutDownMovieSystem();
   StopInputDevices();
   EndCharInputBuffer();
-  ShutDownMovieSystem();
   ShutDownSoundSystem();
   ShutDownSoundConvertPlatform();
   EndWindowAndLoading();

@@ -56,7 +56,7 @@ void FindJoysticks(PadList& pads) {
     if (ReadJoystick(id, info) && joyGetDevCapsW(id, &capabilities, sizeof(capabilities)) == JOYERR_NOERROR)
       pads.push_back(std::make_unique<JoystickPad>(id, capabilities.wCaps));
   }
-  AddLogFormatU16(u"パッドの数は %d 個です", static_cast<int>(pads.size()));
+  AddLogFormatU16(u"パッドの数は %d 個です\n", static_cast<int>(pads.size()));
 }
 
 }  // namespace varur

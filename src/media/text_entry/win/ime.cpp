@@ -69,7 +69,7 @@ std::optional<ImeCandidates> ReadImmCandidates() {
     FailWithFormat(u"漢字変換候補を保存するメモリの確保に失敗しました( 確保しようとしたサイズ %d バイト )", size);
   const bool read = ImmGetCandidateListW(context.Get(), 0, reinterpret_cast<CANDIDATELIST*>(list.data()), size) != 0;
   auto candidates = read ? ParseCandidateList(list.Span()) : std::nullopt;
-  if (!candidates) AddLogFormatU16(u"漢字変換候補の取得に失敗しました  BufSize:%d", size);
+  if (!candidates) AddLogFormatU16(u"漢字変換候補の取得に失敗しました  BufSize:%d\n", size);
   return candidates;
 }
 
