@@ -74,7 +74,9 @@ void Forget() {
 
 bool DispatchMessages(NativeWindow dialog) {
   bool any = false;
-  for (MSG message; !GetQuitRequest() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); any = true) {
+  for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); any = true) {
+    // Once the program is to end, each pass takes one more message and drops it.
+    if (GetQuitRequest()) return true;
     if (message.message == WM_QUIT) {
       SetQuitRequest();
     } else if (!dialog || !IsDialogMessageW(AsHwnd(dialog), &message)) {

@@ -127,6 +127,19 @@ TEST(RealWindow, AsksTheHookFirst) {
   EXPECT_FALSE(IsWindow(window)) << "the hook cannot hold up the library's end";
 }
 
+TEST(RealWindow, EachPassAfterTheQuitMessageDropsOneMessage) {
+  const test::RunningLibrary library;
+  PostQuitMessage(0);
+  ASSERT_TRUE(PumpUntil([] { return PumpWindowMessages() == -1; }));
+  for (int i = 0; i < 3; ++i) PostMessageW(MainHwnd(), WM_APP, i, 0);
+  EXPECT_EQ(PumpWindowMessages(), -1);
+  EXPECT_EQ(PumpWindowMessages(), -1);
+
+  std::vector<WPARAM> left;
+  for (MSG message; PeekMessageW(&message, MainHwnd(), WM_APP, WM_APP, PM_REMOVE);) left.push_back(message.wParam);
+  EXPECT_THAT(left, testing::ElementsAre(2));
+}
+
 TEST(RealWindow, OnlyLogsAStraySocketMessage) {
   const test::RunningLibrary library;
   const test::LogCapture log;
