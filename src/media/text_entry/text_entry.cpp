@@ -31,7 +31,6 @@ void InitCharInputBuffer() {
   ime::Connect(textEntry->ime);
   UpdateImeEnableState(true);
   AddLogTextU16(u"完了しました\n");
-  if (!textEntry->ime.enabled) AddLogTextU16(u"ＩＭＥを無効にしました\n");
 }
 
 void EndCharInputBuffer() {

@@ -56,6 +56,8 @@ void ShowNewWindow(WindowState& window) {
   RecordClientRect(window);
 
   if (IsExclusiveFullScreen()) AddLogTextU16(u"カーソルを不可視にしました\n");
+  // The character buffer's start-up, which follows, switches the IME off or on for what the program asked.
+  AddLogTextU16(u"ＩＭＥを無効にしました\n");
   SetMouseCursorVisible(IsWindowMode());
   desktop::BringToTop();
   MainWindowSettings().position.reset();

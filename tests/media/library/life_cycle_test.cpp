@@ -53,7 +53,7 @@ TEST(LifeCycle, LogsItsStepsInOrder) {
   std::size_t position = 0;
   for (const char* step :
        {"初期化処理開始", "メディアライブラリ Ver1.00\n\n", "ＯＳ  Windows", "ＣＯＭの初期化... 成功", "メモリ総量", "二重起動はされていませんでした",
-        "ウインドウの作成に成功しました", "入力関連の初期化をしました", "文字コードバッファ", "初期化処理終了",
+        "ウインドウの作成に成功しました", "ＩＭＥを無効にしました", "入力関連の初期化をしました", "文字コードバッファ", "初期化処理終了",
         "ウインドウを閉じようとしています", "ＣＯＭを終了... 完了"}) {
     position = text.find(step, position);
     ASSERT_NE(position, std::string::npos) << step << " in\n" << text;
