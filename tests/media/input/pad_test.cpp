@@ -63,8 +63,8 @@ TEST(PadAxes, AxesTheHatAndTheLastFourButtonsGiveDirections) {
   EXPECT_EQ(ButtonBitsOf(PadRawState{.hats = {4501}}), 0u);
   EXPECT_EQ(ButtonBitsOf(PadRawState{.hats = {36000}}), 0u);
   // Button n turns on bit (n + 4) mod 32.
-  const std::pair<int, std::uint32_t> buttons[] = {{0, 0x10}, {27, 0x80000000}, {28, kPadDown}, {29, kPadLeft},
-                                                   {30, kPadRight}, {31, kPadUp}};
+  const std::pair<int, std::uint32_t> buttons[] = {{0, 0x10},      {27, 0x80000000}, {28, kPadDown},
+                                                   {29, kPadLeft}, {30, kPadRight},  {31, kPadUp}};
   for (const auto& [button, bit] : buttons) {
     PadRawState one;
     one.buttons[button] = true;
