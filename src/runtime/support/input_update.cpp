@@ -56,12 +56,15 @@ class Poll {
     input_.deviceCancel.Update(CancelIsDown() || input_.keys[key::kKanji]);
     input_.deviceSub.Update(SubIsDown());
 
-    // Nothing else is recorded. The click that started the playback must not go on clicking through it.
+    // Nothing else is recorded. The click, the turn of the wheel or the move of the pointer that started the playback
+    // must not go on through it.
     input_.ctrl = input_.shift = input_.escape = {};
     for (Button* button :
          {&input_.mouse.left, &input_.mouse.right, &input_.mouse.middle, &input_.enter, &input_.screenshotKey}) {
       button->pressed = false;
     }
+    input_.mouse.wheel = 0;
+    input_.mouse.delta = {};
   }
 
   void Finish() {

@@ -114,10 +114,16 @@ TEST_F(Replay, AWrongSeedIsToldOnceAndCostsNoFrames) {
 
 TEST_F(Replay, TheClickThatStartedItDoesNotRepeat) {
   input.forced.mouseButtons.left = true;
+  input.forced.wheel = 2;
+  input.forced.mouseX = 30;
   Poll();
+  ASSERT_EQ(input.mouse.wheel, 2);
+  ASSERT_EQ(input.mouse.delta.x, 30);
   replay.StartPlayback(replay.Log());
   Poll();
   EXPECT_FALSE(input.mouse.left.pressed);
+  EXPECT_EQ(input.mouse.wheel, 0);
+  EXPECT_EQ(input.mouse.delta, varur::Point());
 }
 
 TEST_F(Replay, AnAbsentOrDamagedLogLeavesTheOldOne) {
