@@ -41,14 +41,18 @@ ExtendRate PixelScale() {
   return {rate.x * doubling, rate.y * doubling};
 }
 
+// Of a window too large for the display, the picture's top left stays in view.
+Point KeptOnDisplay(Point corner, const Rect& frame) {
+  const Rect display = DisplayArea();
+  return {std::max(corner.x, display.left + frame.left), std::max(corner.y, display.top + frame.top)};
+}
+
 Point WindowedCorner(Size outer, const Rect& frame, bool centre) {
   if (const auto position = MainWindowSettings().position) return *position;
 
-  const Rect display = DisplayArea();
-  const Point corner = centre ? CentredIn(AreaBesideTaskBar(display, desktop::TaskBar()), outer).Origin()
+  const Point corner = centre ? CentredIn(AreaBesideTaskBar(DisplayArea(), desktop::TaskBar()), outer).Origin()
                               : desktop::OuterRect().Origin();
-  // Of a window too large for the display, the picture's top left stays in view.
-  return {std::max(corner.x, display.left + frame.left), std::max(corner.y, display.top + frame.top)};
+  return KeptOnDisplay(corner, frame);
 }
 
 void ApplyWindowedStyle(WindowState& window, bool centre) {
@@ -98,7 +102,14 @@ Rect InitialOuterRect() {
 
   const Rect frame = desktop::FrameOf(CurrentWindowStyle());
   const Size outer = WithFrame(WindowedClientSize(), frame);
-  return Rect::At(WindowedCorner(outer, frame, true), outer);
+  if (const auto position = MainWindowSettings().position) return Rect::At(*position, outer);
+
+  // A new window puts its client area, not its frame, where a window of its size would be centred on the whole
+  // display, so it stands the frame's width left of and above the centre.
+  const Rect display = DisplayArea();
+  const Point client{display.left + (display.Width() - outer.width) / 2,
+                     display.top + (display.Height() - outer.height) / 2};
+  return Rect::At(KeptOnDisplay({client.x + frame.left, client.y + frame.top}, frame), outer);
 }
 
 Size WindowedScreenSize() { return CurrentScreenMode().emulate320x240 ? kDefaultScreenSize : GetScreenSizeOrDefault(); }

@@ -57,9 +57,13 @@ class MainWindow : public testing::Test, WindowScreen, WindowListener {
 };
 
 TEST_F(MainWindow, FollowsTheExtendRateAndMapsTheMouseByIt) {
+  // A new window's client area takes the corner that centres its 648 x 508 outer size on the display, whatever the
+  // task bar: ((1920 - 648) / 2, (1080 - 508) / 2).
+  Desktop().taskBar = Rect{0, 1040, 1920, 1080};
   Open();
-  EXPECT_EQ(GetWindowLayout().client, Rect::At({640, 310}, {640, 480}));
+  EXPECT_EQ(GetWindowLayout().client, Rect::At({636, 286}, {640, 480}));
 
+  Desktop().taskBar.reset();
   SetWindowExtendRate(2.0, 0);
   EXPECT_EQ(GetWindowLayout().client, Rect::At({320, 70}, {1280, 960}));
   EXPECT_EQ(MapScreenToDrawPoint({320 + 201, 70 - 20}), (Point{100, -10}));
@@ -107,7 +111,6 @@ TEST_F(MainWindow, LeavesAPictureThatTheUserSizesInTheCorner) {
 
 TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
   Open();
-  const Rect windowed = Desktop().outer;
   EXPECT_EQ(SetWindowedMode(true), 0);
 
   EXPECT_EQ(SetWindowedMode(false), -1) << "the screen's result";
@@ -117,7 +120,7 @@ TEST_F(MainWindow, SwitchesToFullScreenAndBack) {
   EXPECT_EQ(MapScreenToDrawPoint({240 + 720, 540}), (Point{320, 240}));
 
   SetWindowedMode(true);
-  EXPECT_EQ(Desktop().outer, windowed);
+  EXPECT_EQ(Desktop().outer, Rect::At({636, 286}, {648, 508})) << "the whole window is centred now";
   EXPECT_FALSE(Desktop().topmost);
   EXPECT_THAT(calls, ElementsAre("mode change", "mode change"));
 }

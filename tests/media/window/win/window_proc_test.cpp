@@ -39,6 +39,15 @@ TEST(RealWindow, KeepsTheScreensSizeInEveryStyle) {
   }
 }
 
+TEST(RealWindow, OpensWithItsClientAreaWhereTheWholeWindowWouldBeCentred) {
+  const test::RunningLibrary library;
+  const Rect display = desktop::PrimaryDisplay();
+  const Rect outer = desktop::OuterRect();
+  ASSERT_GT(outer.Height(), 480) << "the window has a frame";
+  EXPECT_EQ(desktop::ClientRect().Origin(), (Point{display.left + (display.Width() - outer.Width()) / 2,
+                                                   display.top + (display.Height() - outer.Height()) / 2}));
+}
+
 TEST(RealWindow, GoesFullScreenFromMaximisedAndComesBack) {
   const test::RunningLibrary library({640, 480}, [] {
     SetWindowStyleIndex(7);
