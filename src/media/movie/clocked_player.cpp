@@ -12,13 +12,13 @@ ClockedPlayer::ClockedPlayer(std::unique_ptr<FrameDecoder> decoder, Soundtrack s
     : decoder_(std::move(decoder)),
       info_(decoder_->Info()),
       sound_(std::move(sound)),
-      soundLoopsByItself_(longerSound == LongerSound::kLoopsByItself && sound_.LengthMs() > LengthMs()),
+      soundLoopsByItself_(longerSound == LongerSound::kLoopsByItself && sound_.LengthMs() > LengthMs(info_)),
       nowUs_(std::move(nowUs)),
       clock_(info_.rate) {}
 
 int ClockedPlayer::TimeMs() const {
   constexpr std::int64_t kLongest = std::numeric_limits<int>::max();
-  return static_cast<int>(std::min(info_.rate.LengthOf(frame_, kMilliseconds), kLongest));
+  return static_cast<int>(std::min(FrameStartMs(info_, frame_), kLongest));
 }
 
 void ClockedPlayer::Run(bool loop) {
@@ -53,7 +53,7 @@ int ClockedPlayer::DueFrame(std::uint64_t now) {
 void ClockedPlayer::PlayOnTo(int due, std::uint64_t now) {
   if (due < frame_ && decoder_->WrapsBySeeking()) {
     clock_.Set(due, now);
-    sound_.MoveTo(info_.rate.LengthOf(due, kMilliseconds));
+    sound_.MoveTo(FrameStartMs(info_, due));
     PlaySoundOn();
   } else if (due < frame_ && !soundLoopsByItself_) {
     sound_.MoveTo(0);
@@ -68,7 +68,9 @@ bool ClockedPlayer::Seek(int milliseconds) {
   frame_ = point->frame;
   decoder_->Seek(frame_);
   sound_.MoveTo(point->soundMs);
-  if (running_) Run(loop_);
+  // The time since the last update still counts.
+  clock_.Put(frame_);
+  if (running_) PlaySoundOn();
   return true;
 }
 

@@ -21,7 +21,7 @@ class ClockedPlayer final : public MoviePlayer {
 
   Size FrameSize() const override { return info_.picture.Extent(); }
   int TotalFrames() const override { return info_.totalFrames; }
-  std::int64_t FrameTimeUs() const override { return info_.rate.LengthOf(1, kMicroseconds); }
+  std::int64_t FrameTimeUs() const override { return varur::FrameTimeUs(info_); }
   int TimeMs() const override;
 
   void Run(bool loop) override;
@@ -35,7 +35,6 @@ class ClockedPlayer final : public MoviePlayer {
   std::optional<MovieFrame> TakeFrame(FrameForm form, bool again) override;
 
  private:
-  std::int64_t LengthMs() const { return info_.rate.LengthOf(info_.totalFrames, kMilliseconds); }
   int DueFrame(std::uint64_t now);
   void PlayOnTo(int due, std::uint64_t now);
   void PlaySoundOn() { sound_.Play(loop_ && soundLoopsByItself_); }

@@ -8,11 +8,26 @@
 
 namespace varur {
 
+// How a kind of movie turns its frames into times.
+enum class FrameTimes {
+  kExact,  // In whole fractions of the rate, rounded down.
+  // By the frames a second in double precision, each result truncated: a time can fall a unit short of a frame
+  // boundary, and a seek to the very start of a frame land on the one before.
+  kDouble,
+};
+
 struct VideoInfo {
   Rect picture;  // The part of the planes that is shown.
   FrameRate rate;
   int totalFrames = 0;  // At least 1.
+  FrameTimes times = FrameTimes::kExact;
 };
+
+// The time of the whole movie and of one frame, the start of a frame, and the frame shown at a time.
+std::int64_t LengthMs(const VideoInfo& info);
+std::int64_t FrameTimeUs(const VideoInfo& info);
+std::int64_t FrameStartMs(const VideoInfo& info, int frame);
+std::int64_t FrameAtMs(const VideoInfo& info, std::int64_t milliseconds);
 
 // Where a seek to a time lands: the frame shown, and the position of the sound.
 struct SeekPoint {
@@ -31,11 +46,7 @@ class FrameDecoder {
   virtual VideoInfo Info() const = 0;
 
   // Nothing at or past the end. By default the frame holds the time and the sound goes to the very time asked for.
-  virtual std::optional<SeekPoint> SeekPointAt(int milliseconds) const {
-    const VideoInfo info = Info();
-    if (milliseconds >= info.rate.LengthOf(info.totalFrames, kMilliseconds)) return std::nullopt;
-    return SeekPoint{static_cast<int>(info.rate.FramesIn(milliseconds, kMilliseconds)), milliseconds};
-  }
+  virtual std::optional<SeekPoint> SeekPointAt(int milliseconds) const;
   virtual void Seek(int frame) = 0;
   // True if wrapping around is a seek to the frame reached: the clock starts again at that frame and the sound at
   // its start. Otherwise the clock runs on and the sound starts again from the top.

@@ -38,6 +38,10 @@ std::int64_t FrameRate::FramesInByFixedRate(std::int64_t milliseconds) const {
 
 void MovieClock::Set(int frame, std::uint64_t now) {
   timeBase_ = now;
+  Put(frame);
+}
+
+void MovieClock::Put(int frame) {
   elapsed_ = MultiplyDivide(frame, kMicroseconds * kOne, framesPerSecond_);
   // Rounded down it would be the end of the frame before, and the next tick would seem to have wrapped around.
   if (std::cmp_less(Frame(), frame)) ++elapsed_;

@@ -21,6 +21,7 @@ class FrameRate {
 
   // Frames a second with `fractionBits` binary places.
   std::uint64_t Fixed(int fractionBits) const { return (numerator_ << fractionBits) / denominator_; }
+  double PerSecond() const { return static_cast<double>(numerator_) / static_cast<double>(denominator_); }
 
  private:
   FrameRate(std::uint64_t numerator, std::uint64_t denominator) : numerator_(numerator), denominator_(denominator) {}
@@ -38,8 +39,10 @@ class MovieClock {
  public:
   explicit MovieClock(FrameRate rate) : framesPerSecond_(rate.Fixed(kFractionBits)) {}
 
-  // Puts the clock at the very start of a frame.
+  // Puts the clock at the very start of a frame, and starts counting the time from `now`.
   void Set(int frame, std::uint64_t now);
+  // The same, but the time since the last tick still counts.
+  void Put(int frame);
   void SetPlayRate(double rate);
   // The frame that is due, counted on past the movie's end.
   std::uint64_t Tick(std::uint64_t now);

@@ -58,7 +58,7 @@ bool TheoraStream::ReadHeaders() {
   const Rect picture = Rect::At({static_cast<int>(info.pic_x), static_cast<int>(info.pic_y)},
                                 {static_cast<int>(info.pic_width), static_cast<int>(info.pic_height)});
   if (!rate || picture.Empty() || !IsMovieFrameSize(info.frame_width, info.frame_height)) return false;
-  info_ = VideoInfo{picture, *rate};
+  info_ = VideoInfo{.picture = picture, .rate = *rate, .times = FrameTimes::kDouble};
   decoder_.reset(th_decode_alloc(&info, headers.setup));
   return decoder_ != nullptr;
 }

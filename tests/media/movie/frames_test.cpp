@@ -1,6 +1,7 @@
 // The arithmetic of frames: their times, their planes and their colours.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "media/base/bytes.h"
@@ -42,16 +43,73 @@ TEST(MovieClock, CountsFramesAtAnyRateAndNeverFallsBehindWhereItWasSet) {
     EXPECT_FALSE(FrameRate::Of(numerator, denominator));
 }
 
-// 20 frames a second, 40 in all, each ready at once.
+// Each frame ready at once; by default 20 a second, 40 in all.
 struct CountingDecoder final : FrameDecoder {
-  explicit CountingDecoder(bool seeks) : seeks_(seeks) {}
-  VideoInfo Info() const override { return {{0, 0, 8, 8}, *FrameRate::Of(20, 1), 40}; }
+  explicit CountingDecoder(bool seeks, VideoInfo info = {{0, 0, 8, 8}, *FrameRate::Of(20, 1), 40})
+      : seeks_(seeks), info_(info) {}
+  VideoInfo Info() const override { return info_; }
   void Seek(int) override {}
   bool WrapsBySeeking() const override { return seeks_; }
   int PlayOnTo(int due) override { return due; }
   const YuvPlanes* Planes() override { return nullptr; }
   const bool seeks_;
+  const VideoInfo info_;
 };
+
+TEST(FrameTimes, InDoublePrecisionFallShortOfSomeBoundaries) {
+  struct Case {
+    std::uint32_t numerator, denominator;
+    int frames;
+    std::int64_t lengthMs, frameUs, startOfFrame24Ms, frameAt1000Ms;
+  };
+  // Worked out by hand: 1000 / 24 x 195 = 8124.999..., 24 x 1000 / (24000 / 1001) = 1000.999...,
+  // 1,000,000 / (1,000,000 / 30) = 29.999...; the exact forms reach 8125, 1001 and 30.
+  const std::pair<FrameTimes, std::array<Case, 3>> cases[] = {
+      {FrameTimes::kDouble, {{{24, 1, 195, 8124, 41666, 1000, 24}, {24000, 1001, 10, 417, 41708, 1000, 23},
+                              {30, 1, 300, 10000, 33333, 800, 29}}}},
+      {FrameTimes::kExact, {{{24, 1, 195, 8125, 41666, 1000, 24}, {24000, 1001, 10, 417, 41708, 1001, 23},
+                             {30, 1, 300, 10000, 33333, 800, 30}}}},
+  };
+  for (const auto& [times, rates] : cases) {
+    for (const Case& c : rates) {
+      const VideoInfo info{{0, 0, 8, 8}, *FrameRate::Of(c.numerator, c.denominator), c.frames, times};
+      EXPECT_EQ(LengthMs(info), c.lengthMs) << c.numerator;
+      EXPECT_EQ(FrameTimeUs(info), c.frameUs) << c.numerator;
+      EXPECT_EQ(FrameStartMs(info, 24), c.startOfFrame24Ms) << c.numerator;
+      EXPECT_EQ(FrameAtMs(info, 1000), c.frameAt1000Ms) << c.numerator;
+    }
+  }
+}
+
+TEST(ClockedPlayer, SeeksAndTellsTheTimeByItsMoviesArithmetic) {
+  const VideoInfo info{{0, 0, 8, 8}, *FrameRate::Of(30, 1), 300, FrameTimes::kDouble};
+  ClockedPlayer player(std::make_unique<CountingDecoder>(false, info), Soundtrack(), LongerSound::kLoopsByItself,
+                       [] { return 0; });
+  ASSERT_TRUE(player.Seek(1000));
+  EXPECT_EQ(player.TimeMs(), 966);  // Frame 29: 29 x 1000 / 30 = 966.67.
+  EXPECT_TRUE(player.Seek(9999));
+  EXPECT_FALSE(player.Seek(10000));
+
+  const VideoInfo short24{{0, 0, 8, 8}, *FrameRate::Of(24, 1), 195, FrameTimes::kDouble};
+  ClockedPlayer shorter(std::make_unique<CountingDecoder>(false, short24), Soundtrack(), LongerSound::kLoopsByItself,
+                        [] { return 0; });
+  EXPECT_FALSE(shorter.Seek(8124));
+  EXPECT_TRUE(shorter.Seek(8123));
+  EXPECT_EQ(shorter.TimeMs(), 8083);  // Frame 194.
+}
+
+TEST(ClockedPlayer, CountsTheTimeSinceItsLastUpdateAcrossASeek) {
+  std::uint64_t now = 0;
+  ClockedPlayer player(std::make_unique<CountingDecoder>(false), Soundtrack(), LongerSound::kLoopsByItself,
+                       [&] { return now; });
+  player.Run(false);
+  now = 45'000;
+  ASSERT_TRUE(player.Seek(500));
+  EXPECT_EQ(player.TimeMs(), 500);
+  now = 60'000;  // 500 ms and the 60 ms since the run began: frame 11.
+  player.Advance();
+  EXPECT_EQ(player.TimeMs(), 550);
+}
 
 TEST(ClockedPlayer, StartsTheClockAgainAtTheFrameThatAWrapReachesIfThatIsASeek) {
   for (const bool seeks : {false, true}) {
