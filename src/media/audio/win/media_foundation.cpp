@@ -88,7 +88,8 @@ auto SourceTrack::Read() -> std::expected<Sample, NoSample> {
     DWORD flags = 0;
     if (FAILED(reader_->ReadSample(stream_, 0, nullptr, &flags, &sample.time, &sample.data)))
       return std::unexpected(NoSample::kFailure);
-    sample.formatChanged |= (flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) != 0;
+    sample.flaggedAsNewFormat = (flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) != 0;
+    sample.formatChanged |= sample.flaggedAsNewFormat;
     if (sample.data) return sample;
     // News of a format or a gap may come without a sample.
     const DWORD news = MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED | MF_SOURCE_READERF_STREAMTICK;

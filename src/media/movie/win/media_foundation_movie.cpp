@@ -157,16 +157,17 @@ class MediaFoundationDecoder final : public FrameDecoder {
   }
 
  private:
-  // The last sample read, if any had to be.
+  // The sample of the current frame or the first after it, if it had to be read. A sample that comes with a new
+  // format is passed over, and a stream that ends first leaves the picture as it was.
   ComPtr<IMFSample> ReadUpToFrame() {
-    ComPtr<IMFSample> last;
     while (sampleFrame_ < frame_) {
       const auto sample = video_.track->Read();
-      if (!sample) break;
-      last = sample->data;
+      if (!sample) return nullptr;
+      if (sample->flaggedAsNewFormat) continue;
       sampleFrame_ = FrameAt(sample->time);
+      if (sampleFrame_ >= frame_) return sample->data;
     }
-    return last;
+    return nullptr;
   }
 
   // A time stamp may have been rounded down, so a quarter of a frame is allowed for.
@@ -187,6 +188,10 @@ class MediaFoundationDecoder final : public FrameDecoder {
 };
 
 }  // namespace
+
+std::unique_ptr<FrameDecoder> DecodeMediaFoundationVideo(SourceTrack track, const VideoInfo& info) {
+  return std::make_unique<MediaFoundationDecoder>(OpenedVideo{.track = std::move(track)}, info);
+}
 
 std::optional<std::unique_ptr<MoviePlayer>> OpenMediaFoundationMovie(const std::u16string& path) {
   const MediaFoundation* const api = UseMediaFoundation();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "media/audio/win/media_foundation.h"
+#include "media/movie/frame_decoder.h"
 #include "media/movie/movie_player.h"
 
 namespace varur {
@@ -14,5 +16,8 @@ namespace varur {
 // well.
 std::optional<std::unique_ptr<MoviePlayer>> OpenMediaFoundationMovie(const std::u16string& path);
 std::unique_ptr<MoviePlayer> OpenDirectShowMovie(const std::u16string& path);
+
+// The IYUV frames of a track whose type has been set, read as they are asked for.
+std::unique_ptr<FrameDecoder> DecodeMediaFoundationVideo(SourceTrack track, const VideoInfo& info);
 
 }  // namespace varur
