@@ -65,8 +65,7 @@ void ClockedPlayer::PlayOnTo(int due, std::uint64_t now) {
 bool ClockedPlayer::Seek(int milliseconds) {
   const std::optional<SeekPoint> point = decoder_->SeekPointAt(std::max(milliseconds, 0));
   if (!point) return false;
-  frame_ = point->frame;
-  decoder_->Seek(frame_);
+  frame_ = decoder_->Seek(point->frame);
   sound_.MoveTo(point->soundMs);
   // The time since the last update still counts.
   clock_.Put(frame_);

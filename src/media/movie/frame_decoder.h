@@ -47,7 +47,8 @@ class FrameDecoder {
 
   // Nothing at or past the end. By default the frame holds the time and the sound goes to the very time asked for.
   virtual std::optional<SeekPoint> SeekPointAt(int milliseconds) const;
-  virtual void Seek(int frame) = 0;
+  // Returns the frame that it now stands on.
+  virtual int Seek(int frame) = 0;
   // True if wrapping around is a seek to the frame reached: the clock starts again at that frame and the sound at
   // its start. Otherwise the clock runs on and the sound starts again from the top.
   virtual bool WrapsBySeeking() const { return false; }

@@ -31,15 +31,14 @@ class TheoraDecoder final : public FrameDecoder {
 
   VideoInfo Info() const override { return stream_->Info(); }
 
-  void Seek(int frame) override {
-    const std::scoped_lock lock(mutex_);
-    currentPacket_ = stream_->Index().PacketOf(frame);
-    spare_.splice(spare_.end(), ready_, ready_.begin(), std::ranges::find(ready_, currentPacket_, &Slot::packet));
-    changed_.notify_all();
+  // A frame that its packet shares with the current one is no move at all: the current frame stays too.
+  int Seek(int frame) override {
+    if (stream_->Index().PacketOf(frame) != currentPacket_) MoveTo(frame);
+    return currentFrame_;
   }
 
   int PlayOnTo(int due) override {
-    Seek(due);
+    MoveTo(due);
     return due;
   }
 
@@ -55,6 +54,14 @@ class TheoraDecoder final : public FrameDecoder {
     bool filled = false;
     YuvPlanes planes;
   };
+
+  void MoveTo(int frame) {
+    const std::scoped_lock lock(mutex_);
+    currentFrame_ = frame;
+    currentPacket_ = stream_->Index().PacketOf(frame);
+    spare_.splice(spare_.end(), ready_, ready_.begin(), std::ranges::find(ready_, currentPacket_, &Slot::packet));
+    changed_.notify_all();
+  }
 
   // The last packet is followed by the first, so that a loop does not stall.
   int WantedPacket() const {
@@ -89,6 +96,7 @@ class TheoraDecoder final : public FrameDecoder {
   std::list<Slot> ready_;  // The current packet and those after it.
   std::list<Slot> spare_;
   int currentPacket_ = 0;
+  int currentFrame_ = 0;  // The caller's alone.
   bool ending_ = false;
 
   LibThread thread_;  // Last, so that it is waited for first.

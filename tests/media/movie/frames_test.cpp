@@ -48,7 +48,7 @@ struct CountingDecoder final : FrameDecoder {
   explicit CountingDecoder(bool seeks, VideoInfo info = {{0, 0, 8, 8}, *FrameRate::Of(20, 1), 40})
       : seeks_(seeks), info_(info) {}
   VideoInfo Info() const override { return info_; }
-  void Seek(int) override {}
+  int Seek(int frame) override { return frame; }
   bool WrapsBySeeking() const override { return seeks_; }
   int PlayOnTo(int due) override { return due; }
   const YuvPlanes* Planes() override { return nullptr; }

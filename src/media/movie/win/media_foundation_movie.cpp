@@ -132,10 +132,11 @@ class MediaFoundationDecoder final : public FrameDecoder {
     return SeekPoint{static_cast<int>(frame), info_.rate.LengthOf(frame, kMilliseconds)};
   }
 
-  void Seek(int frame) override {
+  int Seek(int frame) override {
     frame_ = frame;
     sampleFrame_ = -1;
     video_.track->Seek(info_.rate.LengthOf(frame, kPlatformTicks));
+    return frame;
   }
 
   bool WrapsBySeeking() const override { return true; }
