@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MendChecksums(copy);
   const auto stream = TheoraStream::Open(OpenMemoryStream(file));
   if (!stream) return 0;
-  const auto& [picture, rate, frames] = stream->Info();
+  const auto& [picture, rate, frames, times] = stream->Info();
   if (rate.LengthOf(frames, kPlatformTicks) < 0) __builtin_trap();
 
   constexpr int kQuickToDecode = 256;

@@ -10,7 +10,11 @@ namespace {
 
 constexpr int kExtraRowsAbove = 10;
 
+// Every pattern of the empty auto-tile counts as empty when looking for columns with something to draw, but only these
+// two are left undrawn: the others show the image of the empty tile's index, if it has one.
+constexpr int kEmptyTileOfCorners = kEmptyTile + 4444;
 bool IsEmptyTile(int tile) { return tile / kAutoTileUnit == kEmptyTile / kAutoTileUnit; }
+bool IsUndrawnTile(int tile) { return tile == kEmptyTile || tile == kEmptyTileOfCorners; }
 
 bool IsOccupied(const TileLayers& layers, Point tile) {
   const int x = varur::Modulo(tile.x, layers.Width());
@@ -54,8 +58,9 @@ void TileImageLayers::FindOccupiedColumns(const Game_Map& map) {
   int row = range.top - 1;
   for (std::vector<int>& columns : occupiedColumns_) {
     columns.clear();
+    // The first column of a row is always looked at.
     for (int column = range.left; column < range.right; ++column) {
-      if (IsOccupied(map.Layers(), frame_.TileOf({column, row}))) columns.push_back(column);
+      if (column == range.left || IsOccupied(map.Layers(), frame_.TileOf({column, row}))) columns.push_back(column);
     }
     ++row;
   }
@@ -79,7 +84,7 @@ void TileImageLayers::Draw(const MapDrawContext& context, const PassTable& passe
 
 TileOutcome TileImageLayers::DrawTile(const MapDrawContext& context, const PassTable& passes, TilePass pass, int tile,
                                       Point at) const {
-  if (tile < 0 || IsEmptyTile(tile)) return TileOutcome::kDone;
+  if (tile < 0 || IsUndrawnTile(tile)) return TileOutcome::kDone;
   const std::vector<TileImage>& table = context.screen.tileImages;
   const auto index = static_cast<std::size_t>(FlagIndexOf(tile)) + 1;
   const bool listed = index < images_.size() && index < table.size();

@@ -222,6 +222,22 @@ TEST_F(TileImages, AreOffsetAnimatedAndDrawnInTheirTilesPass) {
   EXPECT_EQ(std::ranges::count(frame.pixels, CellColor(2)), 20 * 24);
 }
 
+// Index 1 is the empty tile's. Its plain value and the one of four corner patterns are never drawn.
+TEST_F(TileImages, OtherPatternsOfTheEmptyTileShowItsImageInColumnsThatAreDrawn) {
+  constexpr int kGrass = 0x55;
+  test::WriteNumberedImage("grass.png", {1, 1}, {16, 16}, kGrass);
+  screen.tileImages[1] = {.file = "grass.png"};
+  renderer.SetupTileSet(context);
+  for (const int x : {1, 4}) map.SetTile(0, x, 2, kTree);
+  map.SetTile(1, 1, 2, kEmptyTile + 1111);
+  map.SetTile(1, 4, 2, kEmptyTile + 4444);
+  map.SetTile(1, 6, 2, kEmptyTile + 1111);  // Alone in its column, which has nothing else to draw.
+  const test::Picture frame = Frame(*this, renderer);
+  EXPECT_EQ(frame.At(1 * 16 + 8, 40), CellColor(0, kGrass));
+  EXPECT_EQ(frame.At(4 * 16 + 8, 40), CellColor(0));
+  EXPECT_EQ(frame.At(6 * 16 + 8, 40), 0U);
+}
+
 TEST_F(TileImages, ShowAtEveryScrollZoomAndTileChange) {
   renderer.SetupTileSet(context);
   for (const Point scroll : {Point{0, 0}, {0, 12}, {3, 30}}) {
