@@ -138,7 +138,8 @@ void TextPass::DrawReading(std::string_view reading, int baseStart) {
   const std::vector<std::string_view> characters = SplitIntoCharacters(reading);
   const auto count = static_cast<int>(characters.size());
   for (int i = 0; i < count; ++i) {
-    const int slotStart = baseStart + static_cast<int>(std::int64_t{i} * baseWidth / count);
+    // In double precision, so that 7 / 10 of 90 pixels is 62.999... and starts at 62.
+    const int slotStart = baseStart + static_cast<int>(static_cast<double>(i) / count * baseWidth);
     const int spare = baseWidth / count - varur::MeasureTextWidthWithFont(characters[i], font);
     Paint({slotStart + spare / 2, y}, characters[i], font, kRubyColor);
   }

@@ -180,6 +180,15 @@ TEST_F(Text, ShowsAReadingOnlyWithAllOfItsBase) {
   EXPECT_EQ(LettersShown(), 6);
 }
 
+// Ten letters of reading over a base of 90 pixels: the eighth starts at 7 / 10 x 90 = 62.999..., so at 62, and sits
+// in the middle of its 9 pixels.
+TEST_F(Text, SpreadsAShortReadingOverItsBaseByFractionsOfIt) {
+  text.origin = {0, 20};
+  const test::Picture frame = Show("\\r[AAAAAAAAA,bbbbbbbbbb]");
+  EXPECT_EQ(frame.At(62 + 2 + 1, 15), kBlue);
+  EXPECT_NE(frame.At(62 + 2 + 4, 15), kBlue);
+}
+
 TEST_F(Text, ShowsIconsAndPartsOfImages) {
   WriteImage("BasicData/icon007.png", {12, 6}, kRed);
   WriteImage("cells.png", {20, 20}, [](int x, int y) { return x >= 10 && y < 10 ? kRed : kGreen; });
