@@ -41,7 +41,7 @@ class SourceTrack {
   struct Sample {
     ComPtr<IMFSample> data;
     std::int64_t time = 0;
-    bool formatChanged = false;  // With this sample or with news that came before it.
+    bool formatChanged = false;       // With this sample or with news that came before it.
     bool flaggedAsNewFormat = false;  // By the call that gave this very sample.
   };
   enum class NoSample { kEnd, kFailure };

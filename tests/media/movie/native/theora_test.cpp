@@ -71,9 +71,10 @@ TEST_F(Theora, ShowsTheFramesThatFfmpegSeesInAnyOrder) {
 
 // Frames 10 to 12 are left out, so the packet of frame 13 stands for frames 10 to 13.
 TEST_F(Theora, ASeekToAFrameOfTheSamePacketStaysOnTheCurrentFrame) {
-  Ffmpeg("-f lavfi -i testsrc2=s=64x48:r=20:d=2 -vf select='not(between(n\\,10\\,12))' -fps_mode passthrough "
-         "-c:v libtheora -q:v 7 -g 8",
-         "movie.ogv");
+  Ffmpeg(
+      "-f lavfi -i testsrc2=s=64x48:r=20:d=2 -vf select='not(between(n\\,10\\,12))' -fps_mode passthrough "
+      "-c:v libtheora -q:v 7 -g 8",
+      "movie.ogv");
   MovieHandle gaps(std::make_unique<ClockedPlayer>(OpenTheoraDecoder(OpenStreamByPath(u"movie.ogv")), Soundtrack(),
                                                    LongerSound::kLoopsByItself, [] { return 0; }));
   EXPECT_EQ(gaps.TotalFrames(), 40);

@@ -59,8 +59,7 @@ class ScriptedReader final : public ComObject<IMFSourceReader> {
     constexpr BYTE kPicture[] = {0, 0, 0, 0, 128, 128};
     ComPtr<IMFMediaBuffer> buffer;
     BYTE* bytes = nullptr;
-    if (FAILED(createBuffer(sizeof kPicture, &buffer)) || FAILED(buffer->Lock(&bytes, nullptr, nullptr)))
-      return E_FAIL;
+    if (FAILED(createBuffer(sizeof kPicture, &buffer)) || FAILED(buffer->Lock(&bytes, nullptr, nullptr))) return E_FAIL;
     std::copy(std::begin(kPicture), std::end(kPicture), bytes);
     std::fill_n(bytes, 4, luma);
     buffer->Unlock();
@@ -82,8 +81,7 @@ TEST(MediaFoundationVideo, PassesOverASampleOfANewFormatAndHoldsItsPictureAtTheE
   ASSERT_TRUE(UseMediaFoundation());
   const VideoInfo info{{0, 0, 2, 2}, *FrameRate::Of(20, 1), 8};
   const auto decoder = DecodeMediaFoundationVideo(
-      SourceTrack(MakeComObject<ScriptedReader>(std::vector<ScriptedSample>{
-                      {0, 10}, {1, 99, true}, {2, 30}, {4, 50}}),
+      SourceTrack(MakeComObject<ScriptedReader>(std::vector<ScriptedSample>{{0, 10}, {1, 99, true}, {2, 30}, {4, 50}}),
                   MF_SOURCE_READER_FIRST_VIDEO_STREAM),
       info);
   EXPECT_EQ(ShownLuma(*decoder), 10);
