@@ -27,7 +27,8 @@ std::int64_t FrameStartMs(const VideoInfo& info, int frame) {
 
 std::int64_t FrameAtMs(const VideoInfo& info, std::int64_t milliseconds) {
   if (info.times == FrameTimes::kExact) return info.rate.FramesIn(milliseconds, kMilliseconds);
-  const auto microseconds = static_cast<double>(milliseconds * (kMicroseconds / kMilliseconds));
+  constexpr std::int64_t kPerMillisecond = kMicroseconds / kMilliseconds;
+  const auto microseconds = static_cast<double>(milliseconds * kPerMillisecond);
   return Truncate(microseconds / (1'000'000 / info.rate.PerSecond()));
 }
 
