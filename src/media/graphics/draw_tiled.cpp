@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "media/graphics/draw_graph.h"
+#include "media/graphics/draw_state.h"
 #include "media/graphics/graph_frame.h"
 
 namespace varur {
@@ -13,6 +14,15 @@ namespace {
 // Copies beyond this many within the clip rectangle are smaller than a pixel: drawing them would take minutes and
 // show nothing that fewer would not.
 constexpr std::int64_t kMaxVisibleTiles = std::int64_t{1} << 22;
+
+// Where pixel centres lie on whole coordinates, copies with whole corners would be sampled on the edges between
+// their texels, and would lose and double some. Their grid then goes half a pixel up and left; one already between
+// pixels stays where it is.
+PointF CenterOnPixelGrid(PointF center) {
+  const DrawState& state = GetDrawState();
+  if (!state.backend || state.device.noHalfPixelOffset) return center;
+  return {std::ceil(center.x) - 0.5f, std::ceil(center.y) - 0.5f};
+}
 
 // A square of copies, large enough to cover the area at any angle.
 struct Tiling {
@@ -40,7 +50,7 @@ Tiling PlanTiling(const Rect& area, Size tile, Point scroll, double scale, doubl
     return static_cast<float>(first) * zoom;
   };
   const PointF center{bounds.left + extent.width * 0.5f, bounds.top + extent.height * 0.5f};
-  return {count, TurnAbout(OnPixelGrid(center), start(scroll.x, tile.width), start(scroll.y, tile.height), turn),
+  return {count, TurnAbout(CenterOnPixelGrid(center), start(scroll.x, tile.width), start(scroll.y, tile.height), turn),
           TurnAbout({}, static_cast<float>(tile.width) * zoom, 0.0f, turn),
           TurnAbout({}, 0.0f, static_cast<float>(tile.height) * zoom, turn)};
 }
