@@ -17,6 +17,7 @@ constexpr int kCheckValues = 255;
 struct TypeTraits {
   std::u16string_view name;
   int capacity;
+  std::u16string_view outOfMemory = {};  // in place of the common line
 };
 
 TypeTraits TraitsOf(HandleType type) {
@@ -31,7 +32,7 @@ TypeTraits TraitsOf(HandleType type) {
     case HandleType::kFont: return {u"Font", 256};
     case HandleType::kKeyInput: return {u"KeyInput", 256};
     case HandleType::kNetwork: return {u"Network", 8192};
-    case HandleType::kLight: return {u"Light", 4096};
+    case HandleType::kLight: return {u"Light", 4096, u"ライト用のメモリの確保に失敗しました"};
     case HandleType::kShader: return {u"Shader", 4096};
     case HandleType::kModelBase: return {u"ModelBase", 32768};
     case HandleType::kModel: return {u"Model", 32768};
@@ -76,14 +77,18 @@ HandleTableBase::~HandleTableBase() {
 HandleTableBase* HandleTableBase::Of(HandleType type) { return RegistrationOf(type).table; }
 
 void* HandleTableBase::AllocateObject(std::size_t size, std::size_t alignment) {
-  const auto [name, capacity] = TraitsOf(type_);
+  const auto [name, capacity, outOfMemory] = TraitsOf(type_);
   if (count_ == capacity) {
     AddLogFormatU16(u"%sハンドルの数が限界数( %d )に達していて新たなハンドルを作成できません", name, capacity);
     return nullptr;
   }
   void* const memory = TrackedAllocAligned(size, alignment, place_);
   if (!memory) {
-    AddLogFormatU16(u"%sハンドルのデータを格納するメモリ領域の確保に失敗しました", name);
+    if (outOfMemory.empty()) {
+      AddLogFormatU16(u"%sハンドルのデータを格納するメモリ領域の確保に失敗しました", name);
+    } else {
+      AddLogTextU16(outOfMemory);
+    }
     return nullptr;
   }
   // Counted from here, because the object's constructor may create others.

@@ -14,9 +14,17 @@ namespace {
 
 constexpr DrawState& state = GetDrawState();
 constexpr std::size_t kMaxDeviceLights = 256;
+constexpr int kLightSlots = 4096;
+constexpr int kLightChecks = 255;
+
+// Runs on across restarts, so that a light from before one does not match the first ones after it.
+int nextCheck = 0;
 
 struct Lights {
   HandleTable<LightRecord> table{HandleType::kLight};
+  // One past the highest slot handed out since the table was last empty. New lights go there while they can, and
+  // only then into the gaps that deleted ones left.
+  int areaEnd = 0;
   int defaultLight = kNoHandle;
   std::vector<const LightRecord*> onDevice;
   int enabledSlots = 0;
@@ -53,6 +61,7 @@ int CombinationNumber(std::span<const int> kinds) {
 }
 
 bool LightRecord::OnDelete() {
+  if (lights->table.Count() == 1) lights->areaEnd = 0;
   std::erase(lights->onDevice, this);
   MarkLightsChanged();
   return true;
@@ -69,8 +78,19 @@ void TerminateLights() {
 }
 
 int AllocateLightSlot() {
-  const LightRecord* const light = lights ? lights->table.Create() : nullptr;
+  if (!lights || lights->table.Count() == kLightSlots) return -1;
+  int slot = lights->areaEnd;
+  if (slot == kLightSlots) {
+    slot = 0;
+    for (const int taken : lights->table.Handles()) {
+      if (HandleIndexOf(taken) != slot) break;
+      ++slot;
+    }
+  }
+  const LightRecord* const light = lights->table.CreateAs(MakeHandle(HandleType::kLight, nextCheck, slot));
   if (!light) return -1;
+  nextCheck = (nextCheck + 1) % kLightChecks;
+  if (slot == lights->areaEnd) ++lights->areaEnd;
   MarkLightsChanged();
   return light->Handle();
 }

@@ -57,8 +57,10 @@ void ApplyDrawStateDefaults() {
   SetDrawTargetScreen(kFrontScreen);
 }
 
-// The background colour is the one setting that outlasts a restart.
-void ResetDrawState() { state = {.background = state.background, .backgroundSet = state.backgroundSet}; }
+// The background colour and the lighting switch outlast a restart.
+void ResetDrawState() {
+  state = {.background = state.background, .backgroundSet = state.backgroundSet, .lighting = state.lighting};
+}
 
 int StartDevice() {
   backend = StartFirstBackend();

@@ -7,6 +7,7 @@
 
 #include "fake_backend.h"
 #include "media/graphics/draw_shape.h"
+#include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_blend.h"
 #include "media/graphics/graph_filter.h"
@@ -236,6 +237,14 @@ TEST_F(Hardware, SendsLightsByTypeAndOnlyWhenTheyMove) {
   InvalidateDeviceLights();
   ApplyLightsToDevice();
   EXPECT_EQ(TakeCalls(), (Calls{"light 0 of type 3", "light 1 off"}));
+}
+
+TEST_F(Hardware, KeepsLightingOffThroughARestart) {
+  Start();
+  SetUseLightingFlag(false);
+  Start();
+  EXPECT_FALSE(GetDrawState().lighting);
+  SetUseLightingFlag(true);
 }
 
 TEST_F(Hardware, SelectsOnlyLiveShadersOfTheRightKind) {
