@@ -1,6 +1,8 @@
 #include "media/graphics/graph_build.h"
 
 #include <algorithm>
+#include <new>
+#include <string_view>
 
 #include "media/base/async_load.h"
 #include "media/base/log.h"
@@ -16,6 +18,8 @@ namespace {
 // No index of a palette, so that nothing is transparent until a transfer has looked the colour up.
 constexpr std::uint32_t kNoTransparentIndex = 0xFFFF;
 
+constexpr std::u16string_view kNoRoomForImage = u"グラフィックのオリジナル画像データ保存用メモリの確保に失敗しました\n";
+
 TextureLimits LimitsFor(const GraphCreateSettings& settings, const TextureFormatDesc& desc) {
   const DeviceCapabilities& device = GetDrawState().device;
   return {.maxSize = settings.maxTextureSize != 0 ? settings.maxTextureSize : device.maxTextureSize,
@@ -25,10 +29,14 @@ TextureLimits LimitsFor(const GraphCreateSettings& settings, const TextureFormat
 }
 
 int CreateTextures(GraphOriginalImage& image, const GraphCreateSettings& settings) {
-  if (settings.singleTexture) {
-    image.pieces.push_back({Rect::At({}, image.size), image.size});
-  } else {
-    image.pieces = LayOutTexturePieces(image.size, LimitsFor(settings, image.desc));
+  try {
+    if (settings.singleTexture) {
+      image.pieces.push_back({Rect::At({}, image.size), image.size});
+    } else {
+      image.pieces = LayOutTexturePieces(image.size, LimitsFor(settings, image.desc));
+    }
+  } catch (const std::bad_alloc&) {
+    return AddLogTextFail(kNoRoomForImage);
   }
   if (image.pieces.empty() || (image.desc.drawable && image.pieces.size() > 1)) return -1;
 
@@ -65,7 +73,11 @@ int BuildGraphTextureDrawInfo(GraphRecord& graph) {
     graph.view = *view;
     return 0;
   }
-  graph.parts = ListGraphParts(graph.image->pieces, graph.usePositionF, graph.sizeF);
+  try {
+    graph.parts = ListGraphParts(graph.image->pieces, graph.usePositionF, graph.sizeF);
+  } catch (const std::bad_alloc&) {
+    return AddLogTextFail(u"画像描画情報格納用メモリの確保に失敗しました\n");
+  }
   return graph.parts.empty() ? AddLogTextFail(u"テクスチャ描画情報の作成に失敗しました\n") : 0;
 }
 
@@ -100,7 +112,11 @@ GraphRecord* AllocateGraph(const GraphCreateSettings& settings, int wantedHandle
 int BuildGraphOriginalImage(GraphRecord& graph, const GraphCreateSettings& settings, const ImageTraits& traits) {
   if (traits.size.width <= 0 || traits.size.height <= 0) return -1;
 
-  graph.image = MakeTrackedShared<GraphOriginalImage>(Here());
+  try {
+    graph.image = MakeTrackedShared<GraphOriginalImage>(Here());
+  } catch (const std::bad_alloc&) {
+    return AddLogTextFail(kNoRoomForImage);
+  }
   GraphOriginalImage& image = *graph.image;
   image.desc = DescribeGraphTextureFormat(settings, traits, GetDrawState().backend, GetScreenColorBitDepth());
   image.format = ComputeTextureFormatIndex(image.desc);

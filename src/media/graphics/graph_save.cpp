@@ -1,4 +1,7 @@
 // The calls of graph_pixels.h that write image files.
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,12 @@ std::optional<BaseImage> CopyLevel(const GraphRecord& graph, int face, int level
 int SaveAllLevelsAsDds(const GraphRecord& graph, std::string_view path) {
   const TextureFormatDesc& desc = graph.image->desc;
   std::vector<BaseImage> images;
+  try {
+    images.reserve(static_cast<std::size_t>(graph.image->SurfaceCount()) * std::max(desc.mipLevelCount, 0));
+  } catch (const std::bad_alloc&) {
+    return AddLogTextFail(
+        u"描画対象にできるグラフィックハンドル保存処理で使用する BaseImage 構造体配列を保存するためのメモリの確保に失敗しました\n");
+  }
   for (int face = 0; face < graph.image->SurfaceCount(); ++face) {
     for (int level = 0; level < desc.mipLevelCount; ++level) {
       std::optional<BaseImage> image = CopyLevel(graph, face, level);

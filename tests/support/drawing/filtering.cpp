@@ -102,10 +102,11 @@ void RunEveryFilter(Results& results, bool pma) {
   run("clip dark", BrightClip{BrightClip::Compare::kLess, 90, true, teal, 200, pma}, 0);
   run("clip bright", BrightClip{BrightClip::Compare::kGreater, 170, true, teal, 200, pma}, 0);
   run("brightness scale", BrightnessScale{30, 220, pma}, 6);
-  run("hue turned", Hsb{false, -100, 0, 0, pma}, 5);
-  run("hue set", Hsb{true, 200, -100, 50, pma}, 5);
-  run("saturated", Hsb{false, 70, 30, -60, pma}, 5);
-  run("overbright", Hsb{false, 0, 0, 900, pma}, 1);
+  run("hue turned", Hsb{0, -100, 0, 0, pma}, 5);
+  run("hue turned onwards", Hsb{2, 250, 0, 0, pma}, 5);
+  run("hue set", Hsb{1, 200, -100, 50, pma}, 5);
+  run("saturated", Hsb{0, 70, 30, -60, pma}, 5);
+  run("overbright", Hsb{0, 0, 0, 900, pma}, 1);
   run("invert", Invert{pma}, 0);
   run("level", Level{40, 200, 70, 20, 220, pma}, 0);
   run("two colours", TwoColor{120, teal, 255, MakeScreenColorCode(250, 9, 0), 99, pma}, 0);

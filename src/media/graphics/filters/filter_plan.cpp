@@ -83,7 +83,7 @@ FilterPlan Plan(const Info& info, const BrightnessScale& scale) {
 FilterPlan Plan(const Info& info, const Hsb& hsb) {
   const HsbChange change = Decode(hsb);
   return OnePass(info, Variant("Hsb", hsb.premultiplied),
-                 {{change.sextants, 1 + change.saturation, change.brightness, hsb.absoluteHue ? 0.0f : 1.0f}});
+                 {{change.sextants, 1 + change.saturation, change.brightness, hsb.kind == 1 ? 0.0f : 1.0f}});
 }
 
 FilterPlan Plan(const Info& info, const Invert& invert) {

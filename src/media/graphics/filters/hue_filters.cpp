@@ -86,7 +86,7 @@ int Apply(const GraphFilterInfo& info, const Hsb& hsb) {
   };
   return MapPixels(info, [=](ColorU8 pixel) {
     const Analysis old = Analyse(MapChannels(Straight(pixel, hsb.premultiplied), brighten));
-    const ColorU8 pure = PureColor(hsb.absoluteHue ? hue : Hue(old.depths) + hue);
+    const ColorU8 pure = PureColor(hsb.kind == 1 ? hue : Hue(old.depths) + hue);
     const int saturation = std::min(kOne, saturationFactor * old.saturation >> 8);
     return Stored(Rebuild(pure, saturation, old.lightness, pixel.alpha), hsb.premultiplied);
   });

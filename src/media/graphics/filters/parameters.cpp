@@ -55,7 +55,7 @@ LightnessRange Decode(const BrightnessScale& scale) {
 HsbChange Decode(const Hsb& hsb) {
   const float turns = static_cast<float>(hsb.hue) / 360;
   const float saturation = std::clamp(Percent(hsb.saturation) / 100, -1.0f, 1.0f);
-  return {.sextants = (hsb.absoluteHue ? std::clamp(turns, 0.0f, 1.0f) : std::clamp(turns, -0.5f, 0.5f)) * 6,
+  return {.sextants = (hsb.kind == 0 ? std::clamp(turns, -0.5f, 0.5f) : std::clamp(turns, 0.0f, 1.0f)) * 6,
           .saturation = saturation > 0 ? 5 * saturation : saturation,
           .brightness = std::clamp(Percent(hsb.brightness) / 100, -1.0f, 1.0f)};
 }

@@ -30,8 +30,8 @@ std::optional<varur::GraphFilter> FilterFor(PictureEffectCode code, const std::a
   using enum PictureEffectCode;
   const auto level = [&](int index) { return std::clamp(values[index], 0, 255); };
   switch (code) {
-    case kTurnHue: return filter::Hsb{false, (values[0] % 360 + 180) % 360 - 180, values[1], values[2]};
-    case kSetHue: return filter::Hsb{true, values[0], values[1], values[2]};
+    case kTurnHue: return filter::Hsb{0, (values[0] % 360 + 180) % 360 - 180, values[1], values[2]};
+    case kSetHue: return filter::Hsb{1, values[0], values[1], values[2]};
     case kBlur: return Blur(values[0]);
     case kInvert: return filter::Invert{};
     case kLevels: return filter::Level{level(0), level(1), 100, level(2), level(3)};

@@ -43,7 +43,7 @@ std::optional<varur::filter::Hsb> CurrentHsbFilter(const FilterLayer& layer) {
   const Hsb shown = {current(&Hsb::hue), current(&Hsb::saturation), current(&Hsb::brightness)};
   const bool aboutToFade = !fading && fade.remaining > 0;
   if (!layer.absoluteHue && (aboutToFade || shown == Hsb{})) return std::nullopt;
-  return varur::filter::Hsb{.absoluteHue = layer.absoluteHue,
+  return varur::filter::Hsb{.kind = layer.absoluteHue ? 1 : 0,
                             .hue = WrapHue(shown.hue, layer.absoluteHue ? 0 : -180),
                             .saturation = shown.saturation,
                             .brightness = shown.brightness};
