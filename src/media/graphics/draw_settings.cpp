@@ -34,9 +34,10 @@ bool FlushAndChange(T& setting, const T& value) {
 
 }  // namespace
 
+// A parameter out of range is stored clamped, so asking for it again goes through the whole change again.
 void SetBlendModeAndParam(BlendMode mode, int param) {
-  param = ClampToByte(param);
   if (state.blend == Blend{mode, param}) return;
+  param = ClampToByte(param);
   WaitWhileInactive();
   // The parameter, like the bright colour, travels in the vertices and needs no change of the device's state.
   Change(state.blend.mode, mode);
