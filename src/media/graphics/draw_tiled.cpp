@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "media/graphics/draw_frame.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph_frame.h"
@@ -15,13 +16,12 @@ namespace {
 // show nothing that fewer would not.
 constexpr std::int64_t kMaxVisibleTiles = std::int64_t{1} << 22;
 
-// Where pixel centres lie on whole coordinates, copies with whole corners would be sampled on the edges between
-// their texels, and would lose and double some. Their grid then goes half a pixel up and left; one already between
-// pixels stays where it is.
+// The centre of an area of odd size lies between pixels. A device would then sample copies of whole sizes on the
+// edges between their texels, and lose and double some; it also takes corners as they come, where a device's pixel
+// grid may lie half a pixel off. The centre goes onto the grid, where software's truncated corners put the copies.
 PointF CenterOnPixelGrid(PointF center) {
-  const DrawState& state = GetDrawState();
-  if (!state.backend || state.device.noHalfPixelOffset) return center;
-  return {std::ceil(center.x) - 0.5f, std::ceil(center.y) - 0.5f};
+  if (!GetDrawState().backend) return center;
+  return OnPixelGrid({std::floor(center.x), std::floor(center.y)});
 }
 
 // A square of copies, large enough to cover the area at any angle.

@@ -127,35 +127,6 @@ TEST(Direct3D9, TurnsOddAndEvenSidesOntoWholePixels) {
   }
 }
 
-// Pixel centres lie on whole coordinates here. A quad with whole corners would sample every pixel on the edge between
-// two texels, and the device takes either: texels would be lost and doubled. Every texel must land on a pixel once.
-TEST(Direct3D9, PutsSourceRectanglesAndTilesTexelForPixel) {
-  const test::RunningGraphics graphics(kApi);
-  const auto texel = [](int x, int y) { return static_cast<std::uint32_t>((x * 16) << 16 | (y * 16) << 8); };
-  const int graph =
-      CreateGraphFromBaseImageSimple(test::MakeImage({12, 12}, [&](int x, int y) { return 0xFF000000 | texel(x, y); }));
-  ClearDrawTarget();
-  DrawGraphSourceRectF({10, 10}, {0, 0, 12, 12}, graph, false);
-  // Three copies a side about the area's centre: (6, 36) puts the middle one's corner on (0, 30); (26.5, 36.5) on
-  // (20.5, 30.5), between pixels, where it shows from the next pixel on.
-  DrawGraphTiledInRect({0, 30, 12, 42}, {}, 1, 0, graph, false);
-  DrawGraphTiledInRect({20, 30, 33, 43}, {}, 1, 0, graph, false);
-  const test::Picture picture = test::ReadDrawTarget();
-  const auto row = [&](int left, int y) {
-    std::vector<std::uint32_t> pixels;
-    for (int x = left; x < left + 12; ++x) pixels.push_back(picture.At(x, y) & 0xFFFFFF);
-    return pixels;
-  };
-  const auto texels = [&](int first, int y) {
-    std::vector<std::uint32_t> pixels;
-    for (int x = first; x < first + 12; ++x) pixels.push_back(texel(x % 12, y));
-    return pixels;
-  };
-  EXPECT_EQ(row(10, 15), texels(0, 5));
-  EXPECT_EQ(row(0, 35), texels(0, 5));
-  EXPECT_EQ(row(20, 36), texels(11, 5));
-}
-
 // Software is the reference for where a graph turned by right angles lands: where both sides are odd the two agree
 // exactly, and an even side may put it a pixel to one side. Either way every texel is shown once.
 TEST(Direct3D9, TurnsGraphsByRightAnglesWithoutLosingTexels) {

@@ -151,6 +151,35 @@ TEST_P(DeviceSuite, DrawsTheScenesAsSoftwareDoes) {
   }
 }
 
+// Sampled at their texel's edge, pixels might show either neighbour: texels would be lost and doubled. Quads whose
+// corners lie on the device's pixel grid show each texel once. A tiled area of odd size has its centre between pixels;
+// its copies go where software truncates them to.
+TEST_P(DeviceSuite, PutsSourceRectanglesAndTilesTexelForPixel) {
+  const RunningGraphics graphics(GetParam());
+  const auto texel = [](int x, int y) { return static_cast<std::uint32_t>((x * 16) << 16 | (y * 16) << 8); };
+  const int graph =
+      CreateGraphFromBaseImageSimple(MakeImage({12, 12}, [&](int x, int y) { return 0xFF000000 | texel(x, y); }));
+  ClearDrawTarget();
+  DrawGraphSourceRectF({10, 10}, {0, 0, 12, 12}, graph, false);
+  // Three copies a side about the centre: (6, 36) puts the middle one's corner on (0, 30), (26.5, 36.5) on (20, 30).
+  DrawGraphTiledInRect({0, 30, 12, 42}, {}, 1, 0, graph, false);
+  DrawGraphTiledInRect({20, 30, 33, 43}, {}, 1, 0, graph, false);
+  const Picture picture = ReadDrawTarget();
+  const auto row = [&](int left, int y) {
+    std::vector<std::uint32_t> pixels;
+    for (int x = left; x < left + 12; ++x) pixels.push_back(picture.At(x, y) & 0xFFFFFF);
+    return pixels;
+  };
+  const auto texels = [&](int y) {
+    std::vector<std::uint32_t> pixels;
+    for (int x = 0; x < 12; ++x) pixels.push_back(texel(x, y));
+    return pixels;
+  };
+  EXPECT_EQ(row(10, 15), texels(5));
+  EXPECT_EQ(row(0, 35), texels(5));
+  EXPECT_EQ(row(20, 36), texels(6));
+}
+
 TEST_P(DeviceSuite, DrawsTheScenesFromTexturesOf16Bits) {
   const RunningGraphics graphics(GetParam(), kDrawingScreen, [] { ChangeScreenGraphMode(kDrawingScreen, 16); });
   for (const Scene& scene : DrawingScenes()) EXPECT_EQ(ListWrongDeviceProbes(scene, RenderScene(scene), 12), "");
