@@ -46,7 +46,7 @@ struct Hsb {
   // 1 gives every pixel the hue. 0 turns each pixel's own hue by it, within half a turn either way; any other kind
   // turns it forwards by up to a whole turn.
   int kind = 0;
-  int hue = 0;  // in degrees
+  int hue = 0;         // in degrees
   int saturation = 0;  // 0 changes nothing, -255 takes all
   int brightness = 0;
   bool premultiplied = false;

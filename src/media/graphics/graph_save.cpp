@@ -46,7 +46,8 @@ int SaveAllLevelsAsDds(const GraphRecord& graph, std::string_view path) {
     images.reserve(static_cast<std::size_t>(graph.image->SurfaceCount()) * std::max(desc.mipLevelCount, 0));
   } catch (const std::bad_alloc&) {
     return AddLogTextFail(
-        u"描画対象にできるグラフィックハンドル保存処理で使用する BaseImage 構造体配列を保存するためのメモリの確保に失敗しました\n");
+        u"描画対象にできるグラフィックハンドル保存処理で使用する BaseImage "
+        u"構造体配列を保存するためのメモリの確保に失敗しました\n");
   }
   for (int face = 0; face < graph.image->SurfaceCount(); ++face) {
     for (int level = 0; level < desc.mipLevelCount; ++level) {
