@@ -164,6 +164,7 @@ TEST_P(DeviceSuite, PutsSourceRectanglesAndTilesTexelForPixel) {
   // Three copies a side about the centre: (6, 36) puts the middle one's corner on (0, 30), (26.5, 36.5) on (20, 30).
   DrawGraphTiledInRect({0, 30, 12, 42}, {}, 1, 0, graph, false);
   DrawGraphTiledInRect({20, 30, 33, 43}, {}, 1, 0, graph, false);
+  KeepDrawTarget(GetParam() == GraphicsApi::kDirect3D11 ? "texel_for_pixel_d3d11" : "texel_for_pixel_d3d9");
   const Picture picture = ReadDrawTarget();
   const auto row = [&](int left, int y) {
     std::vector<std::uint32_t> pixels;
