@@ -13,8 +13,11 @@
 #include "media/graphics/graph_filter.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/screen.h"
+#include "media/window/message_pump.h"
+#include "media/window/window.h"
 #include "support/drawing/drawing.h"
 #include "support/log_capture/log_capture.h"
+#include "support/native/window/headless_desktop.h"
 
 namespace varur {
 namespace {
@@ -245,6 +248,26 @@ TEST_F(Hardware, KeepsLightingOffThroughARestart) {
   Start();
   EXPECT_FALSE(GetDrawState().lighting);
   SetUseLightingFlag(true);
+}
+
+// A parameter is stored clamped; asking for the one out of range again is a change, which waits for the window.
+TEST_F(Hardware, WaitsForTheWindowWhenABlendParameterOutOfRangeComesAgain) {
+  Start();
+  SetRunWhileInactive(false);
+  SetBlendModeAndParam(BlendMode::kAlpha, 300);
+  test::SetWindowFocus(false);
+  PumpWindowMessagesCore();
+  int waits = 0;
+  test::PostToWindow([&] {
+    ++waits;
+    test::SetWindowFocus(true);
+  });
+  SetBlendModeAndParam(BlendMode::kAlpha, 255);
+  EXPECT_EQ(waits, 0);
+  SetBlendModeAndParam(BlendMode::kAlpha, 300);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(GetBlendModeAndParam().param, 255);
+  SetRunWhileInactive(true);
 }
 
 TEST_F(Hardware, SelectsOnlyLiveShadersOfTheRightKind) {
