@@ -23,6 +23,12 @@ void SetUpVertices(StateCache& cache, VertexKind kind) {
   cache.SetRenderState(D3DRS_FOGENABLE, FALSE);
 }
 
+// What D3DTA_TFACTOR reads, also for the shaders: blue, green, red and alpha from 0 to 1.
+void WriteFactor(ShaderConstantSet& constants, D3DCOLOR factor) {
+  const auto share = [factor](int shift) { return static_cast<float>(factor >> shift & 0xFF) / 255; };
+  constants.pixelFloats.Set(pixel_register::kFactor, {share(0), share(8), share(16), share(24)});
+}
+
 void SetUpPixels(Renderer& renderer, const DrawSetup& setup) {
   StateCache& cache = renderer.state;
   const auto setSampler = [&](DWORD stage) {
@@ -34,10 +40,12 @@ void SetUpPixels(Renderer& renderer, const DrawSetup& setup) {
   if (IDirect3DPixelShader9* const shader = renderer.shaders.For(setup)) {
     const ColorF offset = ToColorF(setup.colorOffset);
     renderer.constants.pixelFloats.Set(pixel_register::kColorOffset, {0, offset.red, offset.green, offset.blue});
+    WriteFactor(renderer.constants, StageProgram().factor);
     cache.SetPixelShader(shader, {&texture, 1});
     setSampler(0);
   } else {
     const StageProgram program = StageProgramFor(setup, texture, TextureToSample(setup.request.blendTexture));
+    WriteFactor(renderer.constants, program.factor);
     cache.SetStageProgram(program);
     for (DWORD stage = 0; stage < program.Stages().size(); ++stage) setSampler(stage);
   }

@@ -12,6 +12,8 @@ namespace {
 constexpr int kVertexShaderLights = 4;
 constexpr int kPixelShaderLights = 6;
 constexpr int kTransformedStages = 4;
+// The shaders of this device take e to six decimals.
+constexpr float kFogBase = 2.718282f;
 
 Vector4F AsRegister(ColorF color) { return std::bit_cast<Vector4F>(color); }
 Vector4F AsRegister(VectorF v, float w) { return {v.x, v.y, v.z, w}; }
@@ -162,7 +164,9 @@ void SceneState::SetFog(const Fog& fog) {
   const std::array<BOOL, 4> switches{fog.mode == kLinear, fog.mode == kExponential, fog.mode == kExponentialSquared,
                                      fogMode_ != kNone};
   constants_.vertexBools.SetValues(ConstantLayer::kBase, vertex_bool::kFog, switches);
-  constants_.vertexFloats.Set(vertex_register::kFog, FogConstants(fog));
+  Vector4F terms = FogConstants(fog);
+  terms.w = kFogBase;
+  constants_.vertexFloats.Set(vertex_register::kFog, terms);
   constants_.pixelFloats.Set(pixel_register::kFogColor, AsRegister(ToColorF(RgbaFromArgb(fog.color | 0xFF000000))));
 }
 

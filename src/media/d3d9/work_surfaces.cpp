@@ -14,6 +14,9 @@ namespace {
 
 bool IsHeld(const std::shared_ptr<WorkSurface>& work) { return work.use_count() > 1; }
 
+// Plain surfaces and texture levels are two pools, each with its own room.
+bool IsPlain(const WorkShape& shape) { return shape.textureLevels == 0; }
+
 }  // namespace
 
 std::shared_ptr<const WorkSurface> WorkSurfacePool::Acquire(const WorkShape& shape) {
@@ -36,7 +39,7 @@ std::shared_ptr<const WorkSurface> WorkSurfacePool::Acquire(const WorkShape& sha
 }
 
 std::shared_ptr<WorkSurface> WorkSurfacePool::Create(const WorkShape& shape) {
-  if (!MakeRoom()) return nullptr;
+  if (!MakeRoom(IsPlain(shape))) return nullptr;
   const auto work = MakeTrackedShared<WorkSurface>(Here(), WorkSurface{shape});
   for (int attempt = 0; attempt < 2; ++attempt) {
     const HRESULT result = CreateLevels(*work);
@@ -49,11 +52,12 @@ std::shared_ptr<WorkSurface> WorkSurfacePool::Create(const WorkShape& shape) {
 }
 
 // A full pool gives up the free surface that was wanted least often, of equals the last. Held ones stay.
-bool WorkSurfacePool::MakeRoom() {
-  if (surfaces_.size() < kMaxSurfaces) return true;
+bool WorkSurfacePool::MakeRoom(bool plain) {
+  if (Count(plain) < kMaxSurfaces) return true;
   auto least = surfaces_.end();
   for (auto each = surfaces_.begin(); each != surfaces_.end(); ++each) {
-    if (!IsHeld(*each) && (least == surfaces_.end() || (*each)->useCount <= (*least)->useCount)) least = each;
+    if (IsPlain((*each)->shape) != plain || IsHeld(*each)) continue;
+    if (least == surfaces_.end() || (*each)->useCount <= (*least)->useCount) least = each;
   }
   if (least == surfaces_.end()) return false;
   surfaces_.erase(least);
@@ -69,8 +73,8 @@ HRESULT WorkSurfacePool::CreateLevels(WorkSurface& work) const {
   }
   // Its surfaces keep it alive.
   ComPtr<IDirect3DTexture9> texture;
-  HRESULT result =
-      device_->CreateTexture(size.width, size.height, textureLevels, 0, format, D3DPOOL_SYSTEMMEM, &texture, nullptr);
+  HRESULT result = device_->CreateTexture(size.width, size.height, textureLevels, D3DUSAGE_DYNAMIC, format,
+                                          D3DPOOL_SYSTEMMEM, &texture, nullptr);
   for (int level = 0; level < textureLevels && SUCCEEDED(result); ++level) {
     result = texture->GetSurfaceLevel(level, &work.levels[level]);
   }
@@ -79,7 +83,7 @@ HRESULT WorkSurfacePool::CreateLevels(WorkSurface& work) const {
 
 // The first refusal of each kind in the program's run also lists what the pool holds.
 void WorkSurfacePool::LogRefusal(const WorkShape& shape, HRESULT result) const {
-  const bool plain = shape.textureLevels == 0;
+  const bool plain = IsPlain(shape);
   const auto log = [&](const char16_t* what) {
     const std::size_t bytes = GetTrackedAllocTotal();
     AddLogFormatU16(
@@ -92,9 +96,9 @@ void WorkSurfacePool::LogRefusal(const WorkShape& shape, HRESULT result) const {
   static bool texturesListed = false;
   if (std::exchange(plain ? surfacesListed : texturesListed, true)) return;
   log(plain ? u"メモリサーフェスの作成に失敗しました PosNo.2" : u"メモリテクスチャの作成に失敗しました");
-  const auto ofKind = [&](const auto& work) { return (work->shape.textureLevels == 0) == plain; };
+  const auto ofKind = [&](const auto& work) { return IsPlain(work->shape) == plain; };
   AddLogFormatU16(u"非管理テクスチャへのデータ転送用システムメモリ配置%sの数：%d",
-                  plain ? u"サーフェス" : u"テクスチャ", std::ranges::count_if(surfaces_, ofKind));
+                  plain ? u"サーフェス" : u"テクスチャ", static_cast<int>(Count(plain)));
   for (int number = 0; const auto& work : surfaces_) {
     if (!ofKind(work)) continue;
     const auto& [size, format, levels] = work->shape;
@@ -106,6 +110,11 @@ void WorkSurfacePool::LogRefusal(const WorkShape& shape, HRESULT result) const {
                       IsHeld(work), work->useCount, 0, size.width, size.height, levels, format);
     }
   }
+}
+
+std::size_t WorkSurfacePool::Count(bool plain) const {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(surfaces_, [plain](const auto& work) { return IsPlain(work->shape) == plain; }));
 }
 
 void WorkSurfacePool::ReleaseIdle(int nowMilliseconds) {

@@ -29,6 +29,7 @@ struct WorkSurface {
 class WorkSurfacePool {
  public:
   static constexpr int kIdleMilliseconds = 2000;
+  // Of plain surfaces, and as many of textures.
   static constexpr std::size_t kMaxSurfaces = 2048;
   // More of one shape held at once means that a caller forgets to give them back.
   static constexpr int kMaxHeldOfOneShape = 16;
@@ -43,10 +44,12 @@ class WorkSurfacePool {
   void ReleaseIdle(int nowMilliseconds);
   void ReleaseAll() { surfaces_.clear(); }
   std::size_t Count() const { return surfaces_.size(); }
+  // Of plain surfaces, or of texture levels.
+  std::size_t Count(bool plain) const;
 
  private:
   std::shared_ptr<WorkSurface> Create(const WorkShape& shape);
-  bool MakeRoom();
+  bool MakeRoom(bool plain);
   HRESULT CreateLevels(WorkSurface& work) const;
   void LogRefusal(const WorkShape& shape, HRESULT result) const;
 

@@ -12,6 +12,7 @@
 #include "media/d3d9/scene_textures.h"
 #include "media/font/draw_text.h"
 #include "media/graphics/draw_graph.h"
+#include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_blend.h"
@@ -315,6 +316,55 @@ TEST(Direct3D9, AFullPoolGivesUpOnlyASurfaceThatNobodyHolds) {
   EXPECT_TRUE(once.expired());
   const auto again = pool.Acquire(wantedTwice);
   EXPECT_EQ(again, twice.lock());
+}
+
+// A full pool of plain surfaces leaves room for the textures of the other pool, whose levels are dynamic.
+TEST(Direct3D9, KeepsTexturesAndSurfacesInPoolsOfTheirOwn) {
+  const test::RunningGraphics graphics(kApi);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  std::vector<std::shared_ptr<const WorkSurface>> held;
+  for (int number = 0; pool.Count() < WorkSurfacePool::kMaxSurfaces; ++number) {
+    held.push_back(pool.Acquire({{1 + number % 64, 1 + number / 64}, D3DFMT_A8R8G8B8}));
+    ASSERT_NE(held.back(), nullptr);
+  }
+  EXPECT_EQ(pool.Acquire({{100, 100}, D3DFMT_A8R8G8B8}), nullptr);
+  const auto texture = pool.Acquire({{8, 8}, D3DFMT_A8R8G8B8, 1});
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(pool.Count(), WorkSurfacePool::kMaxSurfaces + 1);
+
+  ComPtr<IDirect3DTexture9> container;
+  ASSERT_EQ(texture->levels[0]->GetContainer(IID_IDirect3DTexture9, &container), D3D_OK);
+  D3DSURFACE_DESC desc{};
+  container->GetLevelDesc(0, &desc);
+  EXPECT_EQ(desc.Usage, static_cast<DWORD>(D3DUSAGE_DYNAMIC));
+  EXPECT_EQ(desc.Pool, D3DPOOL_SYSTEMMEM);
+}
+
+// What D3DTA_TFACTOR reads is also in pixel register 5 (blue, green, red, alpha), and e is in vertex register 10.
+TEST(Direct3D9, GivesTheShadersTheFactorColourAndTheBaseOfTheFog) {
+  const test::RunningGraphics graphics(kApi);
+  IDirect3DDevice9& device = *CurrentRenderer()->device.Get();
+  const auto factor = [&] {
+    FlushDrawBatch();
+    Vector4F value;
+    device.GetPixelShaderConstantF(5, &value.x, 1);
+    return value;
+  };
+  const int graph = Quarters();
+  DrawGraphAt({0, 0}, graph, false);
+  EXPECT_EQ(factor(), (Vector4F{1, 1, 1, 1}));
+
+  // Border 128 of range 255 leaves 512 - floor(128 x 512 / 255) = 255, below 256: alpha 255 - floor(255 x 255 / 256).
+  ASSERT_EQ(SelectBlendGraph(test::MakeAlphaGraph(2, {0xFF000000, 0xFFFFFFFF}), 128, 255), 0);
+  DrawGraphAt({0, 0}, graph, false);
+  EXPECT_EQ(factor(), (Vector4F{1, 1, 1, 1.0f / 255}));
+  SelectBlendGraph(-1, 0, 0);
+
+  CurrentRenderer()->scene.SetFog({.enabled = true, .start = 10, .end = 20});
+  CurrentRenderer()->PrepareDraw(kBaseLayer);
+  Vector4F fog;
+  device.GetVertexShaderConstantF(10, &fog.x, 1);
+  EXPECT_EQ(fog, (Vector4F{2, -0.1f, 1, 2.718282f}));
 }
 
 TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
