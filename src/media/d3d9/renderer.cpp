@@ -20,6 +20,8 @@ DeviceCapabilities DescribeCapabilities(const Renderer& renderer) {
   return {.shaders = renderer.shaders.InUse(),
           .subtractBlend = device.HasMiscCap(D3DPMISCCAPS_BLENDOP),
           .separateAlphaBlend = device.HasMiscCap(D3DPMISCCAPS_SEPARATEALPHABLEND),
+          .chosenAlphaTestCoversWipes = true,
+          .customModeBlendsByItsCodes = true,
           .squareTexturesOnly = hasTextureCap(D3DPTEXTURECAPS_SQUAREONLY),
           .powerOfTwoTexturesOnly = hasTextureCap(D3DPTEXTURECAPS_POW2),
           .conditionalNonPowerOfTwo = hasTextureCap(D3DPTEXTURECAPS_NONPOW2CONDITIONAL),

@@ -27,11 +27,14 @@ BlendMode ChooseMode(const DrawState& state, PixelSource source, TextureAlpha al
   return state.targetHasAlpha ? BlendMode::kReplace : BlendMode::kNone;
 }
 
-std::optional<AlphaThreshold> DefaultAlphaTest(PixelSource source, TextureAlpha alpha, BlendMode mode) {
+std::optional<AlphaThreshold> DefaultAlphaTest(const DrawState& state, PixelSource source, TextureAlpha alpha,
+                                               BlendMode mode) {
   const auto notClearIf = [](bool condition) { return condition ? std::optional(kNotClear) : std::nullopt; };
   const BlendRow& row = BlendRowFor(mode);
-  // Whatever equation the program gives it, the mode counts as one that blends.
-  const bool blends = row.equation.enabled || mode == BlendMode::kCustom;
+  // Unless the device goes by the codes, the mode counts as one that blends whatever equation they give it.
+  const bool custom = mode == BlendMode::kCustom;
+  const bool blends = custom ? !state.device.customModeBlendsByItsCodes || state.freeBlend.enabled != 0
+                             : row.equation.enabled;
   switch (source) {
     case PixelSource::kTexture:
       return alpha == TextureAlpha::kTested ? kNotKeyed : notClearIf(blends && row.skipsClearTexels);
@@ -81,12 +84,12 @@ DrawSetup ChooseDrawSetup(const DrawState& state, const DrawRequest& request) {
       .colorOffset = state.colorOffset};
 
   if (source == PixelSource::kRatio) setup.weight.offset = state.blendGraphParams.ratio;
-  if (source == PixelSource::kWipe) {
-    SetUpWipe(setup, state.blendGraphParams);
-  } else if (state.alphaTest.custom) {
+  const bool wipe = source == PixelSource::kWipe;
+  if (wipe) SetUpWipe(setup, state.blendGraphParams);
+  if (state.alphaTest.custom && (!wipe || state.device.chosenAlphaTestCoversWipes)) {
     setup.alphaTest = {state.alphaTest.comparison, state.alphaTest.reference};
-  } else {
-    setup.alphaTest = DefaultAlphaTest(source, request.alpha, mode);
+  } else if (!wipe) {
+    setup.alphaTest = DefaultAlphaTest(state, source, request.alpha, mode);
   }
   return setup;
 }

@@ -28,6 +28,10 @@ struct DeviceCapabilities {
   bool separateAlphaBlend = false;
   bool noHalfPixelOffset = false;  // otherwise 2D positions must be moved by -0.5
   bool vertexColorIsArgb = true;   // otherwise red and blue change places
+  // Rules of Direct3D 9's texture stages: an alpha test that the program chose holds for wipes too, and
+  // BlendMode::kCustom counts as a mode that blends only while its codes switch blending on.
+  bool chosenAlphaTestCoversWipes = false;
+  bool customModeBlendsByItsCodes = false;
   bool squareTexturesOnly = false;
   bool powerOfTwoTexturesOnly = false;
   bool conditionalNonPowerOfTwo = false;

@@ -367,6 +367,27 @@ TEST(Direct3D9, GivesTheShadersTheFactorColourAndTheBaseOfTheFog) {
   EXPECT_EQ(fog, (Vector4F{2, -0.1f, 1, 2.718282f}));
 }
 
+// The stages take a chosen alpha test over a wipe's own, and the free mode without its codes does not blend, so it
+// writes the clear texels of a graph seen through a plain blend graph.
+TEST(Direct3D9, FollowsTheRulesOfItsStagesForTheAlphaTest) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = Quarters();
+  const int white = test::MakeAlphaGraph({16, 16}, [](int, int) { return 0xFFFFFFFFu; });
+  ASSERT_EQ(SelectBlendGraph(white, 0, 1), 0);
+  SetAlphaTestMode({.custom = true, .comparison = Comparison::kNever});
+  DrawGraphAt({0, 0}, graph, false);
+  EXPECT_EQ(test::ReadDrawTarget().At(4, 4), 0u);
+  SetAlphaTestMode({});
+  DrawGraphAt({0, 0}, graph, false);
+  EXPECT_EQ(test::ReadDrawTarget().At(4, 4), kRed);
+
+  ASSERT_EQ(SelectBlendGraphWithParams(white, {.kind = BlendGraphParams::Kind::kPlain}), 0);
+  SetBlendModeAndParam(BlendMode::kCustom, 255);
+  DrawGraphAt({20, 0}, test::MakeAlphaGraph(2, {0x00FF0000, 0xFF00FF00}), true);
+  EXPECT_EQ(test::ReadDrawTarget().At(20, 0), kRed);
+  EXPECT_EQ(test::ReadDrawTarget().At(21, 0), kGreen);
+}
+
 TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
   const test::RunningGraphics graphics(kApi);
   Renderer& renderer = *CurrentRenderer();

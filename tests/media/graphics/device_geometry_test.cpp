@@ -132,6 +132,26 @@ TEST(DrawSetup, BlendsByTheProgramsCodesInTheFreeMode) {
   EXPECT_EQ(setup.alphaTest, (AlphaThreshold{Comparison::kGreater, 0}));
 }
 
+// Direct3D 9's stages: a chosen alpha test holds for a wipe too, and the free mode blends only by its codes.
+TEST(DrawSetup, FollowsTheStageRulesOfADeviceThatHasThem) {
+  DeviceObject texture;
+  DrawState state;
+  state.device.chosenAlphaTestCoversWipes = true;
+  state.device.customModeBlendsByItsCodes = true;
+  state.alphaTest = {.custom = true, .comparison = Comparison::kLess, .reference = 9};
+  state.blendGraphParams = {.kind = BlendGraphParams::Kind::kWipe, .border = 40, .borderRange = 1};
+  EXPECT_EQ(ChooseDrawSetup(state, {&texture, &texture}).alphaTest, (AlphaThreshold{Comparison::kLess, 9}));
+  state.device.chosenAlphaTestCoversWipes = false;
+  EXPECT_EQ(ChooseDrawSetup(state, {&texture, &texture}).alphaTest, (AlphaThreshold{Comparison::kGreaterEqual, 40}));
+
+  state.alphaTest = {};
+  state.blend.mode = BlendMode::kCustom;
+  state.blendGraphParams = {.kind = BlendGraphParams::Kind::kPlain};
+  EXPECT_EQ(ChooseDrawSetup(state, {&texture, &texture}).alphaTest, std::nullopt);
+  state.freeBlend.enabled = 1;
+  EXPECT_EQ(ChooseDrawSetup(state, {&texture, &texture}).alphaTest, (AlphaThreshold{Comparison::kGreater, 0}));
+}
+
 TEST(DrawSetup, KeepsTheTargetsAlphaWhenAsked) {
   DeviceObject texture;
   DrawState state;
