@@ -33,8 +33,8 @@ std::optional<AlphaThreshold> DefaultAlphaTest(const DrawState& state, PixelSour
   const BlendRow& row = BlendRowFor(mode);
   // Unless the device goes by the codes, the mode counts as one that blends whatever equation they give it.
   const bool custom = mode == BlendMode::kCustom;
-  const bool blends = custom ? !state.device.customModeBlendsByItsCodes || state.freeBlend.enabled != 0
-                             : row.equation.enabled;
+  const bool blends =
+      custom ? !state.device.customModeBlendsByItsCodes || state.freeBlend.enabled != 0 : row.equation.enabled;
   switch (source) {
     case PixelSource::kTexture:
       return alpha == TextureAlpha::kTested ? kNotKeyed : notClearIf(blends && row.skipsClearTexels);
