@@ -26,7 +26,9 @@ void SetUpVertices(StateCache& cache, VertexKind kind) {
 // What D3DTA_TFACTOR reads, also for the shaders: blue, green, red and alpha from 0 to 1.
 void WriteFactor(ShaderConstantSet& constants, D3DCOLOR factor) {
   const auto share = [factor](int shift) { return static_cast<float>(factor >> shift & 0xFF) / 255; };
-  constants.pixelFloats.Set(pixel_register::kFactor, {share(0), share(8), share(16), share(24)});
+  const Vector4F value{share(0), share(8), share(16), share(24)};
+  if (constants.pixelFloats.Get(pixel_register::kFactor) != value)
+    constants.pixelFloats.Set(pixel_register::kFactor, value);
 }
 
 void SetUpPixels(Renderer& renderer, const DrawSetup& setup) {
