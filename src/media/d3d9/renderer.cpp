@@ -95,8 +95,11 @@ std::unique_ptr<Renderer> Renderer::Create() {
   auto renderer = std::make_unique<Renderer>();
   if (!SetupDevice(*renderer) || !CreateZBuffer(*renderer)) return nullptr;
   renderer->shaders.Create(renderer->device);
-  // For the shaders' toon shading, which can do without it: a failure is only logged.
-  if (renderer->shaders.InUse()) MaxBrightnessVolume(*renderer);
+  if (renderer->shaders.InUse()) {
+    renderer->declarations.CreateAll();
+    // For the shaders' toon shading, which can do without it: a failure is only logged.
+    MaxBrightnessVolume(*renderer);
+  }
   GetDrawState().device = DescribeCapabilities(*renderer);
   CreateSubBackBuffer(*renderer);
   ClearScreen(*renderer);

@@ -1,6 +1,8 @@
 #include "media/d3d9/vertex_declarations.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace varur::d3d9 {
@@ -37,6 +39,24 @@ VertexLayout LayOut(std::initializer_list<Field> fields) {
     }
   }
   return layout;
+}
+
+// The vertex of each of the twelve common declarations.
+constexpr CommonVertex kCommonVertices[VertexDeclarations::kCommonCount] = {
+    CommonVertex::kTextured2D,         CommonVertex::kColored2D,       CommonVertex::kTextured2D,
+    CommonVertex::kBlendTextured2D,    CommonVertex::kBlendTextured2D, CommonVertex::kColored3D,
+    CommonVertex::kTextured3D,         CommonVertex::kLit3D,           CommonVertex::kShader3D,
+    CommonVertex::kEightCoordinates2D, CommonVertex::kLit3D,           CommonVertex::kShader3D};
+
+// Rigid, four and eight bones, and the same with tangents.
+ModelVertex ModelVertexOfKind(int kind, int coordinateSets) {
+  return {kind >= 3, static_cast<Skinning>(kind % 3), coordinateSets};
+}
+
+int KindOf(const ModelVertex& vertex) { return std::to_underlying(vertex.skinning) + (vertex.tangents ? 3 : 0); }
+
+int CommonIndexOf(CommonVertex vertex) {
+  return static_cast<int>(std::ranges::find(kCommonVertices, vertex) - std::begin(kCommonVertices));
 }
 
 }  // namespace
@@ -76,13 +96,28 @@ IDirect3DVertexDeclaration9* VertexDeclarations::FindOrCreate(Declaration& decla
   return declaration.Get();
 }
 
+void VertexDeclarations::CreateAll() {
+  for (int kind = 0; kind < kModelKinds; ++kind) {
+    for (int sets = 0; sets <= ModelVertex::kMaxCoordinateSets; ++sets) {
+      FindOrCreate(models_[kind][sets], ModelVertexOfKind(kind, sets));
+    }
+  }
+  for (int index = 0; index < kCommonCount; ++index) FindOrCreate(common_[index], kCommonVertices[index]);
+}
+
+int VertexDeclarations::CreatedCount() const {
+  const auto made = [](const Declaration& declaration) { return declaration.Get() != nullptr; };
+  int count = static_cast<int>(std::ranges::count_if(common_, made));
+  for (const auto& kind : models_) count += static_cast<int>(std::ranges::count_if(kind, made));
+  return count;
+}
+
 IDirect3DVertexDeclaration9* VertexDeclarations::For(CommonVertex vertex) {
-  return FindOrCreate(common_.at(std::to_underlying(vertex)), vertex);
+  return FindOrCreate(common_.at(CommonIndexOf(vertex)), vertex);
 }
 
 IDirect3DVertexDeclaration9* VertexDeclarations::For(const ModelVertex& vertex) {
-  const int kind = 2 * std::to_underlying(vertex.skinning) + vertex.tangents;
-  return FindOrCreate(models_.at(kind).at(vertex.coordinateSets), vertex);
+  return FindOrCreate(models_.at(KindOf(vertex)).at(vertex.coordinateSets), vertex);
 }
 
 }  // namespace varur::d3d9

@@ -37,11 +37,19 @@ struct ModelVertex {
 VertexLayout LayoutOf(CommonVertex vertex);
 VertexLayout LayoutOf(const ModelVertex& vertex);
 
-// Each is made when first asked for, and is null if the device refuses it.
+// A device with shaders gets them all at once, right after its shaders: those of the models by kind and number of
+// coordinate sets, then the twelve common ones, of which four repeat others. One that the device refuses is null.
 class VertexDeclarations {
  public:
+  static constexpr int kCommonCount = 12;
+  static constexpr int kModelKinds = 6;
+
   explicit VertexDeclarations(const Device& device) : device_(device) {}
 
+  void CreateAll();
+  int CreatedCount() const;
+
+  // Made here if CreateAll was not.
   IDirect3DVertexDeclaration9* For(CommonVertex vertex);
   IDirect3DVertexDeclaration9* For(const ModelVertex& vertex);
 
@@ -51,8 +59,8 @@ class VertexDeclarations {
   IDirect3DVertexDeclaration9* FindOrCreate(Declaration& declaration, const auto& vertex);
 
   const Device& device_;
-  std::array<Declaration, 8> common_;
-  std::array<std::array<Declaration, ModelVertex::kMaxCoordinateSets + 1>, 6> models_;
+  std::array<Declaration, kCommonCount> common_;
+  std::array<std::array<Declaration, ModelVertex::kMaxCoordinateSets + 1>, kModelKinds> models_;
 };
 
 }  // namespace varur::d3d9

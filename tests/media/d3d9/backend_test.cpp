@@ -388,6 +388,17 @@ TEST(Direct3D9, FollowsTheRulesOfItsStagesForTheAlphaTest) {
   EXPECT_EQ(test::ReadDrawTarget().At(21, 0), kGreen);
 }
 
+// A device with shaders gets every declaration right after them: 54 for models and 12 common ones.
+TEST(Direct3D9, MakesTheVertexDeclarationsWithTheShaders) {
+  const test::RunningGraphics graphics(kApi);
+  EXPECT_EQ(CurrentRenderer()->declarations.CreatedCount(), 66);
+}
+
+TEST(WithoutShaders, MakesNoVertexDeclarations) {
+  const test::RunningGraphics graphics(kApi);
+  EXPECT_EQ(CurrentRenderer()->declarations.CreatedCount(), 0);
+}
+
 TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
   const test::RunningGraphics graphics(kApi);
   Renderer& renderer = *CurrentRenderer();
