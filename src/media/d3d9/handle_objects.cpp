@@ -104,10 +104,25 @@ bool CopyRowsInto(IDirect3DSurface9* surface, const TexelRows& rows, D3DFORMAT f
   return true;
 }
 
+// A whole texture of one level goes over in one update from a work texture.
+bool WriteThroughWorkTexture(Renderer& renderer, const Texture& texture, const TexelRows& rows) {
+  const TextureShape& shape = texture.Shape();
+  const auto work = renderer.workSurfaces.Acquire({shape.size, shape.format, 1});
+  if (!work) return Fail(u"画像転送用のシステムメモリテクスチャの作成に失敗しました");
+  IDirect3DSurface9* const source = work->levels.front().Get();
+  ComPtr<IDirect3DTexture9> container;
+  return CopyRowsInto(source, rows, shape.format, false) &&
+         SUCCEEDED(source->GetContainer(IID_IDirect3DTexture9, &container)) &&
+         SUCCEEDED(renderer.device->UpdateTexture(container.Get(), texture.Get()));
+}
+
 // What is in the device's own memory cannot be locked.
 bool WriteThroughWorkSurface(Renderer& renderer, const Texture& texture, const TexelRows& rows) {
   const TextureShape& shape = texture.Shape();
   const std::optional<Rect> area = AreaOnSurface(rows, shape.format);
+  const bool wholeTexture =
+      shape.levels == 1 && shape.faces == 1 && !texture.IsDrawable() && (!area || *area == Rect::At({}, shape.size));
+  if (wholeTexture) return WriteThroughWorkTexture(renderer, texture, rows);
   const auto work =
       renderer.workSurfaces.Acquire({shape.size, shape.format, area && shape.levels == 1 ? 0 : shape.levels});
   if (!work) {

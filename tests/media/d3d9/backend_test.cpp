@@ -113,6 +113,22 @@ TEST(Direct3D9, TheExDeviceDrawsTheSame) {
   EXPECT_EQ(test::ReadDrawTarget().At(1, 1), kRed);
 }
 
+// Without a managed pool, an image that fills its texture goes over through a work texture in one update.
+TEST(Direct3D9, SendsAWholeTextureThroughAWorkTexture) {
+  const test::RunningGraphics graphics(kApi, test::kDrawingScreen, AllowEx);
+  const WorkSurfacePool& pool = CurrentRenderer()->workSurfaces;
+  const std::size_t textures = pool.Count(false);
+  const std::size_t surfaces = pool.Count(true);
+  const int graph = Quarters();
+  EXPECT_EQ(pool.Count(false), textures + 1);
+  EXPECT_EQ(pool.Count(true), surfaces);
+  const test::Picture picture = test::DrawnPicture(graph);
+  EXPECT_EQ(picture.At(0, 0), kRed);
+  EXPECT_EQ(picture.At(15, 0), kGreen);
+  EXPECT_EQ(picture.At(0, 15), 0x0000FFu);
+  EXPECT_EQ(picture.At(15, 15), 0xFFFFFFu);
+}
+
 TEST(Direct3D9, TurnsOddAndEvenSidesOntoWholePixels) {
   const test::RunningGraphics graphics(kApi);
   for (const auto& [size, corner] :
