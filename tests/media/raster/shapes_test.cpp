@@ -81,6 +81,27 @@ TEST(QuadTransform, MapsEachTexelAndBlendsTheDiagonalTwice) {
   EXPECT_EQ(Coverage({4, 4}, draw), (Picture{"123.", "45c.", "7g9.", "...."}));
 }
 
+// A step of a third of a texel is rounded down, so the steps fall a hair short of each texel's edge. Sampled as it
+// stands, the fourth column would still show the first texel and the seventh, past the right corner, the last one;
+// a mirrored quad would move one column right.
+TEST(QuadTransform, GivesEachTexelAnEvenShareInsideTheCorners) {
+  const struct {
+    Size source;
+    std::array<Point, 4> corners;
+    Picture expected;
+  } cases[] = {
+      {{2, 1}, {{{0, 0}, {6, 0}, {0, 1}, {6, 1}}}, {"111222.."}},
+      {{2, 2}, {{{0, 0}, {6, 0}, {0, 3}, {6, 3}}}, {"111222..", "111222..", "333444.."}},
+      {{3, 1}, {{{6, 0}, {0, 0}, {6, 1}, {0, 1}}}, {"332211.."}},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas({8, static_cast<int>(c.expected.size())});
+    canvas.state.blendMode = BlendMode::kNone;
+    QuadTransform(canvas.image, canvas.state, {Numbered(c.source)}, c.corners);
+    EXPECT_EQ(PictureOf(canvas.image), c.expected) << "case " << &c - cases;
+  }
+}
+
 TEST(FillRect, TakesEdgesInEitherOrderAndClips) {
   Canvas canvas({5, 3});
   canvas.state.area = {1, 0, 9, 9};
