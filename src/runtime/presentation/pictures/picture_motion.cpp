@@ -15,8 +15,9 @@ constexpr int kFirstVersionWithPlainCorners = 312;
 
 bool KeepsColor(int color) { return (color & kKeepColor) != 0; }
 
+// A percent becomes a level by 2.55 in double precision, which falls just short at the ends: 200 % gives 254.
 Rgb ColorOffsets(int color) {
-  const auto offset = [](int percent) { return (percent - 100) * 255 / 100; };
+  const auto offset = [](int percent) { return static_cast<int>((percent - 100) * 2.55); };
   const Rgb percents = UnpackChannels(color);
   return {offset(percents.red), offset(percents.green), offset(percents.blue)};
 }

@@ -116,10 +116,10 @@ TEST_F(PictureSaving, KeepsTheOrderOfItsFields) {
                                    17,
                                    51,
                                    0,
-                                   -255,
+                                   -254,  // blue at 0 %: -100 x 2.55 falls just short of -255
                                    51,
                                    0,
-                                   -255,  //
+                                   -254,  //
                                    ColorWord(101, 102, 103),
                                    kNeutralColor,
                                    20,
@@ -172,11 +172,12 @@ TEST_F(PictureSaving, AMoveUnderWayResumesFromTheValuesOfAFreshRecord) {
   ASSERT_TRUE(Load(*Save()));
   ASSERT_EQ(At(1).motion.time.left, 5);
   ASSERT_EQ(At(1).motion.time.total, 10);
-  // Half way from position (0, 0), opacity 0 and zoom 100 to the saved targets; the colour from its saved start.
+  // Half way from position (0, 0), opacity 0 and zoom 100 to the saved targets; the colour from its saved start. Red at
+  // 0 % is -100 x 2.55 = -254.99..., which is -254, and half way is -254 + 254 x 5 / 10.
   EXPECT_EQ(Position(1), (Point{45, 25}));
   EXPECT_EQ(Get(1, Property::kOpacity), 100);
   EXPECT_EQ(Get(1, Property::kZoom), 75);
-  EXPECT_EQ(At(1).motion.color.At(At(1).motion.time).red, -128);
+  EXPECT_EQ(At(1).motion.color.At(At(1).motion.time).red, -127);
 }
 
 TEST_F(PictureSaving, ARecordNeverShownSavesNoScreenshotKind) {
