@@ -11,6 +11,7 @@
 #include "media/graphics/mask.h"
 #include "media/graphics/system.h"
 #include "runtime/presentation/pictures/tween.h"
+#include "runtime/support/game_profile.h"
 
 namespace kest {
 namespace {
@@ -62,8 +63,11 @@ OwnedHandle MakePrivateImage(const PictureImage& image) {
 
 }  // namespace
 
+// The fourth value is the command's frame count, taken in frames of the game's own rate as every effect's is: at 30
+// frames a second the levels' highest output is half the number given.
 void PictureFilters::Add(const PictureEffect& effect) {
-  list_.push_back({effect.code, {effect.value1, effect.value2, effect.value3, effect.frames}});
+  const int frames = effect.frames >= 2 ? effect.frames / FrameDivisor() : effect.frames;
+  list_.push_back({effect.code, {effect.value1, effect.value2, effect.value3, frames}});
 }
 
 const DividedGraphic& PictureFilters::Apply(const PictureImage& image) {

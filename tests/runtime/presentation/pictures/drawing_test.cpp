@@ -185,10 +185,11 @@ TEST_F(PictureDrawing, AFilterTouchesOnePictureOnceAndLeavesNoGraph) {
   EXPECT_EQ(varur::GetGraphHandleCount(), before);
 }
 
-TEST_F(PictureDrawing, FiltersTakeTheirValuesWhateverTheFrameRate) {
+// The levels' highest output is the command's frame count, which at 30 frames a second is halved like any other.
+TEST_F(PictureDrawing, FiltersTakeTheirValuesAndTheLevelsTheirFramesAtTheGamesRate) {
   ChangeProfile([](GameProfile& profile) { profile.frameDivisor = 2; });
   const std::pair<PictureEffect, std::uint32_t> cases[] = {
-      {{Code::kTurnHue, 480}, kGreen}, {{Code::kSetHue, 240}, kBlue}, {{Code::kLevels, 0, 255, 16, 200}, 0xC81010}};
+      {{Code::kTurnHue, 480}, kGreen}, {{Code::kSetHue, 240}, kBlue}, {{Code::kLevels, 0, 255, 16, 200}, 0x641010}};
   for (const auto& [effect, color] : cases) {
     Show(1, Image("quarters.png"));
     Effect(1, effect);
