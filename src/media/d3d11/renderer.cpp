@@ -6,6 +6,7 @@
 #include "media/d3d11/scene_textures.h"
 #include "media/graphics/device_log.h"
 #include "media/window/screen_mode.h"
+#include "media/window/window.h"
 
 namespace varur::d3d11 {
 namespace {
@@ -30,6 +31,9 @@ bool SetupDevice(Renderer& renderer) {
   // Before the swap chain, which adds the screen's samples.
   GetDrawState().device = kCapabilities;
   if (!renderer.swapChain.Create()) return false;
+  if (IsExclusiveFullScreen()) {
+    if (const MonitorInfo* const display = GetDisplayInUse()) CurrentScreenMode().fullScreenDisplayArea = display->area;
+  }
   AddLogFormatU16(u"Graphics Device:%s", device.AdapterName());
   renderer.formats.Choose(*device.Get());
   AddLogFormatU16(u"使用する機能レベル:%s", device.FeatureLevel() == D3D_FEATURE_LEVEL_11_1

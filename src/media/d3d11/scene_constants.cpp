@@ -18,7 +18,7 @@ void SceneConstants::SetWorldMatrix(const MatrixF& matrix) {
 void SceneConstants::SetViewMatrix(const MatrixF& matrix) {
   view_ = matrix;
   constants_.transform.Edit().view = MatrixToMatrix3x4T(matrix);
-  WriteLights();
+  for (int slot = 0; slot < kLightSlots; ++slot) WritePlacement(slot);
 }
 
 void SceneConstants::SetTextureCoordMatrix(bool enabled, const MatrixF& matrix) {
@@ -32,45 +32,53 @@ void SceneConstants::SetTextureCoordMatrix(bool enabled, const MatrixF& matrix) 
 void SceneConstants::SetLight(int slot, const LightParams& light) {
   if (slot < 0 || slot >= kLightSlots) return;
   lights_[slot].params = light;
-  WriteLight(slot);
+  const SpotCone cone = SpotConeOf(light);
+  LightConstants& stored = constants_.common.Edit().lights[slot];
+  stored = {.type = light.type,
+            .rangeSquared = light.range * light.range,
+            .falloff = light.falloff,
+            .diffuse = Rgb(light.diffuse),
+            .outerCosine = cone.outerCosine,
+            .specular = Rgb(light.specular),
+            .spotFactor = cone.steepness,
+            .ambient = light.ambient,
+            .attenuation = {light.attenuation[0], light.attenuation[1], light.attenuation[2]}};
+  WritePlacement(slot);
+  WriteAmbientProducts();
 }
 
 void SceneConstants::SetLightEnable(int slot, bool enabled) {
   if (slot < 0 || slot >= kLightSlots) return;
   lights_[slot].enabled = enabled;
-  WriteLight(slot);
+  WriteAmbientProducts();
 }
 
-void SceneConstants::WriteLight(int slot) {
-  const auto& [light, enabled] = lights_[slot];
-  const SpotCone cone = SpotConeOf(light);
-  constants_.common.Edit().lights[slot] = {
-      .type = light.type,
-      .position = TransformPoint(light.position, view_),
-      .rangeSquared = light.range * light.range,
-      .direction = TransformDirection(light.direction, view_),
-      .falloff = light.falloff,
-      .diffuse = Rgb(light.diffuse),
-      .outerCosine = cone.outerCosine,
-      .specular = Rgb(light.specular),
-      .spotFactor = cone.steepness,
-      .ambient = enabled ? Product(light.ambient, materialAmbient_) : light.ambient,
-      .attenuation = {light.attenuation[0], light.attenuation[1], light.attenuation[2]}};
+void SceneConstants::WritePlacement(int slot) {
+  const LightParams& light = lights_[slot].params;
+  LightConstants& stored = constants_.common.Edit().lights[slot];
+  stored.position = TransformPoint(light.position, view_);
+  stored.direction = TransformDirection(light.direction, view_);
 }
 
-void SceneConstants::WriteLights() {
-  for (int slot = 0; slot < kLightSlots; ++slot) WriteLight(slot);
+// A light that is off keeps whatever ambient colour it was last given, its own or a product.
+void SceneConstants::WriteAmbientProducts() {
+  CommonConstants& common = constants_.common.Edit();
+  for (int slot = 0; slot < kLightSlots; ++slot) {
+    if (lights_[slot].enabled) common.lights[slot].ambient = Product(lights_[slot].params.ambient, materialAmbient_);
+  }
 }
 
 void SceneConstants::SetMaterial(const Material& material, ColorF globalAmbient) {
   CommonConstants& common = constants_.common.Edit();
   common.materialDiffuse = material.diffuse;
   common.materialSpecular = material.specular;
+  // The device's own ambient colour is always black here, so its product with the material's adds nothing.
   common.materialEmissive = material.emissive;
   // A shader's pow(0, 0) is not a number.
   common.materialPower = std::max(material.power, 1e-11f);
   common.globalAmbient = Rgb(globalAmbient);
-  if (std::exchange(materialAmbient_, material.ambient) != material.ambient) WriteLights();
+  materialAmbient_ = material.ambient;
+  WriteAmbientProducts();
 }
 
 void SceneConstants::SetFog(const Fog& fog) {

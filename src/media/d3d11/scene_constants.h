@@ -39,8 +39,8 @@ class SceneConstants {
     bool enabled = false;
   };
 
-  void WriteLight(int slot);
-  void WriteLights();
+  void WritePlacement(int slot);  // in view space
+  void WriteAmbientProducts();
 
   Constants& constants_;
   std::array<Light, kLightSlots> lights_;

@@ -215,6 +215,14 @@ void Device::ReadCaps() {
   shaderModel_ = std::min(CommonShaderModel(caps_), shaderModelLimit);
 }
 
+std::optional<Rect> Device::AdapterMonitorArea() const {
+  MONITORINFOEXW monitor{};
+  monitor.cbSize = sizeof monitor;
+  const HMONITOR handle = direct3D_->GetAdapterMonitor(adapter_);
+  if (!handle || !GetMonitorInfoW(handle, &monitor)) return std::nullopt;
+  return FromWindows(monitor.rcMonitor);
+}
+
 bool Device::Supports(D3DFORMAT format, DWORD usage) const {
   const bool depth = usage == D3DUSAGE_DEPTHSTENCIL;
   const D3DFORMAT screen = BackBufferFormat();

@@ -3,6 +3,9 @@
 
 #include <d3d9.h>
 
+#include <optional>
+
+#include "media/base/geometry.h"
 #include "media/base/win/com_ptr.h"
 #include "media/base/win/dynamic_library.h"
 #include "media/image/color.h"
@@ -54,6 +57,9 @@ class Device {
   bool Supports(D3DFORMAT format, DWORD usage) const;
   // The nearest that the format and a depth buffer both allow.
   Multisampling AdjustMultisampling(D3DFORMAT format, Multisampling wanted) const;
+
+  // The desktop rectangle of the monitor that the device's adapter drives.
+  std::optional<Rect> AdapterMonitorArea() const;
 
   void LogDriver() const;
   void LogLimits() const;

@@ -8,6 +8,7 @@
 #include "media/d3d9/scene_textures.h"
 #include "media/graphics/device_log.h"
 #include "media/window/screen_mode.h"
+#include "media/window/window.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -36,6 +37,7 @@ bool SetupDevice(Renderer& renderer) {
   Device& device = renderer.device;
   if (!device.Create() || FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &renderer.backBuffer)))
     return false;
+  if (IsExclusiveFullScreen()) CurrentScreenMode().fullScreenDisplayArea = device.AdapterMonitorArea();
   device.LogDriver();
   const auto supports = [&](D3DFORMAT format, DWORD usage) { return device.Supports(format, usage); };
   if (!renderer.formats.Choose(device.BackBufferFormat(), GetScreenColorBitDepth(), supports)) return false;

@@ -155,9 +155,11 @@ MappedQuad MapRotated(const GraphDrawInfo& part, const RotationAnchor& anchor, S
 }
 
 MappedQuad MapBilinear(const GraphDrawInfo& part, SizeF graph, const Quad& quad) {
+  const double perWidth = 1.0 / graph.width;
+  const double perHeight = 1.0 / graph.height;
   return MapCorners(part, [&](PointF corner, std::size_t) {
-    const double across = double{corner.x} / graph.width;
-    const double down = double{corner.y} / graph.height;
+    const double across = corner.x * perWidth;
+    const double down = corner.y * perHeight;
     const auto mix = [](double from, double to, double share) { return from + share * (to - from); };
     const auto along = [&](float PointF::* axis) {
       return static_cast<float>(mix(mix(quad.topLeft.*axis, quad.bottomLeft.*axis, down),
@@ -167,15 +169,19 @@ MappedQuad MapBilinear(const GraphDrawInfo& part, SizeF graph, const Quad& quad)
   });
 }
 
+// Each share is the edge times the distance, then divided by the side, rounded in single precision at every step.
 MappedQuad MapByTriangles(const GraphDrawInfo& part, SizeF graph, const Quad& quad) {
+  const auto share = [](PointF edge, float distance, float side) {
+    return PointF{edge.x * distance / side, edge.y * distance / side};
+  };
   return MapCorners(part, [&](PointF corner, std::size_t index) {
-    const float across = corner.x / graph.width;
-    const float down = corner.y / graph.height;
+    const auto [width, height] = graph;
     if (part.aboveDiagonal[index]) {
-      return quad.topLeft + Scaled(quad.topRight - quad.topLeft, across) + Scaled(quad.bottomLeft - quad.topLeft, down);
+      return quad.topLeft + share(quad.topRight - quad.topLeft, corner.x, width) +
+             share(quad.bottomLeft - quad.topLeft, corner.y, height);
     }
-    return quad.bottomRight + Scaled(quad.bottomLeft - quad.bottomRight, 1 - across) +
-           Scaled(quad.topRight - quad.bottomRight, 1 - down);
+    return quad.bottomRight + share(quad.bottomLeft - quad.bottomRight, width - corner.x, width) +
+           share(quad.topRight - quad.bottomRight, height - corner.y, height);
   });
 }
 

@@ -92,6 +92,7 @@ void TearDown() {
   backend.reset();
   ResetDrawState();
   SetScreenColorLayout(SoftwareColorLayout());
+  CurrentScreenMode().fullScreenDisplayArea.reset();
   ReleaseDisplayTable();
 }
 

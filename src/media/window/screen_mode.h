@@ -2,6 +2,7 @@
 // graphics system both work from these values; media/graphics/screen.h has the calls that change them.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "media/base/geometry.h"
@@ -31,6 +32,9 @@ struct ScreenMode {
   FullScreenResolution resolution = FullScreenResolution::kBorderless;  // what the request came to on this display
   ScalingFilter scalingFilter = ScalingFilter::kLinear;
   DisplayModeEntry displayMode;  // from ChooseFullScreenMode
+  // The monitor that a device took in exclusive full screen, kept from its set-up, so that the mouse stays mapped by
+  // where the picture is even if another display is selected later. Empty while no device holds one.
+  std::optional<Rect> fullScreenDisplayArea;
   bool waitForVBlank = true;
 };
 
@@ -51,7 +55,8 @@ Rect FitScreenIntoDisplay(Size screen, Size display);
 // Where the screen appears on the display in full screen.
 Rect GetFullScreenScalingRect();
 
-// Display positions are taken in desktop coordinates and given relative to the display.
+// Display positions are taken in desktop coordinates and given relative to the display: the one a device stored in
+// exclusive full screen, else the display in use.
 Point ScreenPosToDisplayPos(Point position);
 Point DisplayPosToScreenPos(Point position);
 

@@ -164,6 +164,38 @@ int DrawWithBlendGraph(BlendGraphParams params) {
   return graph;
 }
 
+// A pass leaves its own states, target and textures bound; the next draw binds again all that it reads, here its blend
+// graph in slot 1 and the wipe's factor colour, which a fill pass replaced.
+TEST(Direct3D11, DrawsThroughABlendGraphAfterAPassAsBeforeIt) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  Renderer& renderer = *CurrentRenderer();
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+  const int blend = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x000000, 0x404040, 0x808080, 0xFFFFFF));
+  ASSERT_EQ(
+      SelectBlendGraphWithParams(blend, {.kind = BlendGraphParams::Kind::kWipe, .border = 128, .borderRange = 64}), 0);
+  const auto draw = [&](int left) {
+    DrawGraphAt({left, 0}, graph, false);
+    FlushDrawBatch();
+  };
+  draw(0);
+  FillTarget(renderer, renderer.screen.AsTarget(), {255, 0, 255, 255}, Rect{64, 0, 96, 32});
+  EXPECT_EQ(BoundPixelShaderViews()[1], nullptr);
+  draw(32);
+  SelectBlendGraph(-1, 0, 0);
+
+  const test::Picture picture = test::ReadDrawTarget();
+  EXPECT_EQ(picture.At(70, 4), 0xFF00FFu);
+  int drawn = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      ASSERT_EQ(picture.At(x + 32, y), picture.At(x, y)) << x << ", " << y;
+      drawn += picture.At(x, y) != 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 32 * 32);
+}
+
 // A user pixel shader of a 2D draw may read the shadow maps in use, each in its own slot past the draw's textures;
 // the slots between them that get nothing are emptied, also of a blend graph that an earlier draw had.
 TEST(Direct3D11, GivesA2DDrawTheShadowMapsInUse) {
@@ -295,6 +327,15 @@ TEST(Direct3D11, WritesLightsInViewSpace) {
   scene.SetLightEnable(1, true);
   EXPECT_EQ(light.ambient.green, 0.25f);
   EXPECT_GT(constants.common.Get().materialPower, 0);
+
+  // Switched off, a light keeps the product it had; only its own settings give it back its colour.
+  scene.SetLightEnable(1, false);
+  scene.SetMaterial({.ambient = {1, 1, 1, 1}}, {});
+  scene.SetViewMatrix(MatrixF::Identity());
+  EXPECT_EQ(light.ambient.green, 0.25f);
+  EXPECT_EQ(light.position, (VectorF{1, 2, 3}));
+  scene.SetLight(1, {.type = LightType::kSpot, .ambient = {1, 0.75f, 0, 1}});
+  EXPECT_EQ(light.ambient.green, 0.75f);
 }
 
 // Making a drawable graph's textures once more keeps its texture but gives it a new depth buffer, and both start out

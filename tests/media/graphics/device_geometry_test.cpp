@@ -92,6 +92,21 @@ TEST(DeviceGeometry, WalksAGridByAddedSteps) {
   EXPECT_EQ(grid[3][7].uv, (PointF{1.0f, 0.4285714626312256f}));
 }
 
+// A corner on the upper-left side of the diagonal is placed from the top-left corner, the others from the
+// bottom-right one, as x1 + x (x2 - x1) / W and x4 + (x - W)(x4 - x3) / W: a separate single-precision walk of those
+// sums gives 3.8399999141693115 and 279.9333190917969, where multiplying by x / W gives 3.8400001525878906 and
+// 279.933349609375.
+TEST(DeviceGeometry, MapsAQuadThroughTwoTrianglesByTheSidesOfItsCorners) {
+  GraphDrawInfo part;
+  part.vertices = {{{0, 0}, {256, 0}, {0, 100}, {256, 100}}};
+  part.aboveDiagonal = {true, true, true, false};
+  const Quad quad{.topLeft = {0, 0}, .topRight = {9, 0}, .bottomRight = {300, 100}, .bottomLeft = {265, 100}};
+  const MappedQuad mapped = MapByTriangles(part, {600, 100}, quad);
+  EXPECT_EQ(mapped[1].at, (PointF{3.8399999141693115f, 0}));
+  EXPECT_EQ(mapped[3].at, (PointF{279.9333190917969f, 100}));
+  EXPECT_EQ(mapped[2].at, (PointF{265, 100}));
+}
+
 TEST(DeviceGeometry, CutsAMirroredGraphWithItsTexture) {
   const OnePart graph({16, 16});
   const MappedQuad quad = MapUpright(graph.part, {40, 0}, {-2, 1}, {16, 4, 32, 100}).value();

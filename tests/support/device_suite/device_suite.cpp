@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "media/graphics/system.h"
 #include "media/image/image_operations.h"
 #include "media/text/format.h"
+#include "media/window/screen_mode.h"
 #include "media/window/window.h"
 #include "support/drawing/scenes.h"
 #include "support/harness/win/host.h"
@@ -559,8 +561,11 @@ TEST_P(DeviceSuite, ShowsThePictureAtEverySizeOfTheWindow) {
   SelectFullScreenResolutionMode(FullScreenResolution::kDesktop);
   EXPECT_TRUE(IsExclusiveFullScreen());
   EXPECT_TRUE(WindowShowsTheQuarters("device_exclusive"));
+  // The device keeps the monitor it took, by which the pointer is mapped.
+  EXPECT_EQ(CurrentScreenMode().fullScreenDisplayArea, GetDisplayInUse()->area);
   ASSERT_EQ(SetWindowedMode(true), 0);
   EXPECT_TRUE(WindowShowsTheQuarters("device_window_again"));
+  EXPECT_EQ(CurrentScreenMode().fullScreenDisplayArea, std::nullopt);
   EXPECT_EQ(GetGraphicsApi(), GetParam());
 }
 

@@ -29,6 +29,20 @@ TEST(Displays, AreListedWithTheirUsableModesAndCanBeChosen) {
   EXPECT_EQ(GetFullScreenScalingRect(), (Rect{240, 0, 1680, 1080}));
 }
 
+TEST(Displays, MapThePointerByTheMonitorThatTheDeviceTookUntilItIsReleased) {
+  ReleaseDisplayTable();
+  CurrentScreenMode() = {};
+  ASSERT_EQ(SelectDisplayIndex(1), 0);
+  CurrentScreenMode().fullScreenDisplayArea = EnumerateDisplays()[1].area;
+  // Choosing the display to the left does not move a picture that is already shown.
+  ASSERT_EQ(SelectDisplayIndex(0), 0);
+  EXPECT_EQ(GetFullScreenScalingRect(), (Rect{0, 32, 1280, 992}));
+  EXPECT_EQ(DisplayPosToScreenPos({20, 72}), (Point{10, 20}));
+
+  CurrentScreenMode().fullScreenDisplayArea.reset();
+  EXPECT_EQ(DisplayPosToScreenPos({-1260, 72}), (Point{10, 20}));
+}
+
 TEST(Displays, OfferTheFullScreenModeThatTheRequestComesTo) {
   using enum FullScreenResolution;
   constexpr DisplayModeEntry kSmall{{600, 400}, 32, 60};
