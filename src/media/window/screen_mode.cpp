@@ -41,12 +41,6 @@ int Rescale(int value, int numerator, int denominator) {
   return denominator > 0 ? static_cast<int>(std::int64_t{value} * numerator / denominator) : 0;
 }
 
-Point DisplayOrigin() {
-  if (const std::optional<Rect>& stored = CurrentScreenMode().fullScreenDisplayArea) return stored->Origin();
-  const MonitorInfo* const display = GetDisplayInUse();
-  return display ? display->area.Origin() : Point{};
-}
-
 }  // namespace
 
 ScreenMode& CurrentScreenMode() {
@@ -89,6 +83,12 @@ Rect GetFullScreenScalingRect() {
                               screen.resolution == kLargest ? screen.displayMode.size : display->desktop.size);
 }
 
+Point FullScreenDisplayOrigin() {
+  if (const std::optional<Rect>& stored = CurrentScreenMode().fullScreenDisplayArea) return stored->Origin();
+  const MonitorInfo* const display = GetDisplayInUse();
+  return display ? display->area.Origin() : Point{};
+}
+
 Point ScreenPosToDisplayPos(Point position) {
   const Size screen = GetScreenSizeOrDefault();
   const Rect shown = GetFullScreenScalingRect();
@@ -99,7 +99,7 @@ Point ScreenPosToDisplayPos(Point position) {
 Point DisplayPosToScreenPos(Point position) {
   const Size screen = GetScreenSizeOrDefault();
   const Rect shown = GetFullScreenScalingRect();
-  const Point origin = DisplayOrigin();
+  const Point origin = FullScreenDisplayOrigin();
   return {Rescale(position.x - origin.x - shown.left, screen.width, shown.Width()),
           Rescale(position.y - origin.y - shown.top, screen.height, shown.Height())};
 }

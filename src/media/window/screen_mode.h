@@ -55,8 +55,11 @@ Rect FitScreenIntoDisplay(Size screen, Size display);
 // Where the screen appears on the display in full screen.
 Rect GetFullScreenScalingRect();
 
-// Display positions are taken in desktop coordinates and given relative to the display: the one a device stored in
-// exclusive full screen, else the display in use.
+// The desktop position of the display's top-left corner in full screen: of the monitor that a device took in exclusive
+// full screen, else of the display in use.
+Point FullScreenDisplayOrigin();
+
+// Display positions are taken in desktop coordinates and given relative to the display.
 Point ScreenPosToDisplayPos(Point position);
 Point DisplayPosToScreenPos(Point position);
 

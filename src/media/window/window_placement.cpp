@@ -192,9 +192,9 @@ Point MapScreenToDrawPoint(Point onDesktop) {
 
 Point MapDrawToScreenPoint(Point onScreen) {
   if (!IsWindowMode()) {
-    const Rect display = DisplayArea();
+    const Point origin = FullScreenDisplayOrigin();
     const Point onDisplay = ScreenPosToDisplayPos(onScreen);
-    return {display.left + onDisplay.x, display.top + onDisplay.y};
+    return {origin.x + onDisplay.x, origin.y + onDisplay.y};
   }
 
   const WindowLayout layout = GetWindowLayout();

@@ -38,9 +38,11 @@ TEST(Displays, MapThePointerByTheMonitorThatTheDeviceTookUntilItIsReleased) {
   ASSERT_EQ(SelectDisplayIndex(0), 0);
   EXPECT_EQ(GetFullScreenScalingRect(), (Rect{0, 32, 1280, 992}));
   EXPECT_EQ(DisplayPosToScreenPos({20, 72}), (Point{10, 20}));
+  EXPECT_EQ(FullScreenDisplayOrigin(), (Point{0, 0}));
 
   CurrentScreenMode().fullScreenDisplayArea.reset();
   EXPECT_EQ(DisplayPosToScreenPos({-1260, 72}), (Point{10, 20}));
+  EXPECT_EQ(FullScreenDisplayOrigin(), (Point{-1280, 0}));
 }
 
 TEST(Displays, OfferTheFullScreenModeThatTheRequestComesTo) {
