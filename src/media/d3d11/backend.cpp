@@ -27,7 +27,8 @@ constexpr DeviceConventions kConventions{.point = {0.1f, 0.1f},
                                          .line = {0.5f, 0.5f},
                                          .pullsLineStart = true,
                                          .blendUvFirst = true,
-                                         .gridSteps = GridSteps::kAdded};
+                                         .gridSteps = GridSteps::kAdded,
+                                         .texelArithmetic = TexelArithmetic::kReciprocal};
 
 constexpr int kShaderModelLevel = 500;
 

@@ -64,8 +64,13 @@ void BatchingBackend::AppendMapped(const MappedQuad& quad, const GraphDrawInfo* 
   const SizeF texture = ToFloat(blendPart->piece->textureSize);
   append([&](const MappedCorner& corner) {
     const PointF texel = corner.inGraph - PositionOf(blendPart->vertices[0]);
-    BlendTexturedVertex vertex{
-        .base = base(corner), .firstUv = corner.uv, .secondUv = {texel.x / texture.width, texel.y / texture.height}};
+    const auto along = [&](float PointF::* axis, float SizeF::* side) {
+      return BlendCoordinate(texel.*axis, corner.clipped.*axis, corner.scale.*side, texture.*side,
+                             conventions_.texelArithmetic);
+    };
+    BlendTexturedVertex vertex{.base = base(corner),
+                               .firstUv = corner.uv,
+                               .secondUv = {along(&PointF::x, &SizeF::width), along(&PointF::y, &SizeF::height)}};
     if (conventions_.blendUvFirst) std::swap(vertex.firstUv, vertex.secondUv);
     return vertex;
   });
@@ -74,7 +79,7 @@ void BatchingBackend::AppendMapped(const MappedQuad& quad, const GraphDrawInfo* 
 int BatchingBackend::DrawUpright(const GraphDraw& draw, PointF origin, SizeF scale, bool texelExact) {
   const RectF clip = ToFloat(state.clip);
   return DrawParts(draw, texelExact, [&](const GraphDrawInfo& part, const GraphDrawInfo* blendPart) {
-    if (const auto quad = MapUpright(part, origin, scale, clip))
+    if (const auto quad = MapUpright(part, origin, scale, clip, conventions_.texelArithmetic))
       AppendMapped(*quad, blendPart, conventions_.graphShift);
   });
 }

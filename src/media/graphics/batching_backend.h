@@ -31,6 +31,7 @@ struct DeviceConventions {
   bool pullsLineStart = false;  // the end of an upright or level line is always pulled back by a tenth of a pixel
   bool blendUvFirst = false;
   GridSteps gridSteps = GridSteps::kShares;  // of quads drawn as a grid
+  TexelArithmetic texelArithmetic = TexelArithmetic::kDivide;
 };
 
 class BatchingBackend : public Backend {

@@ -20,14 +20,23 @@ struct Edge {
   float at = 0;
   float texture = 0;
   float inGraph = 0;
+  float clipped = 0;
 };
 
-Edge PlaceEdge(float inGraph, float texture, float origin, float scale, int textureSide, float low, float high) {
+// A distance on the target in units of a texture's side, of which a pixel of the graph is `scale` pixels.
+float InTextureUnits(float distance, float scale, float textureSide, TexelArithmetic arithmetic) {
+  const float pixels = textureSide * scale;
+  return arithmetic == TexelArithmetic::kReciprocal ? distance * (1 / pixels) : distance / pixels;
+}
+
+Edge PlaceEdge(float inGraph, float texture, float origin, float scale, int textureSide, float low, float high,
+               TexelArithmetic arithmetic) {
   const float at = origin + scale * inGraph;
   if (at >= low && at <= high) return {at, texture, inGraph};
   const float limit = at < low ? low : high;
-  const float texels = (limit - at) / scale;
-  return {limit, texture + texels / static_cast<float>(textureSide), inGraph + texels};
+  const float clipped = limit - at;
+  return {limit, texture + InTextureUnits(clipped, scale, static_cast<float>(textureSide), arithmetic), inGraph,
+          clipped};
 }
 
 // One corner lies in [other - 0.01, other + 0.01), either way round.
@@ -108,13 +117,20 @@ CornerGrid WalkBySteps(const MappedQuad& quad, PointF firstUv, PointF lastUv) {
 
 }  // namespace
 
-std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip) {
+float BlendCoordinate(float inBlend, float clipped, float scale, float textureSide, TexelArithmetic arithmetic) {
+  if (arithmetic == TexelArithmetic::kDivide) return inBlend / textureSide + clipped / (textureSide * scale);
+  const float reciprocal = 1 / textureSide;
+  return inBlend * reciprocal + clipped * (reciprocal / scale);
+}
+
+std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip,
+                                     TexelArithmetic arithmetic) {
   const Size texture = part.piece->textureSize;
   const auto column = [&](const QuadVertex& corner) {
-    return PlaceEdge(corner.x, corner.u, origin.x, scale.width, texture.width, clip.left, clip.right);
+    return PlaceEdge(corner.x, corner.u, origin.x, scale.width, texture.width, clip.left, clip.right, arithmetic);
   };
   const auto row = [&](const QuadVertex& corner) {
-    return PlaceEdge(corner.y, corner.v, origin.y, scale.height, texture.height, clip.top, clip.bottom);
+    return PlaceEdge(corner.y, corner.v, origin.y, scale.height, texture.height, clip.top, clip.bottom, arithmetic);
   };
   const Edge left = column(part.vertices[0]);
   const Edge right = column(part.vertices[1]);
@@ -122,8 +138,8 @@ std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, S
   const Edge bottom = row(part.vertices[2]);
   if (left.at == right.at || top.at == bottom.at) return std::nullopt;
 
-  const auto corner = [](const Edge& x, const Edge& y) {
-    return MappedCorner{{x.at, y.at}, {x.texture, y.texture}, {x.inGraph, y.inGraph}};
+  const auto corner = [&](const Edge& x, const Edge& y) {
+    return MappedCorner{{x.at, y.at}, {x.texture, y.texture}, {x.inGraph, y.inGraph}, {x.clipped, y.clipped}, scale};
   };
   return MappedQuad{corner(left, top), corner(right, top), corner(left, bottom), corner(right, bottom)};
 }

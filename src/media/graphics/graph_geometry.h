@@ -12,17 +12,27 @@
 namespace varur {
 
 struct MappedCorner {
-  PointF at;       // on the target
-  PointF uv;       // in the piece's texture
-  PointF inGraph;  // which is where a blend graph is read
+  PointF at;          // on the target
+  PointF uv;          // in the piece's texture
+  PointF inGraph;     // which is where a blend graph is read
+  PointF clipped;     // how far clipping moved the corner on the target; a blend graph's coordinates follow it
+  SizeF scale{1, 1};  // of the graph on the target, over which `clipped` reaches into the graph
 };
+
+// How a device turns a distance on the target into texture units: by dividing it by the texture's side (times the
+// graph's scale), or by multiplying it by the reciprocal of that.
+enum class TexelArithmetic : std::uint8_t { kDivide, kReciprocal };
+
+// A blend texture's coordinate along one axis, of a corner `inBlend` pixels into the blend texture's part.
+float BlendCoordinate(float inBlend, float clipped, float scale, float textureSide, TexelArithmetic arithmetic);
 
 // Top-left, top-right, bottom-left, bottom-right.
 using MappedQuad = std::array<MappedCorner, 4>;
 
 // The part scaled about the graph's top-left corner, which lands on `origin`, and cut to `clip`. Nothing if none is
 // left.
-std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip);
+std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip,
+                                     TexelArithmetic arithmetic);
 
 // Which upright edges of a turned graph move back by half a pixel: those on whole coordinates, as each device
 // judges them.

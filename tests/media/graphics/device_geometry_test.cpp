@@ -108,13 +108,39 @@ TEST(DeviceGeometry, MapsAQuadThroughTwoTrianglesByTheSidesOfItsCorners) {
 }
 
 TEST(DeviceGeometry, CutsAMirroredGraphWithItsTexture) {
+  constexpr auto kDivide = TexelArithmetic::kDivide;
   const OnePart graph({16, 16});
-  const MappedQuad quad = MapUpright(graph.part, {40, 0}, {-2, 1}, {16, 4, 32, 100}).value();
+  const MappedQuad quad = MapUpright(graph.part, {40, 0}, {-2, 1}, {16, 4, 32, 100}, kDivide).value();
   EXPECT_EQ(quad[0].at, (PointF{32, 4}));
   EXPECT_EQ(quad[0].uv, (PointF{0.25f, 0.25f}));
   EXPECT_EQ(quad[3].at, (PointF{16, 16}));
-  EXPECT_EQ(quad[3].inGraph, (PointF{12, 16}));
-  EXPECT_FALSE(MapUpright(graph.part, {32, 0}, {1, 1}, {16, 4, 32, 100}));
+  EXPECT_EQ(quad[3].inGraph, (PointF{16, 16}));
+  EXPECT_EQ(quad[3].clipped, (PointF{8, 0}));
+  EXPECT_EQ(BlendCoordinate(quad[3].inGraph.x, quad[3].clipped.x, quad[3].scale.width, 32, kDivide), 0.375f);
+  EXPECT_FALSE(MapUpright(graph.part, {32, 0}, {1, 1}, {16, 4, 32, 100}, kDivide));
+}
+
+// Direct3D 9 divides the pixels that clipping takes off by the texture's side times the scale; Direct3D 11 multiplies
+// them by the reciprocal of that, and for a blend texture by its side's reciprocal over the scale. Single-precision
+// sums done apart: 0.0725 pixels of a 56-texel side at 1.75 come to 0.0007397959125228226 and 0.0007397958543151617,
+// and to 0.0007397959707304835 in the blend texture.
+TEST(DeviceGeometry, TurnsClippedPixelsIntoTexelsAsEachDeviceDoes) {
+  const OnePart graph({56, 56});
+  constexpr float kClipped = 0.07249999791383743f;
+  const struct {
+    TexelArithmetic arithmetic;
+    float u;
+    float blend;
+  } cases[] = {{TexelArithmetic::kDivide, 0.0007397959125228226f, 0.0007397959125228226f},
+               {TexelArithmetic::kReciprocal, 0.0007397958543151617f, 0.0007397959707304835f}};
+  for (const auto& [arithmetic, u, blend] : cases) {
+    const MappedQuad quad =
+        MapUpright(graph.part, {-kClipped, 10}, {1.75f, 1.75f}, {0, 0, 200, 200}, arithmetic).value();
+    EXPECT_EQ(quad[0].at.x, 0);
+    EXPECT_EQ(quad[0].clipped, (PointF{kClipped, 0}));
+    EXPECT_EQ(quad[0].uv.x, u);
+    EXPECT_EQ(BlendCoordinate(0, quad[0].clipped.x, quad[0].scale.width, 56, arithmetic), blend);
+  }
 }
 
 TEST(DrawSetup, MovesASoftWipeThroughThePattern) {
