@@ -76,8 +76,9 @@ void BatchingBackend::AppendMapped(const MappedQuad& quad, const GraphDrawInfo* 
   });
 }
 
-int BatchingBackend::DrawUpright(const GraphDraw& draw, PointF origin, SizeF scale, bool texelExact) {
-  const RectF clip = ToFloat(state.clip);
+int BatchingBackend::DrawUpright(const GraphDraw& draw, PointF origin, SizeF scale, const Rect& inWholePixels,
+                                 bool texelExact) {
+  const RectF clip = UprightClip(inWholePixels, state.clip);
   return DrawParts(draw, texelExact, [&](const GraphDrawInfo& part, const GraphDrawInfo* blendPart) {
     if (const auto quad = MapUpright(part, origin, scale, clip, conventions_.texelArithmetic))
       AppendMapped(*quad, blendPart, conventions_.graphShift);
@@ -85,7 +86,7 @@ int BatchingBackend::DrawUpright(const GraphDraw& draw, PointF origin, SizeF sca
 }
 
 int BatchingBackend::DrawGraphAt(const GraphDraw& draw, PointF at, Placement placement) {
-  return DrawUpright(draw, at, {1, 1}, placement == Placement::kWholePixels);
+  return DrawUpright(draw, at, {1, 1}, Rect::At(Truncate(at), draw.graph.size), placement == Placement::kWholePixels);
 }
 
 int BatchingBackend::DrawGraphStretched(const GraphDraw& draw, const RectF& corners, Placement) {
@@ -93,7 +94,7 @@ int BatchingBackend::DrawGraphStretched(const GraphDraw& draw, const RectF& corn
   if (whole.left == whole.right || whole.top == whole.bottom) return -1;
   const SizeF size = draw.graph.sizeF;
   const SizeF scale{(corners.right - corners.left) / size.width, (corners.bottom - corners.top) / size.height};
-  return DrawUpright(draw, {corners.left, corners.top}, scale, false);
+  return DrawUpright(draw, {corners.left, corners.top}, scale, whole, false);
 }
 
 int BatchingBackend::DrawGraphQuad(const GraphDraw& draw, const Quad& quad) {

@@ -120,7 +120,7 @@ class BatchingBackend : public Backend {
   }
 
   int DrawParts(const GraphDraw& draw, bool texelExact, auto drawPart);
-  int DrawUpright(const GraphDraw& draw, PointF origin, SizeF scale, bool texelExact);
+  int DrawUpright(const GraphDraw& draw, PointF origin, SizeF scale, const Rect& inWholePixels, bool texelExact);
   int DrawTurned(const GraphDraw& draw, const RotationAnchor& anchor, float scale, Mirror mirror, SinCos<float> turn);
   int DrawQuadThroughBlendGraph(const GraphDraw& draw, const Quad& quad);
   void AppendMapped(const MappedQuad& quad, const GraphDrawInfo* blendPart, PointF shift = {});

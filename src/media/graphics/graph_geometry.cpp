@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace varur {
 namespace {
@@ -116,6 +117,11 @@ CornerGrid WalkBySteps(const MappedQuad& quad, PointF firstUv, PointF lastUv) {
 }
 
 }  // namespace
+
+RectF UprightClip(const Rect& inWholePixels, const Rect& clip) {
+  constexpr float kEndless = std::numeric_limits<float>::infinity();
+  return clip.Contains(Ordered(inWholePixels)) ? RectF{-kEndless, -kEndless, kEndless, kEndless} : ToFloat(clip);
+}
 
 float BlendCoordinate(float inBlend, float clipped, float scale, float textureSide, TexelArithmetic arithmetic) {
   if (arithmetic == TexelArithmetic::kDivide) return inBlend / textureSide + clipped / (textureSide * scale);

@@ -29,6 +29,10 @@ float BlendCoordinate(float inBlend, float clipped, float scale, float textureSi
 // Top-left, top-right, bottom-left, bottom-right.
 using MappedQuad = std::array<MappedCorner, 4>;
 
+// What an upright draw is cut to: nothing when it lies inside the clip rectangle in whole pixels, since the device
+// keeps to the clip rectangle anyway; else the clip rectangle.
+RectF UprightClip(const Rect& inWholePixels, const Rect& clip);
+
 // The part scaled about the graph's top-left corner, which lands on `origin`, and cut to `clip`. Nothing if none is
 // left.
 std::optional<MappedQuad> MapUpright(const GraphDrawInfo& part, PointF origin, SizeF scale, const RectF& clip,

@@ -1,6 +1,7 @@
 // The arithmetic that both Direct3D back ends share.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "media/graphics/draw_setup.h"
@@ -105,6 +106,24 @@ TEST(DeviceGeometry, MapsAQuadThroughTwoTrianglesByTheSidesOfItsCorners) {
   EXPECT_EQ(mapped[1].at, (PointF{3.8399999141693115f, 0}));
   EXPECT_EQ(mapped[3].at, (PointF{279.9333190917969f, 100}));
   EXPECT_EQ(mapped[2].at, (PointF{265, 100}));
+}
+
+// A draw is cut to the clip rectangle only when it reaches outside it in whole pixels, its position taken toward zero;
+// half a pixel beyond is left to the device.
+TEST(DeviceGeometry, CutsOnlyWhatReachesOutsideInWholePixels) {
+  const OnePart graph({16, 16});
+  const Rect clip{0, 0, 64, 64};
+  const auto map = [&](PointF at) {
+    const Rect whole = Rect::At(Truncate(at), {16, 16});
+    return MapUpright(graph.part, at, {1, 1}, UprightClip(whole, clip), TexelArithmetic::kDivide).value();
+  };
+  EXPECT_EQ(map({-0.5f, 0})[0].at.x, -0.5f);
+  EXPECT_EQ(map({-0.5f, 0})[0].uv.x, 0);
+  EXPECT_EQ(map({-1.5f, 0})[0].at.x, 0);
+  EXPECT_EQ(map({-1.5f, 0})[0].uv.x, 1.5f / 16);
+  EXPECT_EQ(map({48.5f, 0})[1].at.x, 64.5f);
+  EXPECT_EQ(map({48.5f, 0})[1].uv.x, 1);
+  EXPECT_EQ(UprightClip({40, 0, 24, 16}, clip).left, -std::numeric_limits<float>::infinity());  // mirrored
 }
 
 TEST(DeviceGeometry, CutsAMirroredGraphWithItsTexture) {
