@@ -26,11 +26,13 @@ Rect FullScreenRect() {
   return IsExclusiveFullScreen() ? Rect::At(DisplayArea().Origin(), mode) : DisplayArea();
 }
 
-// Only a maximised window whose picture neither the user nor the program sizes has margins.
+// Only a maximised window whose picture neither the user nor the program sizes has margins; the doubled
+// 320 x 240 picture keeps to the corner even then.
 Rect PictureRect(const WindowState& window) {
   const Size size = Extend(WindowedScreenSize(), GetWindowExtendRate());
   const WindowSettings& settings = MainWindowSettings();
-  if (!window.maximisedClient || settings.resizable || settings.keepsSize) return Rect::At({}, size);
+  if (!window.maximisedClient || settings.resizable || settings.keepsSize || CurrentScreenMode().emulate320x240)
+    return Rect::At({}, size);
   return CentredIn(Rect::At({}, *window.maximisedClient), size);
 }
 

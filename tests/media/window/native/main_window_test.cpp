@@ -100,6 +100,14 @@ TEST_F(MainWindow, FitsThePictureWhileMaximised) {
   EXPECT_EQ(GetWindowLayout().client.Extent(), (Size{640, 480}));
 }
 
+TEST_F(MainWindow, LeavesTheDoubledSmallPictureInTheCornerWhileMaximised) {
+  CurrentScreenMode().emulate320x240 = true;
+  Open();
+  test::SetWindowMaximised(true);
+  PumpWindowMessagesCore();
+  EXPECT_EQ(GetWindowLayout().picture, Rect::At({}, {1401, 1051}));  // 640 x 480 at 1051 / 480
+}
+
 TEST_F(MainWindow, LeavesAPictureThatTheUserSizesInTheCorner) {
   Open();
   SetWindowResizable(true, true);
