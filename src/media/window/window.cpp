@@ -76,7 +76,10 @@ void SetWindowExtendRate(double x, double y) {
   if (rate == settings.rate) return;
   settings.rateChosen = true;
   settings.rate = rate;
+  WindowState* window = MainWindowState();
+  if (window) window->changingRate = true;
   RestyleOrdinaryWindow();
+  if (window) window->changingRate = false;
 }
 
 ExtendRate GetWindowExtendRate() {

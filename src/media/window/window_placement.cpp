@@ -1,6 +1,7 @@
 #include "media/window/window_placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "media/base/log.h"
@@ -14,6 +15,7 @@ namespace varur {
 namespace {
 
 constexpr double kStandardDpi = 96.0;
+constexpr double kRateTolerance = 1e-7;
 
 Size WithFrame(Size client, const Rect& frame) {
   return {client.width + frame.Width(), client.height + frame.Height()};
@@ -57,18 +59,35 @@ Point WindowedCorner(Size outer, const Rect& frame, bool centre) {
   return KeptOnDisplay(corner, frame);
 }
 
+// The rate of 1, or the one that the display's DPI gives.
+bool RateSuitsDisplay(ExtendRate rate) {
+  const auto near = [](double value, double to) { return std::abs(value - to) <= kRateTolerance; };
+  if (near(rate.x, 1.0) && near(rate.y, 1.0)) return true;
+  const MonitorInfo* display = GetDisplayInUse();
+  if (!display || display->dpi.x <= 0 || display->dpi.y <= 0 || display->dpi == Point{96, 96}) return false;
+  return near(rate.x, display->dpi.x / kStandardDpi) && near(rate.y, display->dpi.y / kStandardDpi);
+}
+
 void ApplyWindowedStyle(WindowState& window, bool centre) {
   AddLogTextU16(u"ウインドウスタイルをウインドウモード用に変更します... ");
   const WindowStyle style = CurrentWindowStyle();
   const bool keepsSize = MainWindowSettings().keepsSize && !window.changingMode;
   const Size client = keepsSize ? desktop::ClientRect().Extent() : WindowedClientSize();
   const Rect frame = desktop::FrameOf(style);
-  const Size outer = WithFrame(client, frame);
+  // A new style alone keeps the window's outer size; the size handling then gives the client area its size again,
+  // keeping the corner.
+  const bool keepsOuter = RateSuitsDisplay(MainWindowSettings().rate) && !window.changingRate && !window.changingMode;
+  const Size outer = keepsOuter ? desktop::OuterRect().Extent() : WithFrame(client, frame);
 
   desktop::SetStyle(style);
   if (!style.Has(WindowStyle::kMaximised) || !window.maximisedClient) {
     window.maximisedClient.reset();
     desktop::Place(Rect::At(WindowedCorner(outer, frame, centre), outer), desktop::Stacking::kTop);
+    if (keepsOuter) {
+      window.placing = false;
+      HandleWindowSize(window);
+      window.placing = true;
+    }
   }
   if (style.Has(WindowStyle::kMaximised) && !window.maximisedClient) desktop::Show(true);
   RecordClientRect(window);

@@ -42,6 +42,7 @@ struct WindowState {
 
   bool creating = true;
   bool changingMode = false;
+  bool changingRate = false;
   bool placing = false;  // the library is moving the window, so size messages are only its echo
   bool active = false;
   bool minimised = false;

@@ -82,7 +82,12 @@ TEST_F(MainWindow, UsesAPositionOnce) {
 
   EXPECT_EQ(SetWindowStyleIndex(12), -1);
   EXPECT_EQ(SetWindowStyleIndex(2), 0);
-  EXPECT_EQ(Desktop().outer, Rect::At({640, 300}, {640, 480}));
+  // The style alone keeps the outer size for the centring, ((1920 - 648) / 2, (1080 - 508) / 2); the client area then
+  // gets its size back at that corner.
+  EXPECT_EQ(Desktop().outer, Rect::At({636, 286}, {640, 480}));
+  SetWindowExtendRate(1.5);
+  EXPECT_EQ(SetWindowStyleIndex(0), 0);
+  EXPECT_EQ(Desktop().outer, Rect::At({(1920 - 968) / 2, (1080 - 748) / 2}, {968, 748})) << "a rate of its own";
 }
 
 TEST_F(MainWindow, FitsThePictureWhileMaximised) {
