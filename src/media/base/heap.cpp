@@ -184,8 +184,9 @@ MemTag* Heap::FindFree(std::size_t size) const {
 
 // Hands out a block that is in no list.
 void* Heap::Place(MemTag& tag, std::byte* user, std::size_t size, std::size_t alignment, std::source_location place) {
-  SplitAt(tag, user + RoundUp(size, alignment) + kGuardSize);
+  // The block takes its number before the rest that is split off it.
   Stamp(tag, place.file_name(), place.line());
+  SplitAt(tag, user + RoundUp(size, alignment) + kGuardSize);
   tag.user = user;
   tag.userSize = static_cast<std::uint32_t>(size);
   reinterpret_cast<Distance*>(user)[-1] = static_cast<Distance>(user - StartOf(tag));
@@ -195,6 +196,14 @@ void* Heap::Place(MemTag& tag, std::byte* user, std::size_t size, std::size_t al
 }
 
 bool Heap::ResizeInPlace(MemTag& tag, std::size_t size, std::size_t alignment, std::source_location place) {
+  if (size == tag.userSize && AlignUp(tag.user, alignment) == tag.user) {
+    // Only the record of who asked for the block changes.
+    std::byte* const user = tag.user;
+    Stamp(tag, place.file_name(), place.line());
+    tag.user = user;
+    tag.userSize = static_cast<std::uint32_t>(size);
+    return true;
+  }
   const std::size_t room = EndOf(HasFreeFollower(tag) ? *tag.next : tag) - kGuardSize - tag.user;
   if (RoundUp(size, alignment) > room || AlignUp(tag.user, alignment) != tag.user) return false;
   Release(tag);
@@ -230,6 +239,7 @@ void Heap::SplitAt(MemTag& tag, std::byte* end) {
   AddFree(rest);
   tag.size -= remainder;
   tag.hasFollower = true;
+  WriteGuards(tag);
 }
 
 void Heap::AbsorbNext(MemTag& tag) {

@@ -48,7 +48,7 @@ void LogMemTag(const MemTag& tag) {
       u"\tsize:%10d(%10.3fkb)  user size:%10d(%10.3fkb)  time:%05d  file:%-26s  line:%-6d  ID:%-5d  addr:%08llx  "
       u"data:[",
       size, static_cast<float>(size) / 1024, userSize, static_cast<float>(userSize) / 1024, +tag.time,
-      FileTail(tag.inUse ? +tag.file : "Free"), +tag.line, +tag.id, AddressOf(tag.user));
+      FileTail(tag.file), +tag.line, +tag.id, AddressOf(tag.user));
   for (std::size_t i = 0; i < std::min<std::size_t>(userSize, 16); ++i) {
     line += Format(i == 0 ? u"%02x" : u" %02x", static_cast<int>(tag.user[i]));
   }

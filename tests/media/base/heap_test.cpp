@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "media/base/heap_block.h"
@@ -92,6 +93,16 @@ TEST_F(HeapTest, ResizesInPlaceWhileThereIsRoom) {
   heap.Check();
 }
 
+TEST_F(HeapTest, NumbersEachBlockBeforeTheRestSplitOffIt) {
+  // The chunk's one free block is number 0.
+  std::byte* const first = Allocate(100);   // 1, and its rest 2
+  std::byte* const second = Allocate(100);  // 3, and its rest 4
+  EXPECT_EQ(Resize(second, 100), second);   // 5, with no new rest
+  std::byte* const third = Allocate(100);
+  EXPECT_EQ(std::tuple(Tag(first).id, Tag(second).id, Tag(third).id), std::tuple(1U, 5U, 6U));
+  heap.Check();
+}
+
 TEST_F(HeapTest, DumpsWhoAskedForEachBlock) {
   heap.SetTime(42);
   const auto place = std::source_location::current();
@@ -130,6 +141,7 @@ class HeapDamageTest : public HeapTest {
 
 TEST_F(HeapDamageTest, MisuseStopsTheCallThatMeetsIt) {
   ExpectStop("FreeMemory Error : 解放済み", [&] { Heap::Free(freed); });
+  ExpectStop("file:ase/heap_test.cpp", [&] { Heap::Free(freed); });  // the dump line names who had the block
   ExpectStop("ReallocMemory Error : 解放済み", [&] { Resize(freed, 8); });
   ExpectStop("GetAllocSize Error : 解放済み", [&] { Heap::GetAllocSize(freed); });
   ExpectStop("FreeMemory Error : メモリタグの MagicID", [&] { Heap::Free(block + 1); });
