@@ -4,6 +4,7 @@
 // tag's fields, never references.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "media/base/heap.h"
@@ -92,15 +93,21 @@ class HeapChecker {
     return offset <= chunk.tagAreaSize && size <= chunk.tagAreaSize - offset;
   }
 
+  // Each finding is looked for in every tag before the next one is.
   void CheckTags() const {
     for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) {
+      std::uint32_t magic = 0;
+      std::memcpy(&magic, static_cast<const void*>(tag), sizeof magic);
+      Require(magic == MemTag::kMagic, nullptr, kBadMagic);
+      // The other fields of a tag out of line cannot be read, so this finding cannot wait for its turn.
       Require(AddressOf(tag) % kAlignment == 0, nullptr,
               u"メモリタグのアラインが不正です  Heap->UseSeparateInfo = FALSE");
-      Require(tag->magic == MemTag::kMagic, nullptr, kBadMagic);
+    }
+    for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) {
       Require(IsInside(*tag->chunk, tag, tag->size), tag,
               u"メモリタグが確保したヒープメモリの範囲にありません  Heap->UseSeparateInfo = FALSE");
-      CheckGuards(*tag, kOperation);
     }
+    for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) CheckGuards(*tag, kOperation);
   }
 
   void CheckTotalSize() const {

@@ -155,7 +155,12 @@ TEST_F(HeapDamageTest, TheCheckFindsBrokenRecords) {
   ExpectStop("MagicID が不正", [&] { Tag(block).magic = 0; });
   ExpectStop("メモリタグが確保したヒープメモリの範囲にありません", [&] { Tag(block).size = 1 << 30; });
   ExpectStop("デバッグ領域の破壊", [&] { StartOf(Tag(freed))[sizeof(MemTag)] = {}; });
-  ExpectStop("メモリタグのアラインが不正", [&] { Tag(block).next = reinterpret_cast<MemTag*>(last + 8); });
+  ExpectStop("MagicID が不正", [&] { StartOf(Tag(first))[sizeof(MemTag)] = {}, Tag(last).magic = 0; });  // the first finding
+  ExpectStop("MagicID が不正", [&] { Tag(block).next = reinterpret_cast<MemTag*>(last + 8); });
+  ExpectStop("メモリタグのアラインが不正", [&] {
+    std::memcpy(last + 8, &MemTag::kMagic, sizeof MemTag::kMagic);
+    Tag(block).next = reinterpret_cast<MemTag*>(last + 8);
+  });
   ExpectStop("総メモリサイズが一致しません", [&] { Tag(first).next = &Tag(block); });
   ExpectStop("TotalSize2", [&] { Tag(first).chunk->tagAreaSize += 16; });
   ExpectStop("連結情報が不正", [&] { Tag(block).previous = &Tag(first); });
