@@ -126,20 +126,24 @@ class HeapChecker {
 
   void CheckNeighbours() const {
     for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) {
-      if (tag->hasPredecessor) {
-        const void* const previousEnd = tag->previous ? EndOf(*tag->previous) : nullptr;
-        Require(previousEnd == tag, tag,
-                u"メモリタグの連結情報が不正です  ( MemTag->Prev + MemTag->Prev->Size ):0x%016llx  MemTag:0x%016llx",
-                previousEnd, tag);
-        Require(tag->inUse || tag->previous->inUse, tag, u"空きメモリタグが下位メモリアドレス方向に連続しています");
-      }
-      if (tag->hasFollower) {
-        const void* const end = EndOf(*tag);
-        Require(end == tag->next, tag,
-                u"メモリタグの連結情報が不正です  MemTag->Next:0x%016llx  ( MemTag + MemTag->Size ):0x%016llx",
-                tag->next, end);
-        Require(tag->inUse || tag->next->inUse, tag, u"空きメモリタグが上位メモリアドレス方向に連続しています");
-      }
+      const void* const previousEnd = tag->previous ? EndOf(*tag->previous) : nullptr;
+      Require(!tag->hasPredecessor || previousEnd == tag, tag,
+              u"メモリタグの連結情報が不正です  ( MemTag->Prev + MemTag->Prev->Size ):0x%016llx  MemTag:0x%016llx",
+              previousEnd, tag);
+    }
+    for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) {
+      const void* const end = EndOf(*tag);
+      Require(!tag->hasFollower || end == tag->next, tag,
+              u"メモリタグの連結情報が不正です  MemTag->Next:0x%016llx  ( MemTag + MemTag->Size ):0x%016llx", tag->next,
+              end);
+    }
+    for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) {
+      Require(tag->inUse || !tag->hasPredecessor || tag->previous->inUse, tag,
+              u"空きメモリタグが下位メモリアドレス方向に連続しています");
+    }
+    for (const MemTag* tag = heap_.tags_; tag; tag = tag->next) {
+      Require(tag->inUse || !tag->hasFollower || tag->next->inUse, tag,
+              u"空きメモリタグが上位メモリアドレス方向に連続しています");
     }
   }
 

@@ -165,6 +165,7 @@ TEST_F(HeapDamageTest, TheCheckFindsBrokenRecords) {
   ExpectStop("TotalSize2", [&] { Tag(first).chunk->tagAreaSize += 16; });
   ExpectStop("連結情報が不正", [&] { Tag(block).previous = &Tag(first); });
   ExpectStop("方向に連続しています", [&] { Tag(block).inUse = false; });
+  ExpectStop("連結情報が不正", [&] { Tag(block).inUse = false, Tag(last).previous = &Tag(first); });  // links first
   ExpectStop("リストの中に空きメモリタグ", [&] { Tag(first).listNext = &Tag(freed); });
   ExpectStop("使用メモリタグの数が一致しません", [&] { Tag(first).listNext = &Tag(last); });
   ExpectStop("空きメモリタグサイズエラー", [&] { Tag(freed).listNext = Tag(last).next; });
