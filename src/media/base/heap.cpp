@@ -71,7 +71,7 @@ bool HasFreeFollower(const MemTag& tag) { return tag.hasFollower && !tag.next->i
 void ReportOddChunk(const HeapChunk& chunk) {
   const MemTag& tag = *chunk.firstTag;
   const auto report = [&](std::u16string_view finding, auto... values) {
-    AddLogTextU16(u"SubHeapMemory Error : " + Format(finding, values...) + u'\n');
+    AddLogTextU16(u"SubHeapMemory Error : " + Format(finding, values...));
     LogMemTag(tag);
   };
   if (tag.inUse) report(u"ヒープメモリを使用している先頭タグが使用メモリタグでした");
@@ -305,7 +305,7 @@ bool Heap::Grow(std::size_t size) {
 bool Heap::AttachChunk(std::size_t size) {
   const std::span<std::byte> memory = source_.allocate(RoundUp(size, kAlignment) + sizeof(HeapChunk));
   if (memory.empty()) {
-    AddLogTextU16(u"ヒープ用メモリの確保に失敗しました\n");
+    AddLogTextU16(u"ヒープ用メモリの確保に失敗しました");
     return false;
   }
   HeapChunk& chunk = *new (memory.data()) HeapChunk;
