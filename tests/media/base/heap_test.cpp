@@ -156,7 +156,8 @@ TEST_F(HeapDamageTest, TheCheckFindsBrokenRecords) {
   ExpectStop("MagicID が不正", [&] { Tag(block).magic = 0; });
   ExpectStop("メモリタグが確保したヒープメモリの範囲にありません", [&] { Tag(block).size = 1 << 30; });
   ExpectStop("デバッグ領域の破壊", [&] { StartOf(Tag(freed))[sizeof(MemTag)] = {}; });
-  ExpectStop("MagicID が不正", [&] { StartOf(Tag(first))[sizeof(MemTag)] = {}, Tag(last).magic = 0; });  // the first finding
+  // A finding in a later tag comes before a later finding in an earlier tag.
+  ExpectStop("MagicID が不正", [&] { StartOf(Tag(first))[sizeof(MemTag)] = {}, Tag(last).magic = 0; });
   ExpectStop("MagicID が不正", [&] { Tag(block).next = reinterpret_cast<MemTag*>(last + 8); });
   ExpectStop("メモリタグのアラインが不正", [&] {
     std::memcpy(last + 8, &MemTag::kMagic, sizeof MemTag::kMagic);
