@@ -23,6 +23,7 @@
 #include "media/model/lit_shader_choice.h"
 #include "media/model/mesh_material.h"
 #include "media/model/model_system.h"
+#include "media/model/packed_matrices.h"
 #include "media/model/shader_choice.h"
 #include "media/model/shape_buffers.h"
 #include "media/model/skinning.h"
@@ -605,7 +606,7 @@ class ModelPainter final : public ModelDevice {
       renderer.state.SetVertexBuffer(vertices, static_cast<UINT>(list.buffer->stride));
 
       if (packed) {
-        DrawPacked(renderer, model, frameIndex, list, indexCount, firstIndex, baseVertex);
+        DrawPacked(renderer, model, l, indexCount, firstIndex, baseVertex);
         continue;
       }
       const bool relative = CameraRelative();
@@ -647,35 +648,13 @@ class ModelPainter final : public ModelDevice {
     return ToFloat(MultiplyMatrix3x4TD(matrix, MatrixToMatrix3x4T(state.transforms.view.exact)));
   }
 
-  void DrawPacked(Renderer& renderer, const ModelRecord& model, int frameIndex, const ModelBaseTriangleList& list,
-                  int indexCount, int firstIndex, int baseVertex) {
-    const ModelBaseRecord& base = *model.base;
-    const bool rigid = list.type == ModelVertexType::kRigid;
-    const int perInstance = rigid ? 1 : static_cast<int>(list.bones.size());
+  void DrawPacked(Renderer& renderer, const ModelRecord& model, int l, int indexCount, int firstIndex, int baseVertex) {
     // Lists of more matrices than a draw can take are left out.
-    if (perInstance <= 0 || list.packCount * perInstance > kModelMatrixCount) return;
-    const ModelFrame& frame = model.frames[static_cast<std::size_t>(frameIndex)];
-    std::size_t source = rigid ? static_cast<std::size_t>(frameIndex + base.boneMatrixCount) : 0;
-    const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
-    std::vector<Matrix3x4TF> batchMatrices;
-    for (int remaining = model.packInstanceCount; remaining > 0;) {
-      const int batch = std::min(remaining, list.packCount);
-      batchMatrices.clear();
-      for (int j = 0; j < batch; ++j, source += stride) {
-        if (rigid) {
-          if (source < model.packMatrices.size()) batchMatrices.push_back(model.packMatrices[source]);
-          continue;
-        }
-        for (const int bone : list.bones) {
-          const std::size_t entry =
-              source + static_cast<std::size_t>(frame.bonePointers[static_cast<std::size_t>(bone)]);
-          batchMatrices.push_back(entry < model.packMatrices.size() ? model.packMatrices[entry] : Matrix3x4TF{});
-        }
-      }
-      UploadBones(renderer, batchMatrices);
+    if (!PackedBatchesFit(model.base->lists[static_cast<std::size_t>(l)], kModelMatrixCount)) return;
+    ForEachPackedBatch(model, l, [&](int batch, std::span<const Matrix3x4TF> matrices) {
+      UploadBones(renderer, matrices);
       Issue(renderer, indexCount * batch, firstIndex, baseVertex);
-      remaining -= batch;
-    }
+    });
   }
 
   Renderer* madeFor_ = nullptr;

@@ -17,6 +17,7 @@
 #include "media/model/mesh_material.h"
 #include "media/model/model_device.h"
 #include "media/model/model_system.h"
+#include "media/model/packed_matrices.h"
 #include "media/model/shader_choice.h"
 #include "media/model/skinning.h"
 #include "media/model/texture_coords.h"
@@ -675,7 +676,7 @@ class ModelPainter final : public ModelDevice {
     const ModelFrame& frame = model.frames[static_cast<std::size_t>(mesh.frame)];
 
     if (model.base->packDraw) {
-      DrawPacked(renderer, model, frame, mesh.frame, list, baseVertex, indexCount, firstIndex);
+      DrawPacked(renderer, model, l, baseVertex, indexCount, firstIndex);
       return true;
     }
     const bool relative = CameraRelative();
@@ -698,40 +699,18 @@ class ModelPainter final : public ModelDevice {
     return true;
   }
 
-  // The list's index range holds pack-count copies of its indices, copy j drawn by the matrices of copy j: one draw a
-  // batch of as many instances as the list's pack count.
-  static void DrawPacked(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, int frameIndex,
-                         const ModelBaseTriangleList& list, INT baseVertex, int indexCount, int firstIndex) {
-    const ModelBaseRecord& base = *model.base;
-    const bool rigid = list.type == ModelVertexType::kRigid;
-    const int perInstance = rigid ? 1 : static_cast<int>(list.bones.size());
-    if (perInstance <= 0 || list.packCount <= 0 ||
-        static_cast<std::size_t>(list.packCount) * static_cast<std::size_t>(perInstance) > kShaderMatrices)
-      return;
-    std::size_t source = rigid ? static_cast<std::size_t>(frameIndex + base.boneMatrixCount) : 0;
-    const auto stride = static_cast<std::size_t>(base.matricesPerInstance);
-    std::vector<Matrix3x4TF> batchMatrices;
-    for (int remaining = model.packInstanceCount; remaining > 0;) {
-      const int batch = std::min(remaining, list.packCount);
-      batchMatrices.clear();
-      for (int j = 0; j < batch; ++j, source += stride) {
-        if (rigid) {
-          batchMatrices.push_back(source < model.packMatrices.size() ? model.packMatrices[source] : Matrix3x4TF{});
-          continue;
-        }
-        for (const int bone : list.bones) {
-          const std::size_t entry =
-              source + static_cast<std::size_t>(frame.bonePointers[static_cast<std::size_t>(bone)]);
-          batchMatrices.push_back(entry < model.packMatrices.size() ? model.packMatrices[entry] : Matrix3x4TF{});
-        }
-      }
-      SetMatrices(renderer, batchMatrices);
+  // One draw a batch of as many instances as the list's pack count.
+  static void DrawPacked(Renderer& renderer, const ModelRecord& model, int l, INT baseVertex, int indexCount,
+                         int firstIndex) {
+    const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    if (!PackedBatchesFit(list, static_cast<int>(kShaderMatrices))) return;
+    ForEachPackedBatch(model, l, [&](int batch, std::span<const Matrix3x4TF> matrices) {
+      SetMatrices(renderer, matrices);
       renderer.PrepareDraw(kModelLayers);
       renderer.device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, baseVertex, 0,
                                             static_cast<UINT>(list.vertexCount * batch), static_cast<UINT>(firstIndex),
                                             static_cast<UINT>(indexCount / 3 * batch));
-      remaining -= batch;
-    }
+    });
   }
 
   void DrawList(Renderer& renderer, ModelRecord& model, const MeshRecords& records, int l) {

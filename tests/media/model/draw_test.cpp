@@ -6,6 +6,7 @@
 #include "media/graphics/lights.h"
 #include "media/model/draw_params.h"
 #include "media/model/mesh_material.h"
+#include "media/model/packed_matrices.h"
 #include "media/model/pending_draw.h"
 #include "media/model/texture_coords.h"
 #include "support/model_records/model_fixture.h"
@@ -298,6 +299,43 @@ TEST_F(ModelDraw, ChoosesTheMeshsBlendColoursAndOutline) {
   EXPECT_NEAR(ModelOutlineWidth(model.frames[0], material), 0.5f, 1e-4f);
   material.outlineWidth = 3;
   EXPECT_EQ(ModelOutlineWidth(model.frames[0], material), 3.0f);
+}
+
+// Each packed instance is a block of the base's matrices per instance: its bone matrices, then one per frame.
+TEST_F(ModelDraw, GathersEachPackedInstancesOwnMatricesForEveryCopyItDraws) {
+  ModelRecord& model = Make();
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.packDraw = true;
+  base.boneMatrixCount = 2;
+  base.matricesPerInstance = 2 + 4;
+  ModelBaseTriangleList& list = base.lists[1];  // of frame 1
+  list.packCount = 3;
+  model.packInstanceCount = 7;
+  // Entry e is told by its translation e + 1; the array holds five of the seven instances.
+  for (int e = 0; e < 5 * base.matricesPerInstance; ++e)
+    model.packMatrices.push_back({{{1, 0, 0, static_cast<float>(e + 1)}, {0, 1, 0, 0}, {0, 0, 1, 0}}});
+  const auto drawn = [&] {
+    std::vector<std::vector<float>> batches;
+    ForEachPackedBatch(model, 1, [&](int instances, std::span<const Matrix3x4TF> matrices) {
+      EXPECT_EQ(matrices.size(), static_cast<std::size_t>(instances * PackedMatricesPerInstance(list)));
+      batches.emplace_back();
+      for (const Matrix3x4TF& m : matrices) batches.back().push_back(m.m[0][3]);
+    });
+    return batches;
+  };
+  // Rigid: the matrix of frame 1 in each block, entry 6i + 3; instances 5 and 6 are missing and fold to nothing.
+  EXPECT_EQ(drawn(), (std::vector<std::vector<float>>{{4, 10, 16}, {22, 28, 0}, {0}}));
+  // Skinned by bones 1 and 0 of the frame's table, which point at bone matrices 0 and 1 of each block.
+  list.type = ModelVertexType::kFourBone;
+  list.bones = {1, 0};
+  model.frames[1].bonePointers = {0, 1};
+  EXPECT_EQ(drawn(), (std::vector<std::vector<float>>{{2, 1, 8, 7, 14, 13}, {20, 19, 26, 25, 0, 0}, {0, 0}}));
+  // A batch whose matrices one draw cannot carry is not drawn at all; neither is a pack count of 0.
+  EXPECT_TRUE(PackedBatchesFit(list, 6));
+  EXPECT_FALSE(PackedBatchesFit(list, 5));
+  list.packCount = 0;
+  EXPECT_FALSE(PackedBatchesFit(list, 54));
+  EXPECT_TRUE(drawn().empty());
 }
 
 }  // namespace

@@ -396,6 +396,25 @@ TEST_P(ModelDrawing, DrawsEveryPackedInstanceByItsOwnMatrix) {
   EXPECT_EQ(model.packInstanceCount, 0);
 }
 
+TEST_P(ModelDrawing, DrawsNoPackedInstanceByTheMatricesOfAnother) {
+  const int made = test::MakeBase({-1}, 1, 4);
+  ModelBaseRecord& base = *LookupModelBase(made);
+  base.packDraw = true;
+  base.matricesPerInstance = 1;
+  base.lists[0].packCount = 3;
+  ModelRecord& model = MakeQuad({0.5f, 0, 0, 1}, ModelVertexType::kRigid, false, made);
+  model.meshes[0].blendMode = 2;  // added, so an instance drawn twice shows
+  for (const float x : {-40.0f, 0.0f, 40.0f})
+    model.packMatrices.push_back({{{1, 0, 0, centre_.x + x}, {0, 1, 0, centre_.y}, {0, 0, 1, centre_.z}}});
+  // The fourth instance, alone in the second draw, has no matrix of its own: it is not drawn.
+  model.packInstanceCount = 4;
+  const test::Picture picture = Draw(model);
+  for (const float x : {-40.0f, 0.0f, 40.0f}) {
+    const Point at = At({x, 0, 0});
+    ExpectNear(picture.At(at.x, at.y), 0x800000, "an instance, once");
+  }
+}
+
 TEST_P(ModelDrawing, TakesThePremultipliedColoursOfItsImagesAsTheyAre) {
   ModelRecord& model = MakeQuad({0.5f, 0, 0, 0.5f});
   model.multiplyAlpha = true;
