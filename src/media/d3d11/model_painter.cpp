@@ -242,10 +242,11 @@ class ModelPainter final : public ModelDevice {
 
     const CullMode cull = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
     renderer.state.SetRasterizer({fill_, cull, depthBias_});
-    // The plain shaders draw without blending.
-    const BlendMode blend =
+    // The plain shaders draw without blending. A number that names no mesh blend leaves the blending as it is.
+    const std::optional<BlendMode> named =
         GetModelShaderSwitches().plainShaders ? BlendMode::kNone : ModelMeshBlendMode(model, records.mesh, material);
-    renderer.state.SetBlend(BlendRowFor(blend).equation);
+    if (named) renderer.state.SetBlend(BlendRowFor(*named).equation);
+    const BlendMode blend = named.value_or(BlendMode::kNone);
     // Of the modes' arithmetic a mesh takes the fading of a multiplication, and the fading of premultiplied images,
     // whose colours hold their alpha already and so fade by the opacity alone.
     rule_ = blend == BlendMode::kMultiplyAlpha ? ColorRule::kFadeToWhite

@@ -263,12 +263,15 @@ class ModelPainter final : public ModelDevice {
 
     cull_ = state.drawingIntoShadowMap ? CullMode::kNone : static_cast<CullMode>(baseMesh.cull);
     renderer.state.SetRasterizer(fill_, cull_);
-    blendMode_ = ModelMeshBlendMode(model, mesh, material);
+    // A number that names no mesh blend leaves the device's blending as it is, for the outline too.
+    const std::optional<BlendMode> named = ModelMeshBlendMode(model, mesh, material);
+    blendMode_ = named.value_or(BlendMode::kNone);
+    keepsBlend_ = !named;
     blend_ = {.equation = BlendRowFor(blendMode_).equation};
     if (material.alphaTest)
       blend_.alphaTest =
           AlphaThreshold{static_cast<Comparison>(material.alphaTestFunction), material.alphaTestReference};
-    renderer.state.SetBlendInfo(blend_);
+    SetBlend(renderer, blend_);
     factor_ = static_cast<D3DCOLOR>(ModelMeshFactorAlpha(mesh, material)) << 24 | 0xFFFFFF;
     // The toon stages add the highlight themselves.
     specular_ = baseMesh.useVertexSpecular || colors.specular.red > 1e-5f || colors.specular.green > 1e-5f ||
@@ -751,13 +754,25 @@ class ModelPainter final : public ModelDevice {
       draw(&model.packMatrices[entry]);
   }
 
+  // The blend of the mesh, or only its alpha test where the mesh keeps the device's blending.
+  void SetBlend(Renderer& renderer, const BlendInfo& info) const {
+    if (!keepsBlend_) {
+      renderer.state.SetBlendInfo(info);
+      return;
+    }
+    renderer.state.SetRenderState(D3DRS_ALPHATESTENABLE, info.alphaTest.has_value());
+    if (!info.alphaTest) return;
+    renderer.state.SetRenderState(D3DRS_ALPHAFUNC, std::to_underlying(info.alphaTest->comparison));
+    renderer.state.SetRenderState(D3DRS_ALPHAREF, static_cast<DWORD>(info.alphaTest->reference));
+  }
+
   // The outline takes its mesh's alpha test, opacity and blend, and draws the faces turned away.
   void SetOutlineState(Renderer& renderer) {
     renderer.scene.SetLightingEnable(false);
     renderer.state.SetRasterizer(fill_, CullMode::kClockwise);
     renderer.state.SetRenderState(D3DRS_SPECULARENABLE, FALSE);
     const BlendMode blend = OutlineBlendMode(blendMode_);
-    renderer.state.SetBlendInfo({.alphaTest = blend_.alphaTest, .equation = BlendRowFor(blend).equation});
+    SetBlend(renderer, {.alphaTest = blend_.alphaTest, .equation = BlendRowFor(blend).equation});
     StageProgram program{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}, .alpha = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}}};
     AddFactorStages(program, blend, factor_);
     renderer.state.SetStageProgram(program);
@@ -822,7 +837,8 @@ class ModelPainter final : public ModelDevice {
   CullMode cull_ = CullMode::kNone;
   int anisotropy_ = 1;
   D3DCOLOR factor_ = 0xFFFFFFFF;
-  BlendMode blendMode_ = BlendMode::kNone;
+  BlendMode blendMode_ = BlendMode::kNone;  // for the colours' arithmetic
+  bool keepsBlend_ = false;
   BlendInfo blend_;
   Material colors_;
 };

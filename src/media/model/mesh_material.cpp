@@ -36,7 +36,8 @@ ColorF ModelAmbientTerm(const Material& colors) {
           global.blue * colors.ambient.blue + colors.emissive.blue, 0};
 }
 
-BlendMode ModelMeshBlendMode(const ModelRecord& model, const ModelMesh& mesh, const ModelMaterial& material) {
+std::optional<BlendMode> ModelMeshBlendMode(const ModelRecord& model, const ModelMesh& mesh,
+                                            const ModelMaterial& material) {
   if (GetDrawState().drawingIntoShadowMap) return BlendMode::kNone;
   const int mode = mesh.blendMode == -1 ? material.blendMode : mesh.blendMode;
   switch (mode) {
@@ -48,7 +49,7 @@ BlendMode ModelMeshBlendMode(const ModelRecord& model, const ModelMesh& mesh, co
     case 1: return model.multiplyAlpha ? BlendMode::kPremultipliedAlpha : BlendMode::kAlpha;
     case 2: return model.multiplyAlpha ? BlendMode::kPremultipliedAdd : BlendMode::kAdd;
     case 3: return model.multiplyAlpha ? BlendMode::kPremultipliedSubtract : BlendMode::kReverseSubtract;
-    default: return BlendMode::kNone;
+    default: return std::nullopt;
   }
 }
 

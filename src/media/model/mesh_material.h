@@ -27,9 +27,11 @@ std::optional<Material> ModelMeshColors(const ModelMesh& mesh, const ModelMateri
 // The global ambient times the material's ambient, plus its emissive colour.
 ColorF ModelAmbientTerm(const Material& colors);
 
-// A mesh's blend mode as the devices know it. Modes without a meaning for a mesh draw without blending; into a
-// shadow map nothing blends.
-BlendMode ModelMeshBlendMode(const ModelRecord& model, const ModelMesh& mesh, const ModelMaterial& material);
+// A mesh's blend mode as the devices know it; into a shadow map nothing blends. None for the numbers that name no
+// mesh blend (5 to 9, 12, 13 and those outside 0 to 14): the mesh then leaves the device's blending as it finds it,
+// as the mesh or the 2D draw before it left it, and its colours are worked as for mode 0.
+std::optional<BlendMode> ModelMeshBlendMode(const ModelRecord& model, const ModelMesh& mesh,
+                                            const ModelMaterial& material);
 bool IsPremultipliedBlend(BlendMode mode);
 // 0 to 255: the blend parameter, the mesh's or else its material's, times the mesh's opacity.
 int ModelMeshFactorAlpha(const ModelMesh& mesh, const ModelMaterial& material);

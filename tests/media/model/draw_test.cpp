@@ -255,7 +255,7 @@ TEST_F(ModelDraw, ChoosesTheMeshsBlendColoursAndOutline) {
   struct Case {
     int mode;
     bool multiplyAlpha;
-    BlendMode expected;
+    std::optional<BlendMode> expected;  // none: the device's blending is left as it is
   };
   for (const Case c : {Case{1, false, BlendMode::kAlpha},
                        {1, true, BlendMode::kPremultipliedAlpha},
@@ -263,14 +263,17 @@ TEST_F(ModelDraw, ChoosesTheMeshsBlendColoursAndOutline) {
                        {3, false, BlendMode::kReverseSubtract},
                        {3, true, BlendMode::kPremultipliedSubtract},
                        {4, true, BlendMode::kMultiply},
-                       {5, false, BlendMode::kNone},
-                       {99, false, BlendMode::kNone}}) {
+                       {0, false, BlendMode::kNone},
+                       {14, false, BlendMode::kReplace},
+                       {5, false, std::nullopt},
+                       {32, false, std::nullopt},
+                       {-2, false, std::nullopt}}) {
     mesh.blendMode = c.mode;
     model.multiplyAlpha = c.multiplyAlpha;
     EXPECT_EQ(ModelMeshBlendMode(model, mesh, material), c.expected) << c.mode;
   }
   GetDrawState().drawingIntoShadowMap = true;
-  EXPECT_EQ(ModelMeshBlendMode(model, mesh, material), BlendMode::kNone);
+  EXPECT_EQ(ModelMeshBlendMode(model, mesh, material), BlendMode::kNone);  // also for mode -2
   GetDrawState().drawingIntoShadowMap = false;
 
   // The mesh's parameter, or the material's, times the opacity.

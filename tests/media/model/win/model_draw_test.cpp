@@ -415,6 +415,23 @@ TEST_P(ModelDrawing, DrawsNoPackedInstanceByTheMatricesOfAnother) {
   }
 }
 
+TEST_P(ModelDrawing, LeavesTheBlendingAsItFindsItForABlendModeThatNamesNone) {
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  const Point centre = At({0, 0, 0});
+  for (const int mode : {5, 32}) {
+    model.meshes[0].blendMode = mode;
+    SetModelDrawChanged(model);
+    ClearDrawTarget();
+    // The blue under it was added, and the mesh is added as well.
+    SetBlendModeAndParam(BlendMode::kAdd, 255);
+    FillRectangleShape({0, 0, kScreen.width, kScreen.height}, MakeScreenColorCode(0, 0, 128));
+    SetBlendModeAndParam(BlendMode::kNone, 255);
+    SetPendingModelDraw(model);
+    FlushDrawBatch();
+    ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0xFF0080, "added");
+  }
+}
+
 TEST_P(ModelDrawing, TakesThePremultipliedColoursOfItsImagesAsTheyAre) {
   ModelRecord& model = MakeQuad({0.5f, 0, 0, 0.5f});
   model.multiplyAlpha = true;
