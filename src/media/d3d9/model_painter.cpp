@@ -8,6 +8,7 @@
 #include "media/d3d9/backend.h"
 #include "media/d3d9/handle_objects.h"
 #include "media/d3d9/renderer.h"
+#include "media/d3d9/scene_textures.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/device_handles.h"
 #include "media/graphics/draw_settings.h"
@@ -15,6 +16,7 @@
 #include "media/graphics/shading_terms.h"
 #include "media/model/default_graphs.h"
 #include "media/model/mesh_material.h"
+#include "media/model/mesh_shader_digits.h"
 #include "media/model/model_device.h"
 #include "media/model/model_system.h"
 #include "media/model/packed_matrices.h"
@@ -129,8 +131,6 @@ class ModelPainter final : public ModelDevice {
   // Which of the two ways the textures were last set for in this pass; the outline pass has its own.
   enum class Form { kNone, kFixed, kShader, kOutline };
 
-  // The vertex shader hands on two of the mesh's coordinate sets; the toon gradations' come after them.
-  static constexpr int kShaderToonSet = 2;
   static constexpr std::size_t kShaderLights = 4;
   static constexpr std::size_t kShaderMatrices = 54;  // three registers each from the world matrix's
   static constexpr int kOutlineWidthRegister = 42;
@@ -141,6 +141,11 @@ class ModelPainter final : public ModelDevice {
   static constexpr int kRoutingRegister = 82;
   static constexpr DWORD kRoutedOutputs = 6;
   static constexpr int kTextureCoordRegister = 88;
+  // The slots of the model pixel shaders: diffuse, normal map, specular map, the two gradations, the sphere map, the
+  // brightness volume, the second layer and three shadow maps.
+  static constexpr std::size_t kModelSlots = 11;
+  static constexpr DWORD kBrightnessSlot = 6;
+  static constexpr Sampler kClampedLinear{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR, {}, 1};
 
  public:
   ModelLayout Layout() const override { return ModelLayout::kDirect3D9; }
@@ -279,14 +284,18 @@ class ModelPainter final : public ModelDevice {
     const bool specular = !toon && (baseMesh.useVertexSpecular || colors.specular.red > 1e-5f ||
                                     colors.specular.green > 1e-5f || colors.specular.blue > 1e-5f);
     renderer.state.SetRenderState(D3DRS_SPECULARENABLE, specular);
+    SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
+    // The back end's numbers hold the lights, the fog, the shadow maps and the pass; the mesh adds its own digits.
+    const ModelShaderIndices base = renderer.scene.ShaderIndices();
+    numbers_ = AddMeshShaderDigits({base.vertex, base.reducedVertex, base.fog, base.pixel}, records.baseMaterial,
+                                   material, specular_);
     return true;
   }
 
-  // The toon gradations read the coordinates after the mesh's own sets, which the vertex shader puts right after the
-  // two that it passes on; a mesh with one set has it for both layers.
+  // The texture stages of the fixed-function path. The toon gradations read the coordinates after the mesh's own
+  // sets.
   void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, const ModelMaterial& material,
-                   MaterialKind kind, int meshSets, Form form) {
-    const int toonSets = form == Form::kShader ? kShaderToonSet : meshSets;
+                   MaterialKind kind, int meshSets) {
     StageProgram program;
     IDirect3DBaseTexture9* const diffuse =
         material.diffuseLayers > 0 ? GraphTexture(ModelTextureGraph(model, material.diffuseTextures[0])) : nullptr;
@@ -307,16 +316,11 @@ class ModelPainter final : public ModelDevice {
                      .coordinateSet = meshSets >= 2 ? 1u : 0u});
       }
     }
-    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, toonSets, form == Form::kShader, program);
+    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, meshSets, program);
     AddFactorStages(program, blendMode_, factor_);
     const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
-    if (form == Form::kShader) {
-      SetShaderTextureMatrix(renderer, coords.value_or(MatrixF::Identity()));
-      renderer.scene.SetTextureTransform(false, MatrixF::Identity(), 0);
-    } else {
-      renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
-    }
-    SetProgram(renderer, program, form);
+    renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
+    SetProgram(renderer, program);
     // Gradations are read up to their ends, so they clamp; the diffuse texture takes its own settings.
     renderer.state.SetSampler(
         0, Sampler::For(Interpolation::kBilinear, {TextureAddress::kWrap, TextureAddress::kWrap}, anisotropy_));
@@ -333,7 +337,7 @@ class ModelPainter final : public ModelDevice {
   // the mesh's own hold the diffuse and specular brightness that the gradations turn into shades. A shaded toon
   // material's second set holds the normal in view space instead, to read its sphere map by.
   void AddToonStages(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind,
-                     int meshSets, bool shaderPath, StageProgram& program) {
+                     int meshSets, StageProgram& program) {
     const auto brightness = static_cast<DWORD>(meshSets);
     const DWORD second = brightness + 1;
     if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 &&
@@ -348,12 +352,8 @@ class ModelPainter final : public ModelDevice {
     // adds the highlight's shade: whole (blend 1), or by its alpha. An opaque gradation does the same either way.
     // Weighing by the gradation's alpha and tinting the highlight need the second register.
     const bool temp = renderer.device.HasMiscCap(D3DPMISCCAPS_TSSARGTEMP);
-    // With shaders a shaded toon material without a diffuse gradation is shaded by its light alone, as on the other
-    // device; the stages without them take the default gradation.
-    IDirect3DBaseTexture9* const shade =
-        shaderPath && kind == MaterialKind::kToonShaded && material.toonDiffuseTexture < 0
-            ? GraphTexture(ModelNoTextureGraph(0))
-            : Gradation(model, material.toonDiffuseTexture);
+    // Without shaders even a shaded toon material without a diffuse gradation takes the default one.
+    IDirect3DBaseTexture9* const shade = Gradation(model, material.toonDiffuseTexture);
     if (shade) {
       if (material.toonDiffuseBlend == 2 || !temp) {
         program.Add(
@@ -476,43 +476,150 @@ class ModelPainter final : public ModelDevice {
 
   // Binds the texture stages (or, into a shadow map, the pixel shader that writes depths) for the path, unless the
   // last list of the pass took the same one.
-  void UseForm(Renderer& renderer, const ModelRecord& model, const MeshRecords& records, Form form) {
+  void UseForm(Renderer& renderer, const ModelRecord& model, const MeshRecords& records, Form form,
+               IDirect3DPixelShader9* pixel = nullptr) {
     if (std::exchange(form_, form) == form) return;
-    SetTextures(renderer, model, records.frame, records.material, records.Kind(),
-                std::min(records.baseMesh.texCoordSets, 6), form);
-  }
-
-  // A stage behind a vertex shader reads the coordinate output of its own number, so the shader routes to output k
-  // the set that stage k asks for.
-  static StageProgram RoutedThroughShader(Renderer& renderer, const StageProgram& program) {
-    StageProgram routed;
-    routed.factor = program.factor;
-    std::array<Vector4F, kRoutedOutputs> weights{};
-    DWORD output = 0;
-    for (TextureStage stage : program.Stages()) {
-      if (output < kRoutedOutputs && stage.coordinateSet < 4) (&weights[output].x)[stage.coordinateSet] = 1;
-      stage.coordinateSet = output++;
-      routed.Add(stage);
+    if (form == Form::kShader) {
+      SetShaderTextures(renderer, model, records, pixel);
+      return;
     }
-    renderer.constants.vertexFloats.SetValues(ConstantLayer::kModel, kRoutingRegister, weights);
-    return routed;
+    SetTextures(renderer, model, records.frame, records.material, records.Kind(),
+                std::min(records.baseMesh.texCoordSets, 6));
   }
 
-  // Into a shadow map go depths, which the stages cannot write: where no program writes them, the map keeps what it
-  // holds and only the depth buffer takes the model.
-  void SetProgram(Renderer& renderer, const StageProgram& stages, Form form) {
-    const StageProgram program = form == Form::kShader ? RoutedThroughShader(renderer, stages) : stages;
-    stageTextures_.clear();
-    for (const TextureStage& stage : program.Stages())
-      if (stageTextures_.size() < StageProgram::kMaxStages) stageTextures_.push_back(stage.texture);
-    if (form == Form::kShader && state.drawingIntoShadowMap) {
-      if (IDirect3DPixelShader9* const depths = renderer.shaders.ShadowMapPixel(renderer.device)) {
-        const std::array<IDirect3DBaseTexture9*, 1> textures{program.Stages().front().texture};
-        renderer.state.SetPixelShader(depths, textures);
-        WriteColors(renderer, true);
-        return;
+  // The sampler of a model texture: its own address modes and filter.
+  Sampler SamplerOf(const ModelTexture* texture) const {
+    if (!texture) return kClampedLinear;
+    switch (texture->filter) {
+      case TextureFilter::kPoint:
+        return {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE, {texture->addressU, texture->addressV}, anisotropy_};
+      case TextureFilter::kAnisotropic:
+        return {
+            D3DTEXF_LINEAR, D3DTEXF_ANISOTROPIC, D3DTEXF_LINEAR, {texture->addressU, texture->addressV}, anisotropy_};
+      default:
+        return {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_NONE, {texture->addressU, texture->addressV}, anisotropy_};
+    }
+  }
+
+  // The pixel shader that a list of the mesh is drawn by on the shader path, as the pixel number chooses it: into a
+  // shadow map the one that writes depths, for an outline the plain one. Null where the device refuses it.
+  IDirect3DPixelShader9* ModelPixelFor(Renderer& renderer, bool outline) const {
+    const ModelPixelNumber number = ReadModelPixelNumber(outline ? 0 : numbers_.pixel);
+    if (number.pass == 1) return renderer.shaders.ShadowMapPixel(renderer.device);
+    const int program = number.kind != 0 || !number.toon ? 0 : number.shaded ? 2 : 1;
+    return renderer.shaders.ModelPixel(renderer.device, program);
+  }
+
+  // The shader path's textures in the slots that the model pixel shaders read, and what the pixel number says of the
+  // rest in their constants. A texture whose graph is gone leaves its slot empty, and its part of the colour out.
+  void SetShaderTextures(Renderer& renderer, const ModelRecord& model, const MeshRecords& records,
+                         IDirect3DPixelShader9* pixel) {
+    const ModelMaterial& material = records.material;
+    const MaterialKind kind = records.Kind();
+    const bool toon = IsToon(kind);
+    const ModelPixelNumber number = ReadModelPixelNumber(numbers_.pixel);
+    const auto textureOf = [&](int index) -> const ModelTexture* {
+      return index >= 0 && static_cast<std::size_t>(index) < model.textures.size()
+                 ? &model.textures[static_cast<std::size_t>(index)]
+                 : nullptr;
+    };
+    std::array<IDirect3DBaseTexture9*, kModelSlots> slots{};
+    std::array<Sampler, kModelSlots> samplers;
+    samplers.fill(kClampedLinear);
+    const auto put = [&](std::size_t slot, int graph, const ModelTexture* texture) {
+      slots[slot] = GraphTexture(graph);
+      samplers[slot] = SamplerOf(texture);
+      return slots[slot] != nullptr;
+    };
+    const auto putIndex = [&](std::size_t slot, int index) {
+      return put(slot, ModelTextureGraph(model, index), textureOf(index));
+    };
+    if (material.diffuseLayers <= 0 || !putIndex(0, material.diffuseTextures[0])) put(0, ModelNoTextureGraph(0), {});
+    if (records.baseMaterial.normalMapLayers != 0) putIndex(1, records.baseMaterial.normalMapTexture);
+    const bool specularMap = material.specularMapLayers != 0 && putIndex(2, material.specularMapTexture);
+    if (!specularMap && toon) put(2, ModelNoTextureGraph(0), {});
+    bool sphere = false;
+    if (toon) {
+      // A negative gradation index takes the default graph of that index; a shaded toon material's diffuse one is
+      // white then, so that its light alone shades it.
+      const auto gradation = [&](std::size_t slot, int index, bool shaded) {
+        if (index >= 0) return putIndex(slot, index);
+        return put(slot, shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index), {});
+      };
+      gradation(3, material.toonDiffuseTexture, kind == MaterialKind::kToonShaded);
+      gradation(4, material.toonSpecularTexture, false);
+      sphere = material.sphereMapTexture >= 0 &&
+               put(5, ModelSphereMapGraph(model, material), textureOf(material.sphereMapTexture));
+    }
+    const bool layer = material.diffuseLayers > 1 && putIndex(7, material.diffuseTextures[1]);
+    stageTextures_.fill(nullptr);
+    std::ranges::copy(slots, stageTextures_.begin());
+
+    SetShaderTextureMatrix(renderer, ModelTextureMatrix(model, records.frame, material).value_or(MatrixF::Identity()));
+    renderer.scene.SetTextureTransform(false, MatrixF::Identity(), 0);
+    // Coordinate outputs 0 to 3 take the mesh's two sets, the toon brightness and the highlight's brightness.
+    std::array<Vector4F, kRoutedOutputs> routes{};
+    routes[0].x = routes[1].y = routes[2].z = routes[3].w = 1;
+    renderer.constants.vertexFloats.SetValues(ConstantLayer::kModel, kRoutingRegister, routes);
+
+    const std::array<float, 4> layers{number.layer == 1 ? 1.0f : 0.0f, number.layer == 2 ? 1.0f : 0.0f,
+                                      number.layer == 3 ? 1.0f : 0.0f, number.layer == 4 ? 1.0f : 0.0f};
+    const Vector4F switches{number.specularMap && specularMap ? 1.0f : 0.0f, number.sphere == 2 && sphere ? 1.0f : 0.0f,
+                            number.sphere == 1 && sphere ? 1.0f : 0.0f, number.toonMultiplied ? 1.0f : 0.0f};
+    SetPixelConstants(renderer, blendMode_, layer ? Vector4F{layers[0], layers[1], layers[2], layers[3]} : Vector4F{},
+                      switches, number.toonSpecularAdded);
+    if (state.drawingIntoShadowMap && !pixel) {
+      // Depths, which the stages cannot write: the map keeps what it holds and only the depth buffer takes the model.
+      renderer.state.SetStageProgram(StageProgram{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE},
+                                                   .alpha = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+                                                   .texture = slots[0]}});
+      WriteColors(renderer, false);
+    } else {
+      renderer.state.SetPixelShader(pixel, slots);
+      WriteColors(renderer, true);
+    }
+    for (std::size_t slot = 0; slot < kModelSlots; ++slot)
+      if (slots[slot]) renderer.state.SetSampler(static_cast<DWORD>(slot), samplers[slot]);
+    // The brightness volume for a toon material, where its programs look up the hue at full brightness.
+    if (kind == MaterialKind::kToon) {
+      if (IDirect3DVolumeTexture9* const volume = MaxBrightnessVolume(renderer)) {
+        renderer.state.SetTexture(kBrightnessSlot, volume);
+        renderer.state.SetSampler(kBrightnessSlot, kClampedLinear);
       }
     }
+  }
+
+  // The pixel shaders' constants: the factor, the second layer's blend, the switches of the material and the colour
+  // rule of the blend mode, with the colour offset.
+  void SetPixelConstants(Renderer& renderer, BlendMode blend, Vector4F layers, Vector4F switches,
+                         bool specularAdded) const {
+    const ColorRule rule = BlendRowFor(blend).rule;
+    const auto is = [](bool on) { return on ? 1.0f : 0.0f; };
+    const ColorF offset = ToColorF(state.colorOffset);
+    const std::array<Vector4F, 5> values{
+        Vector4F{1, 1, 1, static_cast<float>(factor_ >> 24) / 255}, layers, switches,
+        Vector4F{is(specularAdded), is(rule == ColorRule::kInvert || rule == ColorRule::kPremultipliedInvert),
+                 is(rule == ColorRule::kTimes4 || rule == ColorRule::kPremultipliedTimes4),
+                 is(rule == ColorRule::kFadeToWhite)},
+        Vector4F{offset.red, offset.green, offset.blue, is(rule >= ColorRule::kPremultiplied)}};
+    renderer.constants.pixelFloats.SetValues(ConstantLayer::kModel, 0, values);
+  }
+
+  // An outline on the shader path: the plain program over the white graph, in the outline's colour.
+  void SetShaderOutlinePixels(Renderer& renderer, IDirect3DPixelShader9* pixel) {
+    std::array<IDirect3DBaseTexture9*, 1> white{GraphTexture(ModelNoTextureGraph(0))};
+    SetPixelConstants(renderer, OutlineBlendMode(blendMode_), {}, {}, false);
+    renderer.state.SetPixelShader(pixel, white);
+    renderer.state.SetSampler(0, kClampedLinear);
+    WriteColors(renderer, true);
+  }
+
+  // Into a shadow map go depths, which the stages cannot write: the map keeps what it holds and only the depth buffer
+  // takes the model.
+  void SetProgram(Renderer& renderer, const StageProgram& program) {
+    stageTextures_.fill(nullptr);
+    std::size_t stage = 0;
+    for (const TextureStage& each : program.Stages()) stageTextures_[stage++] = each.texture;
     renderer.state.SetStageProgram(program);
     WriteColors(renderer, !state.drawingIntoShadowMap);
   }
@@ -650,19 +757,21 @@ class ModelPainter final : public ModelDevice {
     // what else it says reaches the program as constants.
     const bool bump = records.baseMaterial.normalMapLayers > 0;
     const int fog = state.fog.enabled ? static_cast<int>(std::to_underlying(state.fog.mode)) : 0;
-    const int number = (outline ? (fog + 192) * 40 : renderer.scene.ShaderIndices().vertex + (specular_ ? 1 : 0)) +
-                       (bump ? 160 : 0) + 320 * *group;
+    const int number = (outline ? (fog + 192) * 40 + (bump ? 160 : 0) : numbers_.vertex) + 320 * *group;
     const int numberedGroup = number / 320 % 3;
     const bool outlinePass = number / 3840 == 2;
     IDirect3DVertexShader9* vertex = renderer.shaders.ModelVertex(renderer.device, numberedGroup, outlinePass);
     IDirect3DPixelShader9* userPixel = nullptr;
     if (!vertex || !BindUserShaders(vertex, userPixel)) return false;
+    IDirect3DPixelShader9* const pixel = userPixel ? nullptr : ModelPixelFor(renderer, outline);
+    if (!userPixel && !pixel && !state.drawingIntoShadowMap) return false;
     const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
     IDirect3DVertexDeclaration9* const declaration = renderer.declarations.For(
         ModelVertex{number / 160 % 2 != 0 && kind.bump, static_cast<Skinning>(numberedGroup), std::min(kind.slot, 2)});
     if (!declaration) return false;
 
-    if (!outline) UseForm(renderer, model, records, Form::kShader);
+    if (!outline) UseForm(renderer, model, records, Form::kShader, pixel);
+    if (outline && pixel) SetShaderOutlinePixels(renderer, pixel);
     SetShaderConstants(renderer, records, records.material, outline, width);
     if (userPixel) BindUserPixelShader(renderer, userPixel, outline);
     renderer.state.SetVertexDeclaration(declaration);
@@ -831,12 +940,13 @@ class ModelPainter final : public ModelDevice {
   }
 
   Form form_ = Form::kNone;
-  std::vector<IDirect3DBaseTexture9*> stageTextures_;  // of the last program, by stage
+  std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> stageTextures_{};  // of the last form, by slot
   bool specular_ = false;
   FillMode fill_ = FillMode::kSolid;
   CullMode cull_ = CullMode::kNone;
   int anisotropy_ = 1;
   D3DCOLOR factor_ = 0xFFFFFFFF;
+  ModelShaderNumbers numbers_;
   BlendMode blendMode_ = BlendMode::kNone;  // for the colours' arithmetic
   bool keepsBlend_ = false;
   BlendInfo blend_;

@@ -66,6 +66,16 @@ IDirect3DVertexShader9* Shaders::ModelVertex(const Device& device, int group, bo
   return shader->Get();
 }
 
+IDirect3DPixelShader9* Shaders::ModelPixel(const Device& device, int kind) {
+  if (!InUse() || kind < 0 || kind > 2) return nullptr;
+  std::optional<ComPtr<IDirect3DPixelShader9>>& shader = modelPixel_[static_cast<std::size_t>(kind)];
+  if (!shader) {
+    const std::span<const std::uint32_t> code = model_code::Find(Format("kModelPixel%d", kind));
+    if (code.empty() || !CreateShader(device, code, shader.emplace())) shader.emplace();
+  }
+  return shader->Get();
+}
+
 IDirect3DPixelShader9* Shaders::ShadowMapPixel(const Device& device) {
   if (!InUse()) return nullptr;
   if (!shadowMapPixel_ && !CreateShader(device, model_code::kShadowMapPixel, shadowMapPixel_.emplace()))

@@ -1,5 +1,4 @@
-// The back end's own shaders: the pixel shaders of 2D drawing, and the vertex shaders of models, whose pixels the
-// texture stages colour.
+// The back end's own shaders: the pixel shaders of 2D drawing, and the vertex and pixel shaders of models.
 #pragma once
 
 #include <array>
@@ -31,6 +30,8 @@ class Shaders {
 
   // Made when first asked for; null without shaders, or where the device refuses the program.
   IDirect3DVertexShader9* ModelVertex(const Device& device, int group, bool outline);
+  // 0 for the plain kinds and outlines, 1 toon, 2 shaded toon.
+  IDirect3DPixelShader9* ModelPixel(const Device& device, int kind);
   IDirect3DPixelShader9* ShadowMapPixel(const Device& device);
 
  private:
@@ -45,6 +46,7 @@ class Shaders {
   ComPtr<IDirect3DPixelShader9> mask_;
   // By bone group, and for the outline pass; empty until made, null if refused.
   std::array<std::array<std::optional<ComPtr<IDirect3DVertexShader9>>, 2>, 3> modelVertex_;
+  std::array<std::optional<ComPtr<IDirect3DPixelShader9>>, 3> modelPixel_;
   std::optional<ComPtr<IDirect3DPixelShader9>> shadowMapPixel_;
 };
 

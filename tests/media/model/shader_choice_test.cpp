@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "media/graphics/draw_state.h"
+#include "media/model/mesh_shader_digits.h"
 #include "media/model/shader_choice.h"
 
 namespace varur {
@@ -237,6 +238,46 @@ TEST(ModelShaderChoice, ReachesEverySlotAndReadsBackItsMeaning) {
   EXPECT_EQ(reached, kModelShaderSlots - 22);
   EXPECT_FALSE(DescribeModelPixelShader(-1));
   EXPECT_FALSE(DescribeModelPixelShader(kModelShaderSlots));
+}
+
+// Direct3D 9's numbers: base V = light combination 10, fog 2, shadow maps, into a shadow map; P = light classes 4,
+// shadow maps, into a shadow map; VL = fog 2, shadow maps; PL = light kinds 30, shadow maps.
+TEST(Direct3D9ShaderNumbers, AddTheMeshsDigitsAndReadBackAsTheyWereAdded) {
+  constexpr ModelShaderNumbers kBase{20 + 80 + 960 + 3840, 8 + 19200 + 76800, 2 + 24, 60 + 80640};
+  ModelBaseMaterial base{.kind = static_cast<MaterialKind>(3), .normalMapLayers = 1};
+  ModelMaterial material;
+  material.diffuseLayers = 2;
+  material.diffuseBlends[1] = LayerBlend::kMultiply;
+  material.specularMapLayers = 1;
+  // A kind with programs of its own keeps only the shadow maps' digits, and the pass in P, before the rest is added.
+  const ModelShaderNumbers special = AddMeshShaderDigits(kBase, base, material, true);
+  EXPECT_EQ(special, (ModelShaderNumbers{960 + 160 + 1, 96000 + 3 * 230400 + 3 * 3840 + 20 + 1 + 40, 26 + 4,
+                                         80640 + 3 * 16128 + 168 + 1 + 336}));
+  EXPECT_EQ(
+      ReadModelPixelNumber(special.pixel),
+      (ModelPixelNumber{
+          .specular = true, .bump = true, .specularMap = true, .layer = 3, .shadowUse = 1, .pass = 1, .kind = 3}));
+
+  // A toon material's highlight gradation adds only where the highlight counts.
+  base = {.kind = MaterialKind::kToon};
+  material = {};
+  material.toonDiffuseBlend = 2;
+  material.toonSpecularBlend = 1;
+  EXPECT_EQ(AddMeshShaderDigits({}, base, material, false), (ModelShaderNumbers{0, 1920 + 160, 0, 161280 + 1344}));
+  const ModelShaderNumbers lit = AddMeshShaderDigits({}, base, material, true);
+  EXPECT_EQ(lit, (ModelShaderNumbers{1, 1920 + 160 + 80 + 1, 0, 161280 + 1344 + 672 + 1}));
+  EXPECT_EQ(ReadModelPixelNumber(lit.pixel),
+            (ModelPixelNumber{.specular = true, .toonSpecularAdded = true, .toonMultiplied = true, .toon = true}));
+
+  // A shaded toon material's added sphere map; without a sphere texture none.
+  base = {.kind = MaterialKind::kToonShaded};
+  material = {};
+  material.sphereMapBlend = 1;
+  EXPECT_EQ(AddMeshShaderDigits({}, base, material, false).pixel, 2880);
+  material.sphereMapTexture = 0;
+  const ModelShaderNumbers sphere = AddMeshShaderDigits({}, base, material, false);
+  EXPECT_EQ(sphere, (ModelShaderNumbers{0, 2880 + 640, 0, 169344 + 5376}));
+  EXPECT_EQ(ReadModelPixelNumber(sphere.pixel), (ModelPixelNumber{.sphere = 2, .shaded = true, .toon = true}));
 }
 
 }  // namespace

@@ -375,6 +375,15 @@ TEST_P(ModelDrawing, MapsTexturesAndTheirLayers) {
   ExpectNear(picture.At(right.x, right.y), 0x008000, "right half, darkened");
 }
 
+TEST_P(ModelDrawing, AddsTheColourOffsetOfItsMaterial) {
+  ModelRecord& model = MakeQuad({0.5f, 0, 0, 1});
+  model.materials[0].colorOffset = {0, 64, 128};
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x804080, "with the offset");
+  // The offset is the mesh's only: what is drawn after it has its own again.
+  EXPECT_EQ(GetDrawColorOffsetRGB().blue, 0);
+}
+
 TEST_P(ModelDrawing, DrawsEveryPackedInstanceByItsOwnMatrix) {
   const int made = test::MakeBase({-1}, 1, 4);
   ModelBaseRecord& base = *LookupModelBase(made);
