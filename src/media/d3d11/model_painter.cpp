@@ -355,6 +355,8 @@ class ModelPainter final : public ModelDevice {
       const SamplerAddress& address = state.samplers[static_cast<std::size_t>(slot)];
       renderer.state.SetTexture(slot, view);
       renderer.state.SetSampler(slot, {FilterFor(state.interpolation), address.u, address.v, address.w, anisotropy_});
+      // The programs read the diffuse slot only where something stands in it.
+      if (slot == 0) textured_ = true;
     }
   }
 

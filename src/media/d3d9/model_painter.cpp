@@ -141,9 +141,8 @@ class ModelPainter final : public ModelDevice {
   static constexpr int kRoutingRegister = 82;
   static constexpr DWORD kRoutedOutputs = 6;
   static constexpr int kTextureCoordRegister = 88;
-  // The slots of the model pixel shaders: diffuse, normal map, specular map, the two gradations, the sphere map, the
-  // brightness volume, the second layer and three shadow maps.
-  static constexpr std::size_t kModelSlots = 11;
+  // The slots of the model pixel shaders are 0 diffuse, 1 normal map, 2 specular map, 3 and 4 the gradations, 5 the
+  // sphere map, 6 the brightness volume, 7 the second layer and 8 to 10 the shadow maps.
   static constexpr DWORD kBrightnessSlot = 6;
   static constexpr Sampler kClampedLinear{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR, {}, 1};
 
@@ -523,9 +522,8 @@ class ModelPainter final : public ModelDevice {
                  ? &model.textures[static_cast<std::size_t>(index)]
                  : nullptr;
     };
-    std::array<IDirect3DBaseTexture9*, kModelSlots> slots{};
-    std::array<Sampler, kModelSlots> samplers;
-    samplers.fill(kClampedLinear);
+    std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> slots{};
+    std::array<std::optional<Sampler>, StageProgram::kMaxStages> samplers;
     const auto put = [&](std::size_t slot, int graph, const ModelTexture* texture) {
       slots[slot] = GraphTexture(graph);
       samplers[slot] = SamplerOf(texture);
@@ -552,8 +550,8 @@ class ModelPainter final : public ModelDevice {
                put(5, ModelSphereMapGraph(model, material), textureOf(material.sphereMapTexture));
     }
     const bool layer = material.diffuseLayers > 1 && putIndex(7, material.diffuseTextures[1]);
-    stageTextures_.fill(nullptr);
-    std::ranges::copy(slots, stageTextures_.begin());
+    if (GetModelShaderSwitches().userShaders) PutUserTextures(slots, samplers);
+    stageTextures_ = slots;
 
     SetShaderTextureMatrix(renderer, ModelTextureMatrix(model, records.frame, material).value_or(MatrixF::Identity()));
     renderer.scene.SetTextureTransform(false, MatrixF::Identity(), 0);
@@ -578,8 +576,8 @@ class ModelPainter final : public ModelDevice {
       renderer.state.SetPixelShader(pixel, slots);
       WriteColors(renderer, true);
     }
-    for (std::size_t slot = 0; slot < kModelSlots; ++slot)
-      if (slots[slot]) renderer.state.SetSampler(static_cast<DWORD>(slot), samplers[slot]);
+    for (std::size_t slot = 0; slot < slots.size(); ++slot)
+      if (slots[slot]) renderer.state.SetSampler(static_cast<DWORD>(slot), samplers[slot].value_or(kClampedLinear));
     // The brightness volume for a toon material, where its programs look up the hue at full brightness.
     if (kind == MaterialKind::kToon) {
       if (IDirect3DVolumeTexture9* const volume = MaxBrightnessVolume(renderer)) {
@@ -666,19 +664,27 @@ class ModelPainter final : public ModelDevice {
     return true;
   }
 
-  // A user's pixel shader samples the mesh's textures in the slots the stages gave them (none for an outline), where
-  // the DrawState's user textures take the place of the mesh's, read as the DrawState's samplers say. The slots are
-  // those of the stages the device state keeps.
-  void BindUserPixelShader(Renderer& renderer, IDirect3DPixelShader9* pixel, bool outline) {
-    std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> textures{};
-    if (!outline) std::ranges::copy(stageTextures_, textures.begin());
-    std::array<std::optional<Sampler>, StageProgram::kMaxStages> samplers;
+  // With the user-shader switch, the DrawState's user textures take the place of the slots' own, read as the
+  // DrawState's samplers and its interpolation say.
+  void PutUserTextures(std::span<IDirect3DBaseTexture9*, StageProgram::kMaxStages> textures,
+                       std::span<std::optional<Sampler>, StageProgram::kMaxStages> samplers) const {
     for (std::size_t slot = 0; slot < textures.size(); ++slot) {
       const int handle = state.userShaders.textures[slot];
       if (handle == 0) continue;
       textures[slot] = GraphTexture(handle);
       samplers[slot] = Sampler::For(state.interpolation, state.samplers[slot], anisotropy_);
     }
+  }
+
+  // A user's pixel shader samples the mesh's textures in their slots, the user's textures among them; an outline has
+  // only the user's.
+  void BindUserPixelShader(Renderer& renderer, IDirect3DPixelShader9* pixel, bool outline) {
+    std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> textures{};
+    std::array<std::optional<Sampler>, StageProgram::kMaxStages> samplers;
+    if (outline)
+      PutUserTextures(textures, samplers);
+    else
+      textures = stageTextures_;
     renderer.state.SetPixelShader(pixel, textures);
     WriteColors(renderer, true);
     for (std::size_t slot = 0; slot < samplers.size(); ++slot)

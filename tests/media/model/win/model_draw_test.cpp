@@ -384,6 +384,19 @@ TEST_P(ModelDrawing, AddsTheColourOffsetOfItsMaterial) {
   EXPECT_EQ(GetDrawColorOffsetRGB().blue, 0);
 }
 
+TEST_P(ModelDrawing, TakesTheUsersTexturesInPlaceOfItsOwnWithTheUserShaderSwitch) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  const int blue = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF));
+  GetDrawState().userShaders.textures[0] = blue;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "switch off: its own white");
+  GetModelShaderSwitches().userShaders = true;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x0000FF, "the user's texture, by the model's own program");
+  GetModelShaderSwitches().userShaders = false;
+  GetDrawState().userShaders.textures[0] = 0;
+  DeleteHandleObject(blue);
+}
+
 TEST_P(ModelDrawing, DrawsEveryPackedInstanceByItsOwnMatrix) {
   const int made = test::MakeBase({-1}, 1, 4);
   ModelBaseRecord& base = *LookupModelBase(made);
