@@ -144,6 +144,7 @@ class ModelPainter final : public ModelDevice {
   // The slots of the model pixel shaders are 0 diffuse, 1 normal map, 2 specular map, 3 and 4 the gradations, 5 the
   // sphere map, 6 the brightness volume, 7 the second layer and 8 to 10 the shadow maps.
   static constexpr DWORD kBrightnessSlot = 6;
+  static constexpr std::size_t kFirstShadowMapSlot = 8;
   static constexpr Sampler kClampedLinear{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR, {}, 1};
 
  public:
@@ -550,6 +551,11 @@ class ModelPainter final : public ModelDevice {
                put(5, ModelSphereMapGraph(model, material), textureOf(material.sphereMapTexture));
     }
     const bool layer = material.diffuseLayers > 1 && putIndex(7, material.diffuseTextures[1]);
+    // The shadow maps in use, but not while one of them is being drawn into.
+    if (!state.drawingIntoShadowMap) {
+      for (std::size_t map = 0; map < state.shadowMaps.size(); ++map)
+        if (state.shadowMaps[map] > 0) put(kFirstShadowMapSlot + map, state.shadowMaps[map], {});
+    }
     if (GetModelShaderSwitches().userShaders) PutUserTextures(slots, samplers);
     stageTextures_ = slots;
 

@@ -9,6 +9,7 @@
 #include "media/d3d11/model_painter.h"
 #include "media/d3d9/backend.h"
 #include "media/d3d9/device.h"
+#include "media/d3d9/handle_objects.h"
 #include "media/d3d9/renderer.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/camera.h"
@@ -1230,6 +1231,32 @@ TEST_P(Direct3D9ModelDrawing, DrawsIntoAShadowMapByTheDepthProgram) {
 
 // A user's pixel shader colours what the model's vertex shader places, in the normal pass and in the outline; a handle
 // that is no longer a shader sends the mesh to the texture stages.
+TEST_P(Direct3D9ModelDrawing, GivesItsPixelShadersTheShadowMapsInUse) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
+  map.size = {32, 32};
+  map.texelBits = 32;
+  ASSERT_EQ(GetDrawState().backend->CreateShadowMap(map), 0);
+  DrawState& state = GetDrawState();
+  state.shadowMaps = {0, map.Handle(), 0};
+  state.shadowMapCount = 1;
+  ClearDrawTarget();
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  state.shadowMaps = {};
+  state.shadowMapCount = 0;
+
+  IDirect3DDevice9& device = *d3d9::CurrentRenderer()->device.Get();
+  std::array<IDirect3DBaseTexture9*, 3> textures{};
+  for (DWORD slot = 0; slot < textures.size(); ++slot) device.GetTexture(8 + slot, &textures[slot]);
+  EXPECT_EQ(textures[0], nullptr);
+  EXPECT_EQ(textures[1], d3d9::TextureToSample(d3d9::ObjectOfHandle(map.Handle())));
+  EXPECT_NE(textures[1], nullptr);
+  EXPECT_EQ(textures[2], nullptr);
+  for (IDirect3DBaseTexture9* const texture : textures)
+    if (texture) texture->Release();
+}
+
 TEST_P(Direct3D9ModelDrawing, DrawsWithTheUsersPixelShader) {
   ModelShaderSwitches& switches = GetModelShaderSwitches();
   ModelRecord& model = MakeQuad({1, 0, 0, 1});
