@@ -145,6 +145,7 @@ class ModelPainter final : public ModelDevice {
   // sphere map, 6 the brightness volume, 7 the second layer and 8 to 10 the shadow maps.
   static constexpr DWORD kBrightnessSlot = 6;
   static constexpr std::size_t kFirstShadowMapSlot = 8;
+  static constexpr int kOutlineRegister = 6;  // of the pixel shaders, after their own
   static constexpr Sampler kClampedLinear{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR, {}, 1};
 
  public:
@@ -572,6 +573,14 @@ class ModelPainter final : public ModelDevice {
                             number.sphere == 1 && sphere ? 1.0f : 0.0f, number.toonMultiplied ? 1.0f : 0.0f};
     SetPixelConstants(renderer, blendMode_, layer ? Vector4F{layers[0], layers[1], layers[2], layers[3]} : Vector4F{},
                       switches, number.toonSpecularAdded);
+    // For the user's programs: a toon material's outline colour and how many outline widths make a unit.
+    if (toon) {
+      const ColorF& color = material.outlineColor;
+      const float perUnit = 1 / material.outlineWidth;
+      renderer.constants.pixelFloats.SetValues(ConstantLayer::kModel, kOutlineRegister,
+                                               std::array{Vector4F{color.red, color.green, color.blue, color.alpha},
+                                                          Vector4F{perUnit, perUnit, perUnit, perUnit}});
+    }
     if (state.drawingIntoShadowMap && !pixel) {
       // Depths, which the stages cannot write: the map keeps what it holds and only the depth buffer takes the model.
       renderer.state.SetStageProgram(StageProgram{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE},

@@ -1257,6 +1257,18 @@ TEST_P(Direct3D9ModelDrawing, GivesItsPixelShadersTheShadowMapsInUse) {
     if (texture) texture->Release();
 }
 
+TEST_P(Direct3D9ModelDrawing, TellsItsPixelShadersAToonMaterialsOutline) {
+  ModelRecord& model = MakeOutlinedQuad();
+  model.materials[0].outlineWidth = 0.5f;
+  model.outlineOffBuiltIn = true;  // the constants of the normal pass are read
+  ClearDrawTarget();
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  std::array<float, 8> values{};
+  d3d9::CurrentRenderer()->device->GetPixelShaderConstantF(6, values.data(), 2);
+  EXPECT_EQ(values, (std::array<float, 8>{1, 0, 0, 1, 2, 2, 2, 2}));
+}
+
 TEST_P(Direct3D9ModelDrawing, DrawsWithTheUsersPixelShader) {
   ModelShaderSwitches& switches = GetModelShaderSwitches();
   ModelRecord& model = MakeQuad({1, 0, 0, 1});
