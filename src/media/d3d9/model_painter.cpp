@@ -298,8 +298,9 @@ class ModelPainter final : public ModelDevice {
   void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, const ModelMaterial& material,
                    MaterialKind kind, int meshSets) {
     StageProgram program;
+    stageSamplers_.clear();
     IDirect3DBaseTexture9* const diffuse =
-        material.diffuseLayers > 0 ? GraphTexture(ModelTextureGraph(model, material.diffuseTextures[0])) : nullptr;
+        material.diffuseLayers > 0 ? Sampled(model, material.diffuseTextures[0], false) : nullptr;
     program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .texture = diffuse});
@@ -308,7 +309,7 @@ class ModelPainter final : public ModelDevice {
       static constexpr D3DTEXTUREOP kLayerOperations[] = {D3DTOP_BLENDTEXTUREALPHA, D3DTOP_ADD, D3DTOP_MODULATE,
                                                           D3DTOP_MODULATE2X};
       const auto blend = static_cast<std::size_t>(material.diffuseBlends[1]);
-      IDirect3DBaseTexture9* const layer = GraphTexture(ModelTextureGraph(model, material.diffuseTextures[1]));
+      IDirect3DBaseTexture9* const layer = Sampled(model, material.diffuseTextures[1], false);
       if (layer && blend < std::size(kLayerOperations)) {
         const bool multiplied = blend >= 2;
         program.Add({.color = {kLayerOperations[blend], D3DTA_TEXTURE, D3DTA_CURRENT},
@@ -322,16 +323,30 @@ class ModelPainter final : public ModelDevice {
     const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
     renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
     SetProgram(renderer, program);
-    // Gradations are read up to their ends, so they clamp; the diffuse texture takes its own settings.
-    renderer.state.SetSampler(
-        0, Sampler::For(Interpolation::kBilinear, {TextureAddress::kWrap, TextureAddress::kWrap}, anisotropy_));
-    for (DWORD stage = 1; stage < program.Stages().size(); ++stage)
-      renderer.state.SetSampler(stage, Sampler::For(Interpolation::kBilinear, {}, 1));
+    DWORD stage = 0;
+    for (const TextureStage& each : program.Stages()) {
+      const auto found =
+          std::ranges::find(stageSamplers_, each.texture, &std::pair<IDirect3DBaseTexture9*, Sampler>::first);
+      renderer.state.SetSampler(stage++, found != stageSamplers_.end() ? found->second : kClampedLinear);
+    }
+  }
+
+  // The texture of the Model's texture `index`, whose sampler is noted for its stage: as the texture asks, or with
+  // its filter but clamped where it is read up to its edges (a gradation, a sphere map).
+  IDirect3DBaseTexture9* Sampled(const ModelRecord& model, int index, bool clamped, int graph = -1) {
+    IDirect3DBaseTexture9* const texture = GraphTexture(graph >= 0 ? graph : ModelTextureGraph(model, index));
+    const ModelTexture* const record = index >= 0 && static_cast<std::size_t>(index) < model.textures.size()
+                                           ? &model.textures[static_cast<std::size_t>(index)]
+                                           : nullptr;
+    Sampler sampler = SamplerOf(record);
+    if (clamped) sampler.address = {};
+    if (texture) stageSamplers_.emplace_back(texture, sampler);
+    return texture;
   }
 
   // A gradation: the material's texture, or for a negative index the default graph of that index.
-  static IDirect3DBaseTexture9* Gradation(const ModelRecord& model, int index) {
-    return GraphTexture(index >= 0 ? ModelTextureGraph(model, index) : ModelDefaultToonGraph(index));
+  IDirect3DBaseTexture9* Gradation(const ModelRecord& model, int index) {
+    return index >= 0 ? Sampled(model, index, true) : GraphTexture(ModelDefaultToonGraph(index));
   }
 
   // Toon materials, lit on the processor: the vertex colours hold the hue of the light, the two coordinate sets after
@@ -343,7 +358,8 @@ class ModelPainter final : public ModelDevice {
     const DWORD second = brightness + 1;
     if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 &&
         (material.sphereMapBlend == 1 || material.sphereMapBlend == 2)) {
-      if (IDirect3DBaseTexture9* const sphere = GraphTexture(ModelSphereMapGraph(model, material)))
+      if (IDirect3DBaseTexture9* const sphere =
+              Sampled(model, material.sphereMapTexture, true, ModelSphereMapGraph(model, material)))
         program.Add(
             {.color = {material.sphereMapBlend == 1 ? D3DTOP_ADD : D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT},
              .texture = sphere,
@@ -962,6 +978,7 @@ class ModelPainter final : public ModelDevice {
 
   Form form_ = Form::kNone;
   std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> stageTextures_{};  // of the last form, by slot
+  std::vector<std::pair<IDirect3DBaseTexture9*, Sampler>> stageSamplers_;         // of the fixed form's textures
   bool specular_ = false;
   FillMode fill_ = FillMode::kSolid;
   CullMode cull_ = CullMode::kNone;

@@ -1163,6 +1163,28 @@ TEST_P(ModelDrawingWithoutShaders, DrawsFromMemory) {
 }
 
 // The first channel of a point of the device's first draw target, a shadow map's one float or two 16-bit channels.
+TEST_P(ModelDrawingWithoutShaders, ReadsATextureAsItsSamplerSays) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  base.meshes[0].texCoordSets = 1;
+  for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
+  const int halves = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
+  base.textures.resize(1);
+  base.textures[0].graph = halves;
+  model.textures.resize(1);
+  model.materials[0].diffuseLayers = 1;
+  model.materials[0].diffuseTextures[0] = 0;
+  // Twice across: the right half of the quad reads u from 1 to 2, which the clamp holds at the green edge.
+  model.textures[0].scaleU = 2;
+  model.textures[0].addressU = TextureAddress::kClamp;
+  const test::Picture picture = Draw(model);
+  const Point first = At({-kHalf * 0.75f, 0, 0});
+  const Point past = At({kHalf * 0.25f, 0, 0});
+  ExpectNear(picture.At(first.x, first.y), 0xFF0000, "u = 0.25");
+  ExpectNear(picture.At(past.x, past.y), 0x00FF00, "u = 1.25, clamped");
+}
+
 float FloatTexelOfTarget(Point at) {
   const auto& device = d3d9::CurrentRenderer()->device;
   Microsoft::WRL::ComPtr<IDirect3DSurface9> target;
