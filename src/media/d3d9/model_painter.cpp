@@ -145,7 +145,11 @@ class ModelPainter final : public ModelDevice {
   // sphere map, 6 the brightness volume, 7 the second layer and 8 to 10 the shadow maps.
   static constexpr DWORD kBrightnessSlot = 6;
   static constexpr std::size_t kFirstShadowMapSlot = 8;
-  static constexpr int kOutlineRegister = 6;  // of the pixel shaders, after their own
+  static constexpr int kOutlineRegister = 6;  // of the pixel shaders
+  static constexpr int kPixelParamsRegister = 23;
+  static constexpr int kPixelSurfaceRegister = 30;
+  static constexpr int kPixelLightFlagsRegister = 74;  // and 7 on for each further light
+  static constexpr int kPixelShaderLightSlots = 6;
   static constexpr Sampler kClampedLinear{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR, {}, 1};
 
  public:
@@ -521,10 +525,34 @@ class ModelPainter final : public ModelDevice {
   // The pixel shader that a list of the mesh is drawn by on the shader path, as the pixel number chooses it: into a
   // shadow map the one that writes depths, for an outline the plain one. Null where the device refuses it.
   IDirect3DPixelShader9* ModelPixelFor(Renderer& renderer, bool outline) const {
-    const ModelPixelNumber number = ReadModelPixelNumber(outline ? 0 : numbers_.pixel);
-    if (number.pass == 1) return renderer.shaders.ShadowMapPixel(renderer.device);
-    const int program = number.kind != 0 || !number.toon ? 0 : number.shaded ? 2 : 1;
-    return renderer.shaders.ModelPixel(renderer.device, program);
+    const int number = outline ? 0 : numbers_.pixel;
+    if (ReadModelPixelNumber(number).pass == 1) return renderer.shaders.ShadowMapPixel(renderer.device);
+    return renderer.shaders.ModelPixel(renderer.device, ProgramOf(number));
+  }
+
+  // The way to colour that a pixel number asks for: 0 the plain kinds, 1 toon, 2 shaded toon.
+  static int ProgramOf(int pixelNumber) {
+    const ModelPixelNumber number = ReadModelPixelNumber(pixelNumber);
+    return number.kind != 0 || !number.toon ? 0 : number.shaded ? 2 : 1;
+  }
+
+  static bool NormalMapShows(const ModelRecord& model, const ModelBaseMaterial& material) {
+    return material.normalMapLayers != 0 && GraphTexture(ModelTextureGraph(model, material.normalMapTexture));
+  }
+
+  static bool ShadowMapsShow() {
+    return state.shadowMapCount > 0 && !state.drawingIntoShadowMap &&
+           std::ranges::any_of(state.shadowMaps, [](int map) { return map > 0; });
+  }
+
+  // A lit mesh whose normal map or shadow maps change the light from one pixel to the next, or which more than three
+  // lights reach, is lit by the pixel.
+  static bool LightsEachPixel(const Renderer& renderer, const ModelRecord& model, const MeshRecords& records) {
+    const MaterialKind kind = records.Kind();
+    const bool lit = kind == MaterialKind::kPlain ? state.lighting : IsToon(kind);
+    if (!lit || state.drawingIntoShadowMap) return false;
+    return NormalMapShows(model, records.baseMaterial) || ShadowMapsShow() ||
+           renderer.scene.ShaderIndices().moreThanThreeLights;
   }
 
   // The shader path's textures in the slots that the model pixel shaders read, and what the pixel number says of the
@@ -589,6 +617,25 @@ class ModelPainter final : public ModelDevice {
                             number.sphere == 1 && sphere ? 1.0f : 0.0f, number.toonMultiplied ? 1.0f : 0.0f};
     SetPixelConstants(renderer, blendMode_, layer ? Vector4F{layers[0], layers[1], layers[2], layers[3]} : Vector4F{},
                       switches, number.toonSpecularAdded);
+    // For the programs that light each pixel: whether a normal map and shadow maps are there, and for each light
+    // whether it is on, has a position and is a spot, and which of the three that the shadow maps shadow it is.
+    renderer.constants.pixelFloats.SetValues(
+        ConstantLayer::kModel, kPixelSurfaceRegister,
+        std::array{Vector4F{number.bump && slots[1] ? 1.0f : 0.0f, ShadowMapsShow() ? 1.0f : 0.0f, 0, 0}});
+    // A toon material is lit by the shader even where the device's lighting is off for it.
+    const std::span<const LightRecord* const> lights = GetDeviceLights();
+    for (int slot = 0; slot < kPixelShaderLightSlots; ++slot) {
+      const auto index = static_cast<std::size_t>(slot);
+      const LightType type = !state.lighting ? LightType::kUnset
+                             : toon          ? (index < lights.size() ? lights[index]->params.type : LightType::kUnset)
+                                             : renderer.scene.EnabledLightType(slot);
+      const auto is = [](bool on) { return on ? 1.0f : 0.0f; };
+      const std::array flags{
+          Vector4F{is(type != LightType::kUnset), is(type == LightType::kPoint || type == LightType::kSpot),
+                   is(type == LightType::kSpot), 0},
+          Vector4F{is(slot == 0), is(slot == 1), is(slot == 2), 0}};
+      renderer.constants.pixelFloats.SetValues(ConstantLayer::kModel, kPixelLightFlagsRegister + 7 * slot, flags);
+    }
     // For the user's programs: a toon material's outline colour and how many outline widths make a unit.
     if (toon) {
       const ColorF& color = material.outlineColor;
@@ -631,7 +678,7 @@ class ModelPainter final : public ModelDevice {
                  is(rule == ColorRule::kTimes4 || rule == ColorRule::kPremultipliedTimes4),
                  is(rule == ColorRule::kFadeToWhite)},
         Vector4F{offset.red, offset.green, offset.blue, is(rule >= ColorRule::kPremultiplied)}};
-    renderer.constants.pixelFloats.SetValues(ConstantLayer::kModel, 0, values);
+    renderer.constants.pixelFloats.SetValues(ConstantLayer::kModel, kPixelParamsRegister, values);
   }
 
   // An outline on the shader path: the plain program over the white graph, in the outline's colour.
@@ -797,14 +844,30 @@ class ModelPainter final : public ModelDevice {
     const int number = (outline ? (fog + 192) * 40 + (bump ? 160 : 0) : numbers_.vertex) + 320 * *group;
     const int numberedGroup = number / 320 % 3;
     const bool outlinePass = number / 3840 == 2;
-    IDirect3DVertexShader9* vertex = renderer.shaders.ModelVertex(renderer.device, numberedGroup, outlinePass);
+    const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
+    const bool bumped = number / 160 % 2 != 0 && kind.bump;
+    IDirect3DVertexShader9* const ours = renderer.shaders.ModelVertex(renderer.device, numberedGroup, outlinePass);
+    IDirect3DVertexShader9* vertex = ours;
     IDirect3DPixelShader9* userPixel = nullptr;
     if (!vertex || !BindUserShaders(vertex, userPixel)) return false;
-    IDirect3DPixelShader9* const pixel = userPixel ? nullptr : ModelPixelFor(renderer, outline);
-    if (!userPixel && !pixel && !state.drawingIntoShadowMap) return false;
-    const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
-    IDirect3DVertexDeclaration9* const declaration = renderer.declarations.For(
-        ModelVertex{number / 160 % 2 != 0 && kind.bump, static_cast<Skinning>(numberedGroup), std::min(kind.slot, 2)});
+    IDirect3DPixelShader9* pixel = nullptr;
+    if (!userPixel) {
+      // Where the light changes from one pixel to the next, the pair that lights each pixel, if the device has it.
+      if (vertex == ours && !outline && LightsEachPixel(renderer, model, records)) {
+        IDirect3DVertexShader9* const litVertex =
+            renderer.shaders.ModelLitVertex(renderer.device, numberedGroup, bumped);
+        IDirect3DPixelShader9* const litPixel =
+            renderer.shaders.ModelLitPixel(renderer.device, ProgramOf(numbers_.pixel));
+        if (litVertex && litPixel) {
+          vertex = litVertex;
+          pixel = litPixel;
+        }
+      }
+      if (!pixel) pixel = ModelPixelFor(renderer, outline);
+      if (!pixel && !state.drawingIntoShadowMap) return false;
+    }
+    IDirect3DVertexDeclaration9* const declaration =
+        renderer.declarations.For(ModelVertex{bumped, static_cast<Skinning>(numberedGroup), std::min(kind.slot, 2)});
     if (!declaration) return false;
 
     if (!outline) UseForm(renderer, model, records, Form::kShader, pixel);

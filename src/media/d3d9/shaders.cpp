@@ -76,6 +76,28 @@ IDirect3DPixelShader9* Shaders::ModelPixel(const Device& device, int kind) {
   return shader->Get();
 }
 
+IDirect3DVertexShader9* Shaders::ModelLitVertex(const Device& device, int group, bool bump) {
+  if (model_ < ShaderModel::k3 || group < 0 || group > 2) return nullptr;
+  std::optional<ComPtr<IDirect3DVertexShader9>>& shader = modelLitVertex_[group][bump ? 1 : 0];
+  if (!shader) {
+    const std::span<const std::uint32_t> code = model_code::Find(Format("kModelLitVertex%d%d", group, bump ? 1 : 0));
+    if (code.empty() ||
+        FAILED(device->CreateVertexShader(reinterpret_cast<const DWORD*>(code.data()), &shader.emplace())))
+      shader.emplace();
+  }
+  return shader->Get();
+}
+
+IDirect3DPixelShader9* Shaders::ModelLitPixel(const Device& device, int kind) {
+  if (model_ < ShaderModel::k3 || kind < 0 || kind > 2) return nullptr;
+  std::optional<ComPtr<IDirect3DPixelShader9>>& shader = modelLitPixel_[static_cast<std::size_t>(kind)];
+  if (!shader) {
+    const std::span<const std::uint32_t> code = model_code::Find(Format("kModelLitPixel%d", kind));
+    if (code.empty() || !CreateShader(device, code, shader.emplace())) shader.emplace();
+  }
+  return shader->Get();
+}
+
 IDirect3DPixelShader9* Shaders::ShadowMapPixel(const Device& device) {
   if (!InUse()) return nullptr;
   if (!shadowMapPixel_ && !CreateShader(device, model_code::kShadowMapPixel, shadowMapPixel_.emplace()))

@@ -12,6 +12,9 @@ using AssembleFunction = HRESULT(WINAPI*)(const void* data, SIZE_T size, const c
                                           const D3D_SHADER_MACRO* macros, ID3DInclude* include, UINT flags,
                                           ID3DBlob** code, ID3DBlob** messages);
 
+// The system's own handler of #include, which reads files beside the including one.
+ID3DInclude* const kStandardInclude = reinterpret_cast<ID3DInclude*>(static_cast<UINT_PTR>(1));
+
 AssembleFunction FindAssembler() {
   HMODULE const library = LoadLibraryW(L"d3dcompiler_47.dll");
   return library ? reinterpret_cast<AssembleFunction>(reinterpret_cast<void*>(GetProcAddress(library, "D3DAssemble")))
@@ -34,7 +37,7 @@ std::optional<std::vector<std::uint32_t>> AssembleShader(const std::string& sour
   ID3DBlob* code = nullptr;
   ID3DBlob* complaints = nullptr;
   const HRESULT result =
-      assemble(source.data(), source.size(), fileName.c_str(), defines.data(), nullptr, 0, &code, &complaints);
+      assemble(source.data(), source.size(), fileName.c_str(), defines.data(), kStandardInclude, 0, &code, &complaints);
   if (complaints) {
     messages.assign(static_cast<const char*>(complaints->GetBufferPointer()), complaints->GetBufferSize());
     complaints->Release();

@@ -4,12 +4,12 @@
 // brightness or where the normal meets a sphere map. The textures are in the slots that the material's set-up gives
 // them: s0 diffuse, s2 specular map, s3 and s4 the toon gradations, s5 the sphere map, s7 the second diffuse layer.
 //
-// Registers (c): 0 the factor, whose alpha is the blend parameter times the opacity; 1 the weights of the second
-// layer's blends (alpha, added, multiplied, multiplied twice); 2 (specular map, sphere added, sphere multiplied, the
-// diffuse gradation multiplies); 3 (the specular gradation adds, the colour rule inverts, times 4, fades to white);
-// 4 the colour offset, with w 1 for premultiplied images. No instruction reads two constant registers.
+// Registers (c): 23 the factor, whose alpha is the blend parameter times the opacity; 24 the weights of the second
+// layer's blends (alpha, added, multiplied, multiplied twice); 25 (specular map, sphere added, sphere multiplied, the
+// diffuse gradation multiplies); 26 (the specular gradation adds, the colour rule inverts, times 4, fades to white);
+// 27 the colour offset, with w 1 for premultiplied images. No instruction reads two constant registers.
 ps_2_0
-def c5, 1, 3, 0, 0
+def c31, 1, 3, 0, 0
 
 dcl v0
 dcl v1
@@ -41,30 +41,30 @@ texld r4, t3, s5
 
 // r7 the texel with the second layer over it: drawn over by its alpha, added, multiplied, or multiplied twice, when
 // its alpha multiplies too. r5.x says whether it multiplies, r6 by what.
-mov r5, c1
+mov r5, c24
 add r5.x, r5.z, r5.w
-add r5.y, r5.w, c5.x
-mad r6.rgb, r1, r5.y, -c5.x
-mad r6.rgb, r5.x, r6, c5.x
-mul r5.w, c1.x, r1.a
+add r5.y, r5.w, c31.x
+mad r6.rgb, r1, r5.y, -c31.x
+mad r6.rgb, r5.x, r6, c31.x
+mul r5.w, c24.x, r1.a
 lrp r7.rgb, r5.w, r1, r0
 mul r7.rgb, r7, r6
-mad_sat r7.rgb, c1.y, r1, r7
-add r5.w, r1.a, -c5.x
-mad r5.w, r5.x, r5.w, c5.x
+mad_sat r7.rgb, c24.y, r1, r7
+add r5.w, r1.a, -c31.x
+mad r5.w, r5.x, r5.w, c31.x
 mul r7.a, r0.a, r5.w
 
 // r8 the highlight, where a specular map is on through it.
-add r8.rgb, r2, -c5.x
-mul r8.rgb, r8, c2.x
-add r8.rgb, r8, c5.x
+add r8.rgb, r2, -c31.x
+mul r8.rgb, r8, c25.x
+add r8.rgb, r8, c31.x
 mul r8.rgb, r8, v1
 
 #if KIND != 0
 // r10 what the diffuse gradation makes of the hue: it multiplies, or it counts by its alpha.
-add r10.rgb, r3, -c5.x
-mad r10.rgb, r3.a, r10, c5.x
-lrp r10.rgb, c2.w, r3, r10
+add r10.rgb, r3, -c31.x
+mad r10.rgb, r3.a, r10, c31.x
+lrp r10.rgb, c25.w, r3, r10
 #endif
 
 // r9 the colour.
@@ -73,15 +73,15 @@ mul r9.a, r7.a, v0.a
 #if KIND == 1
 // The highlight's gradation adds, or counts by its alpha.
 mul r11.rgb, r4, r4.a
-lrp r11.rgb, c3.x, r4, r11
+lrp r11.rgb, c26.x, r4, r11
 mul r9.rgb, r9, r10
 mad r9.rgb, r8, r11, r9
 #elif KIND == 2
 // The sphere map added or multiplied before the shade.
 add_sat r11.rgb, r9, r4
-lrp r9.rgb, c2.y, r11, r9
+lrp r9.rgb, c25.y, r11, r9
 mul r11.rgb, r9, r4
-lrp r9.rgb, c2.z, r11, r9
+lrp r9.rgb, c25.z, r11, r9
 mul r9.rgb, r9, r10
 add r9.rgb, r9, r8
 #else
@@ -91,19 +91,19 @@ add r9.rgb, r9, r8
 // The arithmetic of the blend mode: inverted, times 4; the colour offset and the factor; a multiplication reads no
 // alpha, so it fades towards white instead; premultiplied images hold their alpha in their colours already.
 mov_sat r10.rgb, r9
-add r10.rgb, -r10, c5.x
-lrp r9.rgb, c3.y, r10, r9
-mov r10, c3
-mad r10.x, r10.z, c5.y, c5.x
+add r10.rgb, -r10, c31.x
+lrp r9.rgb, c26.y, r10, r9
+mov r10, c26
+mad r10.x, r10.z, c31.y, c31.x
 mul r9.rgb, r9, r10.x
-add_sat r9.rgb, r9, c4
-mul_sat r9.a, r9.a, c0.a
-add r10.rgb, r9, -c5.x
-mad r10.rgb, r9.a, r10, c5.x
-lrp r9.rgb, c3.w, r10, r9
-mov r10, c0
-mov r11, c4
-add r10.x, r10.a, -c5.x
-mad r10.x, r11.w, r10.x, c5.x
+add_sat r9.rgb, r9, c27
+mul_sat r9.a, r9.a, c23.a
+add r10.rgb, r9, -c31.x
+mad r10.rgb, r9.a, r10, c31.x
+lrp r9.rgb, c26.w, r10, r9
+mov r10, c23
+mov r11, c27
+add r10.x, r10.a, -c31.x
+mad r10.x, r11.w, r10.x, c31.x
 mul r9.rgb, r9, r10.x
 mov oC0, r9

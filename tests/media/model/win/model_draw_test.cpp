@@ -547,6 +547,18 @@ TEST_P(ModelDrawing, FadesIntoTheFog) {
   const Point centre = At({0, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x800080, "halfway into blue fog");
   test::KeepDrawTarget(Name() + "model_fog");
+  // Lit by each pixel, as while a shadow map is in use, under the light that faces it: the same.
+  SetUseLightingFlag(true);
+  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
+  map.size = {16, 16};
+  ASSERT_EQ(GetDrawState().backend->CreateShadowMap(map), 0);
+  GetDrawState().shadowMaps = {map.Handle(), 0, 0};
+  GetDrawState().shadowMapCount = 1;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x800080, "lit by each pixel, halfway into the fog");
+  GetDrawState().shadowMaps = {};
+  GetDrawState().shadowMapCount = 0;
+  DeleteHandleObject(map.Handle());
+  SetUseLightingFlag(false);
   SetFogEnableFlag(false);
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "without fog");
 }
@@ -1066,19 +1078,23 @@ TEST_P(SurfaceMapDrawing, LeavesInShadowWhatLiesBehindSomethingNearerToTheLight)
   ExpectNear(picture.At(beside.x, beside.y), kLitFloor, "beside the shadow");
   ExpectNear(picture.At(onBlocker.x, onBlocker.y), 0x008D00, "on what casts it");
 
-  // Lit vertices take the same shadow.
-  ClearDrawTarget();
-  ASSERT_EQ(d3d11::DrawLitVertices(litFloor, -1), 0);
-  picture = test::ReadDrawTarget();
-  test::KeepDrawTarget(Name() + "lit_vertices_shadow");
-  ExpectNear(picture.At(lit.x, lit.y), kLitFloor, "lit vertices in the light");
-  ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "lit vertices in the shadow");
+  // Lit vertices, which only Direct3D 11 draws, take the same shadow.
+  const bool litVertices = GetParam() == GraphicsApi::kDirect3D11;
+  if (litVertices) {
+    ClearDrawTarget();
+    ASSERT_EQ(d3d11::DrawLitVertices(litFloor, -1), 0);
+    picture = test::ReadDrawTarget();
+    test::KeepDrawTarget(Name() + "lit_vertices_shadow");
+    ExpectNear(picture.At(lit.x, lit.y), kLitFloor, "lit vertices in the light");
+    ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "lit vertices in the shadow");
 
-  // Lit vertices cast it too; and a light that the map is not for is not shadowed by it.
-  castShadows(true);
-  picture = Draw(floor);
-  ExpectNear(picture.At(lit.x, lit.y), kLitFloor, "in the light of lit vertices");
-  ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "in the shadow of lit vertices");
+    // Lit vertices cast it too.
+    castShadows(true);
+    picture = Draw(floor);
+    ExpectNear(picture.At(lit.x, lit.y), kLitFloor, "in the light of lit vertices");
+    ExpectNear(picture.At(shadowed.x, shadowed.y), 0x000000, "in the shadow of lit vertices");
+  }
+  // A light that the map is not for is not shadowed by it.
   LookupLight(GetDefaultLight())->shadowedBy[0] = false;
   GetDrawState().lightsChanged = true;
   picture = Draw(floor);
@@ -1312,7 +1328,10 @@ TEST_P(Direct3D9ModelDrawing, DrawsWithTheUsersPixelShader) {
 
 INSTANTIATE_TEST_SUITE_P(Direct3D9, Direct3D9ModelDrawing, testing::Values(GraphicsApi::kDirect3D9));
 INSTANTIATE_TEST_SUITE_P(Direct3D9, ModelDrawingWithoutShaders, testing::Values(GraphicsApi::kDirect3D9));
-INSTANTIATE_TEST_SUITE_P(Direct3D11, SurfaceMapDrawing, testing::Values(GraphicsApi::kDirect3D11));
+INSTANTIATE_TEST_SUITE_P(BothDevices, SurfaceMapDrawing,
+                         testing::Values(GraphicsApi::kDirect3D11, GraphicsApi::kDirect3D9), [](const auto& test) {
+                           return test.param == GraphicsApi::kDirect3D9 ? "Direct3D9" : "Direct3D11";
+                         });
 INSTANTIATE_TEST_SUITE_P(Direct3D11, LitVertexDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(Direct3D11, Direct3D11ModelDrawing, testing::Values(GraphicsApi::kDirect3D11));
 INSTANTIATE_TEST_SUITE_P(BothDevices, ModelDrawing, testing::Values(GraphicsApi::kDirect3D11, GraphicsApi::kDirect3D9),
