@@ -16,6 +16,7 @@
 #include "media/graphics/system.h"
 #include "media/input/input.h"
 #include "media/model/model_system.h"
+#include "media/window/window.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -88,8 +89,9 @@ class Direct3D9Backend final : public DeviceBackend<Renderer> {
     if (renderer_) renderer_->workSurfaces.ReleaseAll();
   }
 
-  // It is made with the device.
-  void PrepareSubBackBuffer() override {}
+  void PrepareSubBackBuffer() override {
+    if (renderer_ && IsExclusiveFullScreen()) SetupSubBackBuffer(*renderer_);
+  }
   int Present() override { return Call(ScreenFlip); }
 
   int CreateTextures(GraphOriginalImage& image) override { return Call(CreateGraphTextures, image); }

@@ -6,6 +6,7 @@
 #include "media/d3d9/draw_targets.h"
 #include "media/d3d9/read_back.h"
 #include "media/d3d9/scene_textures.h"
+#include "media/d3d9/screen_flip.h"
 #include "media/graphics/device_log.h"
 #include "media/window/screen_mode.h"
 #include "media/window/window.h"
@@ -56,23 +57,6 @@ bool CreateZBuffer(Renderer& renderer) {
   return true;
 }
 
-void CreateSubBackBuffer(Renderer& renderer) {
-  const Size screen = GetScreenSizeOrDefault();
-  const D3DFORMAT format = renderer.device.BackBufferFormat();
-  const Size size = GetDrawState().device.powerOfTwoTexturesOnly ? RoundUpToPowersOfTwo(screen) : screen;
-  renderer.screenTexture =
-      Texture::Create(renderer.device, {size, format, D3DUSAGE_RENDERTARGET},
-                      {u"サブバックバッファ用テクスチャの作成に失敗しました  Format:%d  SizeX:%d  SizeY:%d ",
-                       u"サブバックバッファ用テクスチャのサーフェスアドレスの取得に失敗しました"})
-          .value_or(Texture());
-  if (renderer.screenTexture) {
-    renderer.subBackBuffer = renderer.screenTexture.SurfaceOf();
-  } else {
-    renderer.subBackBuffer = CreateRenderTarget(renderer.device, screen, format);
-  }
-  if (!renderer.subBackBuffer) AddLogTextU16(u"サブバックバッファの作成に失敗しました\n");
-}
-
 void ClearScreen(Renderer& renderer) {
   if (!renderer.state.SetTargets({{renderer.Screen()}, renderer.screenDepth.Get()})) return;
   renderer.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ToDeviceColor(GetDrawState().background), 1,
@@ -103,7 +87,8 @@ std::unique_ptr<Renderer> Renderer::Create() {
     MaxBrightnessVolume(*renderer);
   }
   GetDrawState().device = DescribeCapabilities(*renderer);
-  CreateSubBackBuffer(*renderer);
+  // Elsewhere the first flip makes it, with what has been drawn so far.
+  if (renderer->shaders.InUse() && IsExclusiveFullScreen()) SetupSubBackBuffer(*renderer);
   ClearScreen(*renderer);
   return renderer;
 }

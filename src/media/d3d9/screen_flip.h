@@ -5,6 +5,9 @@
 
 namespace varur::d3d9 {
 
+// Until it exists the screen is drawn straight into the back buffer. Made here, it takes over what that holds.
+bool SetupSubBackBuffer(Renderer& renderer);
+
 bool ScreenFlip(Renderer& renderer);
 
 }  // namespace varur::d3d9

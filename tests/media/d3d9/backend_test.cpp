@@ -276,6 +276,25 @@ TEST(Direct3D9, ALostDeviceIsReplacedOnActivation) {
   EXPECT_EQ(test::DrawnPicture(graph).At(12, 4), kGreen);
 }
 
+// In a window the screen is drawn into the back buffer until the first flip, which moves it into a surface of its own.
+TEST(Direct3D9, MakesTheSubBackBufferAtTheFirstFlipWithWhatWasDrawn) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = Quarters();
+  GetGraphicsWindowScreen().LeaveFullScreen();
+  GetGraphicsWindowScreen().CheckDeviceLost();
+  const Renderer& renderer = *CurrentRenderer();
+  EXPECT_EQ(renderer.subBackBuffer.Get(), nullptr);
+  EXPECT_EQ(renderer.Screen(), renderer.backBuffer.Get());
+
+  EXPECT_EQ(DrawGraphAt({}, graph, false), 0);
+  EXPECT_EQ(FlipScreen(), 0);
+  ASSERT_NE(renderer.subBackBuffer.Get(), nullptr);
+  EXPECT_EQ(renderer.Screen(), renderer.subBackBuffer.Get());
+  const test::Picture screen = test::ReadDrawTarget();
+  EXPECT_EQ(screen.At(0, 0), kRed);
+  EXPECT_EQ(screen.At(15, 15), 0xFFFFFFu);
+}
+
 TEST(Direct3D9, KeepsWorkSurfacesWhileTheyAreInUse) {
   const test::RunningGraphics graphics(kApi);
   WorkSurfacePool pool(CurrentRenderer()->device);
