@@ -27,12 +27,14 @@ constexpr int kRestartedByKey = 1;
 
 bool IsPressed(const Game& game, int functionKey) { return game.session.input.FunctionKey(functionKey).pressed; }
 
-// The choice under the cursor, or else the foremost text under the mouse. Null when there is neither.
+// The choice under the cursor, or else the foremost text under the mouse that has begun to show. Null when there is
+// neither.
 const std::string* FindSelectedText(Game& game) {
   const int choice = game.system.choiceSelection;
   if (choice >= 0 && choice < SystemState::kMaxChoices) return &game.system.choiceTexts[choice];
   for (auto& [number, picture] : game.pictures.ByNumber() | std::views::reverse)
-    if (picture.IsText() && !picture.Content().empty() && game.IsUnderMouse(picture)) return &picture.Content();
+    if (picture.IsText() && picture.text->Reveal().progress >= 1 && game.IsUnderMouse(picture))
+      return &picture.Content();
   return nullptr;
 }
 

@@ -168,6 +168,21 @@ TEST_F(FunctionKeys, F2CopiesTheChoiceOrElseTheForemostTextUnderTheMouse) {
   EXPECT_EQ(varur::ReadClipboardWideText(), u"in front");
 }
 
+// At the slowest picture speed a letter takes 30 frames to show.
+TEST_F(FunctionKeys, F2PassesOverATextThatHasNotBegunToShow) {
+  test::WriteText("Game.ini", "SelectedText_to_ClipBoard_F2=1\n");
+  Play("",
+       {ShowText(1, "behind", {0, 0}), Set(kest::variable_id::SystemNumber(11), 1), ShowText(2, "in front", {0, 0})});
+  varur::SetMouseCursorPosition(5, 5);
+  RunFrames(5);
+  Tap(key::kF2);
+  EXPECT_EQ(varur::ReadClipboardWideText(), u"behind");
+
+  RunFrames(40);
+  Tap(key::kF2);
+  EXPECT_EQ(varur::ReadClipboardWideText(), u"in front");
+}
+
 TEST_F(FunctionKeys, AScreenshotIsTheFrameWithoutItsNotice) {
   EXPECT_EQ(ScreenshotFileName({2026, 3, 5, 7, 8, 9}), "ScreenShot_2026_0305_07_08_09.png");
   Play("", ShowText(1, "across the middle", {100, 230}));
