@@ -116,8 +116,9 @@ class ModelPainter final : public ModelDevice {
     if (!SetMaterial(*renderer, model, records)) return;
     BindTextures(*renderer, model, records.material, records.Kind());
     BindSurfaceMaps(*renderer, &model, &records.baseMaterial);
+    EmptyUnnamedSlots(*renderer);
     BindUserTextures(*renderer);
-    const std::optional<MatrixF> coords = ModelTextureMatrix(model, records.frame, records.material);
+    const std::optional<MatrixF> coords = ModelTextureMatrix(model, records.frame, records.material, true);
     renderer->scene.SetTextureCoordMatrix(coords.has_value(), coords.value_or(MatrixF::Identity()));
 
     ModelParams params = ParamsFor();
@@ -127,6 +128,8 @@ class ModelPainter final : public ModelDevice {
     params.outline.x = ModelOutlineWidth(records.frame, records.material);
     params.outlineColor = records.material.outlineColor;
     renderer->state.SetRasterizer({fill_, CullMode::kClockwise, depthBias_});
+    // An outline reads no image of the mesh's: its first slot holds white, also for the user's shaders.
+    renderer->state.SetTexture(0, GraphView(ModelNoTextureGraph(0)));
     DrawLists(*renderer, model, meshIndex, listIndex, params, true);
   }
 
@@ -255,7 +258,7 @@ class ModelPainter final : public ModelDevice {
     SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
 
     PixelBaseConstants pixel;
-    pixel.factor = {1, 1, 1, static_cast<float>(ModelMeshFactorAlpha(records.mesh, material)) / 255};
+    pixel.factor = {1, 1, 1, ModelMeshFactorShare(records.mesh, material)};
     pixel.colorOffset = ToColorF(state.colorOffset);
     if (material.alphaTest) {
       pixel.alphaReference = static_cast<float>(material.alphaTestReference) / 255;
@@ -273,12 +276,21 @@ class ModelPainter final : public ModelDevice {
     return true;
   }
 
+  // A slot's sampler follows its texture; a slot without a model texture keeps the sampler it has.
   void BindTexture(Renderer& renderer, int slot, ID3D11ShaderResourceView* view, const ModelTexture* texture) {
     renderer.state.SetTexture(slot, view);
-    SamplerSettings sampler{D3D11_FILTER_MIN_MAG_MIP_LINEAR};
-    if (texture)
-      sampler = {FilterOf(texture->filter), texture->addressU, texture->addressV, TextureAddress::kClamp, anisotropy_};
-    renderer.state.SetSampler(slot, sampler);
+    named_ |= 1U << slot;
+    if (texture) SetTextureSampler(renderer, slot, *texture);
+  }
+  void SetTextureSampler(Renderer& renderer, int slot, const ModelTexture& texture) const {
+    renderer.state.SetSampler(
+        slot, {FilterOf(texture.filter), texture.addressU, texture.addressV, TextureAddress::kClamp, anisotropy_});
+  }
+
+  // The slots of the mesh's textures that its material names nothing for are left empty, also for the user's shaders.
+  void EmptyUnnamedSlots(Renderer& renderer) const {
+    for (int slot = 0; slot < kModelTextureSlots; ++slot)
+      if ((named_ & (1U << slot)) == 0) renderer.state.SetTexture(slot, nullptr);
   }
 
   void BindTextures(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind) {
@@ -287,53 +299,56 @@ class ModelPainter final : public ModelDevice {
                  ? &model.textures[static_cast<std::size_t>(index)]
                  : nullptr;
     };
+    named_ = 0;
+    // A layer whose graph has no record leaves its slot empty, and the programs draw as if it had no texture.
     textured_ = false;
-    ID3D11ShaderResourceView* diffuse = nullptr;
-    if (material.diffuseLayers > 0) diffuse = GraphView(ModelTextureGraph(model, material.diffuseTextures[0]));
-    textured_ = diffuse != nullptr;
-    if (!diffuse) diffuse = GraphView(ModelNoTextureGraph(0));
-    BindTexture(renderer, 0, diffuse, textureOf(material.diffuseTextures[0]));
+    if (material.diffuseLayers > 0) {
+      ID3D11ShaderResourceView* const diffuse = GraphView(ModelTextureGraph(model, material.diffuseTextures[0]));
+      BindTexture(renderer, 0, diffuse, textureOf(material.diffuseTextures[0]));
+      textured_ = diffuse != nullptr;
+    } else {
+      BindTexture(renderer, 0, GraphView(ModelNoTextureGraph(0)), nullptr);
+    }
     secondLayer_ = 0;
     if (material.diffuseLayers > 1) {
-      if (ID3D11ShaderResourceView* const layer = GraphView(ModelTextureGraph(model, material.diffuseTextures[1]))) {
-        BindTexture(renderer, 7, layer, textureOf(material.diffuseTextures[1]));
-        secondLayer_ = static_cast<int>(material.diffuseBlends[1]) + 1;
-      }
+      ID3D11ShaderResourceView* const layer = GraphView(ModelTextureGraph(model, material.diffuseTextures[1]));
+      BindTexture(renderer, 7, layer, textureOf(material.diffuseTextures[1]));
+      if (layer) secondLayer_ = static_cast<int>(material.diffuseBlends[1]) + 1;
     }
     specularMap_ = false;
     if (material.specularMapLayers > 0) {
-      if (ID3D11ShaderResourceView* const map = GraphView(ModelTextureGraph(model, material.specularMapTexture))) {
-        BindTexture(renderer, 2, map, textureOf(material.specularMapTexture));
-        specularMap_ = true;
-      }
+      ID3D11ShaderResourceView* const map = GraphView(ModelTextureGraph(model, material.specularMapTexture));
+      BindTexture(renderer, 2, map, textureOf(material.specularMapTexture));
+      specularMap_ = map != nullptr;
+    } else {
+      BindTexture(renderer, 2, GraphView(ModelNoTextureGraph(0)), nullptr);
     }
     sphereMap_ = 0;
     if (!IsToon(kind)) return;
 
-    // A shaded toon material may reflect a sphere map, added or multiplied; other blends have none.
-    if (kind == MaterialKind::kToonShaded && (material.sphereMapBlend == 1 || material.sphereMapBlend == 2)) {
-      if (ID3D11ShaderResourceView* const sphere = GraphView(ModelSphereMapGraph(model, material))) {
-        const ModelTexture* const texture = textureOf(material.sphereMapTexture);
-        renderer.state.SetTexture(5, sphere);
-        renderer.state.SetSampler(
-            5, {texture ? FilterOf(texture->filter) : D3D11_FILTER_MIN_MAG_MIP_LINEAR, TextureAddress::kClamp,
-                TextureAddress::kClamp, TextureAddress::kClamp, anisotropy_});
+    // Any toon material may name a sphere map; only a shaded one reflects it, added or multiplied.
+    if (material.sphereMapTexture >= 0) {
+      ID3D11ShaderResourceView* const sphere = GraphView(ModelSphereMapGraph(model, material));
+      BindTexture(renderer, 5, sphere, textureOf(material.sphereMapTexture));
+      if (sphere && kind == MaterialKind::kToonShaded && (material.sphereMapBlend == 1 || material.sphereMapBlend == 2))
         sphereMap_ = material.sphereMapBlend;
-      }
     }
-    const auto gradation = [&](int index, bool shaded) {
-      if (index >= 0) return GraphView(ModelTextureGraph(model, index));
-      return GraphView(shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index));
+    // A gradation of the model's is read as its texture says. The default gradations clamp: whatever sampler an
+    // earlier draw left in their slots would otherwise decide how their ends are read.
+    const auto gradation = [&](int slot, int index, bool shaded) {
+      if (index >= 0) {
+        BindTexture(renderer, slot, GraphView(ModelTextureGraph(model, index)), textureOf(index));
+        return;
+      }
+      // A shaded toon material without a diffuse gradation is shaded by its light alone.
+      BindTexture(renderer, slot, GraphView(shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index)), nullptr);
+      renderer.state.SetSampler(slot, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
     };
-    // Gradations are read at their ends as often as between them, so they clamp. A shaded toon material without a
-    // diffuse gradation is shaded by its light alone.
-    renderer.state.SetTexture(3, gradation(material.toonDiffuseTexture, kind == MaterialKind::kToonShaded));
-    renderer.state.SetSampler(3, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
-    renderer.state.SetTexture(4, gradation(material.toonSpecularTexture, false));
-    renderer.state.SetSampler(4, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
+    gradation(3, material.toonDiffuseTexture, kind == MaterialKind::kToonShaded);
+    gradation(4, material.toonSpecularTexture, false);
     // A colour's hue at full brightness, for the toon shading of each pixel.
     ID3D11ShaderResourceView* const volume = MaxBrightnessVolume(renderer);
-    renderer.state.SetTexture(6, volume);
+    BindTexture(renderer, 6, volume, nullptr);
     renderer.state.SetSampler(6, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
     volumeBound_ = volume != nullptr;
   }
@@ -372,7 +387,9 @@ class ModelPainter final : public ModelDevice {
       }
     }
     shadowed_ = state.shadowMapCount != 0 && !state.drawingIntoShadowMap;
-    if (shadowed_) BindShadowMaps(renderer);
+    if (!shadowed_) return;
+    BindShadowMaps(renderer);
+    for (int slot = kFirstShadowMapSlot; slot < kFirstShadowMapSlot + kShadowMapSlots; ++slot) named_ |= 1U << slot;
   }
   std::array<int, 4> SurfaceParams(ColorRule rule) const {
     return {normalMap_ ? 1 : 0, shadowed_ ? 1 : 0, state.drawingIntoShadowMap ? 1 : 0, static_cast<int>(rule)};
@@ -660,7 +677,12 @@ class ModelPainter final : public ModelDevice {
     });
   }
 
+  // The slots of a mesh's own textures: its images and maps, the toon layers and the shadow maps.
+  static constexpr int kModelTextureSlots = 11;
+  static constexpr int kShadowMapSlots = 3;
+
   Renderer* madeFor_ = nullptr;
+  unsigned named_ = 0;  // the slots that the mesh's material has set, by bit
   std::array<bool, kModelVertexPrograms> vertexFailureTold_{};
   bool pixelFailureTold_ = false;
   CountedPtr<ID3D11Buffer> bones_;

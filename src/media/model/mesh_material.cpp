@@ -63,6 +63,11 @@ int ModelMeshFactorAlpha(const ModelMesh& mesh, const ModelMaterial& material) {
   return std::clamp(static_cast<int>(static_cast<float>(param) * mesh.combined.opacity), 0, 255);
 }
 
+float ModelMeshFactorShare(const ModelMesh& mesh, const ModelMaterial& material) {
+  const int param = mesh.blendParam == -1 ? material.blendParam : mesh.blendParam;
+  return std::clamp(static_cast<float>(param) * mesh.combined.opacity / 255, 0.0f, 1.0f);
+}
+
 int ModelTextureGraph(const ModelRecord& model, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= model.textures.size()) return -1;
   const ModelTexture& texture = model.textures[static_cast<std::size_t>(index)];

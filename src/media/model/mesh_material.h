@@ -35,6 +35,8 @@ std::optional<BlendMode> ModelMeshBlendMode(const ModelRecord& model, const Mode
 bool IsPremultipliedBlend(BlendMode mode);
 // 0 to 255: the blend parameter, the mesh's or else its material's, times the mesh's opacity.
 int ModelMeshFactorAlpha(const ModelMesh& mesh, const ModelMaterial& material);
+// The same as a share of 0 to 1, unrounded, as Direct3D 11 takes it.
+float ModelMeshFactorShare(const ModelMesh& mesh, const ModelMaterial& material);
 
 // The graph that a texture of the Model shows: its user graph, its own image, the base's replacement, the base's.
 int ModelTextureGraph(const ModelRecord& model, int texture);

@@ -898,6 +898,43 @@ TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitched
   switches.plainShaders = false;
 }
 
+TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteForASpecularMapThatTheMaterialLacks) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.textures.resize(1);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00));
+  model.textures.resize(1);
+  ModelMaterial& material = model.materials[0];
+  material.specularMapLayers = 1;
+  material.specularMapTexture = 0;
+  const int shader = CreateShaderHandleFromMemory(
+      ShaderKind::kPixel, std::as_bytes(std::span(test::user_shaders::kSpecularSlotPixel)));
+  ASSERT_GT(shader, 0);
+  ASSERT_EQ(SetUserPixelShader(shader), 0);
+  GetModelShaderSwitches().userShaders = true;
+  const Point centre = At({0, 0, 0});
+  EXPECT_EQ(Draw(model).At(centre.x, centre.y) & 0xFFFFFF, 0x00FF00U) << "its specular map";
+  // Without one, the slot holds the white graph, not what the last mesh left there.
+  material.specularMapLayers = 0;
+  EXPECT_EQ(Draw(model).At(centre.x, centre.y) & 0xFFFFFF, 0xFFFFFFU) << "none";
+  GetModelShaderSwitches().userShaders = false;
+  GetDrawState().userShaders.pixel = 0;
+  DeleteHandleObject(shader);
+}
+
+TEST_P(ModelDrawing, FadesByItsBlendParameterTimesItsOpacity) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  model.materials[0].blendMode = 1;
+  model.materials[0].blendParam = 255;
+  model.meshes[0].own.opacity = 0.25f;
+  SetModelDrawChanged(model);
+  const Point centre = At({0, 0, 0});
+  // 255 x 0.25 = 63.75 of white over black. Direct3D 9 takes the share as a whole factor colour, 63; Direct3D 11 as
+  // it is, which the target rounds to 64.
+  const std::uint32_t expected = GetParam() == GraphicsApi::kDirect3D9 ? 0x3F3F3F : 0x404040;
+  EXPECT_EQ(Draw(model).At(centre.x, centre.y) & 0xFFFFFF, expected);
+}
+
 TEST_P(Direct3D11ModelDrawing, KeepsItsPrecisionFarFromTheOriginWithDoubleMatrices) {
   // The scene and the camera moved 10^8 units along x, where floats are 8 units apart.
   constexpr double kFar = 1e8;
