@@ -922,6 +922,32 @@ TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteForASpecularMapThatTheMat
   DeleteHandleObject(shader);
 }
 
+TEST_P(Direct3D11ModelDrawing, ScalesATextureByItsFramesMatrixEvenWhileTheFrameLeavesItUnused) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  base.meshes[0].texCoordSets = 1;
+  for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
+  base.textures.resize(1);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
+  model.textures.resize(1);
+  ReleaseAllModelVertexBuffers();
+  RebuildAllModelVertexBuffers(false);
+  ModelMaterial& material = model.materials[0];
+  material.diffuseLayers = 1;
+  material.diffuseTextures[0] = 0;
+  // At u = 0.25 the red texel's centre; at 0.375, twice across, the green one's.
+  const Point red = At({-kHalf / 2, 0, 0});
+  const Point green = At({-kHalf / 4, 0, 0});
+  model.textures[0].scaleU = 1.00005f;  // as good as 1
+  ExpectNear(Draw(model).At(red.x, red.y), 0xFF0000, "unscaled");
+  model.textures[0].scaleU = 2;
+  ExpectNear(Draw(model).At(green.x, green.y), 0x00FF00, "twice across");
+  // The frame's matrix, though not in use, halves it again.
+  model.frames[0].texCoordMatrix.m[0][0] = 0.5f;
+  ExpectNear(Draw(model).At(red.x, red.y), 0xFF0000, "by the frame's matrix");
+}
+
 TEST_P(ModelDrawing, FadesByItsBlendParameterTimesItsOpacity) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   model.materials[0].blendMode = 1;
