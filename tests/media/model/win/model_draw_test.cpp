@@ -948,6 +948,30 @@ TEST_P(Direct3D11ModelDrawing, ScalesATextureByItsFramesMatrixEvenWhileTheFrameL
   ExpectNear(Draw(model).At(red.x, red.y), 0xFF0000, "by the frame's matrix");
 }
 
+TEST_P(Direct3D11ModelDrawing, ReadsAToonGradationAsItsTextureSays) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materials[0].kind = MaterialKind::kToon;
+  // Sixteen texels across, white up to the middle, black beyond it.
+  base.textures.resize(1);
+  base.textures[0].graph =
+      CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000));
+  model.textures.resize(1);
+  ModelMaterial& material = model.materials[0];
+  material.toonDiffuseTexture = 0;
+  material.toonDiffuseBlend = 2;  // the shade multiplies
+  // Brightness 8.25 / 16 lies a quarter of the way from the last white texel's centre to the first black one's:
+  // read by its nearest texel the shade is black; filtered, a quarter of white.
+  const float brightness = 8.25f / 16;
+  SetLight(camera_.towards * -brightness + VectorF{std::sqrt(1 - brightness * brightness), 0, 0});
+  const Point centre = At({0, 0, 0});
+  model.textures[0].filter = TextureFilter::kPoint;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x000000, "nearest");
+  model.textures[0].filter = TextureFilter::kLinear;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x404040, "filtered");
+}
+
 TEST_P(ModelDrawing, FadesByItsBlendParameterTimesItsOpacity) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   model.materials[0].blendMode = 1;
