@@ -907,8 +907,8 @@ TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteForASpecularMapThatTheMat
   ModelMaterial& material = model.materials[0];
   material.specularMapLayers = 1;
   material.specularMapTexture = 0;
-  const int shader = CreateShaderHandleFromMemory(
-      ShaderKind::kPixel, std::as_bytes(std::span(test::user_shaders::kSpecularSlotPixel)));
+  const int shader = CreateShaderHandleFromMemory(ShaderKind::kPixel,
+                                                  std::as_bytes(std::span(test::user_shaders::kSpecularSlotPixel)));
   ASSERT_GT(shader, 0);
   ASSERT_EQ(SetUserPixelShader(shader), 0);
   GetModelShaderSwitches().userShaders = true;
