@@ -972,6 +972,31 @@ TEST_P(Direct3D11ModelDrawing, ReadsAToonGradationAsItsTextureSays) {
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x404040, "filtered");
 }
 
+TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteAsTheOutlinesImage) {
+  ModelRecord& model = MakeOutlinedQuad();
+  model.materials[0].outlineWidth = 4;
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.textures.resize(1);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000));
+  model.textures.resize(1);
+  model.materials[0].diffuseLayers = 1;
+  model.materials[0].diffuseTextures[0] = 0;
+  const int shader =
+      CreateShaderHandleFromMemory(ShaderKind::kPixel, std::as_bytes(std::span(test::user_shaders::kDiffuseSlotPixel)));
+  ASSERT_GT(shader, 0);
+  ASSERT_EQ(SetUserPixelShader(shader), 0);
+  GetModelShaderSwitches().userShaders = true;
+  const Point outline = At({kHalf + 1.5f, 0, 0});
+  EXPECT_EQ(Draw(model).At(outline.x, outline.y) & 0xFFFFFF, 0xFFFFFFU) << "the outline's";
+  // Without the outline the square shows the mesh's own image.
+  model.outlineOffUser = true;
+  const Point centre = At({0, 0, 0});
+  EXPECT_EQ(Draw(model).At(centre.x, centre.y) & 0xFFFFFF, 0xFF0000U) << "the mesh's";
+  GetModelShaderSwitches().userShaders = false;
+  GetDrawState().userShaders.pixel = 0;
+  DeleteHandleObject(shader);
+}
+
 TEST_P(ModelDrawing, FadesByItsBlendParameterTimesItsOpacity) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   model.materials[0].blendMode = 1;

@@ -5,3 +5,7 @@ float4 SolidPixel9() : COLOR { return float4(0, 1, 1, 1); }
 // What a model's slot 2, its specular map, holds at its first texel.
 Texture2D specularSlot : register(t2);
 float4 SpecularSlotPixel() : SV_Target { return float4(specularSlot.Load(int3(0, 0, 0)).rgb, 1); }
+
+// What a model's slot 0, its first diffuse layer, holds at its first texel.
+Texture2D diffuseSlot : register(t0);
+float4 DiffuseSlotPixel() : SV_Target { return float4(diffuseSlot.Load(int3(0, 0, 0)).rgb, 1); }
