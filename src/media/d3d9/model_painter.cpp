@@ -604,7 +604,8 @@ class ModelPainter final : public ModelDevice {
     if (GetModelShaderSwitches().userShaders) PutUserTextures(slots, samplers);
     stageTextures_ = slots;
 
-    SetShaderTextureMatrix(renderer, ModelTextureMatrix(model, records.frame, material).value_or(MatrixF::Identity()));
+    SetShaderTextureMatrix(renderer,
+                           ModelTextureMatrix(model, records.frame, material, true).value_or(MatrixF::Identity()));
     renderer.scene.SetTextureTransform(false, MatrixF::Identity(), 0);
     // Coordinate outputs 0 to 3 take the mesh's two sets, the toon brightness and the highlight's brightness.
     std::array<Vector4F, kRoutedOutputs> routes{};

@@ -922,7 +922,7 @@ TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteForASpecularMapThatTheMat
   DeleteHandleObject(shader);
 }
 
-TEST_P(Direct3D11ModelDrawing, ScalesATextureByItsFramesMatrixEvenWhileTheFrameLeavesItUnused) {
+TEST_P(ModelDrawing, ScalesATextureByItsFramesMatrixEvenWhileTheFrameLeavesItUnused) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ModelBaseRecord& base = *LookupModelBase(base_);
   const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
