@@ -37,6 +37,9 @@ constexpr std::size_t kToonLights = 4;
 // Material kinds 1 to 8 are not lit by the device.
 constexpr int kLastUnlitKind = 8;
 
+// Without shaders the texture-coordinate matrix reaches this many stages.
+constexpr int kMovedStages = 4;
+
 DWORD TexCoordSize4(int set) { return static_cast<DWORD>(D3DFVF_TEXCOORDSIZE4(set)); }
 
 // The vertex that the fixed-function path draws: position, normal, two colours and n + 2 sets of four floats, the
@@ -308,24 +311,32 @@ class ModelPainter final : public ModelDevice {
     program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .texture = diffuse});
-    // Toon materials shade by their gradations instead, as the other device's programs do.
+    // Toon materials shade by their gradations instead, as the other device's programs do. The second layer is
+    // added, multiplied or multiplied twice, and any other blend draws it over by its alpha; the alpha stays the
+    // first layer's. A mesh with one coordinate set reads both layers by it, as the device's own vertices hold it.
     if (material.diffuseLayers > 1 && !IsToon(kind)) {
-      static constexpr D3DTEXTUREOP kLayerOperations[] = {D3DTOP_BLENDTEXTUREALPHA, D3DTOP_ADD, D3DTOP_MODULATE,
-                                                          D3DTOP_MODULATE2X};
-      const auto blend = static_cast<std::size_t>(material.diffuseBlends[1]);
-      IDirect3DBaseTexture9* const layer = Sampled(model, material.diffuseTextures[1], false);
-      if (layer && blend < std::size(kLayerOperations)) {
-        const bool multiplied = blend >= 2;
-        program.Add({.color = {kLayerOperations[blend], D3DTA_TEXTURE, D3DTA_CURRENT},
-                     .alpha = {multiplied ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_CURRENT},
+      const D3DTEXTUREOP operation = [&] {
+        switch (material.diffuseBlends[1]) {
+          case LayerBlend::kAdd: return D3DTOP_ADD;
+          case LayerBlend::kMultiply: return D3DTOP_MODULATE;
+          case LayerBlend::kMultiply2: return D3DTOP_MODULATE2X;
+          default: return D3DTOP_BLENDTEXTUREALPHA;
+        }
+      }();
+      if (IDirect3DBaseTexture9* const layer = Sampled(model, material.diffuseTextures[1], false))
+        program.Add({.color = {operation, D3DTA_TEXTURE, D3DTA_CURRENT},
                      .texture = layer,
                      .coordinateSet = meshSets >= 2 ? 1u : 0u});
-      }
     }
     if (IsToon(kind)) AddToonStages(renderer, model, material, kind, meshSets, program);
     AddFactorStages(program, blendMode_, factor_);
+    // The frame's matrix and the first layer's scale move the coordinates of the first stages. A toon material's
+    // stages after the first read the brightness of its lighting, which no texture matrix may move.
     const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
-    renderer.scene.SetTextureTransform(coords.has_value(), coords.value_or(MatrixF::Identity()), 0);
+    const int moved = IsToon(kind) ? 1 : kMovedStages;
+    for (int each = 0; each < kMovedStages; ++each)
+      renderer.scene.SetTextureTransform(coords.has_value() && each < moved, coords.value_or(MatrixF::Identity()),
+                                         each);
     SetProgram(renderer, program);
     DWORD stage = 0;
     for (const TextureStage& each : program.Stages()) {

@@ -1313,6 +1313,74 @@ TEST_P(ModelDrawingWithoutShaders, ReadsATextureAsItsSamplerSays) {
   ExpectNear(picture.At(past.x, past.y), 0x00FF00, "u = 1.25, clamped");
 }
 
+// Two layers over a red first one: the stage's arithmetic on the second layer's colour, the first layer's alpha kept.
+TEST_P(ModelDrawingWithoutShaders, DrawsASecondLayerByItsBlendKeepingTheFirstLayersAlpha) {
+  struct Case {
+    LayerBlend blend;
+    std::uint32_t layer;     // 0xAARRGGBB
+    std::uint32_t expected;  // over black, the material blending by its alpha
+  };
+  // Multiplied by half-clear white: red, still opaque. An unknown blend draws the layer over by its alpha, 128 / 255:
+  // green 255 x 0.502 = 128, red 255 x 0.498 = 127.
+  const Case cases[] = {{LayerBlend::kMultiply, 0x80FFFFFF, 0xFF0000},
+                        {static_cast<LayerBlend>(5), 0x8000FF00, 0x7F8000}};
+  for (const Case& each : cases) {
+    ModelRecord& model = MakeQuad({1, 1, 1, 1});
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    base.meshes[0].texCoordSets = 1;
+    for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
+    base.textures.resize(2);
+    base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000));
+    const std::uint32_t c = each.layer;
+    base.textures[1].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(c, c, c, c, kFormatARGB32));
+    model.textures.resize(2);
+    ModelMaterial& material = model.materials[0];
+    material.diffuseLayers = 2;
+    material.diffuseTextures = {0, 1};
+    material.diffuseBlends[1] = each.blend;
+    const Point centre = At({0, 0, 0});
+    ExpectNear(Draw(model).At(centre.x, centre.y), each.expected, "the layers");
+  }
+}
+
+// The first layer's scale of 2 reaches the second layer's stage too: its u of 0.375 reads the layer at 0.75, where it
+// is green, not at 0.375, where it is red.
+TEST_P(ModelDrawingWithoutShaders, MovesTheSecondLayerByTheTextureMatrix) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  base.meshes[0].texCoordSets = 2;
+  for (int v = 0; v < 4; ++v) {
+    auto& sets = base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords;
+    sets[0] = sets[1] = uvs[v];
+  }
+  base.textures.resize(2);
+  // Nearly black: black itself is the graphs' transparent colour.
+  const std::uint32_t dark = 0x010101;
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(dark, dark, dark, dark));
+  base.textures[1].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
+  model.textures.resize(2);
+  model.textures[0].scaleU = 2;
+  ModelMaterial& material = model.materials[0];
+  material.diffuseLayers = 2;
+  material.diffuseTextures = {0, 1};
+  material.diffuseBlends[1] = LayerBlend::kAdd;
+  const Point at = At({-kHalf * 0.25f, 0, 0});
+  ExpectNear(Draw(model).At(at.x, at.y), 0x01FF01, "the first layer and the second's right half");
+}
+
+// The gradation gives the brightness and the vertex colour the hue: a red toon material at brightness 0.6 is the
+// four-step gradation's 0xAA band of red, not grey.
+TEST_P(ModelDrawingWithoutShaders, KeepsTheHueOfAToonMaterialUnderItsGradation) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+  SetLight(camera_.towards * -0.6f + VectorF{0.8f, 0, 0});
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xAA0000, "brightness 0.6");
+}
+
 float FloatTexelOfTarget(Point at) {
   const auto& device = d3d9::CurrentRenderer()->device;
   Microsoft::WRL::ComPtr<IDirect3DSurface9> target;
