@@ -63,6 +63,15 @@ void KeepInside(StepRange& range, Fixed start, Fixed step, int size) {
   range = {std::max(range.first, stepsToReach(0)), stepsToReach(limit)};
 }
 
+void Advance(ExactPlace& place, ExactPlace step, std::int64_t parts) {
+  place.whole += step.whole;
+  place.part += step.part;
+  if (place.part >= parts) {
+    place.part -= parts;
+    ++place.whole;
+  }
+}
+
 // The source may be a view of the target.
 void CopyRows(MemImg& target, const Rect& to, const MemImg& source, Point from) {
   const int rowBytes = to.Width() * source.BytesPerPixel();
@@ -187,6 +196,36 @@ void TexturePainter::DrawMapped(Span span, TexturePoint start, TexturePoint step
     });
     const int left = span.left + static_cast<int>(first);
     Draw({span.y, left, left + count}, samples);
+  }
+}
+
+void TexturePainter::DrawMapped(Span span, ExactPath path) const {
+  const auto inside = [&] {
+    return path.u.whole >= 0 && path.u.whole < image_->Width() && path.v.whole >= 0 && path.v.whole < image_->Height();
+  };
+  const auto step = [&] {
+    Advance(path.u, path.acrossU, path.parts);
+    Advance(path.v, path.acrossV, path.parts);
+  };
+
+  // A straight path enters and leaves the source once.
+  int x = span.left;
+  for (; x < span.right && !inside(); ++x) step();
+  struct {
+    std::array<int, kMaxRun> columns;
+    std::array<int, kMaxRun> rows;
+  } places;
+  Samples samples;
+  while (x < span.right && inside()) {
+    const int left = x;
+    int count = 0;
+    for (; x < span.right && count < kMaxRun && inside(); ++x, ++count) {
+      places.columns[count] = static_cast<int>(path.u.whole);
+      places.rows[count] = static_cast<int>(path.v.whole);
+      step();
+    }
+    Gather(samples, count, [&](int i) { return Point{places.columns[i], places.rows[i]}; });
+    Draw({span.y, left, x}, samples);
   }
 }
 

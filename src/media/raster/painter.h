@@ -28,6 +28,23 @@ struct TexturePoint {
   Fixed v;
 };
 
+// A place on one axis of a source, held exactly as `whole` source pixels and `part` more of a number of parts that
+// its path sets, so that no number of steps can drift across the edge of a source pixel.
+struct ExactPlace {
+  std::int64_t whole = 0;
+  std::int64_t part = 0;  // 0 up to the number of parts
+};
+
+// A straight path through a source: the span's first pixel shows the source at (u, v), and each next one `across`
+// further.
+struct ExactPath {
+  std::int64_t parts = 1;
+  ExactPlace u;
+  ExactPlace v;
+  ExactPlace acrossU;
+  ExactPlace acrossV;
+};
+
 // The pixels from `left` up to, but without, `right` on row `y`.
 struct Span {
   int y;
@@ -99,6 +116,7 @@ class TexturePainter : public Painter {
   // The span's first pixel shows the source at `start`, and each next one `step` further. Where that is outside the
   // source the pixel is left as it is.
   void DrawMapped(Span span, TexturePoint start, TexturePoint step) const;
+  void DrawMapped(Span span, ExactPath path) const;
 
   // For a walker that draws the same samples more than once. At most kMaxRun of them.
   void Fetch(Samples& samples, int row, std::span<const int> columns) const;

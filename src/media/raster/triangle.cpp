@@ -1,6 +1,8 @@
 // Flat and affinely textured triangles, and quads made of two.
 #include <algorithm>
+#include <cstdlib>
 
+#include "media/base/numeric.h"
 #include "media/raster/draw.h"
 #include "media/raster/painter.h"
 
@@ -60,44 +62,90 @@ void ForEachSpan(const Painter& painter, Vertices vertices, const auto& draw) {
            {longEdge.After(upperRows), longEdge.slope});
 }
 
-// Which place in the source each target pixel shows.
-class TextureMap {
+// Exact sums and multiples of places that share one number of parts. A whole part may wrap around on the way, as long
+// as the final sum fits, as it does for every pixel of a triangle.
+class PlaceArithmetic {
  public:
-  static constexpr Fixed kHairs = 1024;  // to a pixel
+  explicit PlaceArithmetic(std::int64_t parts) : parts_(parts) {}
 
-  explicit TextureMap(const Vertices& vertices) {
-    const auto& [a, b, c] = vertices;
-    const auto area = static_cast<double>(SignedArea(a, b, c));
-    const auto gradient = [area](std::int64_t numerator) {
-      constexpr double kLimit = 0x1p40;  // a step across several of the largest images
-      return static_cast<Fixed>(std::clamp(static_cast<double>(numerator) * kOne / area, -kLimit, kLimit));
-    };
-    const auto perColumn = [&](std::int64_t toB, std::int64_t toC) {
-      return gradient(toC * (b.y - a.y) - toB * (c.y - a.y));
-    };
-    const auto perRow = [&](std::int64_t toB, std::int64_t toC) {
-      return gradient(toB * (c.x - a.x) - toC * (b.x - a.x));
-    };
-    across_ = {perColumn(b.u - a.u, c.u - a.u), perColumn(b.v - a.v, c.v - a.v)};
-    down_ = {perRow(b.u - a.u, c.u - a.u), perRow(b.v - a.v, c.v - a.v)};
-    anchor_ = *std::ranges::min_element(vertices, {}, &MemImgVertex::x);
+  // numerator / parts, rounded down.
+  ExactPlace Of(std::int64_t numerator) const {
+    const std::int64_t whole = numerator / parts_ - (numerator % parts_ < 0 ? 1 : 0);
+    return {whole, numerator - whole * parts_};
   }
 
-  TexturePoint Across() const { return across_; }
+  ExactPlace Plus(ExactPlace a, ExactPlace b) const {
+    ExactPlace sum{Wrapped(Unsigned(a.whole) + Unsigned(b.whole)), a.part + b.part};
+    if (sum.part >= parts_) {
+      sum.part -= parts_;
+      sum.whole = Wrapped(Unsigned(sum.whole) + 1);
+    }
+    return sum;
+  }
 
-  // A pixel whose place falls exactly between two texels shows the one further on in the pixel, as at its middle: a
-  // hair's step away settles the tie, so that a source running backwards shows its first texel, not one past its end.
-  TexturePoint At(int x, int y) const {
-    const std::int64_t dx = x - anchor_.x;
-    const std::int64_t dy = y - anchor_.y;
-    return {anchor_.u * kOne + dx * across_.u + dy * down_.u + (across_.u + down_.u) / kHairs,
-            anchor_.v * kOne + dx * across_.v + dy * down_.v + (across_.v + down_.v) / kHairs};
+  ExactPlace Times(std::int64_t count, ExactPlace step) const {
+    const std::uint64_t magnitude = count < 0 ? 0 - Unsigned(count) : Unsigned(count);
+    const Division128 share = Divide128(Multiply128(magnitude, Unsigned(step.part)), Unsigned(parts_));
+    ExactPlace product{Wrapped(magnitude * Unsigned(step.whole) + share.quotient),
+                       static_cast<std::int64_t>(share.remainder)};
+    if (count >= 0) return product;
+    product.whole = Wrapped(0 - Unsigned(product.whole));
+    if (product.part > 0) {
+      product.whole = Wrapped(Unsigned(product.whole) - 1);
+      product.part = parts_ - product.part;
+    }
+    return product;
   }
 
  private:
-  TexturePoint across_;
-  TexturePoint down_;
-  MemImgVertex anchor_;  // the leftmost corner, where the rounded steps have no error yet
+  static std::uint64_t Unsigned(std::int64_t value) { return static_cast<std::uint64_t>(value); }
+  static std::int64_t Wrapped(std::uint64_t value) { return static_cast<std::int64_t>(value); }
+
+  std::int64_t parts_;
+};
+
+// Which place in the source each target pixel shows, exactly: over a long row, steps rounded to a fixed number of bits
+// would fall short of each source pixel's edge by more and more, and finally reach past the triangle's far corner.
+class TextureMap {
+ public:
+  explicit TextureMap(const Vertices& vertices)
+      : anchor_(vertices[0]), parts_(std::abs(SignedArea(vertices[0], vertices[1], vertices[2]))), exact_(parts_) {
+    const auto& [a, b, c] = vertices;
+    const std::int64_t sign = SignedArea(a, b, c) > 0 ? 1 : -1;
+    // Times the area, the change from one column or row to the next.
+    const auto axis = [&](int origin, std::int64_t toB, std::int64_t toC) {
+      const std::int64_t perColumn = sign * (toC * (b.y - a.y) - toB * (c.y - a.y));
+      const std::int64_t perRow = sign * (toB * (c.x - a.x) - toC * (b.x - a.x));
+      // A pixel whose middle falls exactly between two source pixels shows the one further on in the pixel, so that
+      // a source running backwards shows its first pixel, not one past its end.
+      const ExactPlace start = perColumn + perRow < 0 ? ExactPlace{origin - 1, parts_ - 1} : ExactPlace{origin, 0};
+      return Axis{start, exact_.Of(perColumn), exact_.Of(perRow)};
+    };
+    u_ = axis(a.u, b.u - a.u, c.u - a.u);
+    v_ = axis(a.v, b.v - a.v, c.v - a.v);
+  }
+
+  ExactPath At(int x, int y) const {
+    const std::int64_t dx = std::int64_t{x} - anchor_.x;
+    const std::int64_t dy = std::int64_t{y} - anchor_.y;
+    const auto place = [&](const Axis& axis) {
+      return exact_.Plus(axis.start, exact_.Plus(exact_.Times(dx, axis.across), exact_.Times(dy, axis.down)));
+    };
+    return {.parts = parts_, .u = place(u_), .v = place(v_), .acrossU = u_.across, .acrossV = v_.across};
+  }
+
+ private:
+  struct Axis {
+    ExactPlace start;  // at the anchor
+    ExactPlace across;
+    ExactPlace down;
+  };
+
+  MemImgVertex anchor_;
+  std::int64_t parts_;  // twice the triangle's area, in pixels
+  PlaceArithmetic exact_;
+  Axis u_;
+  Axis v_;
 };
 
 }  // namespace
@@ -107,7 +155,7 @@ void Triangle(MemImg& target, const MemImgDrawState& state, const Source& source
   if (!painter || !Drawable(vertices)) return;
   const TextureMap map(vertices);
   ForEachSpan(*painter, vertices,
-              [&](Span span) { painter->DrawMapped(span, map.At(span.left, span.y), map.Across()); });
+              [&](Span span) { painter->DrawMapped(span, map.At(span.left, span.y)); });
 }
 
 void Triangle(MemImg& target, const MemImgDrawState& state, const std::array<Point, 3>& corners, std::uint32_t color) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "images.h"
 
@@ -99,6 +100,34 @@ TEST(QuadTransform, GivesEachTexelAnEvenShareInsideTheCorners) {
     canvas.state.blendMode = BlendMode::kNone;
     QuadTransform(canvas.image, canvas.state, {Numbered(c.source)}, c.corners);
     EXPECT_EQ(PictureOf(canvas.image), c.expected) << "case " << &c - cases;
+  }
+}
+
+// Over a long row the steps must not drift: a 32-pixel source stretched ten times gives each pixel ten columns, and
+// the column of the far corner stays empty, forwards and mirrored.
+TEST(QuadTransform, KeepsTexelsEvenOverLongRows) {
+  constexpr int kWidth = 32;
+  constexpr int kScale = 10;
+  const std::string digits = "123456789abcdefghijklmnopqrstuvw";
+  std::string forward;
+  std::string mirrored;
+  for (int x = 0; x < kWidth * kScale; ++x) {
+    forward += digits[x / kScale];
+    mirrored += digits[kWidth - 1 - x / kScale];
+  }
+  constexpr int kEnd = kWidth * kScale;
+  const struct {
+    std::array<Point, 4> corners;
+    std::string expected;
+  } cases[] = {
+      {{{{0, 0}, {kEnd, 0}, {0, 1}, {kEnd, 1}}}, forward + ".."},
+      {{{{kEnd, 0}, {0, 0}, {kEnd, 1}, {0, 1}}}, mirrored + ".."},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas({kEnd + 2, 1});
+    canvas.state.blendMode = BlendMode::kNone;
+    QuadTransform(canvas.image, canvas.state, {Numbered({kWidth, 1})}, c.corners);
+    EXPECT_EQ(PictureOf(canvas.image), Picture{c.expected}) << "case " << &c - cases;
   }
 }
 
