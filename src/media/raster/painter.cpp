@@ -1,9 +1,12 @@
 #include "media/raster/painter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "media/base/bytes.h"
+#include "media/base/numeric.h"
 
 namespace varur::raster {
 namespace {
@@ -63,14 +66,82 @@ void KeepInside(StepRange& range, Fixed start, Fixed step, int size) {
   range = {std::max(range.first, stepsToReach(0)), stepsToReach(limit)};
 }
 
-void Advance(ExactPlace& place, ExactPlace step, std::int64_t parts) {
-  place.whole += step.whole;
-  place.part += step.part;
-  if (place.part >= parts) {
-    place.part -= parts;
-    ++place.whole;
+std::uint64_t Unsigned(std::int64_t value) { return static_cast<std::uint64_t>(value); }
+std::int64_t Wrapped(std::uint64_t value) { return static_cast<std::int64_t>(value); }
+
+// One axis of an exact path, a run of pixels at a time. Within a run the part is carried as a fraction with kBits
+// bits, rounded up by less than two units at the start and at each step. A place is at least one part short of the
+// next whole source pixel, and over a run of Longest() steps the rounding stays below one part, so each place comes
+// out exact, and without waiting for the one before it. The first place is exact even in a run of one.
+class ExactRun {
+ public:
+  // Leaves room for a place anywhere in the largest source.
+  static constexpr int kBits = 42;
+  static_assert(kBits + std::bit_width(unsigned{MemImg::kMaxSide} - 1) < 63);
+
+  static int Longest(std::int64_t parts) {
+    return static_cast<int>(std::clamp<std::int64_t>((kUnit - 1) / (2 * parts), 1, TexturePainter::kMaxRun));
   }
-}
+
+  ExactRun(ExactPlace start, ExactPlace step, std::int64_t parts)
+      : whole_(start.whole),
+        wholeStep_(step.whole),
+        fraction_(std::min(Fraction(start.part, parts), kUnit - 1)),
+        fractionStep_(Fraction(step.part, parts)) {}
+
+  std::int64_t At(std::int64_t i) const { return whole_ + i * wholeStep_ + ((fraction_ + i * fractionStep_) >> kBits); }
+
+  // From step `first` on, inside a source, the place as one number with kBits fraction bits, and its step. Outside
+  // they may wrap around, but are not read there.
+  struct FixedWalk {
+    std::int64_t start;
+    std::int64_t step;
+  };
+  FixedWalk FixedAt(std::int64_t first) const {
+    return {Wrapped((Unsigned(At(first)) << kBits) + Unsigned((fraction_ + first * fractionStep_) & (kUnit - 1))),
+            Wrapped((Unsigned(wholeStep_) << kBits) + Unsigned(fractionStep_))};
+  }
+
+  // The steps, of the first `count`, after which the place lies in a source of `size` pixels. Exact places move one
+  // way only, so the steps are found by halving.
+  StepRange Inside(int count, std::int64_t size) const {
+    const auto firstWhere = [count](const auto& reached) {
+      std::int64_t low = 0;
+      std::int64_t high = count;
+      while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (reached(middle)) {
+          high = middle;
+        } else {
+          low = middle + 1;
+        }
+      }
+      return low;
+    };
+    const auto within = [&](std::int64_t i) { return At(i) >= 0 && At(i) < size; };
+    if (within(0) && within(count - 1)) return {0, count};
+    if (wholeStep_ >= 0) {
+      return {firstWhere([&](std::int64_t i) { return At(i) >= 0; }),
+              firstWhere([&](std::int64_t i) { return At(i) >= size; })};
+    }
+    return {firstWhere([&](std::int64_t i) { return At(i) < size; }),
+            firstWhere([&](std::int64_t i) { return At(i) < 0; })};
+  }
+
+ private:
+  static constexpr std::int64_t kUnit = std::int64_t{1} << kBits;
+
+  // The quotient is off by at most a quarter of a unit, as is the sum after it.
+  static std::int64_t Fraction(std::int64_t part, std::int64_t parts) {
+    return static_cast<std::int64_t>(
+        std::ceil(static_cast<double>(part) / static_cast<double>(parts) * static_cast<double>(kUnit) + 0.5));
+  }
+
+  std::int64_t whole_;
+  std::int64_t wholeStep_;
+  std::int64_t fraction_;
+  std::int64_t fractionStep_;
+};
 
 // The source may be a view of the target.
 void CopyRows(MemImg& target, const Rect& to, const MemImg& source, Point from) {
@@ -94,6 +165,37 @@ void ReadPixels(const MemImg& image, int count, const auto& positionOf, const au
 }
 
 }  // namespace
+
+ExactPlace PlaceArithmetic::Of(std::int64_t numerator) const {
+  const std::int64_t whole = numerator / parts_ - (numerator % parts_ < 0 ? 1 : 0);
+  return {whole, numerator - whole * parts_};
+}
+
+ExactPlace PlaceArithmetic::Plus(ExactPlace a, ExactPlace b) const {
+  ExactPlace sum{Wrapped(Unsigned(a.whole) + Unsigned(b.whole)), a.part + b.part};
+  if (sum.part >= parts_) {
+    sum.part -= parts_;
+    sum.whole = Wrapped(Unsigned(sum.whole) + 1);
+  }
+  return sum;
+}
+
+ExactPlace PlaceArithmetic::Times(std::int64_t count, ExactPlace step) const {
+  const std::uint64_t magnitude = count < 0 ? 0 - Unsigned(count) : Unsigned(count);
+  const auto part = Unsigned(step.part);
+  const Division128 share = part == 0 || magnitude <= UINT64_MAX / part
+                                ? Division128{magnitude * part / Unsigned(parts_), magnitude * part % Unsigned(parts_)}
+                                : Divide128(Multiply128(magnitude, part), Unsigned(parts_));
+  ExactPlace product{Wrapped(magnitude * Unsigned(step.whole) + share.quotient),
+                     static_cast<std::int64_t>(share.remainder)};
+  if (count >= 0) return product;
+  product.whole = Wrapped(0 - Unsigned(product.whole));
+  if (product.part > 0) {
+    product.whole = Wrapped(Unsigned(product.whole) - 1);
+    product.part = parts_ - product.part;
+  }
+  return product;
+}
 
 Painter::Painter(MemImg& target, const MemImgDrawState& state, const Brush& brush, bool withWipes)
     : target_(&target), area_(Intersect(state.area, target.Bounds())), brush_(brush), mode_(state.blendMode) {
@@ -199,33 +301,32 @@ void TexturePainter::DrawMapped(Span span, TexturePoint start, TexturePoint step
   }
 }
 
-void TexturePainter::DrawMapped(Span span, ExactPath path) const {
-  const auto inside = [&] {
-    return path.u.whole >= 0 && path.u.whole < image_->Width() && path.v.whole >= 0 && path.v.whole < image_->Height();
-  };
-  const auto step = [&] {
-    Advance(path.u, path.acrossU, path.parts);
-    Advance(path.v, path.acrossV, path.parts);
-  };
+void TexturePainter::DrawMapped(Span span, const ExactPath& path) const {
+  const int longest = ExactRun::Longest(path.parts);
+  const PlaceArithmetic exact(path.parts);
 
-  // A straight path enters and leaves the source once.
-  int x = span.left;
-  for (; x < span.right && !inside(); ++x) step();
-  struct {
-    std::array<int, kMaxRun> columns;
-    std::array<int, kMaxRun> rows;
-  } places;
   Samples samples;
-  while (x < span.right && inside()) {
-    const int left = x;
-    int count = 0;
-    for (; x < span.right && count < kMaxRun && inside(); ++x, ++count) {
-      places.columns[count] = static_cast<int>(path.u.whole);
-      places.rows[count] = static_cast<int>(path.v.whole);
-      step();
+  ExactPlace u = path.u;
+  ExactPlace v = path.v;
+  for (int left = span.left; left < span.right; left += longest) {
+    const int count = std::min(span.right - left, longest);
+    const ExactRun alongU(u, path.acrossU, path.parts);
+    const ExactRun alongV(v, path.acrossV, path.parts);
+    const StepRange acrossU = alongU.Inside(count, image_->Width());
+    const StepRange acrossV = alongV.Inside(count, image_->Height());
+    const StepRange inside{std::max(acrossU.first, acrossV.first), std::min(acrossU.last, acrossV.last)};
+    if (inside.first < inside.last) {
+      const auto [startU, stepU] = alongU.FixedAt(inside.first);
+      const auto [startV, stepV] = alongV.FixedAt(inside.first);
+      Gather(samples, static_cast<int>(inside.last - inside.first), [=](int i) {
+        return std::pair{(startU + i * stepU) >> ExactRun::kBits, (startV + i * stepV) >> ExactRun::kBits};
+      });
+      Draw({span.y, left + static_cast<int>(inside.first), left + static_cast<int>(inside.last)}, samples);
+      // A straight path enters and leaves the source once.
+      if (inside.last < count) return;
     }
-    Gather(samples, count, [&](int i) { return Point{places.columns[i], places.rows[i]}; });
-    Draw({span.y, left, x}, samples);
+    u = exact.Plus(u, exact.Times(longest, path.acrossU));
+    v = exact.Plus(v, exact.Times(longest, path.acrossV));
   }
 }
 

@@ -35,6 +35,21 @@ struct ExactPlace {
   std::int64_t part = 0;  // 0 up to the number of parts
 };
 
+// Exact sums and multiples of places that share one number of parts. A whole part may wrap around on the way, as long
+// as the final sum fits, as it does for every pixel of a triangle.
+class PlaceArithmetic {
+ public:
+  explicit PlaceArithmetic(std::int64_t parts) : parts_(parts) {}
+
+  // numerator / parts, rounded down.
+  ExactPlace Of(std::int64_t numerator) const;
+  ExactPlace Plus(ExactPlace a, ExactPlace b) const;
+  ExactPlace Times(std::int64_t count, ExactPlace step) const;
+
+ private:
+  std::int64_t parts_;
+};
+
 // A straight path through a source: the span's first pixel shows the source at (u, v), and each next one `across`
 // further.
 struct ExactPath {
@@ -116,7 +131,7 @@ class TexturePainter : public Painter {
   // The span's first pixel shows the source at `start`, and each next one `step` further. Where that is outside the
   // source the pixel is left as it is.
   void DrawMapped(Span span, TexturePoint start, TexturePoint step) const;
-  void DrawMapped(Span span, ExactPath path) const;
+  void DrawMapped(Span span, const ExactPath& path) const;
 
   // For a walker that draws the same samples more than once. At most kMaxRun of them.
   void Fetch(Samples& samples, int row, std::span<const int> columns) const;

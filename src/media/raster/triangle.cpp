@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "media/base/numeric.h"
 #include "media/raster/draw.h"
 #include "media/raster/painter.h"
 
@@ -62,48 +61,6 @@ void ForEachSpan(const Painter& painter, Vertices vertices, const auto& draw) {
            {longEdge.After(upperRows), longEdge.slope});
 }
 
-// Exact sums and multiples of places that share one number of parts. A whole part may wrap around on the way, as long
-// as the final sum fits, as it does for every pixel of a triangle.
-class PlaceArithmetic {
- public:
-  explicit PlaceArithmetic(std::int64_t parts) : parts_(parts) {}
-
-  // numerator / parts, rounded down.
-  ExactPlace Of(std::int64_t numerator) const {
-    const std::int64_t whole = numerator / parts_ - (numerator % parts_ < 0 ? 1 : 0);
-    return {whole, numerator - whole * parts_};
-  }
-
-  ExactPlace Plus(ExactPlace a, ExactPlace b) const {
-    ExactPlace sum{Wrapped(Unsigned(a.whole) + Unsigned(b.whole)), a.part + b.part};
-    if (sum.part >= parts_) {
-      sum.part -= parts_;
-      sum.whole = Wrapped(Unsigned(sum.whole) + 1);
-    }
-    return sum;
-  }
-
-  ExactPlace Times(std::int64_t count, ExactPlace step) const {
-    const std::uint64_t magnitude = count < 0 ? 0 - Unsigned(count) : Unsigned(count);
-    const Division128 share = Divide128(Multiply128(magnitude, Unsigned(step.part)), Unsigned(parts_));
-    ExactPlace product{Wrapped(magnitude * Unsigned(step.whole) + share.quotient),
-                       static_cast<std::int64_t>(share.remainder)};
-    if (count >= 0) return product;
-    product.whole = Wrapped(0 - Unsigned(product.whole));
-    if (product.part > 0) {
-      product.whole = Wrapped(Unsigned(product.whole) - 1);
-      product.part = parts_ - product.part;
-    }
-    return product;
-  }
-
- private:
-  static std::uint64_t Unsigned(std::int64_t value) { return static_cast<std::uint64_t>(value); }
-  static std::int64_t Wrapped(std::uint64_t value) { return static_cast<std::int64_t>(value); }
-
-  std::int64_t parts_;
-};
-
 // Which place in the source each target pixel shows, exactly: over a long row, steps rounded to a fixed number of bits
 // would fall short of each source pixel's edge by more and more, and finally reach past the triangle's far corner.
 class TextureMap {
@@ -154,8 +111,7 @@ void Triangle(MemImg& target, const MemImgDrawState& state, const Source& source
   const auto painter = TexturePainter::Make(target, state, source);
   if (!painter || !Drawable(vertices)) return;
   const TextureMap map(vertices);
-  ForEachSpan(*painter, vertices,
-              [&](Span span) { painter->DrawMapped(span, map.At(span.left, span.y)); });
+  ForEachSpan(*painter, vertices, [&](Span span) { painter->DrawMapped(span, map.At(span.left, span.y)); });
 }
 
 void Triangle(MemImg& target, const MemImgDrawState& state, const std::array<Point, 3>& corners, std::uint32_t color) {
