@@ -101,9 +101,9 @@ int DeleteAllModelHandles() {
 
 int DeleteAllModelBaseHandles() {
   if (!modelSystem) return -1;
-  // A base freed under its Models would leave them pointing at nothing.
-  modelSystem->tables.models.DeleteAll();
-  modelSystem->tables.bases.DeleteAll();
+  // Each handle gives up its own reference once: a base that Models still hold stays, with its handle, until the
+  // last of them goes.
+  for (const int base : modelSystem->tables.bases.Handles()) modelSystem->tables.bases.Delete(base);
   return 0;
 }
 

@@ -47,7 +47,7 @@ TEST(ModelSystem, KeepsABaseWhileItsModelsHoldIt) {
   EXPECT_EQ(LookupModelBase(base), nullptr);
 }
 
-TEST(ModelSystem, DeletesModelsBeforeTheirBasesAndGraphsWithBoth) {
+TEST(ModelSystem, DeletingAllBasesLeavesThoseThatModelsHoldAndTheirGraphsUntilTheModelsGo) {
   test::RunningModels models;
   const int base = test::MakeBase({-1});
   const int graph = CreateBlankGraph({4, 4});
@@ -59,7 +59,17 @@ TEST(ModelSystem, DeletesModelsBeforeTheirBasesAndGraphsWithBoth) {
   model.textures[0].ownGraph = own;
   const int handle = model.Handle();
 
+  const int alone = test::MakeBase({-1});
   EXPECT_EQ(DeleteAllModelBaseHandles(), 0);
+  EXPECT_EQ(LookupModelBase(alone), nullptr);
+  ASSERT_NE(LookupModel(handle), nullptr);
+  ASSERT_NE(LookupModelBase(base), nullptr);
+  EXPECT_EQ(LookupModelBase(base)->references, 1);
+  EXPECT_TRUE(IsGraphHandleValid(graph));
+  EXPECT_EQ(DeleteAllModelBaseHandles(), 0);  // the handle's reference is already given up
+  ASSERT_NE(LookupModelBase(base), nullptr);
+
+  EXPECT_EQ(DeleteHandleObject(handle), 0);
   EXPECT_EQ(LookupModel(handle), nullptr);
   EXPECT_EQ(LookupModelBase(base), nullptr);
   EXPECT_FALSE(IsGraphHandleValid(graph));
