@@ -23,7 +23,7 @@ int InitializeAsyncLoad() {
   if (queue) return -1;
   AddLogTextU16(u"非同期読み込み処理の初期化...");
   mainThread = std::this_thread::get_id();
-  queue = std::make_unique<LoadQueue>();
+  queue.reset(new LoadQueue);
   AddLogTextU16(u"成功\n");
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <type_traits>
 
+#include "media/base/tracked.h"
+
 namespace varur {
 
 // The calling thread becomes the main thread. Loads can be queued from then on, and run once the threads are started.
@@ -33,11 +35,11 @@ bool IsInsideLoad();
 using AsyncLoadId = std::int64_t;
 
 struct AsyncLoadEntry {
-  std::move_only_function<void()> run;
+  TrackedFunction<void()> run;
   // Optional. Called with the load's id before any thread can run it.
-  std::move_only_function<void(AsyncLoadId)> queued;
+  TrackedFunction<void(AsyncLoadId)> queued;
   // Optional. Called in place of `run` when the load is dropped or cannot be queued.
-  std::move_only_function<void()> dropped;
+  TrackedFunction<void()> dropped;
 };
 
 // Nothing when the queue is full or not initialised.

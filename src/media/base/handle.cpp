@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "media/base/async_load.h"
 #include "media/base/handle_table.h"
@@ -21,7 +20,8 @@ int OnTable(Operation operation, int handle, Arguments&&... arguments) {
   return table ? (table->*operation)(handle, std::forward<Arguments>(arguments)...) : -1;
 }
 
-bool QueueLoad(const std::vector<int>& handles, HandleLoad load) {
+bool QueueLoad(std::span<const int> list, HandleLoad load) {
+  const TrackedVector<int> handles(list.begin(), list.end(), TrackedAllocator<int>());
   const auto begin = [handles](AsyncLoadId id) {
     const LoadScope scope = handles.size() == 1 ? LoadScope::kThisHandle : LoadScope::kShared;
     for (const int handle : handles) OnTable(&HandleTableBase::BeginLoad, handle, id, scope);
@@ -53,13 +53,13 @@ int LoadHandle(int handle, bool async, HandleLoad load) {
 }
 
 int LoadHandles(std::span<const int> handles, bool async, HandleLoad load) {
-  if (async ? QueueLoad({handles.begin(), handles.end()}, std::move(load)) : load() >= 0) return 0;
+  if (async ? QueueLoad(handles, std::move(load)) : load() >= 0) return 0;
   for (const int handle : handles) DeleteHandleObject(handle);
   return -1;
 }
 
 int QueueHandleWork(std::span<const int> handles, HandleLoad work) {
-  return QueueLoad({handles.begin(), handles.end()}, std::move(work)) ? 0 : -1;
+  return QueueLoad(handles, std::move(work)) ? 0 : -1;
 }
 
 int GetHandleAsyncResult(int handle) { return OnTable(&HandleTableBase::AsyncResult, handle); }
@@ -73,8 +73,8 @@ int IsHandleAsyncLoading(int handle) { return OnTable(&HandleTableBase::IsLoadin
 int WaitHandleAsyncLoad(int handle) { return OnTable(&HandleTableBase::WaitForLoad, handle); }
 int DeleteHandleWhenLoaded(int handle) { return OnTable(&HandleTableBase::DeleteWhenLoaded, handle); }
 
-int SetHandleLoadedCallback(int handle, std::function<void(int handle)> callback) {
-  return OnTable(&HandleTableBase::SetLoadedCallback, handle, std::move(callback));
+int SetHandleLoadedCallback(int handle, TrackedFunction<void(int handle)> callback, std::source_location place) {
+  return OnTable(&HandleTableBase::SetLoadedCallback, handle, std::move(callback), place);
 }
 
 int IncHandleAsyncCount(int handle, std::int64_t load) {

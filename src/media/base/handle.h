@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <span>
+
+#include "media/base/tracked.h"
 
 namespace varur {
 
@@ -72,7 +74,8 @@ class HandleObject {
   bool loadIsShared_ = false;
   bool deleteRequested_ = false;
   int* resetTarget_ = nullptr;
-  std::function<void(int handle)> onLoaded_;
+  // Shared, so that a callback that deletes its own object still runs to its end.
+  std::shared_ptr<TrackedFunction<void(int handle)>> onLoaded_;
   HandleObject* newer_ = nullptr;
   HandleObject* older_ = nullptr;
 };
@@ -90,7 +93,7 @@ int SetHandleResetTarget(int handle, int* target);
 // Fills new handles by `load`, which returns a negative number on failure; the main thread then deletes them. With
 // `async` it is queued for a loading thread, so it must own what it uses, and until it has run the handles count as
 // loading. Returns -1 when the load failed at once or could not be queued, and otherwise the handle (0 for several).
-using HandleLoad = std::move_only_function<int()>;
+using HandleLoad = TrackedFunction<int()>;
 int LoadHandle(int handle, bool async, HandleLoad load);
 int LoadHandles(std::span<const int> handles, bool async, HandleLoad load);
 // Queues more work for handles that are already usable, such as a read from an open file or a refill of a graph.
@@ -110,7 +113,8 @@ int WaitHandleAsyncLoad(int handle);
 // What is to happen when the handle's last load ends: deletion, or else a call on the loading thread. A handle that
 // is not loading is deleted at once.
 int DeleteHandleWhenLoaded(int handle);
-int SetHandleLoadedCallback(int handle, std::function<void(int handle)> callback);
+int SetHandleLoadedCallback(int handle, TrackedFunction<void(int handle)> callback,
+                            std::source_location place = std::source_location::current());
 
 // For a handle that some other handle's load fills: counts it as loading in between.
 int IncHandleAsyncCount(int handle, std::int64_t load = -1);

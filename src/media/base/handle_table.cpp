@@ -229,9 +229,9 @@ int HandleTableBase::SetResetTarget(int handle, int* target) {
   });
 }
 
-int HandleTableBase::SetLoadedCallback(int handle, std::function<void(int)> callback) {
+int HandleTableBase::SetLoadedCallback(int handle, TrackedFunction<void(int)> callback, std::source_location place) {
   return WithObject(handle, [&](HandleObject& object) {
-    object.onLoaded_ = std::move(callback);
+    object.onLoaded_ = callback ? MakeTrackedShared<TrackedFunction<void(int)>>(place, std::move(callback)) : nullptr;
     return 0;
   });
 }
@@ -269,7 +269,7 @@ int HandleTableBase::EndLoad(int handle, LoadOutcome outcome, std::optional<int>
 
     if (object.deleteRequested_) return DeleteWhenLoaded(handle);
     // Called through a copy, since it may delete the object.
-    if (const auto onLoaded = object.onLoaded_; onLoaded && outcome == LoadOutcome::kLoaded) onLoaded(handle);
+    if (const auto onLoaded = object.onLoaded_; onLoaded && outcome == LoadOutcome::kLoaded) (*onLoaded)(handle);
     return 0;
   };
   const int result = WithObject(handle, end);

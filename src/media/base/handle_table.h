@@ -54,7 +54,7 @@ class HandleTableBase : public TrackedObject {
 
   // The operations of handle.h.
   int SetResetTarget(int handle, int* target);
-  int SetLoadedCallback(int handle, std::function<void(int)> callback);
+  int SetLoadedCallback(int handle, TrackedFunction<void(int)> callback, std::source_location place);
   int DeleteWhenLoaded(int handle);
   int IsLoading(int handle) const;
   int WaitForLoad(int handle) const;

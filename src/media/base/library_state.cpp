@@ -7,6 +7,7 @@
 
 #include "media/base/async_load.h"
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 namespace {
@@ -15,7 +16,8 @@ std::atomic<bool> quitRequested;
 LibraryHooks libraryHooks;
 
 std::mutex lastErrorMutex;
-LastErrorInfo lastError;
+int lastErrorCode = 0;
+TrackedString lastErrorText{TrackedAllocator<char>()};
 
 }  // namespace
 
@@ -25,12 +27,13 @@ void ClearQuitRequest() { quitRequested = false; }
 
 LastErrorInfo GetLastErrorInfo() {
   const std::scoped_lock lock(lastErrorMutex);
-  return lastError;
+  return {lastErrorCode, std::string(lastErrorText)};
 }
 
 void SetLastErrorInfo(int code, std::string_view text) {
   const std::scoped_lock lock(lastErrorMutex);
-  lastError = {code, std::string(text)};
+  lastErrorCode = code;
+  lastErrorText.assign(text);
 }
 
 void SetLibraryHooks(LibraryHooks hooks) { libraryHooks = hooks; }

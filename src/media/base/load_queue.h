@@ -3,21 +3,19 @@
 
 #include <array>
 #include <condition_variable>
-#include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
-#include <set>
 #include <utility>
 
 #include "media/base/async_load.h"
 #include "media/base/thread.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
 // There are many more workers than may run at once, so that those waiting for the main thread hold up no other load.
 // One further thread runs the loads that the main thread is waiting for. No callback runs under the lock.
-class LoadQueue {
+class LoadQueue : public TrackedObject {
  public:
   LoadQueue() = default;
   ~LoadQueue() { Stop(); }
@@ -75,10 +73,10 @@ class LoadQueue {
   std::condition_variable requestAnswered_;
   std::condition_variable mainThreadWanted_;
 
-  std::map<AsyncLoadId, Load> loads_;  // Waiting and running.
-  std::set<Turn> waiting_;
-  std::deque<AsyncLoadId> forced_;
-  std::deque<MainThreadRequest*> requests_;
+  TrackedMap<AsyncLoadId, Load> loads_{TrackedAllocator<Load>()};  // Waiting and running.
+  TrackedSet<Turn> waiting_{TrackedAllocator<Turn>()};
+  TrackedDeque<AsyncLoadId> forced_{TrackedAllocator<AsyncLoadId>()};
+  TrackedDeque<MainThreadRequest*> requests_{TrackedAllocator<MainThreadRequest*>()};
   int mostRunning_ = 1;
   int running_ = 0;  // Loads that are not waiting for the main thread.
   int liveThreads_ = 0;

@@ -12,7 +12,7 @@ int LogicalProcessorCount() {
   return count;
 }
 
-bool LibThread::Create(std::move_only_function<void()> function) {
+bool LibThread::Create(TrackedFunction<void()> function) {
   Close();
   gate_ = Gate::kClosed;
   try {
@@ -27,7 +27,7 @@ bool LibThread::Create(std::move_only_function<void()> function) {
 
 bool LibThread::Resume() { return OpenGate(Gate::kRun); }
 
-bool LibThread::Start(std::move_only_function<void()> function, ThreadPriority priority) {
+bool LibThread::Start(TrackedFunction<void()> function, ThreadPriority priority) {
   if (!Create(std::move(function))) return false;
   SetPriority(priority);
   return Resume();

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "media/base/tracked.h"
+
 namespace varur {
 
 enum class ThreadPriority { kLowest, kBelowNormal, kNormal, kHighest, kTimeCritical };
@@ -21,11 +23,11 @@ class LibThread {
   ~LibThread() { Close(); }
 
   // False when the system gives no thread. The function does not run until Resume.
-  [[nodiscard]] bool Create(std::move_only_function<void()> function);
+  [[nodiscard]] bool Create(TrackedFunction<void()> function);
   // False when there is no thread or it was resumed before.
   bool Resume();
   // Create, SetPriority and Resume in one step.
-  [[nodiscard]] bool Start(std::move_only_function<void()> function, ThreadPriority priority = ThreadPriority::kNormal);
+  [[nodiscard]] bool Start(TrackedFunction<void()> function, ThreadPriority priority = ThreadPriority::kNormal);
 
   void SetPriority(ThreadPriority priority);
   bool HasHandle() const { return thread_.joinable(); }

@@ -2,12 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "media/base/clock.h"
 #include "media/base/handle_table.h"
 #include "media/base/library_state.h"
+#include "media/base/memory.h"
 #include "support/log_capture/log_capture.h"
 
 namespace varur {
@@ -65,6 +68,28 @@ class AsyncLoadTest : public testing::Test {
   std::atomic<bool> released = false;
   HandleTable<Picture> pictures{HandleType::kGraph};
 };
+
+// A queued load's closure, the queue's entry for it and a loaded callback live in tracked memory until they are done.
+TEST_F(AsyncLoadTest, AQueuedLoadIsInTrackedMemory) {
+  OccupyTheWorker();
+  Picture* const picture = pictures.Create();
+  const std::size_t blocks = GetTrackedAllocCount();
+  const std::array<int, 64> values{7};
+  const int loadLine = __LINE__ + 1;
+  LoadHandle(picture->Handle(), true, [picture, values] { return picture->value = values[0]; });
+  SetHandleLoadedCallback(picture->Handle(), [values](int) { EXPECT_EQ(values[0], 7); });
+  EXPECT_GE(GetTrackedAllocCount(), blocks + 5);
+  DumpTrackedAllocs();
+  const std::string here = "load_test.cpp +line:";
+  for (const std::string& tag : {here + std::to_string(loadLine) + " ", here + std::to_string(loadLine + 1) + " ",
+                                 std::string("/handle.cpp +line"), std::string("load_queue.h +line")})
+    EXPECT_THAT(log.Text(), testing::ContainsRegex(tag)) << tag;
+
+  released = true;
+  Drain();
+  DeleteHandleObject(picture->Handle());
+  EXPECT_LT(GetTrackedAllocCount(), blocks);
+}
 
 TEST_F(AsyncLoadTest, UsingAHandleRunsItsLoadAheadOfTheOthers) {
   OccupyTheWorker();
