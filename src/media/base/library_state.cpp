@@ -7,7 +7,6 @@
 
 #include "media/base/async_load.h"
 #include "media/base/log.h"
-#include "media/base/tracked.h"
 
 namespace varur {
 namespace {
@@ -16,8 +15,7 @@ std::atomic<bool> quitRequested;
 LibraryHooks libraryHooks;
 
 std::mutex lastErrorMutex;
-int lastErrorCode = 0;
-TrackedString lastErrorText{TrackedAllocator<char>()};
+LastErrorInfo lastError;
 
 }  // namespace
 
@@ -27,13 +25,12 @@ void ClearQuitRequest() { quitRequested = false; }
 
 LastErrorInfo GetLastErrorInfo() {
   const std::scoped_lock lock(lastErrorMutex);
-  return {lastErrorCode, std::string(lastErrorText)};
+  return lastError;
 }
 
 void SetLastErrorInfo(int code, std::string_view text) {
   const std::scoped_lock lock(lastErrorMutex);
-  lastErrorCode = code;
-  lastErrorText.assign(text);
+  lastError = {code, std::string(text)};
 }
 
 void SetLibraryHooks(LibraryHooks hooks) { libraryHooks = hooks; }

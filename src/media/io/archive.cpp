@@ -108,7 +108,7 @@ std::optional<std::span<const std::byte>> Archive::ViewMember(std::u16string_vie
 
 // From the key string, the file's name and the names of its folders from the inside out.
 ArchiveKey Archive::KeyOf(const ArchiveEntry& file) const {
-  std::string text = keyString_;
+  std::string text(keyString_);
   for (const ArchiveEntry* entry = &file; entry && text.size() < kLongestMemberKeyText; entry = entry->parent) {
     text += entry->searchName;
   }

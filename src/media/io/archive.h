@@ -47,7 +47,7 @@ class Archive : public TrackedObject, public std::enable_shared_from_this<Archiv
   std::optional<std::span<const std::byte>> ViewMember(std::u16string_view path);
 
  private:
-  explicit Archive(KeyText key) : keyString_(ArchiveKeyString(key)) {}
+  explicit Archive(KeyText key) : keyString_(ToTracked(ArchiveKeyString(key))) {}
 
   static Opened Open(Stream& source, KeyText key, std::optional<CharCodeFormat> nameCode = {});
 
@@ -56,12 +56,12 @@ class Archive : public TrackedObject, public std::enable_shared_from_this<Archiv
   void DecipherImageOnce();
   void XorEveryMember();
 
-  const std::string keyString_;
+  const TrackedString keyString_;
   bool enciphered_ = false;
   std::unique_ptr<const ArchiveIndex> index_;
 
   // An archive on disk has a path and holds its file open, so that it cannot change under the index.
-  std::u16string path_;
+  TrackedU16String path_{TrackedAllocator<char16_t>()};
   std::unique_ptr<Stream> file_;
 
   std::span<const std::byte> image_;

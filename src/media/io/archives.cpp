@@ -103,7 +103,7 @@ class ArchiveTable {
       ReportFault(path, archive.error());
       return std::unexpected(archive.error());
     }
-    return &entries_.emplace(path, Entry{std::move(*archive)}).first->second;
+    return &entries_.emplace(ToTracked(path), Entry{std::move(*archive)}).first->second;
   }
 
   // What is no archive is passed over in silence: every folder along a path is tried as one.
@@ -119,8 +119,18 @@ class ArchiveTable {
   }
 
   const ArchiveSettings& settings_;
-  TrackedUnorderedMap<std::u16string, Entry> entries_{TrackedAllocator<Entry>()};
-  std::u16string lastFolder_;  // With its separator.
+  // Found by any form of the path, without a tracked copy of it.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view path) const { return std::hash<std::u16string_view>()(path); }
+  };
+  struct PathEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+  };
+
+  TrackedUnorderedMap<TrackedU16String, Entry, PathHash, PathEqual> entries_{TrackedAllocator<Entry>()};
+  TrackedU16String lastFolder_{TrackedAllocator<char16_t>()};  // With its separator.
 };
 
 // The lock guards the rest. It is not held while a member is decoded or read.

@@ -52,7 +52,7 @@ int CreateFileReadHandle(std::u16string_view path, bool asyncRead, bool asyncLoa
   if (!file) return kNotOpened;
 
   // The current folder may have changed by the time a loading thread gets to it.
-  std::u16string ownPath = asyncLoad ? MakeAbsolutePath(path) : std::u16string(path);
+  TrackedU16String ownPath = ToTracked(asyncLoad ? MakeAbsolutePath(path) : std::u16string(path));
   const int handle = LoadHandle(file->Handle(), asyncLoad, [file, ownPath = std::move(ownPath), asyncRead] {
     file->stream = OpenStreamByPath(ownPath, {.asyncRead = asyncRead});
     return file->stream ? 0 : -1;

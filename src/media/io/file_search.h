@@ -45,19 +45,29 @@ using FileSearch = BasicFileSearch<char16_t>;
 class ListedSearch final : public FileSearch {
  public:
   // Null when there are none.
-  static std::unique_ptr<FileSearch> Of(std::vector<FileInfoW> matches) {
-    return matches.empty() ? nullptr : std::unique_ptr<FileSearch>(new ListedSearch(std::move(matches)));
+  static std::unique_ptr<FileSearch> Of(const std::vector<FileInfoW>& matches) {
+    return matches.empty() ? nullptr : std::unique_ptr<FileSearch>(new ListedSearch(matches));
   }
 
-  explicit ListedSearch(std::vector<FileInfoW> matches) : matches_(std::move(matches)) {}
+  explicit ListedSearch(const std::vector<FileInfoW>& matches) {
+    matches_.reserve(matches.size());
+    for (const FileInfoW& match : matches) matches_.push_back({ToTracked(match.name), match.Renamed(std::u16string())});
+  }
 
   std::optional<FileInfoW> Next() override {
     if (next_ == matches_.size()) return std::nullopt;
-    return std::move(matches_[next_++]);
+    const Match& match = matches_[next_++];
+    return match.rest.Renamed(std::u16string(match.name));
   }
 
  private:
-  std::vector<FileInfoW> matches_;
+  // Kept apart from the name, which is in tracked memory while the search lasts.
+  struct Match {
+    TrackedU16String name;
+    FileInfoW rest;
+  };
+
+  TrackedVector<Match> matches_{TrackedAllocator<Match>()};
   std::size_t next_ = 0;
 };
 

@@ -120,7 +120,7 @@ class ThreadedFile final : public Stream {
     return lock;
   }
 
-  void Hand(std::function<void()> command) {
+  void Hand(TrackedFunction<void()> command) {
     const auto lock = WaitUntilIdle();
     command_ = std::move(command);
     changed_.notify_all();
@@ -142,7 +142,7 @@ class ThreadedFile final : public Stream {
   // False when it is time to read ahead instead.
   bool WaitForCommand() {
     std::unique_lock lock(mutex_);
-    const auto hasCommand = [this] { return command_ != nullptr; };
+    const auto hasCommand = [this] { return static_cast<bool>(command_); };
     if (cache_.HasRoom()) return changed_.wait_for(lock, kIdleBeforeReadingAhead, hasCommand);
     changed_.wait(lock, hasCommand);
     return true;
@@ -156,8 +156,8 @@ class ThreadedFile final : public Stream {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::function<void()> command_;  // Set until it has run.
-  LibThread thread_;               // Last, so that it is joined before the rest goes.
+  TrackedFunction<void()> command_;  // Set until it has run.
+  LibThread thread_;                 // Last, so that it is joined before the rest goes.
 };
 
 }  // namespace

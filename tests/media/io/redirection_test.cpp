@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include "fixture.h"
 #include "media/base/memory.h"
+#include "media/io/path.h"
+#include "media/text/string_functions.h"
 
 namespace varur {
 namespace {
@@ -194,7 +198,26 @@ TEST_F(Redirection, APreloadLastsUntilItsLastReleaseAndItsLastReader) {
   reader.reset();
   ReleasePreloadedArchive("Data.kest");
   EXPECT_FALSE(OpenStreamByPath(u"Data/a"));
-  EXPECT_EQ(GetTrackedAllocCount(), blocksBefore);
+  // All that stays is the name of the last folder that was an archive.
+  EXPECT_EQ(GetTrackedAllocCount(), blocksBefore + 1);
+}
+
+// The table of open archives, the folder it found last and what a search has still to give live in tracked memory.
+TEST_F(Redirection, TheArchiveTableAndASearchAreInTrackedMemory) {
+  WriteArchive("Data.kest", {{"a name longer than a string holds by itself.txt", Bytes(3)}}, {});
+  const auto search = SearchFiles(u"Data/*.txt");
+  ASSERT_TRUE(search);
+  DumpTrackedAllocs();
+  EXPECT_THAT(log_.Text(), HasSubstr("file:/io/file_search.h "));
+
+  // The table knows the archive by its upper-case absolute path, which the dump shows in its first bytes.
+  std::string start;
+  for (const char16_t unit : StrUprW(MakeAbsolutePath(u"Data.kest")).substr(0, 7)) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02x %02x ", unit & 0xFF, unit >> 8);
+    start += hex;
+  }
+  EXPECT_THAT(log_.Text(), testing::ContainsRegex("file:a/io/archives.cpp [^\n]*data:\\[" + start));
 }
 
 TEST_F(Redirection, OpenFilesAreLimited) {
