@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/input/key_code.h"
 #include "media/input/pad_axes.h"
 #include "media/input/pad_state.h"
@@ -23,7 +24,7 @@ struct PadReading {
   PadXInputState xinput;
 };
 
-class PadDevice {
+class PadDevice : public TrackedObject {
  public:
   virtual ~PadDevice() = default;
 
@@ -45,7 +46,7 @@ struct MouseReading {
   std::optional<int> wheelUnits;
 };
 
-class InputDevices {
+class InputDevices : public TrackedObject {
  public:
   virtual ~InputDevices() = default;
 

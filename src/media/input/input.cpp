@@ -2,11 +2,11 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "media/base/async_load.h"
 #include "media/base/clock.h"
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/input/devices.h"
 #include "media/input/input_events.h"
 #include "media/input/pad.h"
@@ -18,11 +18,14 @@
 namespace varur {
 namespace {
 
-struct InputState {
+struct InputState : TrackedObject {
+  explicit InputState(std::unique_ptr<InputDevices> opened) : devices(std::move(opened)) {}
+
   std::unique_ptr<InputDevices> devices;
-  std::vector<Pad> pads;
+  TrackedVector<Pad> pads{TrackedAllocator<Pad>()};
   // By pad number less one. A pad found again, or later, keeps what the program asked for.
-  std::vector<DeadZone> deadZones = std::vector(kMaxPads, kDefaultDeadZone);
+  TrackedVector<DeadZone> deadZones =
+      TrackedVector<DeadZone>(kMaxPads, kDefaultDeadZone, TrackedAllocator<DeadZone>());
   bool findingPads = false;
   KeyStates keys{};
 
@@ -62,7 +65,7 @@ void SetUseDirectInput(bool use) { useDirectInput = use; }
 int StartInputDevices() {
   if (input) return 0;
   if (!GetMainWindow()) return -1;
-  input = std::make_unique<InputState>(OpenInputDevices(useDirectInput));
+  input.reset(new InputState(OpenInputDevices(useDirectInput)));
   SetupPads();
   AddLogTextU16(u"入力関連の初期化をしました\n");
   return 0;

@@ -14,17 +14,17 @@ constexpr Point kSyntheticClickPosition{-100, -100};
 constexpr std::size_t kMaxTouchPoints = 16;
 constexpr std::size_t kTouchHistoryLength = 120;
 
-void AppendIfRoom(std::vector<MouseClick>& log, const MouseClick& click) {
+void AppendIfRoom(TrackedVector<MouseClick>& log, const MouseClick& click) {
   if (log.size() < kMaxClicks) log.push_back(click);
 }
 
 template <typename T>
-void Remember(std::deque<T>& history, T entry) {
+void Remember(TrackedDeque<T>& history, T entry) {
   if (history.size() == kTouchHistoryLength) history.pop_front();
   history.push_back(std::move(entry));
 }
 
-void RememberMissing(std::deque<TouchPoint>& history, std::span<const TouchPoint> points,
+void RememberMissing(TrackedDeque<TouchPoint>& history, std::span<const TouchPoint> points,
                      std::span<const TouchPoint> from) {
   for (const TouchPoint& point : points) {
     if (std::ranges::find(from, point.id, &TouchPoint::id) == from.end()) Remember(history, point);
@@ -59,7 +59,7 @@ void TouchLog::Add(std::span<const TouchPoint> points) {
   points = points.first(std::min(points.size(), kMaxTouchPoints));
   RememberMissing(downs_, points, Current());
   RememberMissing(ups_, Current(), points);
-  Remember(reports_, Report(points.begin(), points.end()));
+  Remember(reports_, Report(points.begin(), points.end(), TrackedAllocator<TouchPoint>()));
   FollowPrimary();
 }
 

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <optional>
 #include <span>
-#include <vector>
 
+#include "media/base/tracked.h"
 #include "media/window/window_listener.h"
 
 namespace varur {
@@ -44,14 +43,14 @@ class ClickLog {
  private:
   bool NeedsOpposite(const MouseClick& click) const;
 
-  std::vector<MouseClick> events_;
-  std::vector<MouseClick> presses_;
+  TrackedVector<MouseClick> events_{TrackedAllocator<MouseClick>()};
+  TrackedVector<MouseClick> presses_{TrackedAllocator<MouseClick>()};
 };
 
 // Each history keeps its latest 120 entries.
 class TouchLog {
  public:
-  using Report = std::vector<TouchPoint>;
+  using Report = TrackedVector<TouchPoint>;
 
   // Takes the first 16 points.
   void Add(std::span<const TouchPoint> points);
@@ -59,15 +58,15 @@ class TouchLog {
   std::span<const TouchPoint> Current() const;
   // The finger that has been followed since it was the first one down.
   const std::optional<TouchPoint>& Primary() const { return primary_; }
-  const std::deque<TouchPoint>& Downs() const { return downs_; }
-  const std::deque<TouchPoint>& Ups() const { return ups_; }
+  const TrackedDeque<TouchPoint>& Downs() const { return downs_; }
+  const TrackedDeque<TouchPoint>& Ups() const { return ups_; }
 
  private:
   void FollowPrimary();
 
-  std::deque<Report> reports_;
-  std::deque<TouchPoint> downs_;
-  std::deque<TouchPoint> ups_;
+  TrackedDeque<Report> reports_{TrackedAllocator<Report>()};
+  TrackedDeque<TouchPoint> downs_{TrackedAllocator<TouchPoint>()};
+  TrackedDeque<TouchPoint> ups_{TrackedAllocator<TouchPoint>()};
   std::optional<TouchPoint> primary_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "media/base/memory.h"
+#include "support/log_capture/log_capture.h"
+
 namespace varur {
 namespace {
 
@@ -52,6 +55,23 @@ TEST(TouchLog, FollowsFingersDownAndUp) {
   for (unsigned report = 0; report < 10; ++report) log.Add(Fingers(report * 100, report * 100 + 40));
   EXPECT_EQ(log.Current().size(), 16u);
   EXPECT_EQ(log.Downs().size(), 120u);
+}
+
+// The logs outlive the calls that fill them, so what they hold lives in tracked memory, tagged with their files.
+TEST(PointerLogs, AreInTrackedMemory) {
+  const test::LogCapture capture;
+  const std::size_t blocks = GetTrackedAllocCount();
+  {
+    ClickLog clicks;
+    TouchLog touches;
+    clicks.Stock({.button = MouseButton::kLeft, .down = true});
+    touches.Add(Fingers(1, 3));
+    EXPECT_GE(GetTrackedAllocCount(), blocks + 4);
+    DumpTrackedAllocs();
+  }
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
+  EXPECT_THAT(capture.Text(), testing::ContainsRegex("file:[^ ]*pointer_logs\\.h "));
+  EXPECT_THAT(capture.Text(), testing::ContainsRegex("file:[^ ]*pointer_logs\\.cpp "));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ class WindowsDevices final : public InputDevices {
 }  // namespace
 
 std::unique_ptr<InputDevices> OpenInputDevices(bool useDirectInput) {
-  return std::make_unique<WindowsDevices>(useDirectInput);
+  return std::unique_ptr<InputDevices>(new WindowsDevices(useDirectInput));
 }
 
 }  // namespace varur

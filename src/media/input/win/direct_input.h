@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "media/base/tracked.h"
 #include "media/base/win/com_ptr.h"
 
 namespace varur {
@@ -18,7 +19,7 @@ inline constexpr DWORD kExclusiveAccess = DISCL_FOREGROUND | DISCL_EXCLUSIVE;
 // The state byte of a key or button.
 constexpr bool IsDown(BYTE state) { return (state & 0x80) != 0; }
 
-class DirectInputDevice {
+class DirectInputDevice : public TrackedObject {
  public:
   // Null on failure. The device is shared with other programs, and not acquired yet.
   static std::unique_ptr<DirectInputDevice> Create(IDirectInput8W& directInput, REFGUID id, const DIDATAFORMAT& format);

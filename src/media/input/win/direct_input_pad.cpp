@@ -134,7 +134,8 @@ std::unique_ptr<PadDevice> OpenPad(IDirectInput8W& directInput, REFGUID id) {
         {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), axis, DIPH_BYOFFSET}, -kPadAxisLimit, kPadAxisLimit};
     device->Interface().SetProperty(DIPROP_RANGE, &range.diph);
   }
-  return std::make_unique<DirectInputPad>(std::move(device), (capabilities.dwFlags & DIDC_FORCEFEEDBACK) != 0);
+  return std::unique_ptr<PadDevice>(
+      new DirectInputPad(std::move(device), (capabilities.dwFlags & DIDC_FORCEFEEDBACK) != 0));
 }
 
 std::u16string TextOf(REFGUID id) {

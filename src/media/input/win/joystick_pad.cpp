@@ -54,7 +54,7 @@ void FindJoysticks(PadList& pads) {
     JOYINFOEX info;
     JOYCAPSW capabilities;
     if (ReadJoystick(id, info) && joyGetDevCapsW(id, &capabilities, sizeof(capabilities)) == JOYERR_NOERROR)
-      pads.push_back(std::make_unique<JoystickPad>(id, capabilities.wCaps));
+      pads.push_back(std::unique_ptr<PadDevice>(new JoystickPad(id, capabilities.wCaps)));
   }
   AddLogFormatU16(u"パッドの数は %d 個です\n", static_cast<int>(pads.size()));
 }

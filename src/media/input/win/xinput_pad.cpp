@@ -78,7 +78,7 @@ void FindXInputPads(const DynamicLibrary& xinput, PadList& pads) {
   for (int index = 0; index < XUSER_MAX_COUNT; ++index) {
     if (XINPUT_STATE state; calls.getState(index, &state) == ERROR_SUCCESS) {
       AddLogFormatU16(u"XInput 対応コントローラー No.%d の接続を確認しました", index);
-      pads.push_back(std::make_unique<XInputPad>(calls, index));
+      pads.push_back(std::unique_ptr<PadDevice>(new XInputPad(calls, index)));
     } else {
       AddLogFormatU16(u"XInput 対応コントローラー No.%d の接続は確認できませんでした", index);
     }

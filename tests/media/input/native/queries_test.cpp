@@ -1,4 +1,7 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "media/base/memory.h"
+#include "support/log_capture/log_capture.h"
 
 #include "media/input/input.h"
 #include "media/library/library.h"
@@ -27,6 +30,15 @@ TEST(InputQueries, FindPadsByNumber) {
   EXPECT_EQ(GetPadButtonBits(1), kPadRight);
   EXPECT_EQ(GetPadButtonBits(1 | kPadWithKeyboard), kPadRight | 0x20);
   EXPECT_EQ(GetPadButtonBits(2 | kPadWithKeyboard), kPadUp);
+}
+
+// The input state, its pads and their devices live in tracked memory while the library runs.
+TEST(InputQueries, TheStateAndThePadsAreInTrackedMemory) {
+  const test::LogCapture log;
+  const test::RunningLibrary library({640, 480}, [] { Devices().pads = {{.raw = {.y = -5}}, {.raw = {.x = 5}}}; });
+  EXPECT_EQ(GetPadButtonBits(1), kPadUp);
+  DumpTrackedAllocs();
+  EXPECT_THAT(log.Text(), testing::HasSubstr("file:a/input/input.cpp "));
 }
 
 TEST(InputQueries, KeepTheDeadZoneThatWasSetWhenPadsComeAndGo) {
