@@ -12,11 +12,11 @@ namespace {
 constexpr int kMinModeColorBits = 16;
 constexpr int kMinBelievableRefreshRate = 20;
 
-std::optional<std::vector<MonitorInfo>> table;
+std::optional<TrackedVector<MonitorInfo>> table;
 std::optional<int> selectedIndex;
 
-std::vector<DisplayModeEntry> UsableModes(std::span<const DisplayModeEntry> reported) {
-  std::vector<DisplayModeEntry> modes;
+TrackedVector<DisplayModeEntry> UsableModes(std::span<const DisplayModeEntry> reported) {
+  TrackedVector<DisplayModeEntry> modes{TrackedAllocator<DisplayModeEntry>()};
   for (const DisplayModeEntry& mode : reported) {
     if (mode.colorBits >= kMinModeColorBits && std::ranges::find(modes, mode) == modes.end()) modes.push_back(mode);
   }
@@ -31,7 +31,7 @@ void LogMonitor(int index, const MonitorInfo& monitor) {
   AddLogTextU16(line + u'\n');
 }
 
-std::vector<MonitorInfo> BuildTable() {
+TrackedVector<MonitorInfo> BuildTable() {
   AddLogFormatU16(u"ディスプレイ情報のセットアップ開始");
   display_source::Survey survey = display_source::SurveyMonitors();
   {
@@ -44,7 +44,8 @@ std::vector<MonitorInfo> BuildTable() {
     }
   }
   AddLogFormatU16(u"ディスプレイ情報のセットアップ完了");
-  return std::move(survey.monitors);
+  return {std::make_move_iterator(survey.monitors.begin()), std::make_move_iterator(survey.monitors.end()),
+          TrackedAllocator<MonitorInfo>()};
 }
 
 const MonitorInfo* DisplayAt(int index) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/base/geometry.h"
 
 namespace varur {
@@ -26,8 +27,8 @@ struct MonitorInfo {
   Point dpi;                // zero where the system cannot tell
   Rect area;                // in desktop coordinates
   DisplayModeEntry desktop;
-  std::u16string deviceName;
-  std::vector<DisplayModeEntry> modes;  // of 16 bits or more, each once, in the system's order
+  TrackedU16String deviceName;
+  TrackedVector<DisplayModeEntry> modes;  // of 16 bits or more, each once, in the system's order
 };
 
 // Built and logged on first use. Monitors plugged in later are not seen until the table is released.

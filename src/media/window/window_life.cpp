@@ -23,7 +23,7 @@ std::optional<WindowState> mainWindow;
 
 bool IsOnlyInstance(const WindowState& window) {
   AddLogTextU16(u"ソフトの二重起動検査... ");
-  if (desktop::HasWindowOfClass(window.className)) {
+  if (desktop::HasWindowOfClass(std::u16string(window.className))) {
     AddLogTextU16WithError(kErrorSecondInstance, u"二重起動されています、ソフトを終了します\n");
     return false;
   }
@@ -33,7 +33,7 @@ bool IsOnlyInstance(const WindowState& window) {
 
 bool RegisterWindowClass(const WindowState& window) {
   AddLogTextU16(u"ウインドウクラスを登録します... ");
-  if (!desktop::RegisterWindowClass(window.className, MainWindowSettings().iconId)) return false;
+  if (!desktop::RegisterWindowClass(std::u16string(window.className), MainWindowSettings().iconId)) return false;
   AddLogTextU16(u"登録に成功しました\n");
   return true;
 }
@@ -45,7 +45,7 @@ bool OpenWindow(const WindowState& window) {
   const Rect outer = InitialOuterRect();
   if (IsWindowMode())
     AddLogFormatU16(u"ウインドウ矩形 ( %d, %d )-( %d, %d )", outer.left, outer.top, outer.right, outer.bottom);
-  return desktop::Open(window.className, MainWindowSettings().title.value_or(kDefaultTitle), CurrentWindowStyle(),
+  return desktop::Open(std::u16string(window.className), MainWindowSettings().title.value_or(kDefaultTitle), CurrentWindowStyle(),
                        outer);
 }
 
@@ -77,7 +77,7 @@ bool CreateMainWindow(WindowState& window) {
 
 void ReleaseMainWindow() {
   desktop::Forget();
-  desktop::UnregisterWindowClass(mainWindow->className);
+  desktop::UnregisterWindowClass(std::u16string(mainWindow->className));
   if (mainWindow->screenSaverWasEnabled) desktop::SetScreenSaverEnabled(true);
   mainWindow.reset();
 }
@@ -95,7 +95,7 @@ int InitializeMainWindow(WindowScreen& screen, WindowListener& listener) {
   const std::u16string title = MainWindowSettings().title.value_or(u"");
   WindowState& window = mainWindow.emplace(WindowState{.screen = screen,
                                                        .listener = listener,
-                                                       .className = title.empty() ? kDefaultClassName : title,
+                                                       .className = ToTracked(title.empty() ? kDefaultClassName : title),
                                                        .screenSaverWasEnabled = desktop::IsScreenSaverEnabled()});
   if (window.screenSaverWasEnabled) desktop::SetScreenSaverEnabled(false);
 

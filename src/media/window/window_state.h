@@ -1,9 +1,10 @@
 // The state that the files of this folder share.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
+
+#include "media/base/tracked.h"
 
 #include "media/window/window.h"
 #include "media/window/window_listener.h"
@@ -36,7 +37,7 @@ enum class Closing { kNo, kLibraryEnding, kByUser };
 struct WindowState {
   WindowScreen& screen;
   WindowListener& listener;
-  std::u16string className;
+  TrackedU16String className;
   bool screenSaverWasEnabled = false;
   NativeWindow dialog = nullptr;
 
@@ -56,7 +57,7 @@ struct WindowState {
   std::optional<bool> appliedCursorVisible;
 
   bool pumping = false;
-  std::deque<bool> queuedActivations;
+  TrackedDeque<bool> queuedActivations{TrackedAllocator<bool>()};
   std::optional<int> repaintPendingSince;  // milliseconds
 };
 

@@ -20,8 +20,8 @@ DisplayModeEntry CurrentMode(HDC context) {
 }
 
 // A null device is the current display.
-std::vector<DisplayModeEntry> ListModes(const wchar_t* device) {
-  std::vector<DisplayModeEntry> modes;
+TrackedVector<DisplayModeEntry> ListModes(const wchar_t* device) {
+  TrackedVector<DisplayModeEntry> modes{TrackedAllocator<DisplayModeEntry>()};
   DEVMODEW mode{.dmSize = sizeof mode};
   for (DWORD index = 0; EnumDisplaySettingsW(device, index, &mode); ++index) {
     modes.push_back({{static_cast<int>(mode.dmPelsWidth), static_cast<int>(mode.dmPelsHeight)},
@@ -50,7 +50,7 @@ BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM monitors) {
                       .monitor = handle,
                       .dpi = MonitorDpi(handle),
                       .area = FromWindows(info.rcMonitor),
-                      .deviceName = std::u16string(FromWide(info.szDevice))};
+                      .deviceName = ToTracked(FromWide(info.szDevice))};
   if (const HDC context = CreateDCW(info.szDevice, nullptr, nullptr, nullptr)) {
     monitor.desktop = CurrentMode(context);
     DeleteDC(context);
@@ -67,7 +67,7 @@ MonitorInfo WholeScreen() {
   return {.primary = true,
           .area = Rect::At({}, desktop.size),
           .desktop = desktop,
-          .deviceName = u"DISPLAY",
+          .deviceName = ToTracked(u"DISPLAY"),
           .modes = ListModes(nullptr)};
 }
 
@@ -81,7 +81,9 @@ Survey SurveyMonitors() {
 
   DISPLAY_DEVICEW device{.cb = sizeof device};
   for (; EnumDisplayDevicesW(nullptr, survey.deviceCount, &device, 0); ++survey.deviceCount) {
-    const auto monitor = std::ranges::find(survey.monitors, FromWide(device.DeviceName), &MonitorInfo::deviceName);
+    const std::u16string name = FromWide(device.DeviceName);
+    const auto monitor = std::ranges::find_if(
+        survey.monitors, [&](const MonitorInfo& candidate) { return std::u16string_view(candidate.deviceName) == name; });
     if (monitor != survey.monitors.end()) monitor->modes = ListModes(device.DeviceName);
   }
   return survey;

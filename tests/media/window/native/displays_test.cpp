@@ -1,12 +1,30 @@
 #include "media/window/displays.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "media/base/memory.h"
 
 #include "media/window/screen_mode.h"
+#include "media/window/window.h"
 #include "support/log_capture/log_capture.h"
+#include "support/running_library/running_library.h"
 
 namespace varur {
 namespace {
+
+// The display table, and the main window's class name, live in tracked memory until they are released.
+TEST(Displays, TheTableAndTheWindowAreInTrackedMemory) {
+  const test::LogCapture log;
+  const test::RunningLibrary library({640, 480}, [] { SetWindowTitle("A title longer than a string holds"); });
+  ReleaseDisplayTable();
+  ASSERT_EQ(GetDisplayCount(), 2);
+  const std::size_t blocks = GetTrackedAllocCount();
+  DumpTrackedAllocs();
+  for (const char* file : {"file:ndow/displays.cpp ", "file:w/window_life.cpp "})
+    EXPECT_THAT(log.Text(), testing::HasSubstr(file)) << file;
+  ReleaseDisplayTable();
+  EXPECT_LT(GetTrackedAllocCount(), blocks);
+}
 
 TEST(Displays, AreListedWithTheirUsableModesAndCanBeChosen) {
   ReleaseDisplayTable();
