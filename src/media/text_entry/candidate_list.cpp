@@ -26,7 +26,7 @@ std::optional<ImeCandidates> ParseCandidateList(std::span<const std::byte> list)
   while (candidates.texts.size() < count && !reader.Failed()) {
     auto text = TerminatedTextAt(list, reader.Read<std::uint32_t>());
     if (!text) return std::nullopt;
-    candidates.texts.push_back(std::move(*text));
+    candidates.texts.push_back(ToTracked(*text));
   }
   return reader.Failed() ? std::nullopt : std::optional(std::move(candidates));
 }

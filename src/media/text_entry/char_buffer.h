@@ -1,8 +1,9 @@
 // The queue of typed text and editing commands between the window and the active field.
 #pragma once
 
-#include <deque>
 #include <string>
+
+#include "media/base/tracked.h"
 
 namespace varur {
 
@@ -53,7 +54,7 @@ class CharBuffer {
   void Clear() { units_.clear(); }
 
  private:
-  std::deque<char16_t> units_;
+  TrackedDeque<char16_t> units_{TrackedAllocator<char16_t>()};
 };
 
 }  // namespace varur

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/window/window.h"
 
 namespace varur {
 
 struct ImeCandidates {
-  std::vector<std::u16string> texts;
+  TrackedVector<TrackedU16String> texts{TrackedAllocator<TrackedU16String>()};
   std::size_t selection = 0;  // within `texts`, unless that is empty
 };
 
@@ -27,10 +28,10 @@ struct ImeState {
   bool enabled = false;  // for the window
   bool open = false;     // switched on by the user
   bool composing = false;
-  std::u16string composition;
-  std::size_t cursor = 0;                // in characters
-  std::vector<std::uint32_t> clauses;    // their boundaries, in units
-  std::vector<std::uint8_t> attributes;  // one for each unit
+  TrackedU16String composition{TrackedAllocator<char16_t>()};
+  std::size_t cursor = 0;                                                     // in characters
+  TrackedVector<std::uint32_t> clauses{TrackedAllocator<std::uint32_t>()};    // their boundaries, in units
+  TrackedVector<std::uint8_t> attributes{TrackedAllocator<std::uint8_t>()};  // one for each unit
   std::optional<ImeCandidates> candidates;
 
   bool InUse() const { return enabled && open; }

@@ -27,7 +27,7 @@ TextEntryState* CurrentTextEntry() { return textEntry.get(); }
 void InitCharInputBuffer() {
   if (textEntry) return;
   AddLogTextU16(u"文字コードバッファの初期化を行います... ");
-  textEntry = std::make_unique<TextEntryState>();
+  textEntry.reset(new TextEntryState);
   ime::Connect(textEntry->ime);
   UpdateImeEnableState(true);
   AddLogTextU16(u"完了しました\n");

@@ -18,7 +18,7 @@ struct KeyInputHandle : HandleObject {
   KeyInputStatus status = KeyInputStatus::kEditing;
 };
 
-struct TextEntryState {
+struct TextEntryState : TrackedObject {
   TypingFilter filter{GetWindowsVersion() >= WindowsVersion::k10};
   CharBuffer buffer;
 

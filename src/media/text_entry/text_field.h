@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "media/base/tracked.h"
 #include "media/text_entry/key_input.h"
 
 namespace varur {
@@ -24,7 +25,7 @@ class TextField {
   explicit TextField(const KeyInputRules& rules) : rules_(rules) {}
 
   const KeyInputRules& Rules() const { return rules_; }
-  const std::u16string& Text() const { return text_; }
+  std::u16string_view Text() const { return text_; }
   std::size_t Cursor() const { return cursor_; }
   Range Selection() const;
   std::u16string_view SelectedText() const;
@@ -62,7 +63,7 @@ class TextField {
   void ScrollBackOverLineBreak(std::size_t lineBreak);
 
   KeyInputRules rules_;
-  std::u16string text_;
+  TrackedU16String text_{TrackedAllocator<char16_t>()};
   std::size_t cursor_ = 0;
   std::optional<std::size_t> anchor_;  // the selection's other end
   std::size_t drawStart_ = 0;

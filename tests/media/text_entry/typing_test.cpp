@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "media/base/bytes.h"
+#include "media/base/memory.h"
 #include "media/text_entry/char_buffer.h"
 #include "media/text_entry/ime.h"
+#include "media/text_entry/text_field.h"
 #include "media/text_entry/typing_filter.h"
+#include "support/log_capture/log_capture.h"
 
 namespace varur {
 namespace {
@@ -19,6 +22,26 @@ TEST(CharBuffer, Holds1024UnitsAndKeepsPairsTogether) {
   for (int i = 1; i < 1024; ++i) ASSERT_TRUE(buffer.Push(u'a'));
   EXPECT_FALSE(buffer.Push(u'a'));
   EXPECT_EQ(buffer.Pop().size(), 1u) << "half a pair does not swallow the next character";
+}
+
+// What a field, the typed-ahead buffer and the IME hold between calls lives in tracked memory, tagged with their files.
+TEST(CharBuffer, TheBufferAFieldAndTheImeAreInTrackedMemory) {
+  const test::LogCapture log;
+  const std::size_t blocks = GetTrackedAllocCount();
+  {
+    CharBuffer buffer;
+    buffer.Push(u'a');
+    TextField field({.maxLength = 100});
+    field.Paste(u"a text longer than a string holds by itself");
+    ImeState ime;
+    ime.composition = u"a composition longer than a string holds";
+    ime.clauses = {0, 3};
+    EXPECT_GE(GetTrackedAllocCount(), blocks + 4);
+    DumpTrackedAllocs();
+  }
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
+  for (const char* file : {"/char_buffer.h ", "/text_field.h ", "/ime.h "})
+    EXPECT_THAT(log.Text(), testing::HasSubstr(file)) << file;
 }
 
 TEST(TypingFilter, DropsWhatRepeatsWithin40Milliseconds) {

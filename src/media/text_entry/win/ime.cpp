@@ -55,8 +55,14 @@ void ReadComposition(ImeState& state, LPARAM changes) {
     state.candidates.reset();
   }
   if (changes & GCS_CURSORPOS) ReadCursor(state, context);
-  if (changes & GCS_COMPCLAUSE) state.clauses = context.Read<std::uint32_t>(GCS_COMPCLAUSE);
-  if (changes & GCS_COMPATTR) state.attributes = context.Read<std::uint8_t>(GCS_COMPATTR);
+  if (changes & GCS_COMPCLAUSE) {
+    const auto clauses = context.Read<std::uint32_t>(GCS_COMPCLAUSE);
+    state.clauses.assign(clauses.begin(), clauses.end());
+  }
+  if (changes & GCS_COMPATTR) {
+    const auto attributes = context.Read<std::uint8_t>(GCS_COMPATTR);
+    state.attributes.assign(attributes.begin(), attributes.end());
+  }
 }
 
 std::optional<ImeCandidates> ReadImmCandidates() {

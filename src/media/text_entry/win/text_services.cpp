@@ -33,7 +33,7 @@ ImeCandidates FetchTsfCandidateList(TsfCandidateList& list) {
   ImeCandidates candidates{.selection = selection < count ? selection : 0};
   for (UINT index = 0; index < count; ++index) {
     BSTR text = nullptr;
-    candidates.texts.push_back(SUCCEEDED(list.GetString(index, &text)) && text ? FromWide(text) : u"");
+    candidates.texts.push_back(ToTracked(SUCCEEDED(list.GetString(index, &text)) && text ? FromWide(text) : u""));
     SysFreeString(text);
   }
   return candidates;
