@@ -121,7 +121,7 @@ std::optional<OpenedTypeface> OpenBuiltInTypeface() {
   const FontStyle style{
       .size = 16, .thickness = 0, .type = FontType::kNormal, .charSet = CharSet::kShiftJis, .edgeSize = 0};
   return OpenedTypeface{{.name = u"ＭＳ ゴシック", .style = style, .metrics = {.height = 18, .cellWidth = 40}},
-                        std::make_unique<NoGlyphs>(),
+                        std::unique_ptr<NoGlyphs>(new NoGlyphs()),
                         TypefaceOrigin::kBuiltIn};
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/font/glyph.h"
 
 namespace varur {
@@ -19,7 +20,7 @@ struct BytePlane {
   const std::uint8_t* Row(int y) const { return bytes.data() + y * size.width; }
 
   Size size;
-  std::vector<std::uint8_t> bytes;
+  TrackedVector<std::uint8_t> bytes{TrackedAllocator<std::uint8_t>()};
 };
 
 // The value of a fully covered pixel.

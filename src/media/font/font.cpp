@@ -50,7 +50,7 @@ int GetFontHandleSize(int handle) {
 
 std::optional<FontState> GetFontHandleState(int handle) {
   const FontHandle* const font = GetFontHandleObject(handle);
-  return font ? std::optional(FontState{font->Face().name, font->Face().style}) : std::nullopt;
+  return font ? std::optional(FontState{std::u16string(font->Face().name), font->Face().style}) : std::nullopt;
 }
 
 int SetFontSpacing(int spacing, int handle) {

@@ -91,7 +91,7 @@ class FontDataGlyphs final : public GlyphSource {
   PixelFormat format_;
   Buffer pixels_;
   std::size_t largestGlyph_;
-  std::unordered_map<char32_t, FontDataGlyph> glyphs_;
+  TrackedUnorderedMap<char32_t, FontDataGlyph> glyphs_{TrackedAllocator<FontDataGlyph>()};
   Buffer expanded_;
 };
 
@@ -159,7 +159,7 @@ std::optional<OpenedTypeface> OpenFontData(std::span<const std::byte> image, int
   const PixelFormat format = kPixelFormats[formatNumber];
   face.style.edgeSize = std::max(edgeSize, 0);
   face.style.type = edgeSize > 0 ? WithEdge(format.type) : format.type;
-  auto glyphs = std::make_unique<FontDataGlyphs>(format, std::move(pixels), header->largestGlyph);
+  auto glyphs = std::unique_ptr<FontDataGlyphs>(new FontDataGlyphs(format, std::move(pixels), header->largestGlyph));
   for (std::size_t i = 0; i < header->glyphCount; ++i) glyphs->ReadEntry(reader);
   for (std::size_t i = 0; i < kerningCount; ++i) face.kerning.push_back(ReadKerningPair(reader));
   OpenedTypeface opened{std::move(face), std::move(glyphs), TypefaceOrigin::kFontData};

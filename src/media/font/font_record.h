@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/base/handle_table.h"
 #include "media/font/glyph_cache.h"
 #include "media/font/typeface.h"
@@ -51,7 +52,7 @@ class FontHandle : public HandleObject {
     int spacing = 0;
     std::optional<int> lineSpacing;
     std::optional<CharCodeFormat> codeOverride;
-    std::vector<ImageGlyph> imageGlyphs;
+    TrackedVector<ImageGlyph> imageGlyphs{TrackedAllocator<ImageGlyph>()};
   };
   Settings KeptSettings() const;
   void ApplySettings(Settings settings);
@@ -76,7 +77,7 @@ class FontHandle : public HandleObject {
   Typeface face_;
   std::unique_ptr<GlyphSource> source_;
   std::unique_ptr<GlyphCache> cache_;
-  std::vector<ImageGlyph> imageGlyphs_;
+  TrackedVector<ImageGlyph> imageGlyphs_{TrackedAllocator<ImageGlyph>()};
   bool loggedMissingGlyph_ = false;
   TypefaceOrigin origin_ = TypefaceOrigin::kSystem;
   Buffer dataImage_;

@@ -107,11 +107,11 @@ struct FontMetrics {
 
 // What a font knows about itself, whichever source it has.
 struct Typeface {
-  std::u16string name;
+  TrackedU16String name{TrackedAllocator<char16_t>()};
   FontStyle style;
   std::optional<CharCodeFormat> code;  // of narrow text; otherwise the current one
   FontMetrics metrics;
-  std::vector<KerningPair> kerning;  // of two pairs for the same characters, the first counts
+  TrackedVector<KerningPair> kerning{TrackedAllocator<KerningPair>()};  // of two pairs for the same characters, the first counts
 };
 
 }  // namespace varur

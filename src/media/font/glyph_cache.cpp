@@ -34,7 +34,7 @@ std::unique_ptr<GlyphCells> MakeCells(const CellDesign& design) {
 std::unique_ptr<GlyphCache> GlyphCache::Make(GlyphSource& source, const CellDesign& design) {
   auto cells = MakeCells(design);
   if (!cells) return nullptr;
-  auto cache = std::make_unique<GlyphCache>(source, design, std::move(cells));
+  auto cache = std::unique_ptr<GlyphCache>(new GlyphCache(source, design, std::move(cells)));
   if (!cache->ReserveCoverage()) {
     AddLogTextU16(u"フォントの作業用バッファの作成に失敗しました\n");
     return nullptr;

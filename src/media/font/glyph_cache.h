@@ -6,12 +6,13 @@
 #include <span>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/font/memory_cells.h"
 #include "media/font/texture_cells.h"
 
 namespace varur {
 
-class GlyphCache {
+class GlyphCache : public TrackedObject {
  public:
   // In a texture if drawing is done by a device and the texture can be made, and otherwise in memory. Null, with a log
   // line, on failure. The source must outlive the cache.
@@ -60,10 +61,10 @@ class GlyphCache {
   TextureCells* texture_;
   Coverage coverage_;
 
-  std::vector<Slot> slots_;
+  TrackedVector<Slot> slots_{TrackedAllocator<Slot>()};
   int nextCell_ = 0;
-  std::vector<std::int16_t> plainCells_;  // by code
-  std::vector<int> extendedCells_;        // of all other characters, oldest first
+  TrackedVector<std::int16_t> plainCells_{TrackedAllocator<std::int16_t>()};  // by code
+  TrackedVector<int> extendedCells_{TrackedAllocator<int>()};  // of all other characters, oldest first
 };
 
 }  // namespace varur

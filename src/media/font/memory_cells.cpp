@@ -56,7 +56,7 @@ std::unique_ptr<MemoryCells> MemoryCells::Make(const CellDesign& design) {
     AddLogTextU16(u"フォントのキャッシュ用メモリの確保に失敗しました in CreateFontByName");
     return nullptr;
   }
-  return std::make_unique<MemoryCells>(design, count, std::move(pixels));
+  return std::unique_ptr<MemoryCells>(new MemoryCells(design, count, std::move(pixels)));
 }
 
 MemoryCells::MemoryCells(const CellDesign& design, int count, TrackedBuffer<std::uint8_t> pixels)

@@ -34,7 +34,7 @@ void SettleCharSet(Typeface& face) {
   charSet = GetCharSetNumber();
   if (face.name.empty()) return;
   // Asked for a character set that the face lacks, the system would rather give up the face.
-  const std::u16string family = face.name.substr(face.name.starts_with(u'@') ? 1 : 0);
+  const std::u16string family(std::u16string_view(face.name).substr(face.name.starts_with(u'@') ? 1 : 0));
   if (std::ranges::count(ListFontFaceMatches(family, charSet), family) == 0) charSet = kSystemCharSet;
 }
 
@@ -52,7 +52,7 @@ int HeightWithLeading(int height, const SystemFontFacts& facts) {
 std::unique_ptr<SystemFont> OpenAtSize(Typeface& face) {
   const FontStyle& style = face.style;
   const int scale = FontTypeScale(style.type);
-  SystemFontRequest request{.face = face.name,
+  SystemFontRequest request{.face = std::u16string(face.name),
                             .height = style.size * scale,
                             .weight = Weight(style.thickness),
                             .italic = style.italic,
@@ -78,9 +78,9 @@ std::unique_ptr<SystemFont> OpenAtSize(Typeface& face) {
 }
 
 // Where the system names a pair twice, it means the later one.
-std::vector<KerningPair> ReadKerning(const SystemFont& font, int scale) {
-  std::vector<KerningPair> pairs = font.KerningPairs();
-  std::ranges::reverse(pairs);
+TrackedVector<KerningPair> ReadKerning(const SystemFont& font, int scale) {
+  const std::vector<KerningPair> listed = font.KerningPairs();
+  TrackedVector<KerningPair> pairs(listed.rbegin(), listed.rend(), TrackedAllocator<KerningPair>());
   for (KerningPair& pair : pairs) pair.amount = (pair.amount + scale / 4) / scale;
   return pairs;
 }
@@ -97,7 +97,7 @@ FontStyle WithDefaults(FontStyle style) {
 }
 
 std::optional<OpenedTypeface> OpenSystemTypeface(std::u16string_view name, const FontStyle& style) {
-  Typeface face{.name = std::u16string(name), .style = WithDefaults(style)};
+  Typeface face{.name = ToTracked(name), .style = WithDefaults(style)};
   FontType& type = face.style.type;
   if (IsWindowClosingForDisplayChange() || face.style.size > kMaxCacheSide) return std::nullopt;
   if (GetScreenColorBitDepth() == kPaletteScreenBits) type = WithoutAntialiasing(type);

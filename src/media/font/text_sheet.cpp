@@ -33,7 +33,7 @@ std::unique_ptr<TextSheet> MakeSheet() {
     DeleteHandleObject(graph);
     return nullptr;
   }
-  return std::make_unique<TextSheet>(graph, std::move(*image));
+  return std::unique_ptr<TextSheet>(new TextSheet(graph, std::move(*image)));
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 
 #include <memory>
 
+#include "media/base/tracked.h"
 #include "media/font/text_layout.h"
 #include "media/graphics/coordinates.h"
 #include "media/raster/mem_img.h"
 
 namespace varur {
 
-class TextSheet {
+class TextSheet : public TrackedObject {
  public:
   // A clear pixel all round each piece, which filtering reads.
   static constexpr int kBorder = 1;

@@ -60,7 +60,7 @@ std::unique_ptr<TextureCells> TextureCells::Make(const CellDesign& design, const
     return nullptr;
   }
   PaintBaseImage(*image, kClearWhite);
-  return std::make_unique<TextureCells>(design, sheet, std::move(*image));
+  return std::unique_ptr<TextureCells>(new TextureCells(design, sheet, std::move(*image)));
 }
 
 TextureCells::TextureCells(const CellDesign& design, const CellSheet& sheet, BaseImage image)

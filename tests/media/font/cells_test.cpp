@@ -1,5 +1,5 @@
 // From a source's pixels to those in a cache's cell.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 
@@ -12,7 +12,13 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Rows = std::vector<std::vector<int>>;
 
-Coverage MakeCoverage(FullCoverage full, const Bytes& row) { return {{{static_cast<int>(row.size()), 1}, row}, full}; }
+Coverage MakeCoverage(FullCoverage full, const Bytes& row) {
+  Coverage coverage;
+  coverage.size = {static_cast<int>(row.size()), 1};
+  coverage.bytes.assign(row.begin(), row.end());
+  coverage.full = full;
+  return coverage;
+}
 
 Rows Read(Size size, auto valueAt) {
   Rows rows(size.height);
@@ -53,7 +59,7 @@ TEST(Coverage, RoundsMetricsDownOntoTheSamplingGrid) {
   ASSERT_EQ(glyph.size, (Size{2, 2}));
   Coverage coverage;
   ReadCoverage(source, glyph.size, Shading::kCoarse, coverage);
-  EXPECT_EQ(coverage.bytes, (Bytes{12, 3, 2, 1}));
+  EXPECT_THAT(coverage.bytes, testing::ElementsAre(12, 3, 2, 1));
 }
 
 TEST(Coverage, BringsEveryFormatToTheCachesLevels) {
@@ -85,9 +91,9 @@ TEST(Coverage, BringsEveryFormatToTheCachesLevels) {
     const SourceGlyph source{format, scale, pixels, {3 * scale, scale}, static_cast<int>(pixels.size()) / scale};
     Coverage coverage;
     ReadCoverage(source, {3, 1}, Shading::kCoarse, coverage);
-    EXPECT_EQ(coverage.bytes, coarse);
+    EXPECT_THAT(coverage.bytes, testing::ElementsAreArray(coarse));
     ReadCoverage(source, {3, 1}, Shading::kFine, coverage);
-    EXPECT_EQ(coverage.bytes, fine);
+    EXPECT_THAT(coverage.bytes, testing::ElementsAreArray(fine));
     EXPECT_EQ(coverage.full, fineFull);
   }
 }

@@ -124,7 +124,7 @@ int CALLBACK MatchFaceNameProc(const LOGFONTW* font, const TEXTMETRICW*, DWORD, 
 std::unique_ptr<SystemFont> CreateGdiFont(const SystemFontRequest& request) {
   GdiObject<HFONT> handle = CreateFirstPossible(request);
   if (!handle) return nullptr;
-  auto font = std::make_unique<GdiFont>(std::move(handle), request.scale);
+  auto font = std::unique_ptr<GdiFont>(new GdiFont(std::move(handle), request.scale));
   return font->ReadFacts() ? std::move(font) : nullptr;
 }
 

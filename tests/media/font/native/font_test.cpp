@@ -1,16 +1,19 @@
 // Font handles, the default font and the glyph cache, over the stand-in for the system's fonts.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 
 #include "../pixel_art.h"
 #include "media/base/async_load.h"
+#include "media/base/handle.h"
+#include "media/base/memory.h"
 #include "media/font/default_font.h"
 #include "media/font/draw_text.h"
 #include "media/font/font_system.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/screen.h"
 #include "media/text/convert.h"
+#include "support/log_capture/log_capture.h"
 #include "support/native/font/block_font.h"
 
 namespace varur {
@@ -87,6 +90,19 @@ TEST_F(Fonts, LiveUntilDeletedOrReset) {
   EXPECT_TRUE(deleted);
   EXPECT_FALSE(IsFontHandleValid(font));
   EXPECT_EQ(MeasureTextWidthDefaultFont("aあ"), 24);
+}
+
+// A font's cache, its working coverage and its face live in tracked memory until it is deleted.
+TEST_F(Fonts, AreInTrackedMemory) {
+  const test::LogCapture log;
+  const std::size_t blocks = GetTrackedAllocCount();
+  const int font = CreateFontByName("A face whose name is longer than a string holds", {.size = 20});
+  ASSERT_GE(font, 0);
+  DumpTrackedAllocs();
+  for (const char* file : {"/glyph_cache.cpp ", "font/coverage.h ", "stem_typeface.cpp "})
+    EXPECT_THAT(log.Text(), testing::HasSubstr(file)) << file;
+  DeleteHandleObject(font);
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
 }
 
 TEST_F(Fonts, GiveAwayTheOldestCell) {
