@@ -120,9 +120,11 @@ void CreateGlyphGraphs() {
 std::optional<OpenedTypeface> OpenBuiltInTypeface() {
   const FontStyle style{
       .size = 16, .thickness = 0, .type = FontType::kNormal, .charSet = CharSet::kShiftJis, .edgeSize = 0};
-  return OpenedTypeface{{.name = u"ＭＳ ゴシック", .style = style, .metrics = {.height = 18, .cellWidth = 40}},
-                        std::unique_ptr<NoGlyphs>(new NoGlyphs()),
-                        TypefaceOrigin::kBuiltIn};
+  OpenedTypeface opened{.source = std::unique_ptr<NoGlyphs>(new NoGlyphs()), .origin = TypefaceOrigin::kBuiltIn};
+  opened.face.name = u"ＭＳ ゴシック";
+  opened.face.style = style;
+  opened.face.metrics = {.height = 18, .cellWidth = 40};
+  return opened;
 }
 
 int CreateBuiltInFont() {
