@@ -29,7 +29,7 @@ std::optional<Beep> Beep::Create(SoundOutput& output) {
 
 void Beep::Start(std::vector<std::int16_t> table) {
   feed_.Restart();
-  table_ = std::move(table);
+  table_.assign(table.begin(), table.end());
   tablePosition_ = 0;
   if (table_.empty()) return;
   Fill();

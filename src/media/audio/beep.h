@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/audio/ring_feed.h"
 
 namespace varur {
@@ -32,7 +33,7 @@ class Beep {
   void Fill();
 
   RingFeed feed_;
-  std::vector<std::int16_t> table_;
+  TrackedVector<std::int16_t> table_{TrackedAllocator<std::int16_t>()};
   std::size_t tablePosition_ = 0;
   std::optional<int> fullVolumeRequest_;
   std::optional<int> stopRequest_;

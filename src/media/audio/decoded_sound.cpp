@@ -7,7 +7,7 @@
 namespace varur {
 
 std::unique_ptr<DecodedSound> DecodedSound::Create(SoundOutput& output, std::shared_ptr<Wave> wave, int bufferCount) {
-  auto sound = std::make_unique<DecodedSound>();
+  auto sound = std::unique_ptr<DecodedSound>(new DecodedSound());
   sound->wave_ = std::move(wave);
   while (auto buffer = output.CreateSoundBuffer(sound->wave_)) {
     sound->buffers_.push_back(std::move(buffer));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/audio/output.h"
 #include "media/audio/playback.h"
 
@@ -29,7 +30,7 @@ class DecodedSound final : public Playback {
 
  private:
   std::shared_ptr<Wave> wave_;
-  std::vector<std::unique_ptr<SoundBuffer>> buffers_;
+  TrackedVector<std::unique_ptr<SoundBuffer>> buffers_{TrackedAllocator<std::unique_ptr<SoundBuffer>>()};
   std::size_t current_ = 0;
 };
 

@@ -152,7 +152,7 @@ void Mixer::Disconnect() {
 }
 
 std::unique_ptr<SoundBuffer> Mixer::CreateSoundBuffer(std::shared_ptr<Wave> wave) {
-  return std::make_unique<MixedBuffer>(*this, std::move(wave));
+  return std::unique_ptr<MixedBuffer>(new MixedBuffer(*this, std::move(wave)));
 }
 
 void Mixer::MixSoundBuffers(std::span<std::byte> output) {

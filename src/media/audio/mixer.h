@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/audio/limiter.h"
 #include "media/audio/sound_buffer.h"
 #include "media/base/lock.h"
@@ -58,7 +59,7 @@ class Mixer {
   OutputClockReader clock_;
   Limiter limiter_;
   std::int64_t mixedFrames_ = 0;
-  std::vector<MixedBuffer*> playing_;  // The newest first.
+  TrackedVector<MixedBuffer*> playing_{TrackedAllocator<MixedBuffer*>()};  // The newest first.
   TrackedBuffer<MixFrame<float>> floatWork_;
   TrackedBuffer<MixFrame<std::int64_t>> integerWork_;
 };

@@ -3,11 +3,12 @@
 
 #include <memory>
 
+#include "media/base/tracked.h"
 #include "media/audio/sound_buffer.h"
 
 namespace varur {
 
-class SoundOutput {
+class SoundOutput : public TrackedObject {
  public:
   SoundOutput() = default;
   SoundOutput(const SoundOutput&) = delete;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "media/base/tracked.h"
 #include "media/audio/pitch.h"
 #include "media/audio/sound_converter.h"
 #include "media/audio/sound_state.h"
@@ -78,7 +79,7 @@ std::optional<Wave> DecodeSoftSound(std::unique_ptr<Stream> stream, SoundReaderM
 }
 
 int LoadSoftSoundFile(const SoundLoadSettings& settings, std::u16string_view path, bool async) {
-  return NewSoftSound(async, [skipped = settings.skippedReaders, ownPath = std::u16string(path)] {
+  return NewSoftSound(async, [skipped = settings.skippedReaders, ownPath = ToTracked(path)] {
     return DecodeSoftSound(OpenStreamByPath(ownPath), skipped);
   });
 }

@@ -202,7 +202,7 @@ int LoadSoundFile(const SoundLoadSettings& settings, std::u16string_view path, i
   if (handle < 0) return -1;
   SoundLoad load(settings, handle, std::min(bufferCount, kMaxSoundBuffers), unionHandle);
   return LoadHandle(handle, async && !IsInsideLoad(),
-                    [load, ownPath = std::u16string(path)]() mutable { return load.FromFile(ownPath); });
+                    [load, ownPath = ToTracked(path)]() mutable { return load.FromFile(ownPath); });
 }
 
 int LoadSoundMemImage(const SoundLoadSettings& settings, std::span<const std::byte> image, int bufferCount,

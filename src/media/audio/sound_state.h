@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/audio/beep.h"
 #include "media/audio/output.h"
 #include "media/audio/playback.h"
@@ -33,13 +34,13 @@ struct SoftSoundHandle : HandleObject {
 
 // Each table's lock guards its records, and that of the sounds the BEEP tones too. No thread holds both, and the
 // mixer's lock is taken last.
-struct SoundSystemState {
+struct SoundSystemState : TrackedObject {
   std::unique_ptr<SoundOutput> output;
   HandleTable<SoundHandle> sounds{HandleType::kSound};
   HandleTable<SoftSoundHandle> softSounds{HandleType::kSoftSound};
   HandleTable<HandleObject> music{HandleType::kMusic};
-  std::vector<Beep> beeps;
-  std::vector<int> toDeleteWhenFinished;  // Main thread only.
+  TrackedVector<Beep> beeps{TrackedAllocator<Beep>()};
+  TrackedVector<int> toDeleteWhenFinished{TrackedAllocator<int>()};  // Main thread only.
 
   std::atomic<bool> ending = false;
   LibThread updateThread;

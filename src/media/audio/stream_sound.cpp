@@ -49,7 +49,7 @@ std::unique_ptr<StreamSound> StreamSound::Create(SoundOutput& output, StreamSoun
     AddLogTextU16(u"ストリーム風サウンドバッファの作成に失敗しました\n");
     return nullptr;
   }
-  auto sound = std::make_unique<StreamSound>();
+  auto sound = std::unique_ptr<StreamSound>(new StreamSound());
   sound->ring_ = std::move(ring);
   sound->borrowsRing_ = borrows;
   sound->sources_.push_back(std::move(source));

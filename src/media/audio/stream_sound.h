@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/audio/playback.h"
 #include "media/audio/ring_feed.h"
 #include "media/audio/sound_converter.h"
@@ -71,7 +72,7 @@ class StreamSound final : public Playback {
     std::int64_t frameInSource = 0;
     bool primed = false;
     std::optional<std::int64_t> endOfData;  // As a frame of the feed.
-    std::deque<Landmark> landmarks;         // The first has been reached, the others lie ahead.
+    TrackedDeque<Landmark> landmarks{TrackedAllocator<Landmark>()};  // The first has been reached, the others lie ahead.
   };
 
   static std::shared_ptr<Ring> CreateRing(SoundOutput& output, const StreamSoundSource& source);
@@ -91,7 +92,7 @@ class StreamSound final : public Playback {
   bool StartAgainAt(std::size_t source, std::int64_t frame);
   void ReadFrom(std::size_t source, std::int64_t frame);
 
-  std::vector<StreamSoundSource> sources_;
+  TrackedVector<StreamSoundSource> sources_{TrackedAllocator<StreamSoundSource>()};
   std::shared_ptr<Ring> ring_;
   bool borrowsRing_ = false;
   Progress progress_;

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/audio/pitch.h"
 #include "media/base/bytes.h"
 #include "media/base/numeric.h"
@@ -25,7 +26,7 @@ class Stretcher {
         shortestPeriod_(std::max(source.format.rate / 200, 1)),
         longestPeriod_(source.format.rate / 50),
         comparedFrames_(source.format.rate / 100),
-        window_(longestPeriod_ + comparedFrames_) {}
+        window_(longestPeriod_ + comparedFrames_, TrackedAllocator<Number>()) {}
 
   void Run() {
     if (frames_ == 0) return;
@@ -122,7 +123,7 @@ class Stretcher {
   const int shortestPeriod_;  // 5 ms
   const int longestPeriod_;   // 20 ms
   const int comparedFrames_;  // 10 ms
-  std::vector<Number> window_;
+  TrackedVector<Number> window_;
   std::int64_t in_ = 0;
   std::int64_t out_ = 0;
   std::int64_t written_ = 0;  // Every frame before this one.

@@ -120,7 +120,10 @@ void CreateGlyphGraphs() {
 std::optional<OpenedTypeface> OpenBuiltInTypeface() {
   const FontStyle style{
       .size = 16, .thickness = 0, .type = FontType::kNormal, .charSet = CharSet::kShiftJis, .edgeSize = 0};
-  OpenedTypeface opened{.source = std::unique_ptr<NoGlyphs>(new NoGlyphs()), .origin = TypefaceOrigin::kBuiltIn};
+  std::unique_ptr<GlyphSource> source(new NoGlyphs());
+  OpenedTypeface opened;
+  opened.source = std::move(source);
+  opened.origin = TypefaceOrigin::kBuiltIn;
   opened.face.name = u"ＭＳ ゴシック";
   opened.face.style = style;
   opened.face.metrics = {.height = 18, .cellWidth = 40};

@@ -2,7 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include "media/base/memory.h"
+#include "support/log_capture/log_capture.h"
 
 namespace varur {
 namespace {
@@ -56,6 +61,22 @@ TEST_F(Mixing, SumsBuffersUntilEachEnds) {
 
   looping.StopAtEnd();
   EXPECT_THAT(Mix(6), ElementsAre(200, 200, 300, 300, 0, 0));
+}
+
+// The list of playing buffers is in tracked memory: the dump shows its first entry, the newest buffer.
+TEST_F(Mixing, KeepsItsPlayingListInTrackedMemory) {
+  Play(Shorts{1, 2});
+  const SoundBuffer& newest = Play(Shorts{3, 4});
+  const test::LogCapture log;
+  DumpTrackedAllocs();
+  std::string first;
+  auto address = reinterpret_cast<std::uintptr_t>(&newest);
+  for (std::size_t i = 0; i < sizeof address && i < 7; ++i, address >>= 8) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x ", static_cast<unsigned>(address & 0xFF));
+    first += hex;
+  }
+  EXPECT_THAT(log.Text(), testing::ContainsRegex("file:[^ ]*audio/mixer\\.(h|cpp) [^\n]*data:\\[" + first));
 }
 
 TEST_F(Mixing, ReadsNothingPastTheEndOfAFinishedOrEmptyBuffer) {

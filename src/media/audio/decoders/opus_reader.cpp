@@ -66,7 +66,7 @@ class OpusReader final : public SoundReader {
 std::unique_ptr<SoundReader> OpenOpusReader(Stream& stream) {
   const OpusFileCallbacks callbacks = {ReadCallback, SeekCallback<opus_int64>, TellCallback<opus_int64>, nullptr};
   OpusFile file(op_open_callbacks(&stream, &callbacks, nullptr, 0, nullptr), op_free);
-  return file ? std::make_unique<OpusReader>(std::move(file)) : nullptr;
+  return file ? std::unique_ptr<OpusReader>(new OpusReader(std::move(file))) : nullptr;
 }
 
 }  // namespace varur

@@ -116,7 +116,7 @@ class VorbisReader final : public SoundReader {
 }  // namespace
 
 std::unique_ptr<SoundReader> OpenVorbisReader(Stream& stream) {
-  auto reader = std::make_unique<VorbisReader>();
+  auto reader = std::unique_ptr<VorbisReader>(new VorbisReader());
   return reader->Open(stream) ? std::move(reader) : nullptr;
 }
 

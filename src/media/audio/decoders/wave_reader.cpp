@@ -125,7 +125,7 @@ class WaveReader final : public SoundReader {
 
 std::unique_ptr<SoundReader> OpenWaveReader(Stream& stream) {
   const auto layout = ReadLayout(stream);
-  return layout ? std::make_unique<WaveReader>(stream, *layout) : nullptr;
+  return layout ? std::unique_ptr<WaveReader>(new WaveReader(stream, *layout)) : nullptr;
 }
 
 }  // namespace varur

@@ -70,7 +70,7 @@ class AcmReader final : public SoundReader {
 };
 
 std::unique_ptr<SoundReader> OpenReader(AcmSound sound, std::optional<std::int64_t> countedFrames) {
-  auto reader = std::make_unique<AcmReader>(std::move(sound));
+  auto reader = std::unique_ptr<AcmReader>(new AcmReader(std::move(sound)));
   return reader->SetUp(countedFrames) ? std::move(reader) : nullptr;
 }
 

@@ -31,7 +31,7 @@ std::unique_ptr<Acm> acm;
 }  // namespace
 
 void LoadAcm() {
-  acm = std::make_unique<Acm>();
+  acm = std::unique_ptr<Acm>(new Acm());
   if (!acm->Bind()) acm.reset();
 }
 

@@ -149,7 +149,7 @@ std::unique_ptr<SoundReader> DecodeMp3ThroughDirectShow(Stream& stream) {
   Outcome<Wave> wave = DecodeWithGraph(std::move(*file));
   if (entered) CoUninitialize();
 
-  if (wave) return std::make_unique<DecodedReader>(std::move(*wave));
+  if (wave) return std::unique_ptr<DecodedReader>(new DecodedReader(std::move(*wave)));
   AddLogFormatU16(u"%s", wave.error());
   return nullptr;
 }

@@ -80,7 +80,7 @@ std::unique_ptr<SoundBuffer> CreateDirectSoundBuffer(IDirectSound& device, const
   for (const DWORD flags : {kWantedFlags, kNeededFlags}) {
     description.dwFlags = flags;
     if (ComPtr<IDirectSoundBuffer> buffer; SUCCEEDED(device.CreateSoundBuffer(&description, &buffer, nullptr)))
-      return std::make_unique<DirectSoundBuffer>(wave, std::move(buffer));
+      return std::unique_ptr<DirectSoundBuffer>(new DirectSoundBuffer(wave, std::move(buffer)));
   }
   return nullptr;
 }

@@ -141,7 +141,7 @@ class DirectSoundOutput final : public SoundOutput {
 }  // namespace
 
 std::unique_ptr<SoundOutput> StartDirectSoundOutput() {
-  auto output = std::make_unique<DirectSoundOutput>();
+  auto output = std::unique_ptr<DirectSoundOutput>(new DirectSoundOutput());
   return output->Start() ? std::move(output) : nullptr;
 }
 

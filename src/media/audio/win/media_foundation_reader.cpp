@@ -117,7 +117,7 @@ class MediaFoundationReader final : public SoundReader {
 std::unique_ptr<SoundReader> OpenMediaFoundationReader(Stream& stream) {
   const MediaFoundation* const api = UseMediaFoundation();
   if (!api) return nullptr;
-  auto reader = std::make_unique<MediaFoundationReader>(*api, stream);
+  auto reader = std::unique_ptr<MediaFoundationReader>(new MediaFoundationReader(*api, stream));
   return reader->SetUp() ? std::move(reader) : nullptr;
 }
 

@@ -39,7 +39,7 @@ class WasapiOutput final : public SoundOutput {
     AddLogTextU16(u"WASAPI の初期化を行います\n");
     {
       const LogIndent indent;
-      auto stream = std::make_unique<WasapiStream>(mixer_);
+      auto stream = std::unique_ptr<WasapiStream>(new WasapiStream(mixer_));
       if (!WatchDevices() || !stream->Start(*devices_.Get())) return false;
       stream_ = std::move(stream);
     }
@@ -81,7 +81,7 @@ class WasapiOutput final : public SoundOutput {
 }  // namespace
 
 std::unique_ptr<SoundOutput> StartWasapiOutput() {
-  auto output = std::make_unique<WasapiOutput>();
+  auto output = std::unique_ptr<WasapiOutput>(new WasapiOutput());
   return output->Start() ? std::move(output) : nullptr;
 }
 

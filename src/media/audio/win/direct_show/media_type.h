@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "media/base/tracked.h"
+
 namespace varur::direct_show {
 
 class MediaType {
@@ -39,7 +41,7 @@ class MediaType {
 
  private:
   AM_MEDIA_TYPE fields_;  // Without pointers.
-  std::vector<std::byte> format_;
+  TrackedVector<std::byte> format_{TrackedAllocator<std::byte>()};
 };
 
 }  // namespace varur::direct_show
