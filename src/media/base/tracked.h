@@ -102,6 +102,14 @@ using TrackedBasicString = std::basic_string<Char, std::char_traits<Char>, Track
 using TrackedString = TrackedBasicString<char>;
 using TrackedU16String = TrackedBasicString<char16_t>;
 
+// A tracked string equals any other string of the same characters.
+template <typename Char, typename Traits, typename Allocator>
+  requires(!std::same_as<Allocator, TrackedAllocator<Char>>)
+bool operator==(const std::basic_string<Char, Traits, TrackedAllocator<Char>>& a,
+                const std::basic_string<Char, Traits, Allocator>& b) {
+  return std::basic_string_view<Char, Traits>(a) == std::basic_string_view<Char, Traits>(b);
+}
+
 // A copy of `text` in tracked memory, tagged with the caller's line.
 template <typename Char>
 TrackedBasicString<Char> ToTracked(std::basic_string_view<Char> text,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/live2d/core_library.h"
 
 namespace varur {
@@ -12,7 +13,7 @@ namespace varur {
 // Destroying it unloads the library.
 struct Live2DCore {
   std::unique_ptr<Live2DCoreLibrary> library;
-  std::vector<Live2DCoreLibrary::EntryPoint> functions;
+  TrackedVector<Live2DCoreLibrary::EntryPoint> functions{TrackedAllocator<Live2DCoreLibrary::EntryPoint>()};
 };
 
 // Nothing when the library is missing, which is normal and not logged, or when it lacks an entry point.

@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include "media/base/tracked.h"
+
 namespace varur {
 
-class Live2DCoreLibrary {
+class Live2DCoreLibrary : public TrackedObject {
  public:
   // Null when it is missing or cannot be loaded. No other folder is searched, so none can plant code.
   static std::unique_ptr<Live2DCoreLibrary> Load();

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <source_location>
 
 #include "media/base/memory.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
@@ -13,13 +14,17 @@ class FrameworkObject {
  public:
   virtual ~FrameworkObject() = default;
 
-  static void* operator new(std::size_t size) noexcept { return TrackedAlloc(size); }
+  // Tagged with the line of the new-expression.
+  static void* operator new(std::size_t size, std::source_location place = std::source_location::current()) noexcept {
+    return TrackedAlloc(size, place);
+  }
   static void operator delete(void* block) { TrackedFree(block); }
+  static void operator delete(void* block, std::source_location /*place*/) { TrackedFree(block); }
 };
 
 template <typename T>
 struct Live2DVector : FrameworkObject {
-  std::vector<T> items;
+  TrackedVector<T> items{TrackedAllocator<T>()};
 };
 
 }  // namespace varur

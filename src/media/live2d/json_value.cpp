@@ -26,11 +26,11 @@ JsonValue* JsonError::WithErrorText(std::string_view text) {
 
 void CreateJsonStatics() {
   statics = {
-      .trueValue = std::make_unique<JsonBoolean>(true),
-      .falseValue = std::make_unique<JsonBoolean>(false),
-      .errorValue = std::make_unique<JsonError>("ERROR", true),
-      .nullValue = std::make_unique<JsonNullValue>(),
-      .emptyKeyList = std::make_unique<JsonKeyList>(),
+      .trueValue = std::unique_ptr<JsonBoolean>(new JsonBoolean(true)),
+      .falseValue = std::unique_ptr<JsonBoolean>(new JsonBoolean(false)),
+      .errorValue = std::unique_ptr<JsonError>(new JsonError("ERROR", true)),
+      .nullValue = std::unique_ptr<JsonNullValue>(new JsonNullValue()),
+      .emptyKeyList = std::unique_ptr<JsonKeyList>(new JsonKeyList()),
   };
 }
 

@@ -28,7 +28,7 @@ struct Live2DRenderState : FrameworkObject {
 };
 
 // Members are destroyed from the last to the first, so the models go before everything that they use.
-struct Live2DSystem : GraphicsListener {
+struct Live2DSystem : GraphicsListener, TrackedObject {
   Live2DSystem() { AddGraphicsListener(*this); }
   ~Live2DSystem() override { RemoveGraphicsListener(*this); }
 
@@ -37,7 +37,7 @@ struct Live2DSystem : GraphicsListener {
   std::shared_ptr<Archive> shaders;
   std::unique_ptr<FrameworkObject> rendererSharedObject;
   std::unique_ptr<Live2DRenderState> renderState;
-  std::unique_ptr<Live2DIdTable> idTable = std::make_unique<Live2DIdTable>();
+  std::unique_ptr<Live2DIdTable> idTable{new Live2DIdTable};
   std::optional<Live2DCore> core;
   bool usesD3D11 = false;
   HandleTable<Live2DModelRecord> models{HandleType::kLive2DModel};
@@ -57,7 +57,7 @@ bool StartLive2DPlatform(GraphicsApi api) {
 
 int StartLive2DSystem(GraphicsApi api) {
   if (live2d) return 0;
-  live2d = std::make_unique<Live2DSystem>();
+  live2d.reset(new Live2DSystem);
   CreateJsonStatics();
   if (StartLive2DPlatform(api)) return 0;
   EndLive2DSystem();

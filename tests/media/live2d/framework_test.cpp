@@ -1,11 +1,13 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "media/base/bytes.h"
+#include "media/base/memory.h"
 #include "media/base/scope_exit.h"
 #include "media/live2d/json_value.h"
 #include "media/live2d/shader_archive.h"
 #include "media/text/current_code.h"
 #include "support/harness/files.h"
+#include "support/log_capture/log_capture.h"
 
 namespace varur {
 namespace {
@@ -66,6 +68,16 @@ TEST(JsonValue, AWrongQuestionGivesTheSharedError) {
   EXPECT_TRUE(json.trueValue->ItemAt(0)->SameAsChars("ERROR"));
   EXPECT_EQ(json.nullValue->ItemNamed("key"), json.errorValue.get());
   EXPECT_TRUE(json.trueValue->ItemAt(0)->SameAsString(Live2DString("JsonError:type mismatch")));
+}
+
+// The framework's objects are tagged with the line that made them, not with their base's header.
+TEST(JsonValue, TheSharedValuesAreTaggedWhereTheyAreMade) {
+  const test::LogCapture log;
+  CreateJsonStatics();
+  const ScopeExit release(ReleaseJsonStatics);
+  DumpTrackedAllocs();
+  EXPECT_THAT(log.Text(), testing::HasSubstr("/json_value.cpp "));
+  EXPECT_THAT(log.Text(), testing::Not(testing::HasSubstr("framework_object.h ")));
 }
 
 TEST(Live2DShaders, TheEmbeddedArchivesHoldTheCurrentSources) {

@@ -14,7 +14,7 @@ struct LoadedCore : Live2DCoreLibrary {
 }  // namespace
 
 std::unique_ptr<Live2DCoreLibrary> Live2DCoreLibrary::Load() {
-  auto core = std::make_unique<LoadedCore>();
+  auto core = std::unique_ptr<LoadedCore>(new LoadedCore());
   return core->library ? std::move(core) : nullptr;
 }
 
