@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "media/base/tracked.h"
 #include "media/base/library_phase.h"
 #include "media/base/library_state.h"
 #include "media/base/log.h"
@@ -11,6 +12,7 @@
 #include "media/graphics/screen.h"
 #include "media/io/archives.h"
 #include "media/io/files.h"
+#include "media/window/displays.h"
 #include "media/library/host.h"
 #include "media/library/library_lock.h"
 #include "media/library/machine_check.h"
@@ -23,7 +25,8 @@ namespace {
 constexpr int kError24BitColor = 0x01010001;
 
 LibraryLock libraryLock;
-std::u16string startupFolder;
+// Held from start-up to the end, which puts it back as the current folder.
+TrackedU16String startupFolder{TrackedAllocator<char16_t>()};
 bool comStarted = false;
 
 void StartFoundations() {
@@ -38,6 +41,9 @@ void StartFoundations() {
 
 void EndFoundations() {
   ChangeStreamCurrentDirectory(startupFolder);
+  TrackedU16String().swap(startupFolder);
+  // Graphics releases it at its end, but a start that was refused before graphics began would leave it behind.
+  ReleaseDisplayTable();
   TermArchiveLayer();
   SetLibraryHooks({});
 }

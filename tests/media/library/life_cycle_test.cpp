@@ -43,6 +43,17 @@ TEST(LifeCycle, RepeatsWithoutLeavingAnythingBehind) {
   }
 }
 
+// The folder that the end puts back is held in tracked memory while the library runs.
+TEST(LifeCycle, HoldsTheStartingFolderInTrackedMemory) {
+  const test::LogCapture log;
+  {
+    const test::RunningLibrary library;
+    DumpTrackedAllocs();
+  }
+  EXPECT_THAT(log.Text(), testing::HasSubstr("/library.cpp "));
+  EXPECT_EQ(GetTrackedAllocCount(), 0u);
+}
+
 TEST(LifeCycle, LogsItsStepsInOrder) {
   const test::LogCapture log;
   {
