@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/audio/ring_feed.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 

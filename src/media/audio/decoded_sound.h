@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/audio/output.h"
 #include "media/audio/playback.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 

@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/audio/limiter.h"
 #include "media/audio/sound_buffer.h"
 #include "media/base/lock.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "media/base/tracked.h"
 #include "media/audio/sound_buffer.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "media/base/tracked.h"
 #include "media/audio/pitch.h"
 #include "media/audio/sound_converter.h"
 #include "media/audio/sound_state.h"
 #include "media/audio/wave_data.h"
 #include "media/base/async_load.h"
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/io/files.h"
 #include "media/io/memory_stream.h"
 

@@ -7,13 +7,13 @@
 #include <variant>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/audio/beep.h"
 #include "media/audio/output.h"
 #include "media/audio/playback.h"
 #include "media/audio/soft_sound_player.h"
 #include "media/base/handle_table.h"
 #include "media/base/thread.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/audio/playback.h"
 #include "media/audio/ring_feed.h"
 #include "media/audio/sound_converter.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
@@ -72,7 +72,8 @@ class StreamSound final : public Playback {
     std::int64_t frameInSource = 0;
     bool primed = false;
     std::optional<std::int64_t> endOfData;  // As a frame of the feed.
-    TrackedDeque<Landmark> landmarks{TrackedAllocator<Landmark>()};  // The first has been reached, the others lie ahead.
+    TrackedDeque<Landmark> landmarks{
+        TrackedAllocator<Landmark>()};  // The first has been reached, the others lie ahead.
   };
 
   static std::shared_ptr<Ring> CreateRing(SoundOutput& output, const StreamSoundSource& source);

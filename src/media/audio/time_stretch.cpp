@@ -4,10 +4,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/audio/pitch.h"
 #include "media/base/bytes.h"
 #include "media/base/numeric.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 namespace {

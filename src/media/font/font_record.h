@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/base/handle_table.h"
+#include "media/base/tracked.h"
 #include "media/font/glyph_cache.h"
 #include "media/font/typeface.h"
 

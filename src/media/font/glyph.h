@@ -111,7 +111,8 @@ struct Typeface {
   FontStyle style;
   std::optional<CharCodeFormat> code;  // of narrow text; otherwise the current one
   FontMetrics metrics;
-  TrackedVector<KerningPair> kerning{TrackedAllocator<KerningPair>()};  // of two pairs for the same characters, the first counts
+  TrackedVector<KerningPair> kerning{
+      TrackedAllocator<KerningPair>()};  // of two pairs for the same characters, the first counts
 };
 
 }  // namespace varur

@@ -64,7 +64,7 @@ class GlyphCache : public TrackedObject {
   TrackedVector<Slot> slots_{TrackedAllocator<Slot>()};
   int nextCell_ = 0;
   TrackedVector<std::int16_t> plainCells_{TrackedAllocator<std::int16_t>()};  // by code
-  TrackedVector<int> extendedCells_{TrackedAllocator<int>()};  // of all other characters, oldest first
+  TrackedVector<int> extendedCells_{TrackedAllocator<int>()};                 // of all other characters, oldest first
 };
 
 }  // namespace varur

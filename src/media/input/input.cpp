@@ -24,8 +24,7 @@ struct InputState : TrackedObject {
   std::unique_ptr<InputDevices> devices;
   TrackedVector<Pad> pads{TrackedAllocator<Pad>()};
   // By pad number less one. A pad found again, or later, keeps what the program asked for.
-  TrackedVector<DeadZone> deadZones =
-      TrackedVector<DeadZone>(kMaxPads, kDefaultDeadZone, TrackedAllocator<DeadZone>());
+  TrackedVector<DeadZone> deadZones = TrackedVector<DeadZone>(kMaxPads, kDefaultDeadZone, TrackedAllocator<DeadZone>());
   bool findingPads = false;
   KeyStates keys{};
 

@@ -4,19 +4,19 @@
 #include <string>
 #include <utility>
 
-#include "media/base/tracked.h"
 #include "media/base/library_phase.h"
 #include "media/base/library_state.h"
 #include "media/base/log.h"
 #include "media/base/memory.h"
+#include "media/base/tracked.h"
 #include "media/graphics/screen.h"
 #include "media/io/archives.h"
 #include "media/io/files.h"
-#include "media/window/displays.h"
 #include "media/library/host.h"
 #include "media/library/library_lock.h"
 #include "media/library/machine_check.h"
 #include "media/library/modules.h"
+#include "media/window/displays.h"
 #include "media/window/message_pump.h"
 
 namespace varur {

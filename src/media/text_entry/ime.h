@@ -29,8 +29,8 @@ struct ImeState {
   bool open = false;     // switched on by the user
   bool composing = false;
   TrackedU16String composition{TrackedAllocator<char16_t>()};
-  std::size_t cursor = 0;                                                     // in characters
-  TrackedVector<std::uint32_t> clauses{TrackedAllocator<std::uint32_t>()};    // their boundaries, in units
+  std::size_t cursor = 0;                                                    // in characters
+  TrackedVector<std::uint32_t> clauses{TrackedAllocator<std::uint32_t>()};   // their boundaries, in units
   TrackedVector<std::uint8_t> attributes{TrackedAllocator<std::uint8_t>()};  // one for each unit
   std::optional<ImeCandidates> candidates;
 

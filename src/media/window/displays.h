@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "media/base/tracked.h"
 #include "media/base/geometry.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 

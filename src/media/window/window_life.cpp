@@ -45,8 +45,8 @@ bool OpenWindow(const WindowState& window) {
   const Rect outer = InitialOuterRect();
   if (IsWindowMode())
     AddLogFormatU16(u"ウインドウ矩形 ( %d, %d )-( %d, %d )", outer.left, outer.top, outer.right, outer.bottom);
-  return desktop::Open(std::u16string(window.className), MainWindowSettings().title.value_or(kDefaultTitle), CurrentWindowStyle(),
-                       outer);
+  return desktop::Open(std::u16string(window.className), MainWindowSettings().title.value_or(kDefaultTitle),
+                       CurrentWindowStyle(), outer);
 }
 
 void ShowNewWindow(WindowState& window) {
@@ -93,10 +93,11 @@ void PostCloseOnce(WindowState& window) {
 int InitializeMainWindow(WindowScreen& screen, WindowListener& listener) {
   if (mainWindow) return 0;
   const std::u16string title = MainWindowSettings().title.value_or(u"");
-  WindowState& window = mainWindow.emplace(WindowState{.screen = screen,
-                                                       .listener = listener,
-                                                       .className = ToTracked(title.empty() ? kDefaultClassName : title),
-                                                       .screenSaverWasEnabled = desktop::IsScreenSaverEnabled()});
+  WindowState& window =
+      mainWindow.emplace(WindowState{.screen = screen,
+                                     .listener = listener,
+                                     .className = ToTracked(title.empty() ? kDefaultClassName : title),
+                                     .screenSaverWasEnabled = desktop::IsScreenSaverEnabled()});
   if (window.screenSaverWasEnabled) desktop::SetScreenSaverEnabled(false);
 
   if (IsOnlyInstance(window) && CreateMainWindow(window)) return 0;

@@ -154,8 +154,9 @@ TEST(Endurance, HoldsNoMoreAfterResetsLoadsAndMapChanges) {
   const int frameSkip = static_cast<int>(Setting("KEST_ENDURANCE_FRAME_SKIP", 0));
   ASSERT_GE(frames, 4u * kSampleEvery) << "too short to compare its quarters";
 
-  // A leak of one block a reset or a load shows in the counts long before it shows in the sizes.
-  Gauge trackedBytes("tracked bytes", 2 * kMiB), trackedBlocks("tracked blocks", 200), graphs("graph handles", 20),
+  // A leak of one block a reset or a load shows in the counts long before it shows in the sizes. The sounds that the
+  // game keeps as it goes along are four blocks each (handle, playback, its list of buffers and the buffer).
+  Gauge trackedBytes("tracked bytes", 2 * kMiB), trackedBlocks("tracked blocks", 270), graphs("graph handles", 20),
       heapBytes("heap bytes", 8 * kMiB);
   Gauge titleBytes("tracked bytes at the title", 64 << 10), titleBlocks("tracked blocks at the title", 8),
       titleGraphs("graph handles at the title", 0);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "media/base/memory.h"
@@ -76,7 +77,11 @@ TEST_F(Mixing, KeepsItsPlayingListInTrackedMemory) {
     std::snprintf(hex, sizeof hex, "%02x ", static_cast<unsigned>(address & 0xFF));
     first += hex;
   }
-  EXPECT_THAT(log.Text(), testing::ContainsRegex("file:[^ ]*audio/mixer\\.(h|cpp) [^\n]*data:\\[" + first));
+  std::istringstream lines(log.Text());
+  bool found = false;
+  for (std::string line; std::getline(lines, line);)
+    found |= line.find("audio/mixer.") != line.npos && line.find("data:[" + first) != line.npos;
+  EXPECT_TRUE(found) << log.Text();
 }
 
 TEST_F(Mixing, ReadsNothingPastTheEndOfAFinishedOrEmptyBuffer) {

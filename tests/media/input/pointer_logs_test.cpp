@@ -70,8 +70,8 @@ TEST(PointerLogs, AreInTrackedMemory) {
     DumpTrackedAllocs();
   }
   EXPECT_EQ(GetTrackedAllocCount(), blocks);
-  EXPECT_THAT(capture.Text(), testing::ContainsRegex("file:[^ ]*pointer_logs\\.h "));
-  EXPECT_THAT(capture.Text(), testing::ContainsRegex("file:[^ ]*pointer_logs\\.cpp "));
+  EXPECT_THAT(capture.Text(), testing::HasSubstr("/pointer_logs.h "));
+  EXPECT_THAT(capture.Text(), testing::HasSubstr("/pointer_logs.cpp "));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -217,7 +218,11 @@ TEST_F(Redirection, TheArchiveTableAndASearchAreInTrackedMemory) {
     std::snprintf(hex, sizeof hex, "%02x %02x ", unit & 0xFF, unit >> 8);
     start += hex;
   }
-  EXPECT_THAT(log_.Text(), testing::ContainsRegex("file:a/io/archives.cpp [^\n]*data:\\[" + start));
+  std::istringstream lines(log_.Text());
+  bool found = false;
+  for (std::string line; std::getline(lines, line);)
+    found |= line.find("file:a/io/archives.cpp ") != line.npos && line.find("data:[" + start) != line.npos;
+  EXPECT_TRUE(found) << log_.Text();
 }
 
 TEST_F(Redirection, OpenFilesAreLimited) {

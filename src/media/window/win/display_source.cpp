@@ -82,8 +82,9 @@ Survey SurveyMonitors() {
   DISPLAY_DEVICEW device{.cb = sizeof device};
   for (; EnumDisplayDevicesW(nullptr, survey.deviceCount, &device, 0); ++survey.deviceCount) {
     const std::u16string name = FromWide(device.DeviceName);
-    const auto monitor = std::ranges::find_if(
-        survey.monitors, [&](const MonitorInfo& candidate) { return std::u16string_view(candidate.deviceName) == name; });
+    const auto monitor = std::ranges::find_if(survey.monitors, [&](const MonitorInfo& candidate) {
+      return std::u16string_view(candidate.deviceName) == name;
+    });
     if (monitor != survey.monitors.end()) monitor->modes = ListModes(device.DeviceName);
   }
   return survey;

@@ -105,7 +105,8 @@ class ReaderPin final : public WithInterfaces<BasicPin, IAsyncReader> {
   const Buffer file_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  TrackedDeque<std::pair<IMediaSample*, DWORD_PTR>> served_{TrackedAllocator<std::pair<IMediaSample*, DWORD_PTR>>()};  // The samples stay the requester's.
+  TrackedDeque<std::pair<IMediaSample*, DWORD_PTR>> served_{
+      TrackedAllocator<std::pair<IMediaSample*, DWORD_PTR>>()};  // The samples stay the requester's.
   bool flushing_ = false;
 };
 
