@@ -21,12 +21,12 @@ int OnTable(Operation operation, int handle, Arguments&&... arguments) {
 }
 
 bool QueueLoad(std::span<const int> list, HandleLoad load) {
-  const TrackedVector<int> handles(list.begin(), list.end(), TrackedAllocator<int>());
+  TrackedVector<int> handles(list.begin(), list.end(), TrackedAllocator<int>());
   const auto begin = [handles](AsyncLoadId id) {
     const LoadScope scope = handles.size() == 1 ? LoadScope::kThisHandle : LoadScope::kShared;
     for (const int handle : handles) OnTable(&HandleTableBase::BeginLoad, handle, id, scope);
   };
-  const auto end = [handles](LoadOutcome outcome, std::optional<int> result) {
+  auto end = [handles](LoadOutcome outcome, std::optional<int> result) {
     for (const int handle : handles) OnTable(&HandleTableBase::EndLoad, handle, outcome, result);
   };
   auto run = [end, body = std::move(load)]() mutable {

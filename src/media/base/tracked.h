@@ -52,6 +52,8 @@ template <typename T>
 class TrackedAllocator {
  public:
   using value_type = T;
+  // Any two can free each other's blocks, so a container moves its blocks, never its elements, and cannot throw.
+  using is_always_equal = std::true_type;
 
   TrackedAllocator(std::source_location place = std::source_location::current()) noexcept  // NOLINT
       : place_(place) {}

@@ -83,7 +83,7 @@ void QueueWindowActivation(WindowState& window, bool active) {
 void ReplayQueuedActivations(WindowState& window) {
   while (!window.queuedActivations.empty()) {
     const bool active = window.queuedActivations.front();
-    window.queuedActivations.pop_front();
+    window.queuedActivations.erase(window.queuedActivations.begin());
     HandleWindowActivation(window, active);
   }
 }

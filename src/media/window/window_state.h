@@ -57,8 +57,8 @@ struct WindowState {
   std::optional<bool> appliedCursorVisible;
 
   bool pumping = false;
-  TrackedDeque<bool> queuedActivations{TrackedAllocator<bool>()};
-  std::optional<int> repaintPendingSince;  // milliseconds
+  TrackedVector<bool> queuedActivations{TrackedAllocator<bool>()};  // oldest first
+  std::optional<int> repaintPendingSince;                           // milliseconds
 };
 
 WindowSettings& MainWindowSettings();
