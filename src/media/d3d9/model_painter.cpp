@@ -84,19 +84,21 @@ BlendMode OutlineBlendMode(BlendMode mesh) {
 }
 
 // The blend parameter and the opacity, held by the factor's alpha. A multiplied draw reads no alpha, so its colour
-// fades towards white instead, by the alpha it has so far; premultiplied images hold their alpha in their colours,
-// which therefore fade by the factor too. An opaque factor adds no stage.
+// fades towards white instead, by what the factor leaves clear; premultiplied images hold their alpha in their
+// colours, which therefore fade by the factor too. An opaque factor adds no stage.
 void AddFactorStages(StageProgram& program, BlendMode blend, D3DCOLOR factor) {
   program.factor = factor;
-  if (factor >> 24 == 0xFF && blend != BlendMode::kMultiplyAlpha) return;
+  if (factor >> 24 == 0xFF) return;
+  if (blend == BlendMode::kMultiplyAlpha) {
+    program.Add({.color = {D3DTOP_BLENDFACTORALPHA, D3DTA_CURRENT, D3DTA_TFACTOR}});  // the factor is white
+    return;
+  }
   if (IsPremultipliedBlend(blend)) {
     program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE},
                  .alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
     return;
   }
   program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
-  if (blend == BlendMode::kMultiplyAlpha)
-    program.Add({.color = {D3DTOP_BLENDCURRENTALPHA, D3DTA_CURRENT, D3DTA_TFACTOR}});  // the factor is white
 }
 
 VectorF Through(const MatrixF& m, VectorF v, bool translate) {

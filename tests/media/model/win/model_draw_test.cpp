@@ -1344,6 +1344,25 @@ TEST_P(ModelDrawingWithoutShaders, DrawsASecondLayerByItsBlendKeepingTheFirstLay
   }
 }
 
+// A multiplied mesh reads no alpha: at a whole factor its half-clear grey multiplies the target by 0.5, and at half
+// the factor (alpha 127) draws it towards white by 128 / 255: 0.5 x 127 / 255 + 128 / 255 = 0.75.
+TEST_P(ModelDrawingWithoutShaders, FadesAMultipliedMeshTowardsWhiteByItsFactorAlone) {
+  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 0.5f});
+  model.materials[0].blendMode = 11;
+  const Point centre = At({0, 0, 0});
+  const auto drawOver = [&] {
+    ClearDrawTarget();
+    FillRectangleShape(Rect{0, 0, kScreen.width, kScreen.height}, MakeScreenColorCode(200, 100, 60));
+    SetPendingModelDraw(model);
+    FlushDrawBatch();
+    return test::ReadDrawTarget().At(centre.x, centre.y);
+  };
+  ExpectNear(drawOver(), 0x64321E, "a whole factor");
+  model.meshes[0].own.opacity = 0.5f;
+  SetModelDrawChanged(model);
+  ExpectNear(drawOver(), 0x964B2D, "half the factor");
+}
+
 // The first layer's scale of 2 reaches the second layer's stage too: its u of 0.375 reads the layer at 0.75, where it
 // is green, not at 0.375, where it is red.
 TEST_P(ModelDrawingWithoutShaders, MovesTheSecondLayerByTheTextureMatrix) {
