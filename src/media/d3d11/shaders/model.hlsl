@@ -344,12 +344,13 @@ float3 SurfaceNormal(Pixel pixel) {
   return normalize(t.x * pixel.viewTangent + t.y * pixel.viewBinormal + t.z * n);
 }
 
-// The second diffuse layer over the first, by its blend: alpha, added, multiplied, multiplied twice.
+// The second diffuse layer over the first, by its blend: alpha, added, multiplied, multiplied twice. The alpha stays
+// the first layer's.
 float4 AddLayer(float4 texel, float4 layer, int blend) {
   if (blend == 1) return float4(lerp(texel.rgb, layer.rgb, layer.a), texel.a);
   if (blend == 2) return float4(saturate(texel.rgb + layer.rgb), texel.a);
-  if (blend == 3) return texel * layer;
-  if (blend == 4) return float4(saturate(texel.rgb * layer.rgb * 2), texel.a * layer.a);
+  if (blend == 3) return float4(texel.rgb * layer.rgb, texel.a);
+  if (blend == 4) return float4(saturate(texel.rgb * layer.rgb * 2), texel.a);
   return texel;
 }
 

@@ -276,9 +276,6 @@ mul r5.w, c24.x, r1.a
 lrp r7.rgb, r5.w, r1, r24
 mul r7.rgb, r7, r6
 mad_sat r24.rgb, c24.y, r1, r7
-add r5.w, r1.a, -c31.x
-mad r5.w, r5.x, r5.w, c31.x
-mul r24.a, r24.a, r5.w
 
 // r26 what the specular map leaves of the highlight.
 texld r26, v2, s2

@@ -39,8 +39,8 @@ texld r3, t2, s3
 texld r4, t3, s5
 #endif
 
-// r7 the texel with the second layer over it: drawn over by its alpha, added, multiplied, or multiplied twice, when
-// its alpha multiplies too. r5.x says whether it multiplies, r6 by what.
+// r7 the texel with the second layer over it: drawn over by its alpha, added, multiplied, or multiplied twice; the
+// alpha stays the first layer's. r5.x says whether it multiplies, r6 by what.
 mov r5, c24
 add r5.x, r5.z, r5.w
 add r5.y, r5.w, c31.x
@@ -50,9 +50,7 @@ mul r5.w, c24.x, r1.a
 lrp r7.rgb, r5.w, r1, r0
 mul r7.rgb, r7, r6
 mad_sat r7.rgb, c24.y, r1, r7
-add r5.w, r1.a, -c31.x
-mad r5.w, r5.x, r5.w, c31.x
-mul r7.a, r0.a, r5.w
+mov r7.a, r0.a
 
 // r8 the highlight, where a specular map is on through it.
 add r8.rgb, r2, -c31.x

@@ -145,6 +145,27 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return test::ReadDrawTarget();
   }
 
+  // The middle of an opaque red quad with a second layer of one colour (0xAARRGGBB) over it, drawn over black with
+  // the material blending by its alpha.
+  std::uint32_t DrawRedUnderLayer(LayerBlend blend, std::uint32_t layer) {
+    ModelRecord& model = MakeQuad({1, 1, 1, 1});
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    base.meshes[0].texCoordSets = 1;
+    for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
+    base.textures.resize(2);
+    base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000));
+    base.textures[1].graph =
+        CreateGraphFromBaseImageSimple(test::MakeQuarters(layer, layer, layer, layer, kFormatARGB32));
+    model.textures.resize(2);
+    ModelMaterial& material = model.materials[0];
+    material.diffuseLayers = 2;
+    material.diffuseTextures = {0, 1};
+    material.diffuseBlends[1] = blend;
+    const Point centre = At({0, 0, 0});
+    return Draw(model).At(centre.x, centre.y);
+  }
+
   // Of a point given from the middle of the screen.
   Point At(VectorF offset) const {
     const VectorF world = centre_ + offset;
@@ -374,6 +395,13 @@ TEST_P(ModelDrawing, MapsTexturesAndTheirLayers) {
   picture = Draw(model);
   ExpectNear(picture.At(left.x, left.y), 0x800000, "left half, darkened");
   ExpectNear(picture.At(right.x, right.y), 0x008000, "right half, darkened");
+}
+
+// The model programs keep the first layer's alpha under a multiplied second layer, as the stages do: half-clear white
+// leaves the red opaque, and half-clear grey (128) twice over gives 255 x 128 / 255 x 2, held at 255.
+TEST_P(ModelDrawing, KeepsTheFirstLayersAlphaUnderAMultipliedSecondLayer) {
+  ExpectNear(DrawRedUnderLayer(LayerBlend::kMultiply, 0x80FFFFFF), 0xFF0000, "multiplied");
+  ExpectNear(DrawRedUnderLayer(LayerBlend::kMultiply2, 0x80808080), 0xFF0000, "multiplied twice");
 }
 
 TEST_P(ModelDrawing, AddsTheColourOffsetOfItsMaterial) {
@@ -1320,28 +1348,12 @@ TEST_P(ModelDrawingWithoutShaders, DrawsASecondLayerByItsBlendKeepingTheFirstLay
     std::uint32_t layer;     // 0xAARRGGBB
     std::uint32_t expected;  // over black, the material blending by its alpha
   };
-  // Multiplied by half-clear white: red, still opaque. An unknown blend draws the layer over by its alpha, 128 / 255:
+  // Multiplied by half-clear white, or twice by half-clear grey: red, still opaque. An unknown blend draws the layer over by its alpha, 128 / 255:
   // green 255 x 0.502 = 128, red 255 x 0.498 = 127.
   const Case cases[] = {{LayerBlend::kMultiply, 0x80FFFFFF, 0xFF0000},
+                        {LayerBlend::kMultiply2, 0x80808080, 0xFF0000},
                         {static_cast<LayerBlend>(5), 0x8000FF00, 0x7F8000}};
-  for (const Case& each : cases) {
-    ModelRecord& model = MakeQuad({1, 1, 1, 1});
-    ModelBaseRecord& base = *LookupModelBase(base_);
-    const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    base.meshes[0].texCoordSets = 1;
-    for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
-    base.textures.resize(2);
-    base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000));
-    const std::uint32_t c = each.layer;
-    base.textures[1].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(c, c, c, c, kFormatARGB32));
-    model.textures.resize(2);
-    ModelMaterial& material = model.materials[0];
-    material.diffuseLayers = 2;
-    material.diffuseTextures = {0, 1};
-    material.diffuseBlends[1] = each.blend;
-    const Point centre = At({0, 0, 0});
-    ExpectNear(Draw(model).At(centre.x, centre.y), each.expected, "the layers");
-  }
+  for (const Case& each : cases) ExpectNear(DrawRedUnderLayer(each.blend, each.layer), each.expected, "the layers");
 }
 
 // A multiplied mesh reads no alpha: at a whole factor its half-clear grey multiplies the target by 0.5, and at half
