@@ -1348,8 +1348,8 @@ TEST_P(ModelDrawingWithoutShaders, DrawsASecondLayerByItsBlendKeepingTheFirstLay
     std::uint32_t layer;     // 0xAARRGGBB
     std::uint32_t expected;  // over black, the material blending by its alpha
   };
-  // Multiplied by half-clear white, or twice by half-clear grey: red, still opaque. An unknown blend draws the layer over by its alpha, 128 / 255:
-  // green 255 x 0.502 = 128, red 255 x 0.498 = 127.
+  // Multiplied by half-clear white, or twice by half-clear grey: red, still opaque. An unknown blend draws the layer
+  // over by its alpha, 128 / 255: green 255 x 0.502 = 128, red 255 x 0.498 = 127.
   const Case cases[] = {{LayerBlend::kMultiply, 0x80FFFFFF, 0xFF0000},
                         {LayerBlend::kMultiply2, 0x80808080, 0xFF0000},
                         {static_cast<LayerBlend>(5), 0x8000FF00, 0x7F8000}};
