@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -72,7 +73,8 @@ TEST_F(Mixing, KeepsItsPlayingListInTrackedMemory) {
   DumpTrackedAllocs();
   std::string first;
   auto address = reinterpret_cast<std::uintptr_t>(&newest);
-  for (std::size_t i = 0; i < sizeof address && i < 7; ++i, address >>= 8) {
+  const std::size_t shown = std::min(sizeof address, std::size_t{7});
+  for (std::size_t i = 0; i < shown; ++i, address >>= 8) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02x ", static_cast<unsigned>(address & 0xFF));
     first += hex;
