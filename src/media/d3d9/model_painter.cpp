@@ -7,6 +7,7 @@
 
 #include "media/d3d9/backend.h"
 #include "media/d3d9/handle_objects.h"
+#include "media/d3d9/model_stages.h"
 #include "media/d3d9/renderer.h"
 #include "media/d3d9/scene_textures.h"
 #include "media/graphics/camera.h"
@@ -31,46 +32,11 @@ namespace {
 
 constexpr DrawState& state = GetDrawState();
 
-// The toon lighting on the processor takes this many of the device's lights, as the device's own constants do.
-constexpr std::size_t kToonLights = 4;
-
 // Material kinds 1 to 8 are not lit by the device.
 constexpr int kLastUnlitKind = 8;
 
 // Without shaders the texture-coordinate matrix reaches this many stages.
 constexpr int kMovedStages = 4;
-
-DWORD TexCoordSize4(int set) { return static_cast<DWORD>(D3DFVF_TEXCOORDSIZE4(set)); }
-
-// The vertex that the fixed-function path draws: position, normal, two colours and n + 2 sets of four floats, the
-// last two of them the toon gradations' coordinates.
-struct ProcessorVertexLayout {
-  int sets = 0;  // the mesh's
-  int Size() const { return (sets + 4) * 16; }
-  DWORD Fvf() const {
-    DWORD fvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_SPECULAR |
-                static_cast<DWORD>(sets + 2) << D3DFVF_TEXCOUNT_SHIFT;
-    for (int set = 0; set < sets + 2; ++set) fvf |= TexCoordSize4(set);
-    return fvf;
-  }
-  static constexpr std::size_t kPosition = 0, kNormal = 12, kDiffuse = 24, kSpecular = 28, kSets = 32;
-};
-
-template <typename T>
-void Put(std::byte* at, const T& value) {
-  std::memcpy(at, &value, sizeof value);
-}
-template <typename T>
-T Get(const std::byte* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-IDirect3DBaseTexture9* GraphTexture(int graph) {
-  TextureObject* const object = graph >= 0 ? ObjectOfHandle(graph) : nullptr;
-  return object ? object->ForReading().Get() : nullptr;
-}
 
 MatrixF WorldOf(const ModelFrame& frame) { return Matrix3x4TToMatrixF(frame.localToWorld); }
 
@@ -81,31 +47,6 @@ BlendMode OutlineBlendMode(BlendMode mesh) {
     case BlendMode::kPremultipliedAdd: return BlendMode::kAdd;
     default: return mesh;
   }
-}
-
-// The blend parameter and the opacity, held by the factor's alpha. A multiplied draw reads no alpha, so its colour
-// fades towards white instead, by what the factor leaves clear; premultiplied images hold their alpha in their
-// colours, which therefore fade by the factor too. An opaque factor adds no stage.
-void AddFactorStages(StageProgram& program, BlendMode blend, D3DCOLOR factor) {
-  program.factor = factor;
-  if (factor >> 24 == 0xFF) return;
-  if (blend == BlendMode::kMultiplyAlpha) {
-    program.Add({.color = {D3DTOP_BLENDFACTORALPHA, D3DTA_CURRENT, D3DTA_TFACTOR}});  // the factor is white
-    return;
-  }
-  if (IsPremultipliedBlend(blend)) {
-    program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR | D3DTA_ALPHAREPLICATE},
-                 .alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
-    return;
-  }
-  program.Add({.alpha = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TFACTOR}});
-}
-
-VectorF Through(const MatrixF& m, VectorF v, bool translate) {
-  VectorF out{v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0], v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
-              v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
-  if (translate) out = out + VectorF{m.m[3][0], m.m[3][1], m.m[3][2]};
-  return out;
 }
 
 // A model buffer in the device's own memory, where the device reads it fastest. The default pool loses it with the
@@ -155,7 +96,6 @@ class ModelPainter final : public ModelDevice {
   static constexpr int kPixelSurfaceRegister = 30;
   static constexpr int kPixelLightFlagsRegister = 74;  // and 7 on for each further light
   static constexpr int kPixelShaderLightSlots = 6;
-  static constexpr Sampler kClampedLinear{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_LINEAR, {}, 1};
 
  public:
   ModelLayout Layout() const override { return ModelLayout::kDirect3D9; }
@@ -306,32 +246,13 @@ class ModelPainter final : public ModelDevice {
   // sets.
   void SetTextures(Renderer& renderer, const ModelRecord& model, const ModelFrame& frame, const ModelMaterial& material,
                    MaterialKind kind, int meshSets) {
-    StageProgram program;
-    stageSamplers_.clear();
-    IDirect3DBaseTexture9* const diffuse =
-        material.diffuseLayers > 0 ? Sampled(model, material.diffuseTextures[0], false) : nullptr;
-    program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
-                 .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
-                 .texture = diffuse});
-    // Toon materials shade by their gradations instead, as the other device's programs do. The second layer is
-    // added, multiplied or multiplied twice, and any other blend draws it over by its alpha; the alpha stays the
-    // first layer's. A mesh with one coordinate set reads both layers by it, as the device's own vertices hold it.
-    if (material.diffuseLayers > 1 && !IsToon(kind)) {
-      const D3DTEXTUREOP operation = [&] {
-        switch (material.diffuseBlends[1]) {
-          case LayerBlend::kAdd: return D3DTOP_ADD;
-          case LayerBlend::kMultiply: return D3DTOP_MODULATE;
-          case LayerBlend::kMultiply2: return D3DTOP_MODULATE2X;
-          default: return D3DTOP_BLENDTEXTUREALPHA;
-        }
-      }();
-      if (IDirect3DBaseTexture9* const layer = Sampled(model, material.diffuseTextures[1], false))
-        program.Add({.color = {operation, D3DTA_TEXTURE, D3DTA_CURRENT},
-                     .texture = layer,
-                     .coordinateSet = meshSets >= 2 ? 1u : 0u});
-    }
-    if (IsToon(kind)) AddToonStages(renderer, model, material, kind, meshSets, program);
-    AddFactorStages(program, blendMode_, factor_);
+    const FixedStages stages = MakeFixedStages(model, material,
+                                               {.kind = kind,
+                                                .meshSets = meshSets,
+                                                .blend = blendMode_,
+                                                .factor = factor_,
+                                                .tempRegister = renderer.device.HasMiscCap(D3DPMISCCAPS_TSSARGTEMP),
+                                                .anisotropy = anisotropy_});
     // The frame's matrix and the first layer's scale move the coordinates of the first stages. A toon material's
     // stages after the first read the brightness of its lighting, which no texture matrix may move.
     const std::optional<MatrixF> coords = ModelTextureMatrix(model, frame, material);
@@ -339,88 +260,9 @@ class ModelPainter final : public ModelDevice {
     for (int each = 0; each < kMovedStages; ++each)
       renderer.scene.SetTextureTransform(coords.has_value() && each < moved, coords.value_or(MatrixF::Identity()),
                                          each);
-    SetProgram(renderer, program);
+    SetProgram(renderer, stages.program);
     DWORD stage = 0;
-    for (const TextureStage& each : program.Stages()) {
-      const auto found =
-          std::ranges::find(stageSamplers_, each.texture, &std::pair<IDirect3DBaseTexture9*, Sampler>::first);
-      renderer.state.SetSampler(stage++, found != stageSamplers_.end() ? found->second : kClampedLinear);
-    }
-  }
-
-  // The texture of the Model's texture `index`, whose sampler is noted for its stage: as the texture asks, or with
-  // its filter but clamped where it is read up to its edges (a gradation, a sphere map).
-  IDirect3DBaseTexture9* Sampled(const ModelRecord& model, int index, bool clamped, int graph = -1) {
-    IDirect3DBaseTexture9* const texture = GraphTexture(graph >= 0 ? graph : ModelTextureGraph(model, index));
-    const ModelTexture* const record = index >= 0 && static_cast<std::size_t>(index) < model.textures.size()
-                                           ? &model.textures[static_cast<std::size_t>(index)]
-                                           : nullptr;
-    Sampler sampler = SamplerOf(record);
-    if (clamped) sampler.address = {};
-    if (texture) stageSamplers_.emplace_back(texture, sampler);
-    return texture;
-  }
-
-  // A gradation: the material's texture, or for a negative index the default graph of that index.
-  IDirect3DBaseTexture9* Gradation(const ModelRecord& model, int index) {
-    return index >= 0 ? Sampled(model, index, true) : GraphTexture(ModelDefaultToonGraph(index));
-  }
-
-  // Toon materials, lit on the processor: the vertex colours hold the hue of the light, the two coordinate sets after
-  // the mesh's own hold the diffuse and specular brightness that the gradations turn into shades. A shaded toon
-  // material's second set holds the normal in view space instead, to read its sphere map by.
-  void AddToonStages(Renderer& renderer, const ModelRecord& model, const ModelMaterial& material, MaterialKind kind,
-                     int meshSets, StageProgram& program) {
-    const auto brightness = static_cast<DWORD>(meshSets);
-    const DWORD second = brightness + 1;
-    if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 &&
-        (material.sphereMapBlend == 1 || material.sphereMapBlend == 2)) {
-      if (IDirect3DBaseTexture9* const sphere =
-              Sampled(model, material.sphereMapTexture, true, ModelSphereMapGraph(model, material)))
-        program.Add(
-            {.color = {material.sphereMapBlend == 1 ? D3DTOP_ADD : D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT},
-             .texture = sphere,
-             .coordinateSet = second});
-    }
-    // The diffuse gradation shades the hue: multiplied (blend 2), or by as much as its alpha says. The specular one
-    // adds the highlight's shade: whole (blend 1), or by its alpha. An opaque gradation does the same either way.
-    // Weighing by the gradation's alpha and tinting the highlight need the second register.
-    const bool temp = renderer.device.HasMiscCap(D3DPMISCCAPS_TSSARGTEMP);
-    // Without shaders even a shaded toon material without a diffuse gradation takes the default one.
-    IDirect3DBaseTexture9* const shade = Gradation(model, material.toonDiffuseTexture);
-    if (shade) {
-      if (material.toonDiffuseBlend == 2 || !temp) {
-        program.Add(
-            {.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shade, .coordinateSet = brightness});
-      } else {
-        // The shade, drawn towards white (the factor's colour) where the gradation is clear, then multiplied.
-        program.Add({.color = {D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_TFACTOR},
-                     .texture = shade,
-                     .coordinateSet = brightness});
-        program.MarkLastToTemp();
-        program.Add({.color = {D3DTOP_MODULATE, D3DTA_TEMP, D3DTA_CURRENT}});
-      }
-    }
-    if (kind == MaterialKind::kToonShaded) {
-      program.Add({.color = {D3DTOP_ADD, D3DTA_SPECULAR, D3DTA_CURRENT}, .coordinateSet = brightness});
-      return;
-    }
-    IDirect3DBaseTexture9* const shine = Gradation(model, material.toonSpecularTexture);
-    if (!shine) return;
-    if (!temp) {
-      // Without a second register the gradation cannot be tinted by the highlight's hue.
-      program.Add({.color = {D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_CURRENT}, .texture = shine, .coordinateSet = second});
-      return;
-    }
-    // The shaded colour waits in the second register while the highlight is tinted, then the highlight is added.
-    program.MarkLastToTemp();
-    program.Add({.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_SPECULAR},
-                 .alpha = {D3DTOP_SELECTARG1, D3DTA_TEXTURE},
-                 .texture = shine,
-                 .coordinateSet = second});
-    if (material.toonSpecularBlend != 1)
-      program.Add({.color = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_CURRENT | D3DTA_ALPHAREPLICATE}});
-    program.Add({.color = {D3DTOP_ADD, D3DTA_CURRENT, D3DTA_TEMP}, .alpha = {D3DTOP_SELECTARG1, D3DTA_TEMP}});
+    for (const TextureStage& each : stages.program.Stages()) renderer.state.SetSampler(stage++, stages.SamplerOf(each));
   }
 
   // The list's vertices in memory, skinned, shaped and toon-lit as the material needs.
@@ -468,44 +310,8 @@ class ModelPainter final : public ModelDevice {
       Put(at + layout.kNormal, placed[static_cast<std::size_t>(v)].normal);
       if (!mesh.useVertexDiffuse) Put(at + layout.kDiffuse, material);
     }
-    if (IsToon(kind)) LightToon(model, list, layout, world);
+    if (IsToon(kind)) LightToonVertices(model, list, layout, world, colors_);
     return &vertices;
-  }
-
-  void LightToon(const ModelRecord& model, ModelBaseTriangleList& list, const ProcessorVertexLayout& layout,
-                 const MatrixF& world) {
-    const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
-    const ModelMaterial& material =
-        model.materials[static_cast<std::size_t>(model.meshes[static_cast<std::size_t>(list.mesh)].material)];
-    std::vector<ToonLight> lights;
-    for (const LightRecord* const light : GetDeviceLights()) {
-      if (lights.size() == kToonLights) break;
-      if (state.lighting) lights.push_back(ToonLightOf(light->params, colors_.ambient));
-    }
-    ToonSurface surface;
-    surface.kind = model.base->materials[static_cast<std::size_t>(mesh.material)].kind;
-    surface.sphere = surface.kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0;
-    surface.power = colors_.power;
-    surface.ambientTerm = ModelAmbientTerm(colors_);
-    const std::array<std::uint8_t, 4> diffuse = ColorBytes(colors_.diffuse);
-    const std::array<std::uint8_t, 4> specular = ColorBytes(colors_.specular);
-    const MatrixF& view = state.transforms.view.single;
-    const auto size = static_cast<std::size_t>(layout.Size());
-    for (int v = 0; v < list.vertexCount; ++v) {
-      std::byte* const at = list.processorVertices.data() + size * static_cast<std::size_t>(v);
-      const MeshVertex& source =
-          mesh.vertices[static_cast<std::size_t>(list.meshVertices[static_cast<std::size_t>(v)])];
-      surface.diffuse = mesh.useVertexDiffuse ? ArgbBytes(source.diffuse) : diffuse;
-      surface.specular = mesh.useVertexSpecular ? ArgbBytes(source.specular) : specular;
-      const VectorF position = Through(world, Get<VectorF>(at + layout.kPosition), true);
-      const VectorF normal = NormalizeVectorF(Through(world, Get<VectorF>(at + layout.kNormal), false));
-      const ToonVertex lit = LightToonVertex(surface, lights, view, position, normal);
-      Put(at + layout.kDiffuse, lit.diffuse);
-      Put(at + layout.kSpecular, lit.specular);
-      const std::size_t toon = layout.kSets + 16 * static_cast<std::size_t>(layout.sets);
-      Put(at + toon, std::array<float, 4>{lit.set1[0], lit.set1[1], 1, 1});
-      if (lit.writesSet2) Put(at + toon + 16, std::array<float, 4>{lit.set2[0], lit.set2[1], 1, 1});
-    }
   }
 
   // Binds the texture stages (or, into a shadow map, the pixel shader that writes depths) for the path, unless the
@@ -521,19 +327,7 @@ class ModelPainter final : public ModelDevice {
                 std::min(records.baseMesh.texCoordSets, 6));
   }
 
-  // The sampler of a model texture: its own address modes and filter.
-  Sampler SamplerOf(const ModelTexture* texture) const {
-    if (!texture) return kClampedLinear;
-    switch (texture->filter) {
-      case TextureFilter::kPoint:
-        return {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_NONE, {texture->addressU, texture->addressV}, anisotropy_};
-      case TextureFilter::kAnisotropic:
-        return {
-            D3DTEXF_LINEAR, D3DTEXF_ANISOTROPIC, D3DTEXF_LINEAR, {texture->addressU, texture->addressV}, anisotropy_};
-      default:
-        return {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTEXF_NONE, {texture->addressU, texture->addressV}, anisotropy_};
-    }
-  }
+  Sampler SamplerOf(const ModelTexture* texture) const { return ModelTextureSampler(texture, anisotropy_); }
 
   // The pixel shader that a list of the mesh is drawn by on the shader path, as the pixel number chooses it: into a
   // shadow map the one that writes depths, for an outline the plain one. Null where the device refuses it.
@@ -1055,7 +849,6 @@ class ModelPainter final : public ModelDevice {
 
   Form form_ = Form::kNone;
   std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> stageTextures_{};  // of the last form, by slot
-  std::vector<std::pair<IDirect3DBaseTexture9*, Sampler>> stageSamplers_;         // of the fixed form's textures
   bool specular_ = false;
   FillMode fill_ = FillMode::kSolid;
   CullMode cull_ = CullMode::kNone;

@@ -138,6 +138,24 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return model;
   }
 
+  // Texture coordinates across the square in each of its first `sets` sets, from (0, 0) at its lower left to (1, 1),
+  // and a texture of the Model for each graph; the device's copy of the vertices is made again to hold them.
+  void TextureQuad(ModelRecord& model, int sets, std::initializer_list<int> graphs) {
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    base.meshes[0].texCoordSets = sets;
+    for (int v = 0; v < 4; ++v) {
+      auto& coords = base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords;
+      for (int set = 0; set < sets; ++set) coords[static_cast<std::size_t>(set)] = uvs[v];
+    }
+    base.textures.resize(graphs.size());
+    std::size_t texture = 0;
+    for (const int graph : graphs) base.textures[texture++].graph = graph;
+    model.textures.resize(graphs.size());
+    ReleaseAllModelVertexBuffers();
+    RebuildAllModelVertexBuffers(false);
+  }
+
   test::Picture Draw(ModelRecord& model) {
     ClearDrawTarget();
     SetPendingModelDraw(model);
@@ -149,15 +167,9 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
   // the material blending by its alpha.
   std::uint32_t DrawRedUnderLayer(LayerBlend blend, std::uint32_t layer) {
     ModelRecord& model = MakeQuad({1, 1, 1, 1});
-    ModelBaseRecord& base = *LookupModelBase(base_);
-    const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    base.meshes[0].texCoordSets = 1;
-    for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
-    base.textures.resize(2);
-    base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000));
-    base.textures[1].graph =
-        CreateGraphFromBaseImageSimple(test::MakeQuarters(layer, layer, layer, layer, kFormatARGB32));
-    model.textures.resize(2);
+    TextureQuad(model, 1,
+                {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000)),
+                 CreateGraphFromBaseImageSimple(test::MakeQuarters(layer, layer, layer, layer, kFormatARGB32))});
     ModelMaterial& material = model.materials[0];
     material.diffuseLayers = 2;
     material.diffuseTextures = {0, 1};
@@ -353,21 +365,9 @@ TEST_P(ModelDrawing, BlendsByOpacityAndColourScales) {
 
 TEST_P(ModelDrawing, MapsTexturesAndTheirLayers) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  base.meshes[0].texCoordSets = 2;
-  for (int v = 0; v < 4; ++v) {
-    auto& sets = base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords;
-    sets[0] = sets[1] = uvs[v];
-  }
-  const int halves = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
-  const int grey = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x808080, 0x808080, 0x808080, 0x808080));
-  base.textures.resize(2);
-  base.textures[0].graph = halves;
-  base.textures[1].graph = grey;
-  model.textures.resize(2);
-  ReleaseAllModelVertexBuffers();
-  RebuildAllModelVertexBuffers(false);
+  TextureQuad(model, 2,
+              {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00)),
+               CreateGraphFromBaseImageSimple(test::MakeQuarters(0x808080, 0x808080, 0x808080, 0x808080))});
   ModelMaterial& material = model.materials[0];
   material.diffuseLayers = 1;
   material.diffuseTextures[0] = 0;
@@ -952,15 +952,7 @@ TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteForASpecularMapThatTheMat
 
 TEST_P(ModelDrawing, ScalesATextureByItsFramesMatrixEvenWhileTheFrameLeavesItUnused) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  base.meshes[0].texCoordSets = 1;
-  for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
-  base.textures.resize(1);
-  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
-  model.textures.resize(1);
-  ReleaseAllModelVertexBuffers();
-  RebuildAllModelVertexBuffers(false);
+  TextureQuad(model, 1, {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00))});
   ModelMaterial& material = model.materials[0];
   material.diffuseLayers = 1;
   material.diffuseTextures[0] = 0;
@@ -1070,14 +1062,6 @@ class SurfaceMapDrawing : public ModelDrawing {
     LookupLight(GetDefaultLight())->shadowedBy = {};
   }
 
-  // Texture coordinates across the square, from (0, 0) at its lower left to (1, 1).
-  void SpreadTextureCoordinates() {
-    ModelBaseMesh& mesh = LookupModelBase(base_)->meshes[0];
-    const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    mesh.texCoordSets = 1;
-    for (int v = 0; v < 4; ++v) mesh.vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
-  }
-
   // Made as whatever makes shadow maps would make one.
   static int MakeShadowMap(Size size) {
     ShadowMapRecord* const map = GetDeviceHandles().shadowMaps.Create();
@@ -1113,17 +1097,12 @@ TEST_P(SurfaceMapDrawing, TurnsEachPixelsNormalByTheNormalMap) {
   SetUseLightingFlag(true);
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ModelBaseRecord& base = *LookupModelBase(base_);
-  SpreadTextureCoordinates();
   // The left half faces straight out, the right half leans 60 degrees towards the tangent.
   constexpr std::uint32_t kStraight = 0x8080FF;
   constexpr std::uint32_t kLeaning = 0xEE80BF;
-  base.textures.resize(1);
-  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(kStraight, kLeaning, kStraight, kLeaning));
-  model.textures.resize(1);
   base.materials[0].normalMapLayers = 1;
   base.materials[0].normalMapTexture = 0;
-  ReleaseAllModelVertexBuffers();
-  RebuildAllModelVertexBuffers(false);
+  TextureQuad(model, 1, {CreateGraphFromBaseImageSimple(test::MakeQuarters(kStraight, kLeaning, kStraight, kLeaning))});
   ASSERT_TRUE(ModelVertexKind::FromIndex(base.lists[0].buffer->kind).bump);
 
   const Point straight = At({-kHalf / 2, 0, 0});
@@ -1321,14 +1300,7 @@ TEST_P(ModelDrawingWithoutShaders, DrawsFromMemory) {
 // The first channel of a point of the device's first draw target, a shadow map's one float or two 16-bit channels.
 TEST_P(ModelDrawingWithoutShaders, ReadsATextureAsItsSamplerSays) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  base.meshes[0].texCoordSets = 1;
-  for (int v = 0; v < 4; ++v) base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords[0] = uvs[v];
-  const int halves = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
-  base.textures.resize(1);
-  base.textures[0].graph = halves;
-  model.textures.resize(1);
+  TextureQuad(model, 1, {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00))});
   model.materials[0].diffuseLayers = 1;
   model.materials[0].diffuseTextures[0] = 0;
   // Twice across: the right half of the quad reads u from 1 to 2, which the clamp holds at the green edge.
@@ -1379,19 +1351,11 @@ TEST_P(ModelDrawingWithoutShaders, FadesAMultipliedMeshTowardsWhiteByItsFactorAl
 // is green, not at 0.375, where it is red.
 TEST_P(ModelDrawingWithoutShaders, MovesTheSecondLayerByTheTextureMatrix) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  const std::array<float, 2> uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  base.meshes[0].texCoordSets = 2;
-  for (int v = 0; v < 4; ++v) {
-    auto& sets = base.meshes[0].vertices[static_cast<std::size_t>(v)].texCoords;
-    sets[0] = sets[1] = uvs[v];
-  }
-  base.textures.resize(2);
   // Nearly black: black itself is the graphs' transparent colour.
   const std::uint32_t dark = 0x010101;
-  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(dark, dark, dark, dark));
-  base.textures[1].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00));
-  model.textures.resize(2);
+  TextureQuad(model, 2,
+              {CreateGraphFromBaseImageSimple(test::MakeQuarters(dark, dark, dark, dark)),
+               CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00))});
   model.textures[0].scaleU = 2;
   ModelMaterial& material = model.materials[0];
   material.diffuseLayers = 2;
