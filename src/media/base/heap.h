@@ -51,6 +51,7 @@ class Heap {
 
  private:
   friend class HeapChecker;
+  friend struct HeapInspector;  // The heap's tests break its records on purpose.
 
   static constexpr int kClassCount = 32;
 

@@ -3,6 +3,7 @@
 // This file and heap.cpp may read tags that AddressSanitizer forbids to all other code, so they pass on copies of a
 // tag's fields, never references.
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -161,32 +162,52 @@ class HeapChecker {
             u"使用メモリのサイズが一致しません  TotalUseSize:%lld  Heap->TotalUseSize:%lld", size, heap_.usedSize_);
   }
 
-  static void CheckFreeTag(const MemTag& tag, SizeClass listed) {
-    const SizeClass actual = ClassOf(tag.size);
-    Require(actual == listed, &tag, u"TLSFエラー　　空きメモリタグサイズエラー  MSB:%d  i:%d  SLI:%d  j:%d", actual.row,
-            listed.row, actual.list, listed.list);
-    Require(actual == SizeClass{tag.row, tag.list}, &tag,
-            u"TLSFエラー　　空きメモリタグカテゴリ情報エラー  MemTag->FLI:%d  MSB:%d  MemTag->SLI:%d  SLI:%d", tag.row,
-            actual.row, tag.list, actual.list);
-    Require(!tag.inUse, &tag, u"TLSFエラー　　空きメモリタグリストに使用メモリタグが含まれていました");
-  }
-
-  void CheckFreeLists() const {
-    std::size_t count = 0;
-    std::size_t size = 0;
+  // Calls `visit` with the head and the class of every list that the bitmaps name.
+  void ForEachNamedList(auto visit) const {
     for (std::uint32_t rows = heap_.rowBits_; rows != 0; rows &= rows - 1) {
       const int row = std::countr_zero(rows);
-      Require(heap_.listBits_[row] != 0, nullptr, u"TLSFエラー　　カテゴリ１テーブルエラー");
       for (std::uint32_t lists = heap_.listBits_[row]; lists != 0; lists &= lists - 1) {
         const int list = std::countr_zero(lists);
-        Require(heap_.freeLists_[row][list], nullptr, u"TLSFエラー　　カテゴリ２テーブルエラー");
-        for (const MemTag* tag = heap_.freeLists_[row][list]; tag; tag = tag->listNext) {
-          CheckFreeTag(*tag, {row, list});
-          ++count;
-          size += tag->size;
-        }
+        visit(heap_.freeLists_[row][list], SizeClass{row, list});
       }
     }
+  }
+
+  void ForEachListedTag(auto visit) const {
+    ForEachNamedList([&](const MemTag* head, SizeClass listed) {
+      for (const MemTag* tag = head; tag; tag = tag->listNext) visit(*tag, listed);
+    });
+  }
+
+  // Like the tags, each finding is looked for in every list before the next one is.
+  void CheckFreeLists() const {
+    ForEachNamedList([](const MemTag* head, SizeClass) {
+      Require(head != nullptr, nullptr, u"TLSFエラー　　カテゴリ２テーブルエラー");
+    });
+    ForEachListedTag([](const MemTag& tag, SizeClass listed) {
+      const SizeClass actual = ClassOf(tag.size);
+      Require(actual == listed, &tag, u"TLSFエラー　　空きメモリタグサイズエラー  MSB:%d  i:%d  SLI:%d  j:%d",
+              actual.row, listed.row, actual.list, listed.list);
+    });
+    ForEachListedTag([](const MemTag& tag, SizeClass) {
+      const SizeClass actual = ClassOf(tag.size);
+      Require(actual == SizeClass{tag.row, tag.list}, &tag,
+              u"TLSFエラー　　空きメモリタグカテゴリ情報エラー  MemTag->FLI:%d  MSB:%d  MemTag->SLI:%d  SLI:%d",
+              tag.row, actual.row, tag.list, actual.list);
+    });
+    ForEachListedTag([](const MemTag& tag, SizeClass) {
+      Require(!tag.inUse, &tag, u"TLSFエラー　　空きメモリタグリストに使用メモリタグが含まれていました");
+    });
+    for (std::uint32_t rows = heap_.rowBits_; rows != 0; rows &= rows - 1) {
+      Require(heap_.listBits_[std::countr_zero(rows)] != 0, nullptr, u"TLSFエラー　　カテゴリ１テーブルエラー");
+    }
+
+    std::size_t count = 0;
+    std::size_t size = 0;
+    ForEachListedTag([&](const MemTag& tag, SizeClass) {
+      ++count;
+      size += tag.size;
+    });
     Require(count == heap_.freeCount_, nullptr, u"空きメモリタグの数が一致しません  FreeNum:%d  Heap->FreeTagNum:%d",
             count, heap_.freeCount_);
     Require(size == heap_.freeSize_, nullptr,

@@ -11,6 +11,13 @@
 #include "support/log_capture/log_capture.h"
 
 namespace varur {
+
+// Reaches the records that only the heap itself writes.
+struct HeapInspector {
+  static std::uint32_t& RowBits(Heap& heap) { return heap.rowBits_; }
+  static std::uint32_t& ListBits(Heap& heap, int row) { return heap.listBits_[row]; }
+};
+
 namespace {
 
 using namespace heap_block;
@@ -173,6 +180,16 @@ TEST_F(HeapDamageTest, TheCheckFindsBrokenRecords) {
   ExpectStop("空きメモリタグサイズエラー", [&] { Tag(freed).listNext = Tag(last).next; });
   ExpectStop("カテゴリ情報エラー", [&] { ++Tag(freed).list; });
   ExpectStop("リストに使用メモリタグ", [&] { Tag(freed).inUse = true; });
+  // A row that names a list but holds none, and a list that is named but empty.
+  const auto nameAnEmptyRow = [&] { HeapInspector::RowBits(heap) |= 1; };
+  const auto nameAnEmptyList = [&] {
+    HeapInspector::ListBits(heap, Tag(freed).row) |= 1U << ((Tag(freed).list + 1) % 32);
+  };
+  ExpectStop("カテゴリ１テーブルエラー", nameAnEmptyRow);
+  ExpectStop("カテゴリ２テーブルエラー", nameAnEmptyList);
+  // Each finding is looked for in every list before the next one is, the rows last.
+  ExpectStop("カテゴリ２テーブルエラー", [&] { nameAnEmptyRow(), nameAnEmptyList(); });
+  ExpectStop("空きメモリタグサイズエラー", [&] { ++Tag(freed).list, Tag(freed).listNext = Tag(last).next; });
   ExpectStop("ユーザーメモリのアライン", [&] { ++Tag(block).user; });
   ExpectStop("ユーザーメモリが確保したヒープメモリの範囲にありません", [&] { Tag(block).userSize = 1 << 30; });
 }
