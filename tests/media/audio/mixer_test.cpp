@@ -2,10 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <sstream>
+#include <span>
 #include <string>
 
 #include "media/base/memory.h"
@@ -71,19 +69,8 @@ TEST_F(Mixing, KeepsItsPlayingListInTrackedMemory) {
   const SoundBuffer& newest = Play(Shorts{3, 4});
   const test::LogCapture log;
   DumpTrackedAllocs();
-  std::string first;
-  auto address = reinterpret_cast<std::uintptr_t>(&newest);
-  const std::size_t shown = std::min(sizeof address, std::size_t{7});
-  for (std::size_t i = 0; i < shown; ++i, address >>= 8) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02x ", static_cast<unsigned>(address & 0xFF));
-    first += hex;
-  }
-  std::istringstream lines(log.Text());
-  bool found = false;
-  for (std::string line; std::getline(lines, line);)
-    found |= line.find("audio/mixer.") != line.npos && line.find("data:[" + first) != line.npos;
-  EXPECT_TRUE(found) << log.Text();
+  const auto* const address = &newest;
+  EXPECT_TRUE(log.HasDumpLine("audio/mixer.", std::as_bytes(std::span(&address, 1)))) << log.Text();
 }
 
 TEST_F(Mixing, ReadsNothingPastTheEndOfAFinishedOrEmptyBuffer) {

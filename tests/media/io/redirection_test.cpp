@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
-#include <cstdio>
-#include <sstream>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -212,17 +211,8 @@ TEST_F(Redirection, TheArchiveTableAndASearchAreInTrackedMemory) {
   EXPECT_THAT(log_.Text(), HasSubstr("file:/io/file_search.h "));
 
   // The table knows the archive by its upper-case absolute path, which the dump shows in its first bytes.
-  std::string start;
-  for (const char16_t unit : StrUprW(MakeAbsolutePath(u"Data.kest")).substr(0, 7)) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02x %02x ", unit & 0xFF, unit >> 8);
-    start += hex;
-  }
-  std::istringstream lines(log_.Text());
-  bool found = false;
-  for (std::string line; std::getline(lines, line);)
-    found |= line.find("file:a/io/archives.cpp ") != line.npos && line.find("data:[" + start) != line.npos;
-  EXPECT_TRUE(found) << log_.Text();
+  const std::u16string path = StrUprW(MakeAbsolutePath(u"Data.kest"));
+  EXPECT_TRUE(log_.HasDumpLine("file:a/io/archives.cpp ", std::as_bytes(std::span(path).first(7)))) << log_.Text();
 }
 
 TEST_F(Redirection, OpenFilesAreLimited) {

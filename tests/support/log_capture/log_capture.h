@@ -1,8 +1,11 @@
 // Collects what the library logs during a test.
 #pragma once
 
+#include <cstddef>
 #include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "media/base/log.h"
 #include "media/text/convert.h"
@@ -24,6 +27,9 @@ class LogCapture {
     const std::scoped_lock lock(mutex_);
     return text_;
   }
+
+  // Whether a line of a memory dump names `file` and shows `first` as the first bytes of the block.
+  bool HasDumpLine(std::string_view file, std::span<const std::byte> first) const;
 
  private:
   mutable std::mutex mutex_;
