@@ -221,6 +221,8 @@ class HeapChecker {
               u"ユーザーメモリのアラインが指定されたアラインと異なります  MemTag->UserAddress:0x%016llx  "
               u"Heap->Aligned:0x%08x",
               AddressOf(tag->user), kAlignment);
+    }
+    for (const MemTag* tag = heap_.used_; tag; tag = tag->listNext) {
       Require(IsInside(*tag->chunk, tag->user, tag->userSize), nullptr,
               u"ユーザーメモリが確保したヒープメモリの範囲にありません  Heap->UseSeparateInfo = FALSE");
     }

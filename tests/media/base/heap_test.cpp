@@ -192,6 +192,7 @@ TEST_F(HeapDamageTest, TheCheckFindsBrokenRecords) {
   ExpectStop("空きメモリタグサイズエラー", [&] { ++Tag(freed).list, Tag(freed).listNext = Tag(last).next; });
   ExpectStop("ユーザーメモリのアライン", [&] { ++Tag(block).user; });
   ExpectStop("ユーザーメモリが確保したヒープメモリの範囲にありません", [&] { Tag(block).userSize = 1 << 30; });
+  ExpectStop("ユーザーメモリのアライン", [&] { Tag(first).userSize = 1 << 30, ++Tag(last).user; });
 }
 
 }  // namespace
