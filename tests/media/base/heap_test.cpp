@@ -101,6 +101,17 @@ TEST_F(HeapTest, ResizesInPlaceWhileThereIsRoom) {
   heap.Check();
 }
 
+// Even at the same size: a block that is not aligned as asked is of no use to the caller.
+TEST_F(HeapTest, AResizeMovesABlockToTheAlignmentAskedFor) {
+  std::byte* block = Allocate(120);
+  if (reinterpret_cast<std::uintptr_t>(block) % 256 == 0) block = Allocate(120);  // 272 bytes further on
+  block[0] = std::byte{9};
+  auto* const moved = static_cast<std::byte*>(Heap::Reallocate(block, 120, 256, {}));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(moved) % 256, 0U);
+  EXPECT_EQ(moved[0], std::byte{9});
+  heap.Check();
+}
+
 TEST_F(HeapTest, NumbersEachBlockBeforeTheRestSplitOffIt) {
   // The chunk's one free block is number 0.
   std::byte* const first = Allocate(100);   // 1, and its rest 2
