@@ -14,7 +14,7 @@ constexpr DrawState& state = GetDrawState();
 // A blend graph that is cut up differently lends its first part to all.
 const GraphDrawInfo* BlendPartFor(const GraphDraw& draw, std::size_t index) {
   if (!draw.blendGraph || draw.blendGraph->parts.empty()) return nullptr;
-  const std::vector<GraphDrawInfo>& parts = draw.blendGraph->parts;
+  const auto& parts = draw.blendGraph->parts;
   return &parts[parts.size() == draw.graph.parts.size() ? index : 0];
 }
 

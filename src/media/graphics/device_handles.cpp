@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/base/tracked.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/draw_target.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr DrawState& state = GetDrawState();
 
-std::unique_ptr<DeviceHandles> handles;
+TrackedUniquePtr<DeviceHandles> handles;
 
 // Completes pending loads, and holds no lock meanwhile.
 template <typename Record>
@@ -53,7 +54,7 @@ bool ShadowMapRecord::OnDelete() {
   return true;
 }
 
-void InitializeDeviceHandles() { handles = std::make_unique<DeviceHandles>(); }
+void InitializeDeviceHandles() { handles = MakeTrackedUnique<DeviceHandles>(Here()); }
 
 void TerminateDeviceHandles() {
   // While their deletion can still look handles up.

@@ -289,4 +289,6 @@ int DrawTransformedVertexList(std::span<const ScreenVertex> vertices, PrimitiveT
       [&](Painter& painter) { return painter.DrawVertexList(*tinted, type, record, transparent); });
 }
 
+void ReleaseGraphDrawMemory() { tintedVertices.Reset(); }
+
 }  // namespace varur

@@ -78,4 +78,7 @@ inline constexpr int kNoTexture = -5;
 // `graph` may be kNoTexture. The vertex colours are multiplied by the bright colour and the blend parameter.
 int DrawTransformedVertexList(std::span<const ScreenVertex> vertices, PrimitiveType type, int graph, bool transparent);
 
+// Gives back the memory that tinted vertex lists keep from one draw to the next.
+void ReleaseGraphDrawMemory();
+
 }  // namespace varur

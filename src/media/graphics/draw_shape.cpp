@@ -109,4 +109,6 @@ int DrawTriangleShape(Point a, Point b, Point c, ColorCode color, int fill) {
                       [&](Painter& painter) { return painter.DrawTriangle(a, b, c, color, filled); });
 }
 
+void ReleaseShapeDrawMemory() { rings.Release(); }
+
 }  // namespace varur

@@ -18,6 +18,9 @@ int DrawLineShape(Point from, Point to, ColorCode color, int thickness = 1);
 int DrawCircleShape(Point center, int radius, ColorCode color, bool fill, int thickness = 1);
 int DrawOvalShape(Point center, int radiusX, int radiusY, ColorCode color, bool fill, int thickness = 1);
 
+// Gives back the memory that rings keep from one draw to the next.
+void ReleaseShapeDrawMemory();
+
 // A device fills for any `fill` but 0, the software renderer only for 1.
 int DrawTriangleShape(Point a, Point b, Point c, ColorCode color, int fill);
 

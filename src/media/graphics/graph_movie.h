@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "media/base/geometry.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
@@ -26,7 +27,7 @@ std::int64_t GetFrameTimeUs(int graph);
 }  // namespace graph_movie
 
 // An open movie. The image that shows it owns it, so it ends with the last graph that shares that image.
-class GraphMovie {
+class GraphMovie : public TrackedObject {
  public:
   virtual ~GraphMovie() = default;
 

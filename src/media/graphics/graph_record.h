@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/base/handle_table.h"
+#include "media/base/tracked.h"
 #include "media/graphics/coordinates.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/graph_movie.h"
@@ -46,8 +47,8 @@ struct GraphOriginalImage {
   DepthFormat depthFormat = DepthFormat::k16;
   bool singleTexture = false;
 
-  std::vector<TexturePiece> pieces;  // with `desc.hardware`
-  MemImg pixels;                     // without
+  TrackedVector<TexturePiece> pieces{TrackedAllocator<TexturePiece>()};  // with `desc.hardware`
+  MemImg pixels;                                                         // without
   std::unique_ptr<GraphMovie> movie;
 };
 
@@ -79,8 +80,9 @@ struct GraphRecord : HandleObject {
   PointF usePositionF;  // between pixels for glyph cells
   SizeF sizeF;
 
-  std::vector<GraphDrawInfo> parts;  // of a texture graph, in the order of the pieces
-  MemImg view;                       // of a software graph
+  TrackedVector<GraphDrawInfo> parts{
+      TrackedAllocator<GraphDrawInfo>()};  // of a texture graph, in the order of the pieces
+  MemImg view;                             // of a software graph
 
   std::shared_ptr<const GraphReloadSource> reloadSource;
   Point imageOrigin;  // of the graph in the picture that was last transferred into it

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <set>
+#include <utility>
 
 #include "media/base/async_load.h"
 #include "media/base/log.h"
@@ -14,7 +15,7 @@
 namespace varur {
 namespace {
 
-GraphRestoreCallback restoreCallback = nullptr;
+GraphRestoreCallback restoreCallback;
 
 // Deleting the graph resets its variable.
 int whiteTexture = kNoHandle;
@@ -73,11 +74,11 @@ int MakeInternalGraph(int& variable, const GraphCreateSettings& settings, const 
 
 }  // namespace
 
-void SetGraphRestoreCallback(const GraphRestoreCallback& callback) {
-  restoreCallback = callback ? callback : ReloadAllGraphsDefault;
+void SetGraphRestoreCallback(GraphRestoreCallback callback) {
+  restoreCallback = callback ? std::move(callback) : GraphRestoreCallback(ReloadAllGraphsDefault);
 }
 
-bool HasGraphRestoreCallback() { return restoreCallback != nullptr; }
+bool HasGraphRestoreCallback() { return static_cast<bool>(restoreCallback); }
 
 void ReloadAllGraphsDefault() {
   if (!IsGraphicsStarted()) return;

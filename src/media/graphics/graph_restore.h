@@ -1,13 +1,14 @@
 // Brings the graphs' pixels back after the device has lost its textures.
 #pragma once
 
-#include <functional>
+#include "media/base/tracked.h"
 
 namespace varur {
 
-// Runs in place of ReloadAllGraphsDefault. Null selects that one again.
-using GraphRestoreCallback = std::function<void()>;
-void SetGraphRestoreCallback(const GraphRestoreCallback& callback);
+// Runs in place of ReloadAllGraphsDefault. Null selects that one again. The closure is kept in tracked memory, tagged
+// with the line that made it.
+using GraphRestoreCallback = TrackedFunction<void()>;
+void SetGraphRestoreCallback(GraphRestoreCallback callback);
 bool HasGraphRestoreCallback();
 
 // Refills every graph from what it was made of. One whose source cannot be read any more is left as it is.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/base/handle_table.h"
+#include "media/base/tracked.h"
 #include "media/graphics/backend.h"
 
 namespace varur {
@@ -26,12 +27,12 @@ struct Lights {
   // only then into the gaps that deleted ones left.
   int areaEnd = 0;
   int defaultLight = kNoHandle;
-  std::vector<const LightRecord*> onDevice;
+  TrackedVector<const LightRecord*> onDevice{TrackedAllocator<const LightRecord*>()};
   int enabledSlots = 0;
   bool resendAll = false;
 };
 
-std::unique_ptr<Lights> lights;
+TrackedUniquePtr<Lights> lights;
 
 void MarkLightsChanged() { state.lightsChanged = state.settingsChanged = true; }
 
@@ -68,7 +69,7 @@ bool LightRecord::OnDelete() {
 }
 
 void InitializeLights() {
-  lights = std::make_unique<Lights>();
+  lights = MakeTrackedUnique<Lights>(Here());
   lights->defaultLight = CreateDirectionalLight({1, -1, 1});
 }
 

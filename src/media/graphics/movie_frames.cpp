@@ -94,7 +94,7 @@ class MovieInGraph final : public GraphMovie {
 std::unique_ptr<GraphMovie> OpenGraphMovie(const std::shared_ptr<const GraphReloadSource>& source) {
   const int handle = source->path.empty() ? OpenMovieHandle(source->file, source) : OpenMovieHandle(source->path);
   MovieHandle* const movie = GetMovieHandleRecord(handle);
-  return movie ? std::make_unique<MovieInGraph>(*movie) : nullptr;
+  return movie ? std::unique_ptr<GraphMovie>(new MovieInGraph(*movie)) : nullptr;
 }
 
 }  // namespace varur

@@ -48,7 +48,7 @@ std::optional<ImageWithAlpha> DecodeFile(const GraphReloadSource& source) {
 
 SharedSource SourceFromPath(const LoadGraphSettings& settings, std::string_view path, bool mirror) try {
   auto source = NewSource(settings, mirror);
-  source->path = MakeAbsolutePath(ToUtf16(path));
+  source->path.assign(MakeAbsolutePath(ToUtf16(path)));
   return source;
 } catch (const std::bad_alloc&) {
   AddLogTextU16(u"転送する画像ファイルのファイル名を保存するメモリ領域の確保に失敗しました\n");

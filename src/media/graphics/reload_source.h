@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "media/base/buffer.h"
+#include "media/base/tracked.h"
 #include "media/graphics/graph_load.h"
 #include "media/image/image_loading.h"
 
@@ -14,7 +15,7 @@ namespace varur {
 
 // Exactly one of `path`, `file` and `pixels` is set.
 struct GraphReloadSource {
-  std::u16string path;  // absolute
+  TrackedU16String path{TrackedAllocator<char16_t>()};  // absolute
   Buffer file;
   Buffer alphaFile;
   std::optional<ImageWithAlpha> pixels;  // already mirrored

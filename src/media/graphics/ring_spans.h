@@ -3,9 +3,9 @@
 
 #include <climits>
 #include <span>
-#include <vector>
 
 #include "media/base/geometry.h"
+#include "media/base/tracked.h"
 
 namespace varur {
 
@@ -18,6 +18,12 @@ class RingRasteriser {
   std::span<const Rect> Oval(Point center, Size radii, int thickness, const Rect& clip);
 
   static bool OvalHasHole(Size radii, int thickness);
+
+  // Gives the memory back.
+  void Release() {
+    rows_ = TrackedVector<Row>{TrackedAllocator<Row>()};
+    spans_ = TrackedVector<Rect>{TrackedAllocator<Rect>()};
+  }
 
  private:
   // How far the outer edge reaches from the centre column, and how close the inner one comes.
@@ -35,8 +41,8 @@ class RingRasteriser {
 
   Point center_;
   int top_ = 0;
-  std::vector<Row> rows_;
-  std::vector<Rect> spans_;
+  TrackedVector<Row> rows_{TrackedAllocator<Row>()};
+  TrackedVector<Rect> spans_{TrackedAllocator<Rect>()};
 };
 
 }  // namespace varur

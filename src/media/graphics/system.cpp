@@ -8,6 +8,9 @@
 #include "media/base/thread.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/backend_choice.h"
+#include "media/graphics/draw_graph.h"
+#include "media/graphics/draw_shape.h"
+#include "media/graphics/filters/pass_chain.h"
 #include "media/graphics/graph_build.h"
 #include "media/graphics/listeners.h"
 #include "media/graphics/present.h"
@@ -82,6 +85,9 @@ void TearDown() {
   TerminateGraphs();
   TerminateDeviceHandles();
   TerminateLights();
+  filter::ReleaseDeviceFilterCaches();
+  ReleaseGraphDrawMemory();
+  ReleaseShapeDrawMemory();
   GetScreenImages() = {};
   if (backend) {
     backend->ReleaseAllWorkSurfaces();

@@ -98,7 +98,7 @@ std::vector<int> ListTextureSplitSizes(int size, const TextureLimits& limits) {
   return sides;
 }
 
-std::vector<TexturePiece> LayOutTexturePieces(Size image, const TextureLimits& limits) {
+TrackedVector<TexturePiece> LayOutTexturePieces(Size image, const TextureLimits& limits) {
   const std::vector<int> widths = ListTextureSplitSizes(image.width, limits);
   std::vector<Rect> textures;
   for (int y = 0; const int height : ListTextureSplitSizes(image.height, limits)) {
@@ -109,9 +109,9 @@ std::vector<TexturePiece> LayOutTexturePieces(Size image, const TextureLimits& l
     y += height;
   }
   if (limits.square) CutIntoSquares(textures);
-  if (textures.size() > kMaxPieces) return {};
+  if (textures.size() > kMaxPieces) return TrackedVector<TexturePiece>{TrackedAllocator<TexturePiece>()};
 
-  std::vector<TexturePiece> pieces;
+  TrackedVector<TexturePiece> pieces{TrackedAllocator<TexturePiece>()};
   for (const Rect& texture : textures) {
     const Rect used = Intersect(texture, Rect::At({}, image));
     if (!used.Empty()) pieces.push_back({used, texture.Extent()});
@@ -119,8 +119,8 @@ std::vector<TexturePiece> LayOutTexturePieces(Size image, const TextureLimits& l
   return pieces;
 }
 
-std::vector<GraphDrawInfo> ListGraphParts(std::span<TexturePiece> pieces, PointF position, SizeF size) {
-  std::vector<GraphDrawInfo> parts;
+TrackedVector<GraphDrawInfo> ListGraphParts(std::span<TexturePiece> pieces, PointF position, SizeF size) {
+  TrackedVector<GraphDrawInfo> parts{TrackedAllocator<GraphDrawInfo>()};
   for (TexturePiece& piece : pieces) {
     const auto x = FindOverlap(position.x, size.width, piece.area.left, piece.area.Width());
     const auto y = FindOverlap(position.y, size.height, piece.area.top, piece.area.Height());

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph_record.h"
 
@@ -27,9 +28,9 @@ struct TextureLimits {
 std::vector<int> ListTextureSplitSizes(int size, const TextureLimits& limits);
 
 // Row by row, without their textures. None if the image would need more than 256.
-std::vector<TexturePiece> LayOutTexturePieces(Size image, const TextureLimits& limits);
+TrackedVector<TexturePiece> LayOutTexturePieces(Size image, const TextureLimits& limits);
 
 // For the graph at `position` of the image. Where its edges fall between pixels, the whole-pixel fields cover them.
-std::vector<GraphDrawInfo> ListGraphParts(std::span<TexturePiece> pieces, PointF position, SizeF size);
+TrackedVector<GraphDrawInfo> ListGraphParts(std::span<TexturePiece> pieces, PointF position, SizeF size);
 
 }  // namespace varur

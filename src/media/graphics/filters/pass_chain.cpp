@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
@@ -22,11 +25,19 @@ constexpr DrawState& state = GetDrawState();
 enum class Slot { kSource, kSecond, kEvenPass, kOddPass };
 
 // Both hold handles, which are made on first use. Deleting one resets its entry.
-std::map<std::string, int> shaders;
-std::map<std::tuple<Slot, int, int, int>, int> workTextures;
+struct ByText {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+};
+using WorkTextureKey = std::tuple<Slot, int, int, int>;
+TrackedMap<TrackedString, int, ByText> shaders{TrackedAllocator<std::pair<const TrackedString, int>>()};
+TrackedMap<WorkTextureKey, int> workTextures{TrackedAllocator<std::pair<const WorkTextureKey, int>>()};
 
-int FindOrMake(auto& cache, const auto& key, auto make) {
-  int& handle = cache.try_emplace(key, kNoHandle).first->second;
+// The key is copied only for a new entry.
+int FindOrMake(auto& cache, const auto& key, auto copyKey, auto make) {
+  auto entry = cache.find(key);
+  if (entry == cache.end()) entry = cache.try_emplace(copyKey(key), kNoHandle).first;
+  int& handle = entry->second;
   if (handle < 0) {
     handle = make();
     if (handle >= 0) SetHandleResetTarget(handle, &handle);
@@ -35,7 +46,8 @@ int FindOrMake(auto& cache, const auto& key, auto make) {
 }
 
 const ShaderRecord* GetShader(const std::string& name) {
-  const int shader = FindOrMake(shaders, name, [&] {
+  const auto copyName = [](const std::string& text) { return ToTracked(text); };
+  const int shader = FindOrMake(shaders, name, copyName, [&] {
     return CreateShaderHandleFromMemory(ShaderKind::kPixel, std::as_bytes(state.backend->FindFilterShader(name)));
   });
   if (shader < 0) AddLogFormatU16(u"フィルター用シェーダーの作成に失敗しました %s.pso", Utf8ToUtf16(name));
@@ -55,7 +67,8 @@ int GetWorkTexture(Slot slot, Size size, int model) {
   const auto roundUp = [](int length) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(length))); };
   size = {roundUp(size.width), roundUp(size.height)};
   const int floatBits = FloatChannelBits(model);
-  const int graph = FindOrMake(workTextures, std::tuple(slot, size.width, size.height, floatBits), [&] {
+  const WorkTextureKey key(slot, size.width, size.height, floatBits);
+  const int graph = FindOrMake(workTextures, key, std::identity(), [&] {
     GraphCreateSettings settings = ResetDrawableGraphCreateSettings(32, true);
     if (floatBits != 0) {
       settings.drawableSettings.floatChannels = true;
@@ -227,6 +240,12 @@ int RunOnDevice(const GraphFilterInfo& info, const FilterPlan& plan) {
   if (!state.backend->IsDeviceCreated()) return -1;
   FlushDrawBatch();
   return PassChain(info, plan).Run() ? 0 : -1;
+}
+
+void ReleaseDeviceFilterCaches() {
+  const auto released = [](const auto& entry) { return entry.second < 0; };
+  std::erase_if(shaders, released);
+  std::erase_if(workTextures, released);
 }
 
 }  // namespace varur::filter

@@ -11,4 +11,7 @@ bool CanRunOnDevice(const FilterPlan& plan);
 // 0 or -1.
 int RunOnDevice(const GraphFilterInfo& info, const FilterPlan& plan);
 
+// Forgets the shaders and work textures that have been deleted, once graphics have ended.
+void ReleaseDeviceFilterCaches();
+
 }  // namespace varur::filter

@@ -3,9 +3,13 @@
 
 #include <array>
 #include <limits>
+#include <ranges>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "fake_backend.h"
+#include "media/base/memory.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
@@ -13,6 +17,7 @@
 #include "media/graphics/graph_filter.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/screen.h"
+#include "media/io/path.h"
 #include "media/window/message_pump.h"
 #include "media/window/window.h"
 #include "support/drawing/drawing.h"
@@ -308,6 +313,47 @@ TEST_F(Hardware, FiltersThroughWorkTexturesOnlyWhereItMust) {
   const int graphCount = GetGraphHandleCount();
   EXPECT_EQ(callsOf(graph, filter::Gauss{}), (Calls{aside, direct}));
   EXPECT_EQ(GetGraphHandleCount(), graphCount);
+}
+
+// Whether the dump lists a block of `file` whose data begins with `data`.
+bool HasBlock(std::string_view dump, std::string_view file, std::string_view data = {}) {
+  for (const auto line : std::views::split(dump, '\n')) {
+    const std::string_view text(line.begin(), line.end());
+    if (text.contains(Format("file:%s ", file)) && text.contains(Format("data:[%s", data))) return true;
+  }
+  return false;
+}
+
+// While graphics run, the textures and parts of graphs, a loaded graph's path, the handle tables, the lights, the
+// filters' shaders and work textures and the rings' rows lie in tracked memory; the end gives all of it back.
+TEST_F(Hardware, KeepTheirStateInTrackedMemoryUntilTheyEnd) {
+  FakeBackend::Behaviour().filterShader = {0};
+  Start();
+  const int graph = LoadImageToGraph(test::WritePng("a.png", test::MakeImage({100, 20}, Pattern)));
+  ASSERT_GE(graph, 0);
+  const int target = CreateDrawableScreenGraph({30, 10}, true);
+  ASSERT_EQ(FilterGraphToGraph(target, target, filter::Invert{}), 0);
+  ASSERT_EQ(DrawCircleShape({40, 40}, 20, 0xFFFFFF, false, 4), 0);
+  // The path's first seven characters, in UTF-16 as the dump shows them.
+  std::string pathStart;
+  for (const char16_t c : MakeAbsolutePath(u"a.png").substr(0, 7)) pathStart += Format("%02x %02x ", c & 0xFF, c >> 8);
+
+  const auto dump = [] {
+    const test::LogCapture log;
+    DumpTrackedAllocs();
+    return log.Text();
+  };
+  // The names are cut to their last 17 characters.
+  const char* const kFiles[] = {"exture_layout.cpp", "evice_handles.cpp", "aphics/lights.cpp", "rs/pass_chain.cpp",
+                                "hics/ring_spans.h"};
+  const std::string running = dump();
+  for (const char* file : kFiles) EXPECT_TRUE(HasBlock(running, file)) << file << running;
+  EXPECT_TRUE(HasBlock(running, "reload_source.cpp", pathStart)) << pathStart << running;
+
+  graphics_.reset();
+  const std::string ended = dump();
+  for (const char* file : kFiles) EXPECT_FALSE(HasBlock(ended, file)) << file << ended;
+  EXPECT_FALSE(HasBlock(ended, "reload_source.cpp")) << ended;
 }
 
 TEST_F(Hardware, ReportsAFilterThatFailsAndTriesAgain) {
