@@ -8,7 +8,7 @@
 namespace varur {
 
 ClockedPlayer::ClockedPlayer(std::unique_ptr<FrameDecoder> decoder, Soundtrack sound, LongerSound longerSound,
-                             std::function<std::uint64_t()> nowUs)
+                             TrackedFunction<std::uint64_t()> nowUs)
     : decoder_(std::move(decoder)),
       info_(decoder_->Info()),
       sound_(std::move(sound)),

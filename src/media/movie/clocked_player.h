@@ -1,10 +1,10 @@
 // Plays a decoder's frames by the library's own clock, and keeps a soundtrack in step with them.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "media/base/clock.h"
+#include "media/base/tracked.h"
 #include "media/movie/frame_decoder.h"
 #include "media/movie/movie_player.h"
 #include "media/movie/soundtrack.h"
@@ -17,7 +17,7 @@ enum class LongerSound { kLoopsByItself, kRestartsWithFrames };
 class ClockedPlayer final : public MoviePlayer {
  public:
   ClockedPlayer(std::unique_ptr<FrameDecoder> decoder, Soundtrack sound, LongerSound longerSound,
-                std::function<std::uint64_t()> nowUs = GetTickMicroseconds);
+                TrackedFunction<std::uint64_t()> nowUs = GetTickMicroseconds);
 
   Size FrameSize() const override { return info_.picture.Extent(); }
   int TotalFrames() const override { return info_.totalFrames; }
@@ -44,7 +44,7 @@ class ClockedPlayer final : public MoviePlayer {
   const VideoInfo info_;
   Soundtrack sound_;
   const bool soundLoopsByItself_;
-  const std::function<std::uint64_t()> nowUs_;
+  TrackedFunction<std::uint64_t()> nowUs_;
   MovieClock clock_;
 
   bool running_ = false;

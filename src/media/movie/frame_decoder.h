@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "media/base/tracked.h"
 #include "media/movie/movie_clock.h"
 #include "media/movie/yuv_planes.h"
 
@@ -36,7 +37,7 @@ struct SeekPoint {
 };
 
 // It starts at frame 0, and is given only frames that exist.
-class FrameDecoder {
+class FrameDecoder : public TrackedObject {
  public:
   FrameDecoder() = default;
   FrameDecoder(const FrameDecoder&) = delete;

@@ -21,7 +21,8 @@ int AddMovie(std::unique_ptr<MoviePlayer> player) {
 }
 
 int AddTheoraMovie(std::unique_ptr<FrameDecoder> decoder, Soundtrack sound) {
-  return AddMovie(std::make_unique<ClockedPlayer>(std::move(decoder), std::move(sound), LongerSound::kLoopsByItself));
+  return AddMovie(std::unique_ptr<MoviePlayer>(
+      new ClockedPlayer(std::move(decoder), std::move(sound), LongerSound::kLoopsByItself)));
 }
 
 // Without the table's lock, since a frame callback takes the graphs' and deleting a graph takes the two the other way.

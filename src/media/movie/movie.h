@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
 
 #include "media/base/handle.h"
+#include "media/base/tracked.h"
 #include "media/movie/movie_player.h"
 
 namespace varur {
@@ -38,7 +38,7 @@ class MovieHandle final : public HandleObject {
 
   void UpdateFrame();
   // Called at the end of each update, to take the frame if there is a new one.
-  void SetFrameCallback(std::function<void(MoviePlayer&)> callback) { frameCallback_ = std::move(callback); }
+  void SetFrameCallback(TrackedFunction<void(MoviePlayer&)> callback) { frameCallback_ = std::move(callback); }
 
  private:
   enum class State {
@@ -48,7 +48,7 @@ class MovieHandle final : public HandleObject {
   };
 
   std::unique_ptr<MoviePlayer> player_;
-  std::function<void(MoviePlayer&)> frameCallback_;
+  TrackedFunction<void(MoviePlayer&)> frameCallback_;
   State state_ = State::kStopped;
   bool loop_ = false;
 };

@@ -2,15 +2,15 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
 
+#include "media/base/tracked.h"
 #include "media/io/stream.h"
 
 namespace varur {
 
 // The file is deleted with this object, which must therefore outlive whatever has it open.
-class TemporaryCopy {
+class TemporaryCopy : public TrackedObject {
  public:
   // Null, and nothing left behind, unless every byte was copied.
   static std::unique_ptr<TemporaryCopy> Of(Stream& source, std::u16string_view extension = {});
@@ -19,12 +19,12 @@ class TemporaryCopy {
   TemporaryCopy& operator=(const TemporaryCopy&) = delete;
   ~TemporaryCopy();
 
-  const std::u16string& Path() const { return path_; }
+  const TrackedU16String& Path() const { return path_; }
 
  private:
-  explicit TemporaryCopy(std::u16string path) : path_(std::move(path)) {}
+  explicit TemporaryCopy(std::u16string_view path) : path_(ToTracked(path)) {}
 
-  std::u16string path_;
+  const TrackedU16String path_;
 };
 
 }  // namespace varur

@@ -7,6 +7,7 @@
 
 #include "media/base/log.h"
 #include "media/base/thread.h"
+#include "media/base/tracked.h"
 #include "media/movie/theora_stream.h"
 
 namespace varur {
@@ -17,7 +18,8 @@ constexpr int kSlotCount = 20;
 class TheoraDecoder final : public FrameDecoder {
  public:
   explicit TheoraDecoder(std::unique_ptr<TheoraStream> stream)
-      : stream_(std::move(stream)), spare_(std::min(kSlotCount, stream_->Index().PacketCount())) {}
+      : stream_(std::move(stream)),
+        spare_(std::min(kSlotCount, stream_->Index().PacketCount()), TrackedAllocator<Slot>()) {}
 
   ~TheoraDecoder() override {
     const std::scoped_lock lock(mutex_);
@@ -93,8 +95,9 @@ class TheoraDecoder final : public FrameDecoder {
   // those of a ready one.
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::list<Slot> ready_;  // The current packet and those after it.
-  std::list<Slot> spare_;
+  using Slots = std::list<Slot, TrackedAllocator<Slot>>;
+  Slots ready_{TrackedAllocator<Slot>()};  // The current packet and those after it.
+  Slots spare_;
   int currentPacket_ = 0;
   int currentFrame_ = 0;  // The caller's alone.
   bool ending_ = false;
@@ -107,7 +110,7 @@ class TheoraDecoder final : public FrameDecoder {
 std::unique_ptr<FrameDecoder> OpenTheoraDecoder(std::unique_ptr<Stream> file) {
   std::unique_ptr<TheoraStream> stream = TheoraStream::Open(std::move(file));
   if (!stream) return nullptr;
-  auto decoder = std::make_unique<TheoraDecoder>(std::move(stream));
+  std::unique_ptr<TheoraDecoder> decoder(new TheoraDecoder(std::move(stream)));
   if (decoder->StartThread()) return decoder;
   AddLogTextU16(u"Theora ムービーデコード用スレッドの作成に失敗しました\n");
   return nullptr;

@@ -40,7 +40,7 @@ PlaneView ViewOf(const th_img_plane& plane) {
 std::unique_ptr<TheoraStream> TheoraStream::Open(std::unique_ptr<Stream> file) {
   std::array<std::byte, 4> signature;
   if (!file || !file->ReadExactly(signature) || AsText(signature) != "OggS") return nullptr;
-  auto stream = std::make_unique<TheoraStream>(std::move(file));
+  std::unique_ptr<TheoraStream> stream(new TheoraStream(std::move(file)));
   return stream->ReadHeaders() && stream->BuildIndex() ? std::move(stream) : nullptr;
 }
 

@@ -6,13 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include "media/base/tracked.h"
 #include "media/movie/frame_decoder.h"
 #include "media/movie/ogg_packets.h"
 #include "media/movie/theora_index.h"
 
 namespace varur {
 
-class TheoraStream {
+class TheoraStream : public TrackedObject {
  public:
   // Reads the whole file for its index. Null when it holds no Theora frames.
   static std::unique_ptr<TheoraStream> Open(std::unique_ptr<Stream> file);

@@ -27,6 +27,13 @@ bool Succeeded(HRESULT result, std::u16string_view failure) {
 }
 
 // The graph keeps the time, decodes and plays the sound. Only the frames come to us.
+// Made here, so that its block names this file.
+ComPtr<MovieRenderFilter> NewRenderFilter() {
+  ComPtr<MovieRenderFilter> filter;
+  *filter.GetAddressOf() = new MovieRenderFilter();  // With the one reference that it starts with.
+  return filter;
+}
+
 class DirectShowPlayer final : public MoviePlayer {
  public:
   ~DirectShowPlayer() override {
@@ -119,7 +126,7 @@ class DirectShowPlayer final : public MoviePlayer {
       if (!copy_) return false;
     }
     file.reset();
-    return SUCCEEDED(graph_->RenderFile(AsWide(copy_ ? copy_->Path() : path), nullptr));
+    return SUCCEEDED(graph_->RenderFile(AsWide(copy_ ? copy_->Path().c_str() : path.c_str()), nullptr));
   }
 
   // 0 when the graph cannot count in frames, as many cannot.
@@ -146,7 +153,7 @@ class DirectShowPlayer final : public MoviePlayer {
   }
 
   std::unique_ptr<TemporaryCopy> copy_;  // First, so that it is deleted after the graph has closed it.
-  const ComPtr<MovieRenderFilter> renderer_ = MakeComObject<MovieRenderFilter>();
+  const ComPtr<MovieRenderFilter> renderer_ = NewRenderFilter();
   ComPtr<IGraphBuilder> graph_;
   ComPtr<IBasicAudio> audio_;
   ComPtr<IMediaControl> control_;
@@ -162,7 +169,7 @@ class DirectShowPlayer final : public MoviePlayer {
 }  // namespace
 
 std::unique_ptr<MoviePlayer> OpenDirectShowMovie(const std::u16string& path) {
-  auto player = std::make_unique<DirectShowPlayer>();
+  std::unique_ptr<DirectShowPlayer> player(new DirectShowPlayer());
   return player->Open(path) ? std::move(player) : nullptr;
 }
 

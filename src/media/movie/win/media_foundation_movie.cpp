@@ -10,6 +10,7 @@
 #include "media/audio/win/media_foundation.h"
 #include "media/base/log.h"
 #include "media/base/numeric.h"
+#include "media/base/tracked.h"
 #include "media/base/win/wide.h"
 #include "media/io/files.h"
 #include "media/movie/clocked_player.h"
@@ -40,7 +41,7 @@ struct ReaderRequest {
 
 std::expected<ComPtr<IMFSourceReader>, Refusal> CreateReaderWithin(const MediaFoundation& api,
                                                                    const std::u16string& path) {
-  const auto request = std::make_shared<ReaderRequest>();
+  const auto request = MakeTrackedShared<ReaderRequest>(Here());
   try {
     std::thread([&api, path, request] {
       const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
@@ -79,7 +80,7 @@ OpenedVideo OpenFileOrCopy(const MediaFoundation& api, const std::u16string& pat
   OpenedVideo video{.track = OpenTrack(api, path)};
   if (video.track || video.track.error() == Refusal::kSilent) return video;
   if (const std::unique_ptr<Stream> file = OpenStreamByPath(path)) video.copy = TemporaryCopy::Of(*file);
-  if (video.copy) video.track = OpenTrack(api, video.copy->Path());
+  if (video.copy) video.track = OpenTrack(api, std::u16string(video.copy->Path()));
   return video;
 }
 
@@ -191,7 +192,7 @@ class MediaFoundationDecoder final : public FrameDecoder {
 }  // namespace
 
 std::unique_ptr<FrameDecoder> DecodeMediaFoundationVideo(SourceTrack track, const VideoInfo& info) {
-  return std::make_unique<MediaFoundationDecoder>(OpenedVideo{.track = std::move(track)}, info);
+  return std::unique_ptr<FrameDecoder>(new MediaFoundationDecoder(OpenedVideo{.track = std::move(track)}, info));
 }
 
 std::optional<std::unique_ptr<MoviePlayer>> OpenMediaFoundationMovie(const std::u16string& path) {
@@ -206,10 +207,12 @@ std::optional<std::unique_ptr<MoviePlayer>> OpenMediaFoundationMovie(const std::
   const std::optional<VideoInfo> info = native && duration ? ReadInfo(*native.Get(), *duration) : std::nullopt;
   if (!info || !AskForIyuv(*api, *video.track, *native.Get(), info->picture.Width())) return nullptr;
 
-  Soundtrack sound = Soundtrack::FromFile(video.copy ? video.copy->Path() : path, SoundReaderKind::kMediaFoundation);
-  auto decoder = std::make_unique<MediaFoundationDecoder>(std::move(video), *info);
+  const std::u16string_view soundPath = video.copy ? std::u16string_view(video.copy->Path()) : path;
+  Soundtrack sound = Soundtrack::FromFile(soundPath, SoundReaderKind::kMediaFoundation);
+  std::unique_ptr<FrameDecoder> decoder(new MediaFoundationDecoder(std::move(video), *info));
   decoder->Planes();  // The slow first frame is better read now than in the first draw.
-  return std::make_unique<ClockedPlayer>(std::move(decoder), std::move(sound), LongerSound::kRestartsWithFrames);
+  return std::unique_ptr<MoviePlayer>(
+      new ClockedPlayer(std::move(decoder), std::move(sound), LongerSound::kRestartsWithFrames));
 }
 
 }  // namespace varur

@@ -1,12 +1,14 @@
 // The video renderer that ends a movie's filter graph, and keeps the latest frame instead of showing it.
 #pragma once
 
+#include "media/base/tracked.h"
 #include "media/movie/latest_sample.h"
 #include "media/movie/win/video_renderer.h"
 
 namespace varur {
 
-class MovieRenderFilter final : public VideoRenderer {
+// It lives in tracked memory, and goes when the last reference to it is released.
+class MovieRenderFilter final : public VideoRenderer, public TrackedObject {
  public:
   MovieRenderFilter();
 

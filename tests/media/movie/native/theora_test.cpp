@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "media/base/bytes.h"
+#include "media/base/memory.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/graph_movie.h"
@@ -226,6 +227,26 @@ TEST_F(Theora, ControlsOfAStillGraphAnswerZeroAndOfNoGraphMinusOne) {
     EXPECT_EQ(graph_movie::GetFrameTimeUs(graph), answer);
   }
   EXPECT_FALSE(graph_movie::IsMovieGraph(deleted));
+}
+
+// A movie graph's player, decoder, stream and frame slots lie in tracked memory until the graph goes.
+TEST_F(Theora, KeepsAMovieGraphsPlayerInTrackedMemoryUntilTheGraphGoes) {
+  WriteMovie("movie.ogv", kTheora, "64x48", 1);
+  const int graph = LoadImageToGraph("movie.ogv");
+  ASSERT_GE(graph, 0);
+  const auto dump = [] {
+    const LogCapture log;
+    DumpTrackedAllocs();
+    return log.Text();
+  };
+  // The names are cut to their last 17 characters.
+  const char* const kFiles[] = {"eora_decoder.cpp ", "theora_stream.cpp ", "/movie_frames.cpp "};
+  const std::string playing = dump();
+  for (const char* file : kFiles) EXPECT_TRUE(playing.contains(file)) << file << playing;
+
+  DeleteHandleGeneric(graph);
+  const std::string deleted = dump();
+  for (const char* file : kFiles) EXPECT_FALSE(deleted.contains(file)) << file << deleted;
 }
 
 }  // namespace
