@@ -5,6 +5,7 @@
 
 #include "media/base/async_load.h"
 #include "media/base/bytes.h"
+#include "media/base/memory.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/graph_movie.h"
@@ -35,6 +36,7 @@ struct Way {
   const char* file;
   const char* codecs;
   bool limitedRange;
+  const char* source;  // the player's file, as the memory dump names it
 };
 
 // A movie that Media Foundation does not answer for fails here like one that it refuses.
@@ -115,10 +117,31 @@ TEST_P(SystemPlayer, LoopsWithSoundFromAnArchiveAndLeavesNoCopy) {
   SetEnvironmentVariableW(L"TMP", nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SystemPlayer,
-                         testing::Values(Way{"MediaFoundation", OpenMediaFoundationMovieNow, "movie.mp4", kH264, true},
-                                         Way{"DirectShow", OpenDirectShowMovie, "movie.avi", kAvi, false}),
-                         [](const auto& way) { return way.param.name; });
+// The player and the copy of a movie from an archive lie in tracked memory until the movie is deleted.
+TEST_P(SystemPlayer, KeepsItsPlayerAndItsCopyInTrackedMemory) {
+  SetArchiveFileExtension("kest");
+  WriteBytes("Movies.kest", PackArchive({{way.file, WriteMovie(way.file, way.codecs)}}));
+  ASSERT_NO_FATAL_FAILURE(Open(std::string("Movies\\") + way.file));
+  const auto dump = [] {
+    const LogCapture log;
+    DumpTrackedAllocs();
+    return log.Text();
+  };
+  // The names are cut to their last 17 characters.
+  const std::string files[] = {std::string(way.source) + " ", "/temporary_copy.h "};
+  const std::string open = dump();
+  for (const std::string& file : files) EXPECT_TRUE(open.contains(file)) << file << open;
+
+  movie.reset();
+  const std::string deleted = dump();
+  for (const std::string& file : files) EXPECT_FALSE(deleted.contains(file)) << file << deleted;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SystemPlayer,
+    testing::Values(Way{"MediaFoundation", OpenMediaFoundationMovieNow, "movie.mp4", kH264, true, "ndation_movie.cpp"},
+                    Way{"DirectShow", OpenDirectShowMovie, "movie.avi", kAvi, false, "ct_show_movie.cpp"}),
+    [](const auto& way) { return way.param.name; });
 
 // 1001 ms is frame 30 exactly, but Media Foundation's movies count it by the rate in 16-bit fixed point: frame 29.
 TEST(MediaFoundationMovie, SeeksToTheFrameOfItsFixedPointRate) {
