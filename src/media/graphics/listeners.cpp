@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "media/base/tracked.h"
+
 namespace varur {
 namespace {
 
-std::vector<GraphicsListener*> listeners;
+TrackedVector<GraphicsListener*> listeners{TrackedAllocator<GraphicsListener*>()};
 
 }  // namespace
 
@@ -14,7 +16,11 @@ void AddGraphicsListener(GraphicsListener& listener) {
   if (std::ranges::find(listeners, &listener) == listeners.end()) listeners.push_back(&listener);
 }
 
-void RemoveGraphicsListener(GraphicsListener& listener) { std::erase(listeners, &listener); }
+// The list's memory goes with the last one, so that none is left once the library has ended.
+void RemoveGraphicsListener(GraphicsListener& listener) {
+  std::erase(listeners, &listener);
+  if (listeners.empty()) TrackedVector<GraphicsListener*>().swap(listeners);
+}
 
 void NotifyGraphicsListeners(void (GraphicsListener::*event)()) {
   // A copy, because a listener may remove itself.

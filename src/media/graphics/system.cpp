@@ -10,6 +10,7 @@
 #include "media/graphics/backend_choice.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_shape.h"
+#include "media/graphics/filters/level_curve.h"
 #include "media/graphics/filters/pass_chain.h"
 #include "media/graphics/graph_build.h"
 #include "media/graphics/listeners.h"
@@ -86,6 +87,7 @@ void TearDown() {
   TerminateDeviceHandles();
   TerminateLights();
   filter::ReleaseDeviceFilterCaches();
+  filter::StopLevelCurveListening();
   ReleaseGraphDrawMemory();
   ReleaseShapeDrawMemory();
   GetScreenImages() = {};

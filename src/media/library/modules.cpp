@@ -87,6 +87,7 @@ void EndModules() {
   StopAndDeleteLibraryMusic();
   TerminateModelSystem();
   ShutDownGraphics();
+  RemoveGraphicsListener(GetFontGraphicsListener());
   TermBaseImageManager();
   TerminateSoftImageHandleType();
   ShutDownMovieSystem();

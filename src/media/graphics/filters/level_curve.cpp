@@ -51,4 +51,6 @@ int AcquireLevelCurveGraph(const LevelRanges& ranges) {
   return curve.graph;
 }
 
+void StopLevelCurveListening() { RemoveGraphicsListener(curve); }
+
 }  // namespace varur::filter

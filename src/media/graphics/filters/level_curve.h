@@ -9,4 +9,7 @@ namespace varur::filter {
 // again only when the gamma changes or a lost device has taken the pixels; -1 if it cannot be made.
 int AcquireLevelCurveGraph(const LevelRanges& ranges);
 
+// Once graphics have ended, and the graph with them: the next acquisition makes it again.
+void StopLevelCurveListening();
+
 }  // namespace varur::filter

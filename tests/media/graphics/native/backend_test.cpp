@@ -325,7 +325,8 @@ bool HasBlock(std::string_view dump, std::string_view file, std::string_view dat
 }
 
 // While graphics run, the textures and parts of graphs, a loaded graph's path, the handle tables, the lights, the
-// filters' shaders and work textures and the rings' rows lie in tracked memory; the end gives all of it back.
+// filters' shaders and work textures, the rings' rows and the listeners lie in tracked memory; the end gives all of it
+// back.
 TEST_F(Hardware, KeepTheirStateInTrackedMemoryUntilTheyEnd) {
   FakeBackend::Behaviour().filterShader = {0};
   Start();
@@ -344,8 +345,8 @@ TEST_F(Hardware, KeepTheirStateInTrackedMemoryUntilTheyEnd) {
     return log.Text();
   };
   // The names are cut to their last 17 characters.
-  const char* const kFiles[] = {"exture_layout.cpp", "evice_handles.cpp", "aphics/lights.cpp", "rs/pass_chain.cpp",
-                                "hics/ring_spans.h"};
+  const char* const kFiles[] = {"exture_layout.cpp", "evice_handles.cpp", "aphics/lights.cpp",
+                                "rs/pass_chain.cpp", "hics/ring_spans.h", "ics/listeners.cpp"};
   const std::string running = dump();
   for (const char* file : kFiles) EXPECT_TRUE(HasBlock(running, file)) << file << running;
   EXPECT_TRUE(HasBlock(running, "reload_source.cpp", pathStart)) << pathStart << running;
