@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include <string>
+#include <string_view>
 
+#include "media/base/tracked.h"
 #include "media/base/win/wide.h"
 #include "media/image/color_format.h"
 #include "media/window/win/hwnd.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr UINT_PTR kRefreshTimerId = 0x7FFF;
 
 void (*refreshTick)() = nullptr;
-std::u16string changedDevice;  // empty for the default display
+TrackedU16String changedDevice{TrackedAllocator<char16_t>()};  // empty for the default display
 
 struct BitFieldBitmapInfo {
   BITMAPINFOHEADER header;
@@ -42,7 +43,7 @@ void PaintWindow(auto paint) {
 }
 
 bool ChangeSettings(DEVMODEW* settings, DWORD flags) {
-  const wchar_t* const device = changedDevice.empty() ? nullptr : AsWide(changedDevice);
+  const wchar_t* const device = changedDevice.empty() ? nullptr : AsWide(changedDevice.c_str());
   return ChangeDisplaySettingsExW(device, settings, nullptr, flags, nullptr) == DISP_CHANGE_SUCCESSFUL;
 }
 
@@ -76,7 +77,7 @@ void PaintBlack(Size area) {
 
 bool ChangeDisplayMode(const DisplayModeEntry& mode, bool temporary) {
   const MonitorInfo* const display = GetDisplayInUse();
-  changedDevice = display && !display->primary ? display->deviceName : u"";
+  changedDevice.assign(display && !display->primary ? std::u16string_view(display->deviceName) : u"");
   DEVMODEW settings{.dmSize = sizeof settings, .dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT};
   settings.dmBitsPerPel = mode.colorBits;
   settings.dmPelsWidth = mode.size.width;
@@ -86,7 +87,11 @@ bool ChangeDisplayMode(const DisplayModeEntry& mode, bool temporary) {
   return ChangeSettings(&settings, temporary ? CDS_FULLSCREEN : 0);
 }
 
-void RestoreDesktopMode() { ChangeSettings(nullptr, 0); }
+// The next change names its display again, so the name is let go.
+void RestoreDesktopMode() {
+  ChangeSettings(nullptr, 0);
+  TrackedU16String().swap(changedDevice);
+}
 
 void SetRefreshTimer(int milliseconds, void (*tick)()) {
   refreshTick = tick;
