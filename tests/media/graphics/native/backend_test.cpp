@@ -3,10 +3,8 @@
 
 #include <array>
 #include <limits>
-#include <ranges>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "fake_backend.h"
 #include "media/base/memory.h"
@@ -315,15 +313,6 @@ TEST_F(Hardware, FiltersThroughWorkTexturesOnlyWhereItMust) {
   EXPECT_EQ(GetGraphHandleCount(), graphCount);
 }
 
-// Whether the dump lists a block of `file` whose data begins with `data`.
-bool HasBlock(std::string_view dump, std::string_view file, std::string_view data = {}) {
-  for (const auto line : std::views::split(dump, '\n')) {
-    const std::string_view text(line.begin(), line.end());
-    if (text.contains(Format("file:%s ", file)) && text.contains(Format("data:[%s", data))) return true;
-  }
-  return false;
-}
-
 // While graphics run, the textures and parts of graphs, a loaded graph's path, the handle tables, the lights, the
 // filters' shaders and work textures, the rings' rows and the listeners lie in tracked memory; the end gives all of it
 // back.
@@ -335,26 +324,23 @@ TEST_F(Hardware, KeepTheirStateInTrackedMemoryUntilTheyEnd) {
   const int target = CreateDrawableScreenGraph({30, 10}, true);
   ASSERT_EQ(FilterGraphToGraph(target, target, filter::Invert{}), 0);
   ASSERT_EQ(DrawCircleShape({40, 40}, 20, 0xFFFFFF, false, 4), 0);
-  // The path's first seven characters, in UTF-16 as the dump shows them.
-  std::string pathStart;
-  for (const char16_t c : MakeAbsolutePath(u"a.png").substr(0, 7)) pathStart += Format("%02x %02x ", c & 0xFF, c >> 8);
-
-  const auto dump = [] {
+  // The names are cut to their last 17 characters.
+  const char* const kFiles[] = {"file:exture_layout.cpp ", "file:evice_handles.cpp ", "file:aphics/lights.cpp ",
+                                "file:rs/pass_chain.cpp ", "file:hics/ring_spans.h ", "file:ics/listeners.cpp "};
+  const char* const kSource = "file:reload_source.cpp ";
+  const std::u16string path = MakeAbsolutePath(u"a.png");
+  {
     const test::LogCapture log;
     DumpTrackedAllocs();
-    return log.Text();
-  };
-  // The names are cut to their last 17 characters.
-  const char* const kFiles[] = {"exture_layout.cpp", "evice_handles.cpp", "aphics/lights.cpp",
-                                "rs/pass_chain.cpp", "hics/ring_spans.h", "ics/listeners.cpp"};
-  const std::string running = dump();
-  for (const char* file : kFiles) EXPECT_TRUE(HasBlock(running, file)) << file << running;
-  EXPECT_TRUE(HasBlock(running, "reload_source.cpp", pathStart)) << pathStart << running;
+    for (const char* file : kFiles) EXPECT_TRUE(log.HasDumpLine(file, {})) << file << log.Text();
+    EXPECT_TRUE(log.HasDumpLine(kSource, std::as_bytes(std::span(path).first(7)))) << log.Text();
+  }
 
   graphics_.reset();
-  const std::string ended = dump();
-  for (const char* file : kFiles) EXPECT_FALSE(HasBlock(ended, file)) << file << ended;
-  EXPECT_FALSE(HasBlock(ended, "reload_source.cpp")) << ended;
+  const test::LogCapture log;
+  DumpTrackedAllocs();
+  for (const char* file : kFiles) EXPECT_FALSE(log.HasDumpLine(file, {})) << file << log.Text();
+  EXPECT_FALSE(log.HasDumpLine(kSource, {})) << log.Text();
 }
 
 TEST_F(Hardware, ReportsAFilterThatFailsAndTriesAgain) {

@@ -234,19 +234,18 @@ TEST_F(Theora, KeepsAMovieGraphsPlayerInTrackedMemoryUntilTheGraphGoes) {
   WriteMovie("movie.ogv", kTheora, "64x48", 1);
   const int graph = LoadImageToGraph("movie.ogv");
   ASSERT_GE(graph, 0);
-  const auto dump = [] {
+  // The names are cut to their last 17 characters.
+  const char* const kFiles[] = {"file:heora_decoder.cpp ", "file:theora_stream.cpp ", "file:/movie_frames.cpp "};
+  {
     const LogCapture log;
     DumpTrackedAllocs();
-    return log.Text();
-  };
-  // The names are cut to their last 17 characters.
-  const char* const kFiles[] = {"eora_decoder.cpp ", "theora_stream.cpp ", "/movie_frames.cpp "};
-  const std::string playing = dump();
-  for (const char* file : kFiles) EXPECT_TRUE(playing.contains(file)) << file << playing;
+    for (const char* file : kFiles) EXPECT_TRUE(log.HasDumpLine(file, {})) << file << log.Text();
+  }
 
   DeleteHandleGeneric(graph);
-  const std::string deleted = dump();
-  for (const char* file : kFiles) EXPECT_FALSE(deleted.contains(file)) << file << deleted;
+  const LogCapture log;
+  DumpTrackedAllocs();
+  for (const char* file : kFiles) EXPECT_FALSE(log.HasDumpLine(file, {})) << file << log.Text();
 }
 
 }  // namespace

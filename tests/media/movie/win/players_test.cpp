@@ -122,19 +122,18 @@ TEST_P(SystemPlayer, KeepsItsPlayerAndItsCopyInTrackedMemory) {
   SetArchiveFileExtension("kest");
   WriteBytes("Movies.kest", PackArchive({{way.file, WriteMovie(way.file, way.codecs)}}));
   ASSERT_NO_FATAL_FAILURE(Open(std::string("Movies\\") + way.file));
-  const auto dump = [] {
+  // The names are cut to their last 17 characters.
+  const std::string files[] = {std::string("file:") + way.source + " ", "file:/temporary_copy.h "};
+  {
     const LogCapture log;
     DumpTrackedAllocs();
-    return log.Text();
-  };
-  // The names are cut to their last 17 characters.
-  const std::string files[] = {std::string(way.source) + " ", "/temporary_copy.h "};
-  const std::string open = dump();
-  for (const std::string& file : files) EXPECT_TRUE(open.contains(file)) << file << open;
+    for (const std::string& file : files) EXPECT_TRUE(log.HasDumpLine(file, {})) << file << log.Text();
+  }
 
   movie.reset();
-  const std::string deleted = dump();
-  for (const std::string& file : files) EXPECT_FALSE(deleted.contains(file)) << file << deleted;
+  const LogCapture log;
+  DumpTrackedAllocs();
+  for (const std::string& file : files) EXPECT_FALSE(log.HasDumpLine(file, {})) << file << log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(
