@@ -33,10 +33,12 @@ class StageMaker {
     const MaterialKind kind = choice_.kind;
     const int meshSets = choice_.meshSets;
     StageProgram& program = stages_.program;
+    // The first layer, or white without one. A stage whose texture is gone reads its other argument alone, so the
+    // layer's part of the colour is left out, as the programs leave it out.
     IDirect3DBaseTexture9* const diffuse =
-        material.diffuseLayers > 0 ? Sampled(material.diffuseTextures[0], false) : nullptr;
-    program.Add({.color = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
-                 .alpha = {diffuse ? D3DTOP_MODULATE : D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+        material.diffuseLayers > 0 ? Sampled(material.diffuseTextures[0], false) : GraphTexture(ModelNoTextureGraph(0));
+    program.Add({.color = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
+                 .alpha = {D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE},
                  .texture = diffuse});
     // Toon materials shade by their gradations instead, as the other device's programs do. The second layer is
     // added, multiplied or multiplied twice, and any other blend draws it over by its alpha; the alpha stays the
@@ -50,10 +52,9 @@ class StageMaker {
           default: return D3DTOP_BLENDTEXTUREALPHA;
         }
       }();
-      if (IDirect3DBaseTexture9* const layer = Sampled(material.diffuseTextures[1], false))
-        program.Add({.color = {operation, D3DTA_TEXTURE, D3DTA_CURRENT},
-                     .texture = layer,
-                     .coordinateSet = meshSets >= 2 ? 1u : 0u});
+      program.Add({.color = {operation, D3DTA_TEXTURE, D3DTA_CURRENT},
+                   .texture = Sampled(material.diffuseTextures[1], false),
+                   .coordinateSet = meshSets >= 2 ? 1u : 0u});
     }
     if (IsToon(kind)) AddToonStages(material);
     AddFactorStages(program, choice_.blend, choice_.factor);
@@ -87,20 +88,28 @@ class StageMaker {
     StageProgram& program = stages_.program;
     const auto brightness = static_cast<DWORD>(choice_.meshSets);
     const DWORD second = brightness + 1;
-    if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 &&
-        (material.sphereMapBlend == 1 || material.sphereMapBlend == 2)) {
-      if (IDirect3DBaseTexture9* const sphere =
-              Sampled(material.sphereMapTexture, true, ModelSphereMapGraph(model_, material)))
-        program.Add(
-            {.color = {material.sphereMapBlend == 1 ? D3DTOP_ADD : D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT},
-             .texture = sphere,
-             .coordinateSet = second});
+    // The sphere map is added (blend 1) or multiplied (2); any other blend but 3, which these stages do not draw,
+    // reads it and passes the colour on.
+    if (kind == MaterialKind::kToonShaded && material.sphereMapTexture >= 0 && material.sphereMapBlend != 3) {
+      const TextureStage sphere{
+          .texture = Sampled(material.sphereMapTexture, true, ModelSphereMapGraph(model_, material)),
+          .coordinateSet = second};
+      if (material.sphereMapBlend == 1 || material.sphereMapBlend == 2) {
+        TextureStage blended = sphere;
+        blended.color = {material.sphereMapBlend == 1 ? D3DTOP_ADD : D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT};
+        program.Add(blended);
+      } else {
+        program.Add(sphere);
+      }
     }
     // The diffuse gradation shades the hue: multiplied (blend 2), or by as much as its alpha says. The specular one
     // adds the highlight's shade: whole (blend 1), or by its alpha. An opaque gradation does the same either way.
     // Weighing by the gradation's alpha and tinting the highlight need the second register.
     const bool temp = choice_.tempRegister;
-    // Without shaders even a shaded toon material without a diffuse gradation takes the default one.
+    // Without shaders even a shaded toon material without a diffuse gradation takes the default one. A gradation whose
+    // image is gone adds no stage, so that the hue is left unshaded and no highlight is added, as on the other
+    // device: the device reads such a stage's other argument alone, which here halves the shaded colour or adds it
+    // again as the highlight.
     IDirect3DBaseTexture9* const shade = Gradation(material.toonDiffuseTexture);
     if (shade) {
       if (material.toonDiffuseBlend == 2 || !temp) {

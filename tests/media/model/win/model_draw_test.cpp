@@ -10,6 +10,7 @@
 #include "media/d3d9/backend.h"
 #include "media/d3d9/device.h"
 #include "media/d3d9/handle_objects.h"
+#include "media/d3d9/model_stages.h"
 #include "media/d3d9/renderer.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/camera.h"
@@ -163,13 +164,16 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return test::ReadDrawTarget();
   }
 
-  // The middle of an opaque red quad with a second layer of one colour (0xAARRGGBB) over it, drawn over black with
-  // the material blending by its alpha.
-  std::uint32_t DrawRedUnderLayer(LayerBlend blend, std::uint32_t layer) {
+  // The middle of an opaque red quad with a second layer of one colour (0xAARRGGBB), or one whose image is gone, over
+  // it, drawn over black with the material blending by its alpha.
+  std::uint32_t DrawRedUnderLayer(LayerBlend blend, std::optional<std::uint32_t> layer) {
     ModelRecord& model = MakeQuad({1, 1, 1, 1});
-    TextureQuad(model, 1,
-                {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000)),
-                 CreateGraphFromBaseImageSimple(test::MakeQuarters(layer, layer, layer, layer, kFormatARGB32))});
+    const std::uint32_t colour = layer.value_or(0);
+    TextureQuad(
+        model, 1,
+        {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000)),
+         layer ? CreateGraphFromBaseImageSimple(test::MakeQuarters(colour, colour, colour, colour, kFormatARGB32))
+               : -1});
     ModelMaterial& material = model.materials[0];
     material.diffuseLayers = 2;
     material.diffuseTextures = {0, 1};
@@ -183,6 +187,19 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     const VectorF world = centre_ + offset;
     const VectorD screen = ProjectWorldToScreenD({world.x, world.y, world.z});
     return {static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))};
+  }
+
+  // A layer whose image is gone leaves its part of the colour out, whatever its blend: a first layer leaves the
+  // material's colour, half grey here, and a second one the red of the first.
+  void ExpectLayersWithoutImagesLeftOut() {
+    for (const LayerBlend blend : {LayerBlend::kAlpha, LayerBlend::kAdd, LayerBlend::kMultiply, LayerBlend::kMultiply2})
+      ExpectNear(DrawRedUnderLayer(blend, std::nullopt), 0xFF0000, "under a second layer whose image is gone");
+    ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+    TextureQuad(model, 1, {-1});
+    model.materials[0].diffuseLayers = 1;
+    model.materials[0].diffuseTextures[0] = 0;
+    const Point centre = At({0, 0, 0});
+    ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "a first layer whose image is gone");
   }
 
   static std::string Name() { return GetParam() == GraphicsApi::kDirect3D9 ? "d3d9_" : "d3d11_"; }
@@ -403,6 +420,8 @@ TEST_P(ModelDrawing, KeepsTheFirstLayersAlphaUnderAMultipliedSecondLayer) {
   ExpectNear(DrawRedUnderLayer(LayerBlend::kMultiply, 0x80FFFFFF), 0xFF0000, "multiplied");
   ExpectNear(DrawRedUnderLayer(LayerBlend::kMultiply2, 0x80808080), 0xFF0000, "multiplied twice");
 }
+
+TEST_P(ModelDrawing, LeavesOutTheLayersWhoseImagesAreGone) { ExpectLayersWithoutImagesLeftOut(); }
 
 TEST_P(ModelDrawing, AddsTheColourOffsetOfItsMaterial) {
   ModelRecord& model = MakeQuad({0.5f, 0, 0, 1});
@@ -1328,6 +1347,33 @@ TEST_P(ModelDrawingWithoutShaders, DrawsASecondLayerByItsBlendKeepingTheFirstLay
   for (const Case& each : cases) ExpectNear(DrawRedUnderLayer(each.blend, each.layer), each.expected, "the layers");
 }
 
+// The stage of a layer whose image is gone is there, and the device reads its other argument alone.
+TEST_P(ModelDrawingWithoutShaders, LeavesOutTheLayersWhoseImagesAreGone) { ExpectLayersWithoutImagesLeftOut(); }
+
+// A toon gradation whose image is gone adds no stage: the hue stays unshaded and no highlight is added, as Direct3D 11
+// draws it. Its stage would halve the shaded colour, or add it once more as the highlight.
+TEST_P(ModelDrawingWithoutShaders, LeavesOutAToonGradationWhoseImageIsGone) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+  TextureQuad(model, 1, {-1});
+  ModelMaterial& material = model.materials[0];
+  material.specular = {0.25f, 0, 0, 1};
+  material.power = 1;
+  // Head on: full brightness, which the default gradations' last steps keep whole, and a highlight of 63 red.
+  SetLight(camera_.towards * -1.0f);
+  LightRecord& light = *LookupLight(GetDefaultLight());
+  light.params.specular = {1, 1, 1, 1};
+  light.changed = true;
+  const Point centre = At({0, 0, 0});
+  material.toonDiffuseTexture = 0;
+  material.toonSpecularTexture = -1;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xBE7F7F, "the diffuse gradation gone");
+  material.toonDiffuseTexture = -1;
+  material.toonSpecularTexture = 0;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "the specular gradation gone");
+}
+
 // A multiplied mesh reads no alpha: at a whole factor its half-clear grey multiplies the target by 0.5, and at half
 // the factor (alpha 127) draws it towards white by 128 / 255: 0.5 x 127 / 255 + 128 / 255 = 0.75.
 TEST_P(ModelDrawingWithoutShaders, FadesAMultipliedMeshTowardsWhiteByItsFactorAlone) {
@@ -1427,6 +1473,35 @@ TEST_P(ModelDrawingWithoutShaders, LeavesTheColoursOfAShadowMapAlone) {
 class Direct3D9ModelDrawing : public ModelDrawing {};
 
 // What goes into a shadow map is the depth, which the texture stages cannot write: the model's depth program draws it.
+// Without shaders: the first layer or white, each further layer's stage whether or not its image is there, the factor
+// stage below full opacity (alpha 64 here); the device's cascade ends after them.
+TEST_P(Direct3D9ModelDrawing, BuildsTheFixedStagesOfEveryLayer) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  TextureQuad(model, 2,
+              {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000)), -1});
+  ModelMaterial& material = model.materials[0];
+  material.diffuseLayers = 2;
+  material.diffuseTextures = {0, 1};
+  const d3d9::FixedStageChoice choice{.meshSets = 2, .blend = BlendMode::kAlpha, .factor = 0x40FFFFFF};
+  const d3d9::FixedStages made = d3d9::MakeFixedStages(model, material, choice);
+  const std::span<const d3d9::TextureStage> stages = made.program.Stages();
+  ASSERT_EQ(stages.size(), 3U);
+  EXPECT_NE(stages[0].texture, nullptr);
+  EXPECT_EQ(stages[0].color.operation, D3DTOP_MODULATE);
+  EXPECT_EQ(stages[1].texture, nullptr);
+  EXPECT_EQ(stages[1].color.operation, D3DTOP_BLENDTEXTUREALPHA);
+  EXPECT_EQ(stages[1].coordinateSet, 1U);
+  EXPECT_EQ(stages[2].alpha.operation, D3DTOP_MODULATE);
+  EXPECT_EQ(stages[2].alpha.second, static_cast<DWORD>(D3DTA_TFACTOR));
+  EXPECT_EQ(made.program.factor, 0x40FFFFFFU);
+
+  material.diffuseLayers = 0;
+  const d3d9::FixedStages plain = d3d9::MakeFixedStages(model, material, {});
+  ASSERT_EQ(plain.program.Stages().size(), 1U);
+  EXPECT_EQ(plain.program.Stages()[0].texture, d3d9::GraphTexture(ModelNoTextureGraph(0)));
+  EXPECT_NE(plain.program.Stages()[0].texture, nullptr);
+}
+
 TEST_P(Direct3D9ModelDrawing, DrawsIntoAShadowMapByTheDepthProgram) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ShadowMapRecord* const map = GetDeviceHandles().shadowMaps.Create();
