@@ -26,20 +26,31 @@ ModelDrawLists drawLists;
 
 void FlushThroughDrawState() { FlushModelPackNow(); }
 
-VectorF TransformCorner(const Matrix3x4TD& m, double x, double y, double z) {
+// A corner as a row vector through the matrix, in the matrix's own precision.
+template <typename T>
+VectorF TransformCorner(const Matrix3x4T<T>& m, T x, T y, T z) {
   const auto row = [&](int i) { return static_cast<float>(m.m[i][0] * x + m.m[i][1] * y + m.m[i][2] * z + m.m[i][3]); };
   return {row(0), row(1), row(2)};
 }
 
-bool IsFrameCulled(const ModelBaseFrame& frame, const Matrix3x4TD& localToWorld) {
+template <typename T>
+bool IsBoxOutside(const ModelBaseFrame& frame, const Matrix3x4T<T>& localToWorld) {
+  const auto corner = [&](float x, float y, float z) {
+    return TransformCorner(localToWorld, static_cast<T>(x), static_cast<T>(y), static_cast<T>(z));
+  };
   const VectorF n = frame.boxMin;
   const VectorF x = frame.boxMax;
-  const std::array<VectorF, 8> corners{
-      TransformCorner(localToWorld, n.x, n.y, n.z), TransformCorner(localToWorld, x.x, n.y, n.z),
-      TransformCorner(localToWorld, x.x, x.y, n.z), TransformCorner(localToWorld, n.x, x.y, n.z),
-      TransformCorner(localToWorld, n.x, x.y, x.z), TransformCorner(localToWorld, n.x, n.y, x.z),
-      TransformCorner(localToWorld, x.x, n.y, x.z), TransformCorner(localToWorld, x.x, x.y, x.z)};
+  const std::array<VectorF, 8> corners{corner(n.x, n.y, n.z), corner(x.x, n.y, n.z), corner(x.x, x.y, n.z),
+                                       corner(n.x, x.y, n.z), corner(n.x, x.y, x.z), corner(n.x, n.y, x.z),
+                                       corner(x.x, n.y, x.z), corner(x.x, x.y, x.z)};
   return IsBoxOutsideCameraView(std::span<const VectorF, 8>(corners));
+}
+
+// The frame's box is placed by the matrix that the devices draw it by: in doubles with the double-precision switch,
+// else rounded to floats and worked in floats.
+bool IsFrameCulled(const ModelBaseFrame& frame, const Matrix3x4TD& localToWorld) {
+  if (GetDrawState().doublePrecisionMatrices) return IsBoxOutside(frame, localToWorld);
+  return IsBoxOutside(frame, Matrix3x4TDToF(localToWorld));
 }
 
 void UpdateMovieTextures(const ModelRecord& model) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "media/graphics/camera.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_state.h"
@@ -177,6 +180,41 @@ TEST_F(ModelDraw, CullsFramesOutsideTheCameraUnlessTheyMustBeDrawn) {
   DrawPendingModelPack(model);
   EXPECT_EQ(models_.device.drawn, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(model.packInstanceCount, 0);
+}
+
+// The box's corners go through the float matrix unless the double-precision switch is on. At the left edge of the
+// view, a first entry of 1 + 2^-25, which is 1 as a float, takes the corner (1, 1, 0) to the translation alone in
+// floats, just outside, and 2^-25 further right in doubles, inside.
+TEST_F(ModelDraw, PlacesTheBoxByTheFloatMatrixUnlessTheSwitchAsksForDoubles) {
+  ModelRecord& model = Make();
+  ResetCameraForTarget({128, 96});
+  const auto outside = [](float x) {
+    std::array<VectorF, 8> corners;
+    corners.fill({x, 48, 0});
+    return IsBoxOutsideCameraView(corners);
+  };
+  // The last float left of the edge, found by halving.
+  float in = 64;
+  float out = -64;
+  ASSERT_FALSE(outside(in));
+  ASSERT_TRUE(outside(out));
+  while (std::nextafter(out, in) != in) {
+    const float middle = out + (in - out) / 2;
+    (outside(middle) ? out : in) = middle;
+  }
+  ASSERT_TRUE(outside(out));
+  ModelBaseFrame& frame = LookupModelBase(base_)->frames[0];
+  frame.noBox = false;
+  frame.boxMin = frame.boxMax = {1, 1, 0};
+  model.frames[0].localToWorld = {{{1 + 0x1p-25, -1, 0, out}, {0, 1, 0, 47}, {0, 0, 1, 0}}};
+
+  DrawPendingModelPack(model);
+  EXPECT_EQ(models_.device.drawn, (std::vector<int>{1, 2, 3}));
+  models_.device.drawn.clear();
+  GetDrawState().doublePrecisionMatrices = true;
+  DrawPendingModelPack(model);
+  GetDrawState().doublePrecisionMatrices = false;
+  EXPECT_EQ(models_.device.drawn, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST_F(ModelDraw, PutsTheColourOffsetBackAndLeavesA2DDrawOneTest) {
