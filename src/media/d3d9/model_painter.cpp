@@ -143,6 +143,10 @@ class ModelPainter final : public ModelDevice {
     ApplyLightsToDevice();
     if (!state.transforms.applied3D) ApplyPending3DTransforms(false);
     state.transforms.worldApplied = false;
+    // For any pixel shader of the draw: whether the Model multiplies by alpha, and the colour offset of the moment.
+    const ColorF offset = ToColorF(state.colorOffset);
+    renderer->constants.pixelFloats.Set(pixel_register::kColorOffset,
+                                        {model.multiplyAlpha ? 1.0f : 0.0f, offset.red, offset.green, offset.blue});
     if (!renderer->BindDrawTargets()) return;
     StateCache& cache = renderer->state;
     cache.SetDepth({model.zEnable, model.zWriteEnable, model.zFunction, model.depthBias});

@@ -1502,6 +1502,23 @@ TEST_P(Direct3D9ModelDrawing, BuildsTheFixedStagesOfEveryLayer) {
   EXPECT_NE(plain.program.Stages()[0].texture, nullptr);
 }
 
+// Register 22 of the pixel shaders holds the Model's multiply-alpha flag and the colour offset from before the draw.
+TEST_P(Direct3D9ModelDrawing, TellsItsPixelShadersTheMultiplyAlphaFlagAndTheColourOffset) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  model.multiplyAlpha = true;
+  model.materials[0].colorOffset = {10, 20, 30};
+  SetDrawColorOffsetRGB(51, 102, 255);
+  SetPendingModelDraw(model);
+  FlushDrawBatch();
+  SetDrawColorOffsetRGB(0, 0, 0);
+  std::array<float, 4> value{};
+  ASSERT_EQ(d3d9::CurrentRenderer()->device->GetPixelShaderConstantF(22, value.data(), 1), D3D_OK);
+  EXPECT_FLOAT_EQ(value[0], 1);
+  EXPECT_FLOAT_EQ(value[1], 0.2f);
+  EXPECT_FLOAT_EQ(value[2], 0.4f);
+  EXPECT_FLOAT_EQ(value[3], 1);
+}
+
 TEST_P(Direct3D9ModelDrawing, DrawsIntoAShadowMapByTheDepthProgram) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ShadowMapRecord* const map = GetDeviceHandles().shadowMaps.Create();
