@@ -191,7 +191,7 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
 
   // A layer whose image is gone leaves its part of the colour out, whatever its blend: a first layer leaves the
   // material's colour, half grey here, and a second one the red of the first.
-  void ExpectLayersWithoutImagesLeftOut() {
+  void ExpectLayersWithoutImagesLeftOut(const std::string& picture) {
     for (const LayerBlend blend : {LayerBlend::kAlpha, LayerBlend::kAdd, LayerBlend::kMultiply, LayerBlend::kMultiply2})
       ExpectNear(DrawRedUnderLayer(blend, std::nullopt), 0xFF0000, "under a second layer whose image is gone");
     ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
@@ -200,6 +200,7 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     model.materials[0].diffuseTextures[0] = 0;
     const Point centre = At({0, 0, 0});
     ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "a first layer whose image is gone");
+    test::KeepDrawTarget(picture);
   }
 
   static std::string Name() { return GetParam() == GraphicsApi::kDirect3D9 ? "d3d9_" : "d3d11_"; }
@@ -421,7 +422,9 @@ TEST_P(ModelDrawing, KeepsTheFirstLayersAlphaUnderAMultipliedSecondLayer) {
   ExpectNear(DrawRedUnderLayer(LayerBlend::kMultiply2, 0x80808080), 0xFF0000, "multiplied twice");
 }
 
-TEST_P(ModelDrawing, LeavesOutTheLayersWhoseImagesAreGone) { ExpectLayersWithoutImagesLeftOut(); }
+TEST_P(ModelDrawing, LeavesOutTheLayersWhoseImagesAreGone) {
+  ExpectLayersWithoutImagesLeftOut(Name() + "model_layer_gone");
+}
 
 TEST_P(ModelDrawing, AddsTheColourOffsetOfItsMaterial) {
   ModelRecord& model = MakeQuad({0.5f, 0, 0, 1});
@@ -1348,7 +1351,9 @@ TEST_P(ModelDrawingWithoutShaders, DrawsASecondLayerByItsBlendKeepingTheFirstLay
 }
 
 // The stage of a layer whose image is gone is there, and the device reads its other argument alone.
-TEST_P(ModelDrawingWithoutShaders, LeavesOutTheLayersWhoseImagesAreGone) { ExpectLayersWithoutImagesLeftOut(); }
+TEST_P(ModelDrawingWithoutShaders, LeavesOutTheLayersWhoseImagesAreGone) {
+  ExpectLayersWithoutImagesLeftOut("d3d9_without_shaders_model_layer_gone");
+}
 
 // A toon gradation whose image is gone adds no stage: the hue stays unshaded and no highlight is added, as Direct3D 11
 // draws it. Its stage would halve the shaded colour, or add it once more as the highlight.
@@ -1372,6 +1377,7 @@ TEST_P(ModelDrawingWithoutShaders, LeavesOutAToonGradationWhoseImageIsGone) {
   material.toonDiffuseTexture = -1;
   material.toonSpecularTexture = 0;
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "the specular gradation gone");
+  test::KeepDrawTarget("d3d9_without_shaders_model_gradation_gone");
 }
 
 // A multiplied mesh reads no alpha: at a whole factor its half-clear grey multiplies the target by 0.5, and at half
