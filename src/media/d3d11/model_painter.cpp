@@ -250,11 +250,7 @@ class ModelPainter final : public ModelDevice {
         GetModelShaderSwitches().plainShaders ? BlendMode::kNone : ModelMeshBlendMode(model, records.mesh, material);
     if (named) renderer.state.SetBlend(BlendRowFor(*named).equation);
     const BlendMode blend = named.value_or(BlendMode::kNone);
-    // Of the modes' arithmetic a mesh takes the fading of a multiplication, and the fading of premultiplied images,
-    // whose colours hold their alpha already and so fade by the opacity alone.
-    rule_ = blend == BlendMode::kMultiplyAlpha ? ColorRule::kFadeToWhite
-            : IsPremultipliedBlend(blend)      ? ColorRule::kPremultiplied
-                                               : ColorRule::kPlain;
+    rule_ = ModelColorRule(blend);
     SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
 
     PixelBaseConstants pixel;

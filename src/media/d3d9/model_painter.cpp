@@ -478,10 +478,10 @@ class ModelPainter final : public ModelDevice {
   }
 
   // The pixel shaders' constants: the factor, the second layer's blend, the switches of the material and the colour
-  // rule of the blend mode, with the colour offset.
+  // rule of the mesh's blend, with the colour offset.
   void SetPixelConstants(Renderer& renderer, BlendMode blend, Vector4F layers, Vector4F switches,
                          bool specularAdded) const {
-    const ColorRule rule = BlendRowFor(blend).rule;
+    const ColorRule rule = ModelColorRule(blend);
     const auto is = [](bool on) { return on ? 1.0f : 0.0f; };
     const ColorF offset = ToColorF(state.colorOffset);
     const std::array<Vector4F, 5> values{

@@ -58,6 +58,12 @@ bool IsPremultipliedBlend(BlendMode mode) {
          mode == BlendMode::kPremultipliedSubtract;
 }
 
+ColorRule ModelColorRule(BlendMode mesh) {
+  return mesh == BlendMode::kMultiplyAlpha ? ColorRule::kFadeToWhite
+         : IsPremultipliedBlend(mesh)      ? ColorRule::kPremultiplied
+                                           : ColorRule::kPlain;
+}
+
 int ModelMeshFactorAlpha(const ModelMesh& mesh, const ModelMaterial& material) {
   const int param = mesh.blendParam == -1 ? material.blendParam : mesh.blendParam;
   return std::clamp(static_cast<int>(static_cast<float>(param) * mesh.combined.opacity), 0, 255);

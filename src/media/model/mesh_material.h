@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "media/graphics/blend_table.h"
 #include "media/graphics/draw_state.h"
 #include "media/model/model_records.h"
 
@@ -33,6 +34,9 @@ ColorF ModelAmbientTerm(const Material& colors);
 std::optional<BlendMode> ModelMeshBlendMode(const ModelRecord& model, const ModelMesh& mesh,
                                             const ModelMaterial& material);
 bool IsPremultipliedBlend(BlendMode mode);
+// Of the blend modes' arithmetic a mesh takes the fading of a multiplication, and the fading of premultiplied images,
+// whose colours hold their alpha already and so fade by the opacity alone; it inverts and scales nothing.
+ColorRule ModelColorRule(BlendMode mesh);
 // 0 to 255: the blend parameter, the mesh's or else its material's, times the mesh's opacity.
 int ModelMeshFactorAlpha(const ModelMesh& mesh, const ModelMaterial& material);
 // The same as a share of 0 to 1, unrounded, as Direct3D 11 takes it.

@@ -189,6 +189,18 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return {static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))};
   }
 
+  // Blend mode 10 only blends by alpha, as mode 1 does: half-clear (1, 0.5, 0) over blue is (0.5, 0.25, 0.5).
+  void ExpectBlendModeTenToBlendByAlpha() {
+    ModelRecord& model = MakeQuad({1, 0.5f, 0, 0.5f});
+    model.materials[0].blendMode = 10;
+    ClearDrawTarget();
+    FillRectangleShape(Rect{0, 0, kScreen.width, kScreen.height}, MakeScreenColorCode(0, 0, 255));
+    SetPendingModelDraw(model);
+    FlushDrawBatch();
+    const Point centre = At({0, 0, 0});
+    ExpectNear(test::ReadDrawTarget().At(centre.x, centre.y), 0x804080, "blend mode 10");
+  }
+
   // A layer whose image is gone leaves its part of the colour out, whatever its blend: a first layer leaves the
   // material's colour, half grey here, and a second one the red of the first.
   void ExpectLayersWithoutImagesLeftOut(const std::string& picture) {
@@ -425,6 +437,8 @@ TEST_P(ModelDrawing, KeepsTheFirstLayersAlphaUnderAMultipliedSecondLayer) {
 TEST_P(ModelDrawing, LeavesOutTheLayersWhoseImagesAreGone) {
   ExpectLayersWithoutImagesLeftOut(Name() + "model_layer_gone");
 }
+
+TEST_P(ModelDrawing, BlendsByAlphaInBlendModeTen) { ExpectBlendModeTenToBlendByAlpha(); }
 
 TEST_P(ModelDrawing, AddsTheColourOffsetOfItsMaterial) {
   ModelRecord& model = MakeQuad({0.5f, 0, 0, 1});
@@ -1357,6 +1371,8 @@ TEST_P(ModelDrawingWithoutShaders, LeavesOutTheLayersWhoseImagesAreGone) {
 
 // A toon gradation whose image is gone adds no stage: the hue stays unshaded and no highlight is added, as Direct3D 11
 // draws it. Its stage would halve the shaded colour, or add it once more as the highlight.
+TEST_P(ModelDrawingWithoutShaders, BlendsByAlphaInBlendModeTen) { ExpectBlendModeTenToBlendByAlpha(); }
+
 TEST_P(ModelDrawingWithoutShaders, LeavesOutAToonGradationWhoseImageIsGone) {
   SetUseLightingFlag(true);
   ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
