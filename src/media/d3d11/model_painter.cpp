@@ -256,6 +256,7 @@ class ModelPainter final : public ModelDevice {
     PixelBaseConstants pixel;
     pixel.factor = {1, 1, 1, ModelMeshFactorShare(records.mesh, material)};
     pixel.colorOffset = ToColorF(state.colorOffset);
+    pixel.multiplyAlphaColor = model.multiplyAlpha ? 1.0f : 0.0f;
     if (material.alphaTest) {
       pixel.alphaReference = static_cast<float>(material.alphaTestReference) / 255;
       pixel.alphaComparison = static_cast<Comparison>(material.alphaTestFunction);

@@ -962,6 +962,23 @@ TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitched
   switches.plainShaders = false;
 }
 
+// A user's pixel shader reads the Model's multiply-alpha flag from the pixel constants.
+TEST_P(Direct3D11ModelDrawing, TellsTheUsersPixelShaderTheMultiplyAlphaFlag) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  const int shader = CreateShaderHandleFromMemory(ShaderKind::kPixel,
+                                                  std::as_bytes(std::span(test::user_shaders::kMultiplyAlphaPixel)));
+  ASSERT_GT(shader, 0);
+  ASSERT_EQ(SetUserPixelShader(shader), 0);
+  GetModelShaderSwitches().userShaders = true;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x000000, "without the flag");
+  model.multiplyAlpha = true;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "with it");
+  GetModelShaderSwitches().userShaders = false;
+  DeleteHandleObject(shader);
+  GetDrawState().userShaders.pixel = 0;
+}
+
 TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteForASpecularMapThatTheMaterialLacks) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ModelBaseRecord& base = *LookupModelBase(base_);

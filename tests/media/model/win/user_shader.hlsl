@@ -9,3 +9,10 @@ float4 SpecularSlotPixel() : SV_Target { return float4(specularSlot.Load(int3(0,
 // What a model's slot 0, its first diffuse layer, holds at its first texel.
 Texture2D diffuseSlot : register(t0);
 float4 DiffuseSlotPixel() : SV_Target { return float4(diffuseSlot.Load(int3(0, 0, 0)).rgb, 1); }
+
+// The multiply-alpha float of the pixel constants, in red.
+cbuffer PixelBase : register(b1) {
+  float4 factorColor;
+  float multiplyAlphaColor;
+};
+float4 MultiplyAlphaPixel() : SV_Target { return float4(multiplyAlphaColor, 0, 0, 1); }
