@@ -314,7 +314,10 @@ class ModelPainter final : public ModelDevice {
       Put(at + layout.kNormal, placed[static_cast<std::size_t>(v)].normal);
       if (!mesh.useVertexDiffuse) Put(at + layout.kDiffuse, material);
     }
-    if (IsToon(kind)) LightToonVertices(model, list, layout, world, colors_);
+    // Skinned normals are made unit length again only where a bone matrix scales them.
+    if (IsToon(kind))
+      LightToonVertices(model, list, layout, rigid ? &world : nullptr, !rigid && ListBonesNeedNormalizing(model, l),
+                        colors_);
     return &vertices;
   }
 

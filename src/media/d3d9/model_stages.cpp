@@ -197,7 +197,7 @@ FixedStages MakeFixedStages(const ModelRecord& model, const ModelMaterial& mater
 }
 
 void LightToonVertices(const ModelRecord& model, ModelBaseTriangleList& list, const ProcessorVertexLayout& layout,
-                       const MatrixF& world, const Material& colors) {
+                       const MatrixF* world, bool normalize, const Material& colors) {
   const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
   const ModelMaterial& material =
       model.materials[static_cast<std::size_t>(model.meshes[static_cast<std::size_t>(list.mesh)].material)];
@@ -220,8 +220,13 @@ void LightToonVertices(const ModelRecord& model, ModelBaseTriangleList& list, co
     const MeshVertex& source = mesh.vertices[static_cast<std::size_t>(list.meshVertices[static_cast<std::size_t>(v)])];
     surface.diffuse = mesh.useVertexDiffuse ? ArgbBytes(source.diffuse) : diffuse;
     surface.specular = mesh.useVertexSpecular ? ArgbBytes(source.specular) : specular;
-    const VectorF position = Through(world, Get<VectorF>(at + layout.kPosition), true);
-    const VectorF normal = NormalizeVectorF(Through(world, Get<VectorF>(at + layout.kNormal), false));
+    VectorF position = Get<VectorF>(at + layout.kPosition);
+    VectorF normal = Get<VectorF>(at + layout.kNormal);
+    if (world) {
+      position = Through(*world, position, true);
+      normal = NormalizeVectorF(Through(*world, normal, false));
+    }
+    if (normalize) normal = NormalizeVectorF(normal);
     const ToonVertex lit = LightToonVertex(surface, lights, view, position, normal);
     Put(at + layout.kDiffuse, lit.diffuse);
     Put(at + layout.kSpecular, lit.specular);

@@ -72,8 +72,10 @@ struct FixedStageChoice {
 FixedStages MakeFixedStages(const ModelRecord& model, const ModelMaterial& material, const FixedStageChoice& choice);
 
 // Lights a toon list's vertices on the processor: the vertex colours take the hue of the light, the two coordinate
-// sets after the mesh's own the diffuse and specular brightness that the gradations turn into shades.
+// sets after the mesh's own the diffuse and specular brightness that the gradations turn into shades. The vertices
+// are placed by the world matrix where one is given, which makes their normals unit length again; without one they
+// stand as they are, their normals made unit length only when asked.
 void LightToonVertices(const ModelRecord& model, ModelBaseTriangleList& list, const ProcessorVertexLayout& layout,
-                       const MatrixF& world, const Material& colors);
+                       const MatrixF* world, bool normalize, const Material& colors);
 
 }  // namespace varur::d3d9

@@ -1,5 +1,7 @@
 #include "media/model/skinning.h"
 
+#include <vector>
+
 namespace varur {
 namespace {
 
@@ -111,6 +113,21 @@ bool NeedsNormalizing(std::span<const Matrix3x4TD* const> matrices) {
     }
   }
   return false;
+}
+
+bool ListBonesNeedNormalizing(const ModelRecord& model, int listIndex) {
+  const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(listIndex)];
+  const int frame = model.base->meshes[static_cast<std::size_t>(list.mesh)].frame;
+  std::vector<const Matrix3x4TD*> matrices;
+  if (list.type == ModelVertexType::kFreeBone) {
+    const std::vector<int>& table = model.frames[static_cast<std::size_t>(frame)].bonePointers;
+    for (std::size_t entry = 0; entry < table.size(); ++entry)
+      matrices.push_back(&FrameBone(model, frame, static_cast<int>(entry)));
+  } else {
+    for (int bone = 0; bone < static_cast<int>(list.bones.size()); ++bone)
+      matrices.push_back(&ListBoneMatrix(model, listIndex, bone));
+  }
+  return NeedsNormalizing(matrices);
 }
 
 }  // namespace varur

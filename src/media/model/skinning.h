@@ -32,5 +32,7 @@ void SkinListVertices(const ModelRecord& model, int list, std::span<SkinnedVerte
 
 // Whether any axis of a matrix's 3 x 3 part is far enough from unit length that lit normals need normalising.
 bool NeedsNormalizing(std::span<const Matrix3x4TD* const> matrices);
+// The same for the matrices that skin a list: a free-bone list's whole bone table, else the list's own bones.
+bool ListBonesNeedNormalizing(const ModelRecord& model, int list);
 
 }  // namespace varur

@@ -253,6 +253,24 @@ TEST(ModelSkinning, WeighsBonesAsTheVerticesSay) {
   EXPECT_EQ(out[2].position, (VectorF{7, 10, 0}));
 }
 
+// A list's own bones decide, or for a free-bone list every entry of its frame's bone table.
+TEST(ModelSkinning, AsksForUnitNormalsWhereTheListsBonesScale) {
+  test::RunningModels models;
+  ModelBaseRecord& base = *LookupModelBase(test::MakeBase({-1}));
+  ModelBaseTriangleList& list = base.lists[0];
+  list.type = ModelVertexType::kFourBone;
+  list.bones = {1};
+  ModelRecord& model = test::MakeModel(base.Handle(), {-1});
+  model.boneMatrices = {{{{2, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, Translation(0, 20, 0)};
+  model.frames[0].bonePointers = {0, 1};
+  EXPECT_FALSE(ListBonesNeedNormalizing(model, 0));
+  list.bones = {1, 0};
+  EXPECT_TRUE(ListBonesNeedNormalizing(model, 0));
+  list.bones = {1};
+  list.type = ModelVertexType::kFreeBone;
+  EXPECT_TRUE(ListBonesNeedNormalizing(model, 0));
+}
+
 TEST(ModelSkinning, MultipliesTransformsInTheirOrder) {
   const Matrix3x4TD turn{{{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}}};  // x to y
   const Matrix3x4TD product = MultiplyMatrix3x4TD(Translation(1, 0, 0), turn);

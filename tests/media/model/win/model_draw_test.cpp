@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "media/d3d11/model_painter.h"
@@ -1388,6 +1389,27 @@ TEST_P(ModelDrawingWithoutShaders, LeavesOutTheLayersWhoseImagesAreGone) {
 
 // A toon gradation whose image is gone adds no stage: the hue stays unshaded and no highlight is added, as Direct3D 11
 // draws it. Its stage would halve the shaded colour, or add it once more as the highlight.
+// A toon vertex skinned half by an unturned bone and half by one turned 100 degrees about the vertical keeps its
+// shortened normal, since neither bone scales: lit head on it has brightness (1 + cos 100) / 2 = 0.41, the four steps'
+// 0x55, where the normal made whole, cos 50 = 0.64, would be 0xAA.
+TEST_P(ModelDrawingWithoutShaders, LightsASkinnedToonVertexByItsBlendedNormal) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 1, 1, 1}, ModelVertexType::kFourBone);
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materials[0].kind = MaterialKind::kToon;
+  for (PositionRecord& record : base.lists[0].positions) {
+    record.weights = {0.5f, 0.5f};
+    record.bones = {0, 1};
+  }
+  const double turn = 100 * std::numbers::pi / 180;
+  model.boneMatrices[1] = {{{std::cos(turn), 0, std::sin(turn), centre_.x},
+                            {0, 1, 0, centre_.y},
+                            {-std::sin(turn), 0, std::cos(turn), centre_.z}}};
+  SetLight(camera_.towards * -1.0f);
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x555555, "brightness 0.41");
+}
+
 TEST_P(ModelDrawingWithoutShaders, BlendsByAlphaInBlendModeTen) { ExpectBlendModeTenToBlendByAlpha(); }
 
 TEST_P(ModelDrawingWithoutShaders, LeavesOutAToonGradationWhoseImageIsGone) {
