@@ -399,9 +399,10 @@ class ModelPainter final : public ModelDevice {
     bool sphere = false;
     if (toon) {
       // A negative gradation index takes the default graph of that index; a shaded toon material's diffuse one is
-      // white then, so that its light alone shades it.
+      // white then, so that its light alone shades it. A diffuse gradation whose image is gone is white too, which
+      // leaves the hue unshaded as the other device and the stages leave it; the empty slot would read black.
       const auto gradation = [&](std::size_t slot, int index, bool shaded) {
-        if (index >= 0) return putIndex(slot, index);
+        if (index >= 0) return putIndex(slot, index) || (slot == 3 && put(slot, ModelNoTextureGraph(0), {}));
         return put(slot, shaded ? ModelNoTextureGraph(0) : ModelDefaultToonGraph(index), {});
       };
       gradation(3, material.toonDiffuseTexture, kind == MaterialKind::kToonShaded);

@@ -216,6 +216,30 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     test::KeepDrawTarget(picture);
   }
 
+  // A toon gradation whose image is gone leaves the hue unshaded (the diffuse one) or adds no highlight (the
+  // specular one). Head on, the default gradations' last steps keep the full brightness, and the highlight is 63 red.
+  void ExpectToonGradationsWithoutImagesLeftOut(const std::string& picture) {
+    SetUseLightingFlag(true);
+    ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+    LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+    TextureQuad(model, 1, {-1});
+    ModelMaterial& material = model.materials[0];
+    material.specular = {0.25f, 0, 0, 1};
+    material.power = 1;
+    SetLight(camera_.towards * -1.0f);
+    LightRecord& light = *LookupLight(GetDefaultLight());
+    light.params.specular = {1, 1, 1, 1};
+    light.changed = true;
+    const Point centre = At({0, 0, 0});
+    material.toonDiffuseTexture = 0;
+    material.toonSpecularTexture = -1;
+    ExpectNear(Draw(model).At(centre.x, centre.y), 0xBE7F7F, "the diffuse gradation gone");
+    test::KeepDrawTarget(picture);
+    material.toonDiffuseTexture = -1;
+    material.toonSpecularTexture = 0;
+    ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "the specular gradation gone");
+  }
+
   static std::string Name() { return GetParam() == GraphicsApi::kDirect3D9 ? "d3d9_" : "d3d11_"; }
 
   static void ExpectNear(std::uint32_t actual, std::uint32_t expected, const char* what) {
@@ -440,6 +464,10 @@ TEST_P(ModelDrawing, LeavesOutTheLayersWhoseImagesAreGone) {
 }
 
 TEST_P(ModelDrawing, BlendsByAlphaInBlendModeTen) { ExpectBlendModeTenToBlendByAlpha(); }
+
+TEST_P(ModelDrawing, LeavesToonGradationsWhoseImagesAreGoneOut) {
+  ExpectToonGradationsWithoutImagesLeftOut(Name() + "model_gradation_gone");
+}
 
 TEST_P(ModelDrawing, AddsTheColourOffsetOfItsMaterial) {
   ModelRecord& model = MakeQuad({0.5f, 0, 0, 1});
@@ -1387,8 +1415,6 @@ TEST_P(ModelDrawingWithoutShaders, LeavesOutTheLayersWhoseImagesAreGone) {
   ExpectLayersWithoutImagesLeftOut("d3d9_without_shaders_model_layer_gone");
 }
 
-// A toon gradation whose image is gone adds no stage: the hue stays unshaded and no highlight is added, as Direct3D 11
-// draws it. Its stage would halve the shaded colour, or add it once more as the highlight.
 // A toon vertex skinned half by an unturned bone and half by one turned 100 degrees about the vertical keeps its
 // shortened normal, since neither bone scales: lit head on it has brightness (1 + cos 100) / 2 = 0.41, the four steps'
 // 0x55, where the normal made whole, cos 50 = 0.64, would be 0xAA.
@@ -1412,27 +1438,10 @@ TEST_P(ModelDrawingWithoutShaders, LightsASkinnedToonVertexByItsBlendedNormal) {
 
 TEST_P(ModelDrawingWithoutShaders, BlendsByAlphaInBlendModeTen) { ExpectBlendModeTenToBlendByAlpha(); }
 
-TEST_P(ModelDrawingWithoutShaders, LeavesOutAToonGradationWhoseImageIsGone) {
-  SetUseLightingFlag(true);
-  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
-  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
-  TextureQuad(model, 1, {-1});
-  ModelMaterial& material = model.materials[0];
-  material.specular = {0.25f, 0, 0, 1};
-  material.power = 1;
-  // Head on: full brightness, which the default gradations' last steps keep whole, and a highlight of 63 red.
-  SetLight(camera_.towards * -1.0f);
-  LightRecord& light = *LookupLight(GetDefaultLight());
-  light.params.specular = {1, 1, 1, 1};
-  light.changed = true;
-  const Point centre = At({0, 0, 0});
-  material.toonDiffuseTexture = 0;
-  material.toonSpecularTexture = -1;
-  ExpectNear(Draw(model).At(centre.x, centre.y), 0xBE7F7F, "the diffuse gradation gone");
-  material.toonDiffuseTexture = -1;
-  material.toonSpecularTexture = 0;
-  ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "the specular gradation gone");
-  test::KeepDrawTarget("d3d9_without_shaders_model_gradation_gone");
+// Such a gradation adds no stage: the device would read the stage's other argument alone, which halves the shaded
+// colour, or adds it once more as the highlight.
+TEST_P(ModelDrawingWithoutShaders, LeavesToonGradationsWhoseImagesAreGoneOut) {
+  ExpectToonGradationsWithoutImagesLeftOut("d3d9_without_shaders_model_gradation_gone");
 }
 
 // A multiplied mesh reads no alpha: at a whole factor its half-clear grey multiplies the target by 0.5, and at half
