@@ -158,6 +158,20 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     RebuildAllModelVertexBuffers(false);
   }
 
+  // A grey toon square lit head on by a white light, with a faint red highlight of power 1.
+  ModelRecord& MakeHighlightedToonQuad() {
+    SetUseLightingFlag(true);
+    ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
+    LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+    model.materials[0].specular = {0.25f, 0, 0, 1};
+    model.materials[0].power = 1;
+    SetLight(camera_.towards * -1.0f);
+    LightRecord& light = *LookupLight(GetDefaultLight());
+    light.params.specular = {1, 1, 1, 1};
+    light.changed = true;
+    return model;
+  }
+
   test::Picture Draw(ModelRecord& model) {
     ClearDrawTarget();
     SetPendingModelDraw(model);
@@ -219,17 +233,9 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
   // A toon gradation whose image is gone leaves the hue unshaded (the diffuse one) or adds no highlight (the
   // specular one). Head on, the default gradations' last steps keep the full brightness, and the highlight is 63 red.
   void ExpectToonGradationsWithoutImagesLeftOut(const std::string& picture) {
-    SetUseLightingFlag(true);
-    ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
-    LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
+    ModelRecord& model = MakeHighlightedToonQuad();
     TextureQuad(model, 1, {-1});
     ModelMaterial& material = model.materials[0];
-    material.specular = {0.25f, 0, 0, 1};
-    material.power = 1;
-    SetLight(camera_.towards * -1.0f);
-    LightRecord& light = *LookupLight(GetDefaultLight());
-    light.params.specular = {1, 1, 1, 1};
-    light.changed = true;
     const Point centre = At({0, 0, 0});
     material.toonDiffuseTexture = 0;
     material.toonSpecularTexture = -1;
@@ -320,19 +326,11 @@ TEST_P(ModelDrawing, ShadesToonMaterialsByTheirGradation) {
 }
 
 TEST_P(ModelDrawing, AddsTheHighlightOfAToonMaterialThroughItsGradation) {
-  SetUseLightingFlag(true);
-  ModelRecord& model = MakeQuad({0.5f, 0.5f, 0.5f, 1});
-  LookupModelBase(base_)->materials[0].kind = MaterialKind::kToon;
-  ModelMaterial& material = model.materials[0];
-  material.toonDiffuseTexture = material.toonSpecularTexture = -1;  // the four steps: black, 0x55, 0xAA and white
-  material.specular = {0.25f, 0, 0, 1};
-  material.power = 1;
   // Head on, the light gives full brightness and, seen from the eye, a highlight near 1 that the last step keeps
   // whole: 127 from the diffuse colour, 63 more of red from the specular colour.
-  SetLight(camera_.towards * -1.0f);
-  LightRecord& light = *LookupLight(GetDefaultLight());
-  light.params.specular = {1, 1, 1, 1};
-  light.changed = true;
+  ModelRecord& model = MakeHighlightedToonQuad();
+  ModelMaterial& material = model.materials[0];
+  material.toonDiffuseTexture = material.toonSpecularTexture = -1;  // the four steps: black, 0x55, 0xAA and white
   const Point centre = At({0, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xBE7F7F, "lit with its highlight");
   test::KeepDrawTarget(Name() + "model_toon_highlight");
