@@ -60,11 +60,19 @@ bool Device::Create() {
   library_ = DynamicLibrary(u"d3d9.dll");
   if (!library_) return Fail(u"d3d9.dll の読み込みに失敗しました");
   if (SetupVerticalBlankWaits() < 0 || !CreateDirect3D()) return false;
-  if (IsEx() && !CreateDevice()) {
+  ScreenMode& screen = CurrentScreenMode();
+  const ScreenMode wanted = screen;
+  Attempt attempt = CreateInFirstWorkingMode();
+  if (attempt == Attempt::kExRefused) {
     exDeviceRefused = true;
-    if (!CreateDirect3D()) return false;
+    attempt = CreateDirect3D() ? CreateInFirstWorkingMode() : Attempt::kRefused;
   }
-  if (!device_ && !CreateInFirstWorkingMode()) return false;
+  if (attempt != Attempt::kMade) {
+    // Software drawing comes next, and can have what was asked for.
+    screen = wanted;
+    SetScreenSize(wanted.size);
+    return false;
+  }
 
   ClearSwapChain();
   if (FAILED(device_->GetSwapChain(0, &swapChain_))) return false;
@@ -94,24 +102,24 @@ bool Device::CreateDirect3D() {
   return true;
 }
 
-bool Device::CreateInFirstWorkingMode() {
-  if (CreateDevice()) return true;
+// A refused Ex device ends the tries at once: the plain interface starts them again from the mode reached.
+Device::Attempt Device::CreateInFirstWorkingMode() {
   ScreenMode& screen = CurrentScreenMode();
-  const ScreenMode wanted = screen;
-  screen.colorBits = 32;
-  if (CreateDevice()) return true;
-  for (const Size size : kFallbackSizes) {
-    SetScreenSize(size);
-    if (CreateDevice()) return true;
+  Attempt attempt = CreateDevice();
+  if (attempt == Attempt::kRefused) {
+    screen.colorBits = 32;
+    attempt = CreateDevice();
   }
-  // Software drawing comes next, and can have what was asked for.
-  screen = wanted;
-  SetScreenSize(wanted.size);
-  return false;
+  for (const Size size : kFallbackSizes) {
+    if (attempt != Attempt::kRefused) break;
+    SetScreenSize(size);
+    attempt = CreateDevice();
+  }
+  return attempt;
 }
 
-bool Device::CreateDevice() {
-  if (!DescribeSwapChain()) return false;
+Device::Attempt Device::CreateDevice() {
+  if (!DescribeSwapChain()) return Attempt::kRefused;
   direct3D_->GetDeviceCaps(adapter_, D3DDEVTYPE_HAL, &adapterCaps_);
   const char16_t* const suffix = IsEx() ? u"Ex" : u"";
   AddLogTextU16(Format(u"IDirect3DDevice9%s オブジェクトを取得します.... ", suffix));
@@ -119,10 +127,11 @@ bool Device::CreateDevice() {
   hardwareVertices_ =
       CommonShaderModel(adapterCaps_) != ShaderModel::kNone && TryCreateDevice(D3DCREATE_MIXED_VERTEXPROCESSING);
   if (!hardwareVertices_ && !TryCreateDevice(D3DCREATE_SOFTWARE_VERTEXPROCESSING)) {
-    return Fail(u"Direct3DDevice9%s の作成に失敗しました", suffix);
+    AddLogFormatU16(u"Direct3DDevice9%s の作成に失敗しました", suffix);
+    return IsEx() ? Attempt::kExRefused : Attempt::kRefused;
   }
   AddLogTextU16(hardwareVertices_ ? u"ハードウエア頂点演算を使用します\n" : u"ソフトウエア頂点演算を使用します\n");
-  return true;
+  return Attempt::kMade;
 }
 
 bool Device::DescribeSwapChain() {

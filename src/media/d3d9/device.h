@@ -65,9 +65,13 @@ class Device {
   void LogLimits() const;
 
  private:
+  // A depth that the swap chain cannot have, or a device the plain interface refused, is worth another mode; an Ex
+  // device that was refused is worth the plain interface.
+  enum class Attempt { kMade, kRefused, kExRefused };
+
   bool CreateDirect3D();
-  bool CreateInFirstWorkingMode();
-  bool CreateDevice();
+  Attempt CreateInFirstWorkingMode();
+  Attempt CreateDevice();
   bool DescribeSwapChain();
   bool DescribeFullScreen();
   bool TryCreateDevice(DWORD vertexProcessing);

@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,9 @@
 #include "media/graphics/graph_blend.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/screen.h"
+#include "media/window/displays.h"
+#include "media/window/screen_mode.h"
+#include "media/window/window.h"
 #include "media/window/window_screen.h"
 #include "support/device_suite/device_suite.h"
 #include "support/drawing/filtering.h"
@@ -46,6 +51,12 @@ class ShaderSwitch : public testing::EmptyTestEventListener {
 const bool kSwitchInstalled = (testing::UnitTest::GetInstance()->listeners().Append(new ShaderSwitch), true);
 
 void AllowEx() { SetDirect3DVersionChoice(Direct3DVersion::k9Ex); }
+
+int CountOccurrences(std::string_view text, std::string_view part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
 
 int Quarters() { return CreateGraphFromBaseImageSimple(test::MakeQuarters(kRed, kGreen, 0x0000FF, 0xFFFFFF)); }
 
@@ -111,6 +122,31 @@ TEST(Direct3D9, TheExDeviceDrawsTheSame) {
   ASSERT_TRUE(blocks.storage.Assign(as_bytes(std::span(kBlocks))));
   DrawGraphStretched({0, 0, 2, 2}, BuildGraphFromBaseImagesWithSettings({}, blocks, nullptr, false, false), false);
   EXPECT_EQ(test::ReadDrawTarget().At(1, 1), kRed);
+}
+
+// Each later try picks the display's depth again, as the size does not rule it out.
+TEST(Direct3D9, TriesADepthTheDisplayLacksAgainOnTheExInterface) {
+  const auto exclusiveEx = [] {
+    AllowEx();
+    SetLogOutputEnabled(true);
+    SetWindowedMode(false);
+    SelectFullScreenResolutionMode(FullScreenResolution::kDesktop);
+  };
+  {
+    const test::LogCapture log;
+    // This machine's display cannot be set to 24 bits, so its record is told so.
+    const auto shallowDesktop = [&] {
+      exclusiveEx();
+      const_cast<MonitorInfo*>(GetDisplayInUse())->desktop.colorBits = 24;
+    };
+    EXPECT_THROW(test::RunningGraphics(kApi, {320, 240}, shallowDesktop), std::runtime_error);
+    const std::string text = log.Text();
+    EXPECT_EQ(CountOccurrences(text, "非対応のバックバッファービット深度が指定されました\n"), 4) << text;
+    EXPECT_EQ(CountOccurrences(text, "IDirect3D9Ex オブジェクトを取得します.... 成功\n"), 1) << text;
+    EXPECT_EQ(CountOccurrences(text, "IDirect3D9 オブジェクト"), 0) << text;
+  }
+  const test::RunningGraphics graphics(kApi, {320, 240}, exclusiveEx);
+  EXPECT_TRUE(CurrentRenderer()->device.IsEx());
 }
 
 // Without a managed pool, an image that fills its texture goes over through a work texture in one update.
