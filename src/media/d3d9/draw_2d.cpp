@@ -15,12 +15,13 @@ constexpr DWORD kVertexFormats[] = {D3DFVF_XYZRHW | D3DFVF_DIFFUSE, D3DFVF_XYZRH
 // The modes before it blend alpha as they blend colour.
 constexpr BlendMode kFirstWithSeparateAlpha{26};
 
-void SetUpVertices(StateCache& cache, VertexKind kind) {
+void SetUpVertices(Renderer& renderer, VertexKind kind) {
+  StateCache& cache = renderer.state;
   cache.SetVertexShader(nullptr);
   cache.SetFVF(kVertexFormats[std::to_underlying(kind)]);
   cache.SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
   cache.SetRenderState(D3DRS_SPECULARENABLE, FALSE);
-  cache.SetRenderState(D3DRS_FOGENABLE, FALSE);
+  renderer.scene.SetFogEnable(false);
 }
 
 // What D3DTA_TFACTOR reads, also for the shaders: blue, green, red and alpha from 0 to 1.
@@ -76,7 +77,7 @@ void Draw2D(Renderer& renderer, const DrawSetup& setup, const VertexRun& run) {
   if (state.shadowMapCount > 0) BindShadowMaps(renderer);
   if (!renderer.BindDrawTargets()) return;
   StateCache& cache = renderer.state;
-  SetUpVertices(cache, run.kind);
+  SetUpVertices(renderer, run.kind);
   cache.SetDepth(state.depth2D);
   cache.SetRasterizer(state.fillMode, setup.request.callersVertices ? state.cullMode : CullMode::kNone);
   cache.SetBlendInfo({setup.alphaTest, setup.blend, setup.mode >= kFirstWithSeparateAlpha});
@@ -92,7 +93,7 @@ CopySource::CopySource(const Texture& from, const Rect& area) : texture(from.Get
 bool DrawCopyPass(Renderer& renderer, const CopyPass& pass) {
   StateCache& cache = renderer.state;
   if (!cache.SetTargets({{pass.target}}) || !cache.SetViewport(Rect::At({}, SizeOf(*pass.target)))) return false;
-  SetUpVertices(cache, VertexKind::kBlendTextured);
+  SetUpVertices(renderer, VertexKind::kBlendTextured);
   cache.SetDepth({});
   cache.SetRasterizer(FillMode::kSolid, CullMode::kNone);
   cache.SetBlendInfo({pass.alphaTest, pass.blend});

@@ -152,22 +152,30 @@ void SceneState::SetVertexColorSources(bool diffuse, bool specular) {
 }
 
 void SceneState::SetFog(const Fog& fog) {
-  cache_.SetRenderState(D3DRS_FOGENABLE, fog.enabled);
-  cache_.SetRenderState(D3DRS_FOGVERTEXMODE, std::to_underlying(fog.mode));
+  SetFogMode(fog.mode);
+  SetFogEnable(fog.enabled);
   cache_.SetRenderState(D3DRS_FOGCOLOR, fog.color);
   cache_.SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(fog.start));
   cache_.SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(fog.end));
   cache_.SetRenderState(D3DRS_FOGDENSITY, std::bit_cast<DWORD>(kFogDensity));
-
-  using enum FogMode;
-  fogMode_ = fog.enabled ? fog.mode : kNone;
-  const std::array<BOOL, 4> switches{fog.mode == kLinear, fog.mode == kExponential, fog.mode == kExponentialSquared,
-                                     fogMode_ != kNone};
-  constants_.vertexBools.SetValues(ConstantLayer::kBase, vertex_bool::kFog, switches);
   Vector4F terms = FogConstants(fog);
   terms.w = kFogBase;
   constants_.vertexFloats.Set(vertex_register::kFog, terms);
   constants_.pixelFloats.Set(pixel_register::kFogColor, AsRegister(ToColorF(RgbaFromArgb(fog.color | 0xFF000000))));
+}
+
+// The mode and the switch each write the shaders' last fog switch when they change, so the later change has the say.
+void SceneState::SetFogMode(FogMode mode) {
+  fogMode_ = mode;
+  if (!cache_.SetRenderState(D3DRS_FOGVERTEXMODE, std::to_underlying(mode))) return;
+  using enum FogMode;
+  const std::array<BOOL, 4> switches{mode == kLinear, mode == kExponential, mode == kExponentialSquared, mode != kNone};
+  constants_.vertexBools.SetValues(ConstantLayer::kBase, vertex_bool::kFog, switches);
+}
+
+void SceneState::SetFogEnable(bool enabled) {
+  fogEnabled_ = enabled;
+  if (cache_.SetRenderState(D3DRS_FOGENABLE, enabled)) constants_.vertexBools.Set(vertex_bool::kFog + 3, enabled);
 }
 
 void SceneState::UpdateShadowMapMatrices() {
@@ -202,7 +210,7 @@ ModelShaderIndices SceneState::ShaderIndices() const {
   const DrawState& state = GetDrawState();
   const int shadowed = std::ranges::any_of(state.shadowMaps, [](int handle) { return handle > 0; });
   const int shadowUse = shadowed + (state.drawingIntoShadowMap ? 4 : 0);
-  const int fog = std::to_underlying(fogMode_);
+  const int fog = fogEnabled_ ? std::to_underlying(fogMode_) : 0;
   return {.vertex = 2 * (CombinationNumber(firstThree) + 20 * (fog + 24 * shadowUse)),
           .reducedVertex = 2 * (CombinationNumber(classes) + 9600 * shadowUse),
           .fog = fog + 24 * shadowed,

@@ -48,6 +48,8 @@ class SceneState {
 
   // Every 2D draw switches the device's fog off, so a 3D draw sets this anew.
   void SetFog(const Fog& fog);
+  void SetFogMode(FogMode mode);
+  void SetFogEnable(bool enabled);
 
   // From the DrawState's shadow-map slots.
   void UpdateShadowMapMatrices();
@@ -72,6 +74,7 @@ class SceneState {
   MatrixF view_ = MatrixF::Identity();
   ColorF materialAmbient_;
   FogMode fogMode_ = FogMode::kNone;
+  bool fogEnabled_ = false;
   bool lighting_ = true;
 };
 

@@ -27,8 +27,10 @@ void StateCache::EndSceneIfBegun() {
   if (std::exchange(sceneOpen_, false)) device_->EndScene();
 }
 
-void StateCache::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-  if (renderStates_[state].Update(value)) device_->SetRenderState(state, value);
+bool StateCache::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+  if (!renderStates_[state].Update(value)) return false;
+  device_->SetRenderState(state, value);
+  return true;
 }
 
 void StateCache::SetDepth(const DepthSettings& depth) {

@@ -44,7 +44,8 @@ class StateCache {
   void BeginSceneIfNeeded();
   void EndSceneIfBegun();
 
-  void SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+  // True if it was sent.
+  bool SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
   void SetDepth(const DepthSettings& depth);
   void SetRasterizer(FillMode fill, CullMode cull);
   void SetBlendInfo(const BlendInfo& info);

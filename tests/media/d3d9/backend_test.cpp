@@ -470,6 +470,32 @@ TEST(WithoutShaders, MakesNoVertexDeclarations) {
   EXPECT_EQ(CurrentRenderer()->declarations.CreatedCount(), 0);
 }
 
+// The mode and the switch each set the shaders' last fog switch when they change, so the later change has the say;
+// a 2D draw switches fog off.
+TEST(Direct3D9, GivesTheShadersTheFogSwitchThatChangedLast) {
+  const test::RunningGraphics graphics(kApi);
+  Renderer& renderer = *CurrentRenderer();
+  const auto sent = [&] {
+    BOOL value = -1;
+    renderer.device->GetVertexShaderConstantB(3, &value, 1);
+    return value;
+  };
+  const auto lastSwitch = [&](const Fog& fog) {
+    renderer.scene.SetFog(fog);
+    renderer.PrepareDraw(kBaseLayer);
+    return sent();
+  };
+  using enum FogMode;
+  EXPECT_EQ(lastSwitch({.enabled = false, .mode = kNone}), FALSE);
+  EXPECT_EQ(lastSwitch({.enabled = true, .mode = kNone}), TRUE);
+  EXPECT_EQ(lastSwitch({.enabled = true, .mode = kLinear}), TRUE);
+  EXPECT_EQ(lastSwitch({.enabled = true, .mode = kNone}), FALSE);
+  EXPECT_EQ(lastSwitch({.enabled = false, .mode = kLinear}), FALSE);
+  EXPECT_EQ(lastSwitch({.enabled = true, .mode = kLinear}), TRUE);
+  test::DrawnPicture(Quarters());
+  EXPECT_EQ(sent(), FALSE);
+}
+
 TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
   const test::RunningGraphics graphics(kApi);
   Renderer& renderer = *CurrentRenderer();
