@@ -240,9 +240,7 @@ class ModelPainter final : public ModelDevice {
     renderer.state.SetRenderState(D3DRS_SPECULARENABLE, specular);
     SetDrawColorOffsetRGB(material.colorOffset[0], material.colorOffset[1], material.colorOffset[2]);
     // The back end's numbers hold the lights, the fog, the shadow maps and the pass; the mesh adds its own digits.
-    const ModelShaderIndices base = renderer.scene.ShaderIndices();
-    numbers_ = AddMeshShaderDigits({base.vertex, base.reducedVertex, base.fog, base.pixel}, records.baseMaterial,
-                                   material, specular_);
+    numbers_ = AddMeshShaderDigits(renderer.scene.ShaderIndices().base, records.baseMaterial, material, specular_);
     return true;
   }
 

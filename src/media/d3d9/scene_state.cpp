@@ -211,10 +211,10 @@ ModelShaderIndices SceneState::ShaderIndices() const {
   const int shadowed = std::ranges::any_of(state.shadowMaps, [](int handle) { return handle > 0; });
   const int shadowUse = shadowed + (state.drawingIntoShadowMap ? 4 : 0);
   const int fog = fogEnabled_ ? std::to_underlying(fogMode_) : 0;
-  return {.vertex = 2 * (CombinationNumber(firstThree) + 20 * (fog + 24 * shadowUse)),
-          .reducedVertex = 2 * (CombinationNumber(classes) + 9600 * shadowUse),
-          .fog = fog + 24 * shadowed,
-          .pixel = 2 * (CombinationNumber(kinds) + 40320 * shadowed),
+  return {.base = {.vertex = 2 * (CombinationNumber(firstThree) + 20 * (fog + 24 * shadowUse)),
+                   .pixel = 2 * (CombinationNumber(classes) + 9600 * shadowUse),
+                   .perPixelVertex = fog + 24 * shadowed,
+                   .perPixelPixel = 2 * (CombinationNumber(kinds) + 40320 * shadowed)},
           .moreThanThreeLights = kinds[3] != 0 || kinds[4] != 0 || kinds[5] != 0};
 }
 

@@ -8,15 +8,16 @@
 #include "media/d3d9/shader_constants.h"
 #include "media/d3d9/state_cache.h"
 #include "media/graphics/lights.h"
+#include "media/model/mesh_shader_digits.h"
 
 namespace varur::d3d9 {
 
-// Where the lights, the fog and the shadow maps put a model's shaders in their tables. The model code adds the rest.
+// Where the lights, the fog, the shadow maps and the pass put a model's shaders in their tables. The model code adds
+// the rest.
 struct ModelShaderIndices {
-  int vertex = 0;
-  int reducedVertex = 0;  // which does not tell point lights from spots
-  int fog = 0;
-  int pixel = 0;
+  // The pixel number's lights are told apart only as directional, point or spot, and the per-pixel vertex number has
+  // none.
+  ModelShaderNumbers base;
   bool moreThanThreeLights = false;
 };
 

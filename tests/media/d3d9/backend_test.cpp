@@ -517,7 +517,11 @@ TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
   D3DLIGHT9 light{};
   renderer.device->GetLight(1, &light);
   EXPECT_EQ(light.Range, 2000);
-  EXPECT_EQ(scene.ShaderIndices().vertex, 2 * 16);
+  // Two directional lights are the 17th of the falling triples of light kinds 0-3; as classes (2, 2, 0) the 8th of
+  // those of classes 0-2, and for six slots the 50th of the falling sextuples of kinds.
+  EXPECT_EQ(scene.ShaderIndices().base, (ModelShaderNumbers{2 * 16, 2 * 7, 0, 2 * 49}));
+  scene.SetFog({.enabled = true, .mode = FogMode::kLinear});
+  EXPECT_EQ(scene.ShaderIndices().base, (ModelShaderNumbers{2 * (16 + 20 * 3), 2 * 7, 3, 2 * 49}));
 }
 
 TEST(Direct3D9, LeavesNoObjectBehind) {
