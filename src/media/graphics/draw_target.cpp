@@ -41,7 +41,7 @@ void UpdateTargetAlphaFlag() {
   const GraphRecord* const graph = LookupGraphRecord(state.targets[0].graph);
   const bool alone = std::all_of(state.targets.begin() + 1, state.targets.end(),
                                  [](const GraphSurface& slot) { return slot.graph < 0; });
-  const bool alpha = alone && graph && graph->image->desc.alpha;
+  const bool alpha = alone && graph && graph->IsTexture() && graph->image->desc.alpha;
   if (std::exchange(state.targetHasAlpha, alpha) == alpha) return;
   state.settingsChanged = true;
   state.backend->OnTargetAlphaChanged();
