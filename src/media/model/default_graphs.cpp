@@ -37,10 +37,10 @@ std::uint32_t Grey(int level) {
   return value << 16 | value << 8 | value;
 }
 
-int BuildGraph(const BaseImage& image, bool alpha, bool spareFromDeleteAll) {
+// Like any graph, they go with a delete-all of graphs; their globals then empty, and the next use makes them again.
+int BuildGraph(const BaseImage& image) {
   LoadGraphSettings settings = InitLoadGraphSettings();
-  settings.create = ResetGraphCreateSettings(32, alpha, false);
-  settings.create.keep = spareFromDeleteAll;
+  settings.create = ResetGraphCreateSettings(32, true, false);
   settings.useTransparentColor = false;
   return BuildGraphFromBaseImagesWithSettings(settings, image, nullptr, false, false);
 }
@@ -62,7 +62,7 @@ void ResetModelDefaultGraphs() {
 
 int MakeGrayRampGraph() {
   const std::optional<BaseImage> image = PaintImage({256, 8}, kFormatXRGB32, Grey);
-  return image ? BuildGraph(*image, true, false) : -1;
+  return image ? BuildGraph(*image) : -1;
 }
 
 int ModelDefaultToonGraph(int kind) {
@@ -74,7 +74,7 @@ int ModelDefaultToonGraph(int kind) {
   if (kind == static_cast<int>(DefaultToon::kRamp)) {
     graph = MakeGrayRampGraph();
   } else if (const auto image = PaintImage({256, 8}, kFormatXRGB32, [](int x) { return Grey(x / 64 * 0x55); })) {
-    graph = BuildGraph(*image, true, false);
+    graph = BuildGraph(*image);
   }
   Keep(graph, global);
   return global;
@@ -85,12 +85,12 @@ int SetupModelNoTextureGraphs() {
   int result = 0;
   if (noTextureGraphs[0] < 0) {
     const auto white = PaintImage({8, 8}, kFormatARGB32, [](int) { return 0xFFFFFFFFu; });
-    result = Keep(white ? BuildGraph(*white, true, true) : -1, noTextureGraphs[0]);
+    result = Keep(white ? BuildGraph(*white) : -1, noTextureGraphs[0]);
   }
   if (noTextureGraphs[1] < 0) {
     const auto black = PaintImage({8, 8}, kFormatARGB32, [](int) { return 0xFF000000u; });
     // Made with an alpha channel like the white one, so that either may stand where an image with alpha would.
-    if (Keep(black ? BuildGraph(*black, true, true) : -1, noTextureGraphs[1]) < 0) result = -1;
+    if (Keep(black ? BuildGraph(*black) : -1, noTextureGraphs[1]) < 0) result = -1;
   }
   return result;
 }

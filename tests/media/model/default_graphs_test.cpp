@@ -38,5 +38,16 @@ TEST(ModelDefaultGraphs, AreMadeOnceAndAgainAfterTheyWereDeleted) {
   EXPECT_TRUE(IsGraphHandleValid(ModelDefaultToonGraph(-2)));
 }
 
+TEST(ModelDefaultGraphs, GoWithAllGraphsAndAreMadeAgainAtTheirNextUse) {
+  test::RunningModels models;
+  const int graphs[] = {ModelNoTextureGraph(0), ModelNoTextureGraph(1), ModelDefaultToonGraph(-2),
+                        ModelDefaultToonGraph(-1)};
+  DeleteAllGraphHandles();
+  for (const int graph : graphs) EXPECT_FALSE(IsGraphHandleValid(graph)) << graph;
+  EXPECT_EQ(test::DrawnPicture(ModelNoTextureGraph(1), 0x123456).At(3, 3), 0x000000u);
+  EXPECT_EQ(test::DrawnPicture(ModelNoTextureGraph(0), 0x123456).At(3, 3), 0xFFFFFFu);
+  EXPECT_EQ(test::DrawnPicture(ModelDefaultToonGraph(-1)).At(200, 7), 0xFFFFFFu);
+}
+
 }  // namespace
 }  // namespace varur
