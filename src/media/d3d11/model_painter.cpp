@@ -77,10 +77,8 @@ class ModelPainter final : public ModelDevice {
                                  use == BufferUse::kIndices ? D3D11_BIND_INDEX_BUFFER : D3D11_BIND_VERTEX_BUFFER};
     const D3D11_SUBRESOURCE_DATA data{bytes.data()};
     auto object = std::make_unique<DeviceBuffer>();
-    if (FAILED(renderer->device->CreateBuffer(&desc, &data, object->buffer.Out()))) {
-      AddLogTextU16(u"モデル用の ID3D11Buffer の作成に失敗しました\n");
-      return nullptr;
-    }
+    // A failure is reported by the result alone; the next rebuild tries again.
+    if (FAILED(renderer->device->CreateBuffer(&desc, &data, object->buffer.Out()))) return nullptr;
     return object;
   }
 

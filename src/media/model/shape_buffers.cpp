@@ -125,6 +125,7 @@ int SetupModelShapeVertexBuffers(int handle, bool async) {
     if (frame.shapes.empty()) continue;
     int result = 0;
     ForShapeLists(*model, frame, [&](int mesh, const ModelBaseTriangleList& list, ModelTriangleList& own) {
+      if (result < 0) return;  // the first failure ends the set-up, keeping what was made before it
       const int owner = base.meshes[static_cast<std::size_t>(mesh)].frame;
       const auto mark = [&] {
         model->shapeRefresh = true;

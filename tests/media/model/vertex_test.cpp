@@ -211,6 +211,22 @@ TEST_F(ModelShapes, GoToTheModelsOwnRecordsWhereTheDeviceHasNoBuffer) {
   EXPECT_EQ(model_->lists[0].positions[1].position, (VectorF{1, 1, 0}));
 }
 
+TEST(ModelShapeBuffers, StopAtTheFirstThatTheDeviceCannotMake) {
+  test::RunningModels models;
+  const int handle = test::MakeBase({-1}, 2);
+  ModelBaseRecord& base = *LookupModelBase(handle);
+  for (ModelBaseMesh& mesh : base.meshes) mesh.shapeTarget = true;
+  base.frames[0].shapes.push_back({0, 0});
+  ModelRecord& model = test::MakeModel(handle, {-1});
+  ASSERT_EQ(SetupModelBaseVertexBuffers(handle, 0, false), 0);
+  for (ModelTriangleList& list : model.lists) list.shape.vertices.reset();
+
+  models.device.failCreation = true;
+  models.device.attempts = 0;
+  EXPECT_EQ(SetupModelShapeVertexBuffers(model.Handle(), false), -1);
+  EXPECT_EQ(models.device.attempts, 1);
+}
+
 TEST(ModelWorkBuffer, GrowsWithHeadroomAndNeverShrinks) {
   EXPECT_EQ(SetupModelWorkBuffer(100), 0);
   EXPECT_EQ(ModelWorkBuffer().size(), 16496u);

@@ -31,6 +31,7 @@ struct RecordingDevice : varur::ModelDevice {
   bool TakesDeclaredKinds() const override { return declaredKinds; }
   std::unique_ptr<varur::DeviceObject> CreateBuffer(BufferUse, std::span<const std::byte> bytes,
                                                     std::uint32_t) override {
+    ++attempts;
     if (bytes.empty() || failCreation) return nullptr;
     ++created;
     if (!varur::IsOnMainThread()) ++createdOffMainThread;
@@ -52,6 +53,7 @@ struct RecordingDevice : varur::ModelDevice {
   bool declaredKinds = true;
   bool failCreation = false;
   int liveBuffers = 0;
+  int attempts = 0;
   int created = 0;
   int createdOffMainThread = 0;
   int updates = 0;
