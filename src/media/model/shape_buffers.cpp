@@ -142,9 +142,12 @@ int SetupModelShapeVertexBuffers(int handle, bool async) {
       const std::vector<std::byte> blank(static_cast<std::size_t>(list.buffer->stride * list.vertexCount));
       own.shape.vertices = RunOnMainThread(
           [&] { return device->CreateBuffer(ModelDevice::BufferUse::kDynamicVertices, blank, list.buffer->fvf); });
-      // Direct3D 9 draws such a list from the Model's position records instead.
-      if (!own.shape.vertices && device->Layout() == ModelLayout::kDirect3D11) result = -1;
-      if (own.shape.vertices) mark();
+      if (!own.shape.vertices && device->Layout() == ModelLayout::kDirect3D11) {
+        result = -1;
+        return;
+      }
+      // Without its buffer a Direct3D 9 list takes the blend in the Model's position records: due all the same.
+      mark();
     });
     if (result < 0) return -1;
   }

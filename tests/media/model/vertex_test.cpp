@@ -211,6 +211,20 @@ TEST_F(ModelShapes, GoToTheModelsOwnRecordsWhereTheDeviceHasNoBuffer) {
   EXPECT_EQ(model_->lists[0].positions[1].position, (VectorF{1, 1, 0}));
 }
 
+TEST_F(ModelShapes, TakeTheBlendInTheModelsOwnRecordsWhereDirect3D9CannotMakeTheirBuffer) {
+  models_.device.layout = ModelLayout::kDirect3D9;
+  ASSERT_EQ(SetupModelBaseVertexBuffers(base_, 0, false), 0);
+  model_->lists[0].shape.vertices.reset();
+  model_->shapeRefresh = model_->frames[0].shapeChanged = false;
+
+  models_.device.failCreation = true;
+  EXPECT_EQ(SetupModelShapeVertexBuffers(model_->Handle(), false), 0);
+  EXPECT_TRUE(model_->shapeRefresh);
+  EXPECT_TRUE(model_->frames[0].shapeChanged);
+  RefreshModelShapeVertexBuffers(model_->Handle());
+  EXPECT_EQ(model_->lists[0].positions[1].position, (VectorF{1, 1, 0}));
+}
+
 TEST(ModelShapeBuffers, StopAtTheFirstThatTheDeviceCannotMake) {
   test::RunningModels models;
   const int handle = test::MakeBase({-1}, 2);
