@@ -64,7 +64,8 @@ void WriteDirect3D9(VertexWriter& out, ModelVertexKind kind, const ModelVertexSo
   }
 }
 
-void WriteDirect3D11(VertexWriter& out, ModelVertexKind kind, const ModelVertexSource& source) {
+// Moves the cursor on by the vertex; the parts that the kind lacks are left out, not filled with zeros.
+void WriteModelVertexD3D11(VertexWriter& out, ModelVertexKind kind, const ModelVertexSource& source) {
   const std::span<const std::uint8_t> bones{source.bones};
   out.Vector(source.position);
   out.Vector(source.normal.normal);
@@ -139,7 +140,7 @@ std::byte* WriteModelVertex(ModelLayout layout, ModelVertexKind kind, const Mode
   if (layout == ModelLayout::kDirect3D9)
     WriteDirect3D9(writer, kind, source);
   else
-    WriteDirect3D11(writer, kind, source);
+    WriteModelVertexD3D11(writer, kind, source);
   return writer.End();
 }
 
