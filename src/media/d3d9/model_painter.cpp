@@ -268,13 +268,13 @@ class ModelPainter final : public ModelDevice {
   }
 
   // The list's vertices in memory, skinned, shaped and toon-lit as the material needs.
-  std::vector<std::byte>* AssembleVertices(ModelRecord& model, int l, MaterialKind kind, MatrixF& world,
-                                           const Matrix3x4TF* instance = nullptr) {
+  TrackedVector<std::byte>* AssembleVertices(ModelRecord& model, int l, MaterialKind kind, MatrixF& world,
+                                             const Matrix3x4TF* instance = nullptr) {
     ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     const ProcessorVertexLayout layout{std::min(mesh.texCoordSets, 6)};
     const auto size = static_cast<std::size_t>(layout.Size());
-    std::vector<std::byte>& vertices = list.processorVertices;
+    TrackedVector<std::byte>& vertices = list.processorVertices;
     if (vertices.size() != size * static_cast<std::size_t>(list.vertexCount)) {
       vertices.assign(size * static_cast<std::size_t>(list.vertexCount), std::byte{});
       for (int v = 0; v < list.vertexCount; ++v) {
@@ -749,7 +749,7 @@ class ModelPainter final : public ModelDevice {
     const ProcessorVertexLayout layout{mesh.texCoordSets};
     const auto draw = [&](const Matrix3x4TF* instance) {
       MatrixF world;
-      std::vector<std::byte>* const vertices = AssembleVertices(model, l, records.Kind(), world, instance);
+      TrackedVector<std::byte>* const vertices = AssembleVertices(model, l, records.Kind(), world, instance);
       renderer.scene.SetWorldMatrix(world);
       renderer.state.SetVertexShader(nullptr);
       renderer.state.SetFVF(layout.Fvf());
@@ -824,7 +824,7 @@ class ModelPainter final : public ModelDevice {
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     MatrixF world;
     // The normal pass may be off, so the vertices are made here too.
-    const std::vector<std::byte>& vertices = *AssembleVertices(model, l, MaterialKind::kPlain, world, instance);
+    const TrackedVector<std::byte>& vertices = *AssembleVertices(model, l, MaterialKind::kPlain, world, instance);
     const ProcessorVertexLayout layout{mesh.texCoordSets};
     const auto channel = [](float value) {
       return static_cast<D3DCOLOR>(std::clamp(static_cast<int>(value * 255), 0, 255));

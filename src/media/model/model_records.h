@@ -4,16 +4,20 @@
 // A base and each of its Models keep parallel arrays: frame, mesh, triangle list and texture i of a Model belong to
 // frame, mesh, list and texture i of its base. A frame's meshes, and a mesh's triangle lists, are consecutive. Records
 // refer to one another by index into those arrays, so that a record may be built and moved freely before it is used.
+// Every array and owned block lies in tracked memory.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <source_location>
+#include <utility>
 #include <vector>
 
 #include "media/base/handle.h"
 #include "media/base/matrix.h"
+#include "media/base/tracked.h"
 #include "media/base/vector.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/graph_record.h"
@@ -33,6 +37,14 @@ namespace varur {
 inline constexpr int kModelVertexKinds = 54;
 inline constexpr int kModelTexCoordSlots = 9;
 inline constexpr int kMaxMeshTexCoordSets = 8;
+
+// `kCount` empty tracked vectors, all tagged with the caller's line.
+template <typename T, std::size_t kCount>
+std::array<TrackedVector<T>, kCount> TrackedVectors(std::source_location place = std::source_location::current()) {
+  return [&]<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+    return std::array<TrackedVector<T>, kCount>{((void)kIndex, TrackedVector<T>(TrackedAllocator<T>(place)))...};
+  }(std::make_index_sequence<kCount>());
+}
 
 // Diffuse, ambient, specular and emissive, in that order: the factors by which a mesh's material colours are taken.
 struct ColorScales {
@@ -102,7 +114,7 @@ struct ShapeVertex {
 // The vertices that one shape moves in one mesh.
 struct ModelShapeMesh {
   int mesh = 0;  // the base mesh that it moves
-  std::vector<ShapeVertex> vertices;
+  TrackedVector<ShapeVertex> vertices{TrackedAllocator<ShapeVertex>()};
 };
 
 struct ModelBaseFrame {
@@ -112,9 +124,9 @@ struct ModelBaseFrame {
   int firstMesh = 0;
   int meshCount = 0;
   int bonePointerCount = 0;
-  std::vector<VectorF> positions;  // named by the meshes' vertices
-  std::vector<FrameNormal> normals;
-  std::vector<ModelBaseShape> shapes;
+  TrackedVector<VectorF> positions{TrackedAllocator<VectorF>()};  // named by the meshes' vertices
+  TrackedVector<FrameNormal> normals{TrackedAllocator<FrameNormal>()};
+  TrackedVector<ModelBaseShape> shapes{TrackedAllocator<ModelBaseShape>()};
 };
 
 struct MeshVertex {
@@ -137,7 +149,7 @@ struct ModelBaseMesh {
   bool shapeTarget = false;
   bool drawLater = false;  // semi-transparent meshes with it are drawn after all others
   int texCoordSets = 0;
-  std::vector<MeshVertex> vertices;
+  TrackedVector<MeshVertex> vertices{TrackedAllocator<MeshVertex>()};
 };
 
 struct ModelBaseMaterial {
@@ -175,13 +187,14 @@ struct ModelBaseTriangleList {
   int mesh = 0;
   ModelVertexType type = ModelVertexType::kRigid;
   int vertexCount = 0;
-  int maxInfluences = 0;          // free-bone lists: influences per vertex in `influences`
-  std::vector<int> bones;         // entries of the frame's bone table
-  std::vector<int> meshVertices;  // one per list vertex
-  std::vector<PositionRecord> positions;
-  std::vector<BoneInfluence> influences;  // free-bone lists: maxInfluences per vertex
-  std::vector<std::uint16_t> indices;
-  std::vector<std::uint16_t> outlineIndices;
+  int maxInfluences = 0;                                     // free-bone lists: influences per vertex in `influences`
+  TrackedVector<int> bones{TrackedAllocator<int>()};         // entries of the frame's bone table
+  TrackedVector<int> meshVertices{TrackedAllocator<int>()};  // one per list vertex
+  TrackedVector<PositionRecord> positions{TrackedAllocator<PositionRecord>()};
+  TrackedVector<BoneInfluence> influences{
+      TrackedAllocator<BoneInfluence>()};  // free-bone lists: maxInfluences per vertex
+  TrackedVector<std::uint16_t> indices{TrackedAllocator<std::uint16_t>()};
+  TrackedVector<std::uint16_t> outlineIndices{TrackedAllocator<std::uint16_t>()};
   int packCount = 1;
 
   // Where the vertex buffers put the list; no buffer while they are not set up.
@@ -191,12 +204,12 @@ struct ModelBaseTriangleList {
   int firstOutlineIndex = 0;
 
   // A back end's own copy of the list's vertices, made on first use and kept.
-  std::vector<std::byte> processorVertices;
-  std::vector<std::byte> outlineVertices;
+  TrackedVector<std::byte> processorVertices{TrackedAllocator<std::byte>()};
+  TrackedVector<std::byte> outlineVertices{TrackedAllocator<std::byte>()};
 };
 
 // One device vertex buffer with its index buffer, holding whole triangle lists of one vertex kind.
-struct ModelVertexBuffer {
+struct ModelVertexBuffer : TrackedObject {
   int kind = 0;
   int vertexCount = 0;
   int indexCount = 0;
@@ -211,25 +224,26 @@ struct ModelRecord;
 struct ModelBaseRecord : HandleObject {
   ~ModelBaseRecord() override;
 
-  std::vector<ModelRecord*> models;  // made from this base, oldest first
+  TrackedVector<ModelRecord*> models{TrackedAllocator<ModelRecord*>()};  // made from this base, oldest first
   bool packDraw = false;
   int matricesPerInstance = 0;
   bool materialOrder = false;  // meshes draw in material order, without an opaque pass first
   int references = 1;          // the handle's own, and one per Model
   bool handleReleased = false;
 
-  std::vector<ModelBaseFrame> frames;
-  std::vector<ModelBaseMaterial> materials;
-  std::vector<ModelBaseTexture> textures;
-  std::vector<ModelBaseMesh> meshes;
+  TrackedVector<ModelBaseFrame> frames{TrackedAllocator<ModelBaseFrame>()};
+  TrackedVector<ModelBaseMaterial> materials{TrackedAllocator<ModelBaseMaterial>()};
+  TrackedVector<ModelBaseTexture> textures{TrackedAllocator<ModelBaseTexture>()};
+  TrackedVector<ModelBaseMesh> meshes{TrackedAllocator<ModelBaseMesh>()};
   int boneMatrixCount = 0;
-  std::vector<ModelShapeMesh> shapeMeshes;
+  TrackedVector<ModelShapeMesh> shapeMeshes{TrackedAllocator<ModelShapeMesh>()};
   int rigidBodyCount = 0;
   int jointCount = 0;
-  std::vector<ModelBaseTriangleList> lists;
+  TrackedVector<ModelBaseTriangleList> lists{TrackedAllocator<ModelBaseTriangleList>()};
 
   bool vertexBuffersSetUp = false;
-  std::array<std::vector<std::unique_ptr<ModelVertexBuffer>>, kModelVertexKinds> buffers;
+  std::array<TrackedVector<std::unique_ptr<ModelVertexBuffer>>, kModelVertexKinds> buffers =
+      TrackedVectors<std::unique_ptr<ModelVertexBuffer>, kModelVertexKinds>();
   int setupArgument = 0;
 
  private:
@@ -240,20 +254,20 @@ struct ModelBaseRecord : HandleObject {
 // The instance: what may differ between Models of one base.
 
 // Opaque blocks that the collision and reference builders would fill.
-struct ModelReferenceList {
-  std::vector<std::byte> data;
+struct ModelReferenceList : TrackedObject {
+  TrackedVector<std::byte> data{TrackedAllocator<std::byte>()};
 };
-struct ModelCollisionRecord {
-  std::vector<std::vector<std::byte>> chain;
+struct ModelCollisionRecord : TrackedObject {
+  TrackedVector<TrackedVector<std::byte>> chain{TrackedAllocator<TrackedVector<std::byte>>()};
 };
 
 struct ModelAnimTrack {
-  int frame = -1;                 // the frame it drives, or none
-  std::vector<float> shapeRates;  // indexed by the frame's shape number
+  int frame = -1;                                              // the frame it drives, or none
+  TrackedVector<float> shapeRates{TrackedAllocator<float>()};  // indexed by the frame's shape number
 };
 
-struct ModelAnimInstance {
-  std::vector<ModelAnimTrack> tracks;
+struct ModelAnimInstance : TrackedObject {
+  TrackedVector<ModelAnimTrack> tracks{TrackedAllocator<ModelAnimTrack>()};
 };
 
 struct ModelAnimAttachment {
@@ -285,10 +299,10 @@ struct ModelFrame {
   MatrixF worldCache = MatrixF::Identity();
   bool texCoordMatrixInUse = false;
   MatrixF texCoordMatrix = MatrixF::Identity();
-  std::vector<int> bonePointers;  // into the Model's bone matrices
+  TrackedVector<int> bonePointers{TrackedAllocator<int>()};  // into the Model's bone matrices
   std::array<std::unique_ptr<ModelReferenceList>, 4> referenceLists;
   std::unique_ptr<ModelCollisionRecord> collision;
-  std::vector<ShapeState> shapeStates;  // one per shape of the base frame
+  TrackedVector<ShapeState> shapeStates{TrackedAllocator<ShapeState>()};  // one per shape of the base frame
   bool shapeChanged = false;
   bool drawChanged = true;
   OwnDrawParams own;
@@ -303,8 +317,9 @@ struct ModelMesh {
   CombinedDrawParams combined;
   bool semiTransparencyKnown = false;
   bool semiTransparent = false;
-  std::vector<VectorF> shapeVertices;  // blended positions, one per mesh vertex of a shape target
-  int blendMode = -1;                  // -1 takes the material's
+  TrackedVector<VectorF> shapeVertices{
+      TrackedAllocator<VectorF>()};  // blended positions, one per mesh vertex of a shape target
+  int blendMode = -1;                // -1 takes the material's
   int blendParam = -1;
   std::array<std::unique_ptr<ModelReferenceList>, 2> referenceLists;
   std::unique_ptr<ModelCollisionRecord> collision;
@@ -361,11 +376,12 @@ struct ModelTexture {
 // A Model's own vertices for a list of a shape-target mesh.
 struct ModelShapeVertexBuffer {
   std::unique_ptr<DeviceObject> vertices;
-  std::vector<VectorF> positions;  // free-bone lists on a device that skins them itself
+  TrackedVector<VectorF> positions{TrackedAllocator<VectorF>()};  // free-bone lists on a device that skins them itself
 };
 
 struct ModelTriangleList {
-  std::vector<PositionRecord> positions;  // the shape-deformed copy of the base list's
+  TrackedVector<PositionRecord> positions{
+      TrackedAllocator<PositionRecord>()};  // the shape-deformed copy of the base list's
   ModelShapeVertexBuffer shape;
 };
 
@@ -398,23 +414,25 @@ struct ModelRecord : HandleObject {
   ModelBaseRecord* base = nullptr;
   bool modelChanged = true;  // every frame and mesh must be refreshed
   bool matricesSetUp = false;
-  std::vector<ModelFrame> frames;
-  std::vector<Matrix3x4TD> boneMatrices;
+  TrackedVector<ModelFrame> frames{TrackedAllocator<ModelFrame>()};
+  TrackedVector<Matrix3x4TD> boneMatrices{TrackedAllocator<Matrix3x4TD>()};
   int packInstanceCount = 0;
-  std::vector<Matrix3x4TF> packMatrices;  // matricesPerInstance per instance: bones first, then one per frame
+  TrackedVector<Matrix3x4TF> packMatrices{
+      TrackedAllocator<Matrix3x4TF>()};  // matricesPerInstance per instance: bones first, then one per frame
   bool shapeRefresh = false;
   bool shapeBlendingOff = false;
-  std::vector<ModelRigidBody> rigidBodies;
-  std::vector<ModelJoint> joints;
-  std::vector<ModelTriangleList> lists;
-  std::vector<ModelMesh> meshes;
-  std::vector<ModelMaterial> materials;
-  std::vector<ModelTexture> textures;
+  TrackedVector<ModelRigidBody> rigidBodies{TrackedAllocator<ModelRigidBody>()};
+  TrackedVector<ModelJoint> joints{TrackedAllocator<ModelJoint>()};
+  TrackedVector<ModelTriangleList> lists{TrackedAllocator<ModelTriangleList>()};
+  TrackedVector<ModelMesh> meshes{TrackedAllocator<ModelMesh>()};
+  TrackedVector<ModelMaterial> materials{TrackedAllocator<ModelMaterial>()};
+  TrackedVector<ModelTexture> textures{TrackedAllocator<ModelTexture>()};
   std::array<std::unique_ptr<ModelReferenceList>, 4> referenceLists;
   std::unique_ptr<ModelCollisionRecord> collision;
   int attachedAnimations = 0;
-  std::vector<ModelAnimAttachment> attachments;
-  std::vector<AttachmentState> attachmentStates;  // frame count rows of one entry per attachment slot
+  TrackedVector<ModelAnimAttachment> attachments{TrackedAllocator<ModelAnimAttachment>()};
+  TrackedVector<AttachmentState> attachmentStates{
+      TrackedAllocator<AttachmentState>()};  // frame count rows of one entry per attachment slot
   bool animationFlag = false;
   OwnDrawParams own;
   bool multiplyAlpha = false;

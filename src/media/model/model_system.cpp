@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "media/base/log.h"
+#include "media/base/tracked.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
@@ -33,7 +34,7 @@ class ModelGraphicsListener : public GraphicsListener {
   bool modeChanging_ = false;
 };
 
-struct ModelSystem {
+struct ModelSystem : TrackedObject {
   ModelTables tables;
   ModelGraphicsListener listener;
 };
@@ -58,7 +59,7 @@ void SetModelDevice(ModelDevice* device) { modelDevice = device; }
 
 int InitModelHandleTypes() {
   if (modelSystem || !modelDevice) return 0;
-  modelSystem = std::make_unique<ModelSystem>();
+  modelSystem = std::unique_ptr<ModelSystem>(new ModelSystem);
   AddGraphicsListener(modelSystem->listener);
   ResetModelDefaultGraphs();
   return 0;

@@ -3,6 +3,7 @@
 // pending costs one test of a pointer.
 #pragma once
 
+#include "media/base/tracked.h"
 #include "media/model/model_records.h"
 
 namespace varur {
@@ -25,9 +26,9 @@ bool IsMeshSemiTransparent(ModelRecord& model, int mesh);
 
 // The meshes of the last draw, list by list, for tests: opaque (or all in material order), semi-transparent, last.
 struct ModelDrawLists {
-  std::vector<int> opaque;
-  std::vector<int> semiTransparent;
-  std::vector<int> last;
+  TrackedVector<int> opaque{TrackedAllocator<int>()};
+  TrackedVector<int> semiTransparent{TrackedAllocator<int>()};
+  TrackedVector<int> last{TrackedAllocator<int>()};
 };
 const ModelDrawLists& LastModelDrawLists();
 void FreeModelDrawLists();

@@ -62,7 +62,7 @@ void BlendFrame(ModelRecord& model, int frameIndex) {
     const ModelBaseShape& entry = frame.shapes[static_cast<std::size_t>(shape)];
     for (int s = entry.firstShapeMesh; s < entry.firstShapeMesh + entry.shapeMeshCount; ++s) {
       const ModelShapeMesh& shapeMesh = base.shapeMeshes[static_cast<std::size_t>(s)];
-      std::vector<VectorF>& target = model.meshes[static_cast<std::size_t>(shapeMesh.mesh)].shapeVertices;
+      TrackedVector<VectorF>& target = model.meshes[static_cast<std::size_t>(shapeMesh.mesh)].shapeVertices;
       for (const ShapeVertex& vertex : shapeMesh.vertices) {
         if (vertex.meshVertex < 0 || static_cast<std::size_t>(vertex.meshVertex) >= target.size()) continue;
         VectorF& position = target[static_cast<std::size_t>(vertex.meshVertex)];
@@ -73,7 +73,7 @@ void BlendFrame(ModelRecord& model, int frameIndex) {
 }
 
 VectorF BlendedPosition(const ModelRecord& model, const ModelBaseTriangleList& list, int vertex) {
-  const std::vector<VectorF>& blended = model.meshes[static_cast<std::size_t>(list.mesh)].shapeVertices;
+  const TrackedVector<VectorF>& blended = model.meshes[static_cast<std::size_t>(list.mesh)].shapeVertices;
   return blended[static_cast<std::size_t>(list.meshVertices[static_cast<std::size_t>(vertex)])];
 }
 
@@ -167,7 +167,7 @@ int RefreshModelShapeVertexBuffers(int handle) {
     const ModelBaseMesh& mesh = base.meshes[m];
     if (!mesh.shapeTarget || !model->frames[static_cast<std::size_t>(mesh.frame)].shapeChanged) continue;
     const ModelBaseFrame& frame = base.frames[static_cast<std::size_t>(mesh.frame)];
-    std::vector<VectorF>& blended = model->meshes[m].shapeVertices;
+    TrackedVector<VectorF>& blended = model->meshes[m].shapeVertices;
     blended.resize(mesh.vertices.size());
     for (std::size_t v = 0; v < mesh.vertices.size(); ++v)
       blended[v] = frame.positions[static_cast<std::size_t>(mesh.vertices[v].position)];

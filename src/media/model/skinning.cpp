@@ -49,7 +49,7 @@ VectorD RotateByMatrix3x4(const Matrix3x4TD& m, VectorD d) {
 
 std::span<const PositionRecord> SourcePositionsOf(const ModelRecord& model, int list) {
   const ModelBaseTriangleList& base = model.base->lists[static_cast<std::size_t>(list)];
-  const std::vector<PositionRecord>& own = model.lists[static_cast<std::size_t>(list)].positions;
+  const TrackedVector<PositionRecord>& own = model.lists[static_cast<std::size_t>(list)].positions;
   if (model.base->meshes[static_cast<std::size_t>(base.mesh)].shapeTarget && own.size() >= base.positions.size())
     return own;
   return base.positions;

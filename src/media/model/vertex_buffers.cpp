@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/base/async_load.h"
+#include "media/base/buffer.h"
 #include "media/model/model_system.h"
 #include "media/model/shape_buffers.h"
 #include "media/model/vertex_layouts.h"
@@ -42,10 +43,10 @@ void ReleaseAll(ModelBaseRecord& base) {
   }
 }
 
-// What the device buffers of one record are made from.
+// What the device buffers of one record are made from, in tracked memory like every block of a model.
 struct BufferImages {
-  std::vector<std::byte> vertices;
-  std::vector<std::uint16_t> indices;
+  TrackedBuffer<std::byte> vertices;
+  TrackedBuffer<std::uint16_t> indices;
 };
 
 // Direct3D 9 makes copy k of a packed list from the first copy, whose bone numbers it moves on to the matrices of
@@ -89,7 +90,7 @@ void FillList(ModelLayout layout, const ModelBaseRecord& base, const ModelBaseTr
   }
 
   // Indices are relative to the list's first vertex, and each copy's to its own vertices.
-  const auto copyIndices = [&](const std::vector<std::uint16_t>& source, int first) {
+  const auto copyIndices = [&](std::span<const std::uint16_t> source, int first) {
     std::uint16_t* to = image.indices.data() + first;
     for (int copy = 0; copy < copies; ++copy) {
       for (const std::uint16_t index : source) *to++ = static_cast<std::uint16_t>(index + copy * list.vertexCount);
@@ -112,7 +113,7 @@ void PlaceModelTriangleLists(ModelLayout layout, ModelBaseRecord& base) {
     if (chain.empty() ||
         (chain.back()->vertexCount > 0 && (chain.back()->indexCount + need.indices >= kModelBufferIndexLimit ||
                                            chain.back()->vertexCount + need.vertices >= kModelBufferVertexLimit))) {
-      auto buffer = std::make_unique<ModelVertexBuffer>();
+      auto buffer = std::unique_ptr<ModelVertexBuffer>(new ModelVertexBuffer);
       buffer->kind = kind->Index();
       buffer->stride = ModelVertexStride(layout, *kind);
       buffer->fvf = ModelVertexFvf(layout, *kind);
@@ -153,9 +154,14 @@ int SetupModelBaseVertexBuffers(int handle, int argument, bool async) {
   for (auto& chain : base->buffers) {
     for (auto& buffer : chain) {
       order.push_back(buffer.get());
-      images.push_back({std::vector<std::byte>(static_cast<std::size_t>(buffer->vertexCount) *
-                                               static_cast<std::size_t>(buffer->stride)),
-                        std::vector<std::uint16_t>(static_cast<std::size_t>(buffer->indexCount))});
+      BufferImages& image = images.emplace_back();
+      // Bytes that no list fills go to the device as zeros.
+      if (!image.vertices.AllocateZeroed(static_cast<std::size_t>(buffer->vertexCount) *
+                                         static_cast<std::size_t>(buffer->stride)) ||
+          !image.indices.AllocateZeroed(static_cast<std::size_t>(buffer->indexCount))) {
+        ReleaseAll(*base);
+        return -1;
+      }
     }
   }
   for (const ModelBaseTriangleList& list : base->lists) {
@@ -170,9 +176,9 @@ int SetupModelBaseVertexBuffers(int handle, int argument, bool async) {
     if (buffer.fvf == 0 && !device->TakesDeclaredKinds()) continue;
     // A loading thread hands the device to the main thread, which alone may use it.
     buffer.vertices = RunOnMainThread(
-        [&] { return device->CreateBuffer(ModelDevice::BufferUse::kVertices, images[i].vertices, buffer.fvf); });
+        [&] { return device->CreateBuffer(ModelDevice::BufferUse::kVertices, images[i].vertices.Span(), buffer.fvf); });
     buffer.indices = RunOnMainThread([&] {
-      return device->CreateBuffer(ModelDevice::BufferUse::kIndices, std::as_bytes(std::span(images[i].indices)), 0);
+      return device->CreateBuffer(ModelDevice::BufferUse::kIndices, std::as_bytes(images[i].indices.Span()), 0);
     });
     if (!buffer.vertices || !buffer.indices) {
       ReleaseAll(*base);

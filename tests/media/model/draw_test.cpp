@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <array>
 #include <cmath>
@@ -100,9 +100,9 @@ TEST_F(ModelDraw, SortsMeshesIntoOpaqueSemiTransparentAndLastLists) {
 
   SetPendingModelDraw(model);
   EXPECT_EQ(FlushModelPackNow(), 0);
-  EXPECT_EQ(LastModelDrawLists().opaque, std::vector<int>{0});
-  EXPECT_EQ(LastModelDrawLists().semiTransparent, (std::vector<int>{1, 3}));
-  EXPECT_EQ(LastModelDrawLists().last, std::vector<int>{2});
+  EXPECT_THAT(LastModelDrawLists().opaque, testing::ElementsAre(0));
+  EXPECT_THAT(LastModelDrawLists().semiTransparent, testing::ElementsAre(1, 3));
+  EXPECT_THAT(LastModelDrawLists().last, testing::ElementsAre(2));
   EXPECT_EQ(models_.device.drawn, (std::vector<int>{0, 1, 3, 2}));
   EXPECT_EQ(models_.device.setups, 1);
   EXPECT_EQ(models_.device.ends, 1);

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <atomic>
 
@@ -7,6 +7,7 @@
 
 #include "media/base/async_load.h"
 #include "media/base/clock.h"
+#include "media/base/memory.h"
 #include "media/base/scope_exit.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
@@ -15,6 +16,7 @@
 #include "media/model/model_system.h"
 #include "media/model/pending_draw.h"
 #include "media/model/vertex_buffers.h"
+#include "support/log_capture/log_capture.h"
 #include "support/model_records/model_fixture.h"
 
 namespace varur {
@@ -275,6 +277,25 @@ TEST(ModelSystem, DrawsAPendingPackBeforeItsModelGoes) {
   DeleteHandleObject(model.Handle());
   EXPECT_EQ(models.device.drawn, std::vector<int>{0});
   EXPECT_EQ(GetDrawState().flushPendingModelDraw, nullptr);
+}
+
+// The system, a base with its buffers and a Model live in tracked memory, tagged with the model code's files, and go
+// back with them.
+TEST(ModelSystem, KeepsItsRecordsInTrackedMemory) {
+  const test::LogCapture log;
+  const std::size_t blocks = GetTrackedAllocCount();
+  {
+    test::RunningModels models;
+    const int base = test::MakeBase({-1});
+    ModelRecord& model = test::MakeModel(base, {-1});
+    ASSERT_EQ(SetupModelBaseVertexBuffers(base, 0, false), 0);
+    SetPendingModelDraw(model);
+    ASSERT_EQ(FlushModelPackNow(), 0);
+    DumpTrackedAllocs();
+  }
+  for (const char* file : {"/model_records.h ", "/model_system.cpp ", "ertex_buffers.cpp ", "/pending_draw.h "})
+    EXPECT_THAT(log.Text(), testing::HasSubstr(file)) << file;
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
 }
 
 }  // namespace

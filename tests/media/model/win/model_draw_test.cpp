@@ -1,5 +1,5 @@
 // Models and lit vertices drawn by the real devices, probed where the geometry and the lighting put their pixels.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -405,7 +405,7 @@ TEST_P(ModelDrawing, BlendsByOpacityAndColourScales) {
   // Half of (1, 0.5, 0) over black.
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x804000, "half seen");
   test::KeepDrawTarget(Name() + "model_blend");
-  EXPECT_EQ(LastModelDrawLists().semiTransparent, std::vector<int>{0});
+  EXPECT_THAT(LastModelDrawLists().semiTransparent, testing::ElementsAre(0));
 
   model.meshes[0].blendMode = 2;  // added
   model.meshes[0].semiTransparencyKnown = false;
