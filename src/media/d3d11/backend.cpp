@@ -59,7 +59,7 @@ void LoadDrawState(Renderer& renderer) {
   UpdateDrawTargets(renderer);
 }
 
-class Direct3D11Backend final : public DeviceBackend<Renderer> {
+class Direct3D11Backend final : public DeviceBackend<Renderer>, public TrackedObject {
  public:
   Direct3D11Backend() : DeviceBackend(kConventions) {}
   ~Direct3D11Backend() override { d3d11::StopModelPainter(); }
@@ -176,7 +176,7 @@ class Direct3D11Backend final : public DeviceBackend<Renderer> {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Direct3D11Backend>(); }
+std::unique_ptr<Backend> CreateBackend() { return std::unique_ptr<Backend>(new Direct3D11Backend); }
 
 Renderer* CurrentRenderer() { return DeviceBackend<Renderer>::Running(); }
 

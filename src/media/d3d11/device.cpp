@@ -124,7 +124,7 @@ bool Device::CreateOnAdapter() {
   if (!LoggedStep(u"IDXGIAdapter を取得します.... ", [&] { return adapter = OpenAdapter(Factory(), adapterIndex); })) {
     return false;
   }
-  if (adapterIndex < std::ssize(adapters)) adapterName_ = adapters[adapterIndex].description;
+  if (adapterIndex < std::ssize(adapters)) adapterName_.assign(adapters[adapterIndex].description);
   LogAdapterVersions(*adapter.Get());
 
   AddLogTextU16(u"Direct3D 11 FeatureLevel 11_0 以上を対象とします\n");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "media/base/tracked.h"
 #include "media/base/win/com_ptr.h"
 #include "media/base/win/dynamic_library.h"
 
@@ -34,7 +35,7 @@ class Device {
   // Only when CreateDXGIFactory2 made the factory: an older one gets the older swap chain, whatever it also offers.
   IDXGIFactory2* Factory2() const { return factory2_.Get(); }
   D3D_FEATURE_LEVEL FeatureLevel() const { return featureLevel_; }
-  const std::u16string& AdapterName() const { return adapterName_; }
+  std::u16string_view AdapterName() const { return adapterName_; }
 
  private:
   bool CreateOnAdapter();
@@ -47,7 +48,7 @@ class Device {
   ComPtr<ID3D11Device> device_;
   ComPtr<ID3D11DeviceContext> context_;
   D3D_FEATURE_LEVEL featureLevel_{};
-  std::u16string adapterName_;
+  TrackedU16String adapterName_{TrackedAllocator<char16_t>()};
 };
 
 }  // namespace varur::d3d11

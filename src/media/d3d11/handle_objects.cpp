@@ -43,7 +43,7 @@ bool CreateTextureObject(Renderer& renderer, std::unique_ptr<DeviceObject>& obje
     if (!texture) return false;
     std::optional<DepthBuffer> depth =
         depthFormat ? CreateDepth(renderer, shape, *depthFormat, readableDepth, failures.depth) : DepthBuffer();
-    if (depth) object = std::make_unique<TextureObject>(renderer, std::move(*texture), std::move(*depth));
+    if (depth) object.reset(new TextureObject(renderer, std::move(*texture), std::move(*depth)));
     return depth.has_value();
   });
 }
@@ -139,7 +139,7 @@ bool CreateShadowMapTextures(Renderer& renderer, ShadowMapRecord& map) {
 
 bool CreateShaderObject(Renderer& renderer, ShaderRecord& shader) {
   return RunOnMainThread([&] {
-    auto object = std::make_unique<ShaderObject>();
+    auto object = std::unique_ptr<ShaderObject>(new ShaderObject);
     if (!CreateShaderOfKind(renderer.device, shader, *object)) return false;
     shader.object = std::move(object);
     return true;
@@ -151,7 +151,7 @@ bool CreateBufferObject(Renderer& renderer, BufferRecord& buffer) {
   const D3D11_BUFFER_DESC desc{static_cast<UINT>(buffer.data.size()), D3D11_USAGE_DEFAULT,
                                static_cast<UINT>(indices ? D3D11_BIND_INDEX_BUFFER : D3D11_BIND_VERTEX_BUFFER)};
   return RunOnMainThread([&] {
-    auto object = std::make_unique<BufferObject>();
+    auto object = std::unique_ptr<BufferObject>(new BufferObject);
     if (FAILED(renderer.device->CreateBuffer(&desc, nullptr, object->buffer.Out()))) {
       return Fail(indices ? u"インデックスバッファハンドル用のインデックスバッファの作成に失敗しました"
                           : u"頂点バッファハンドル用の頂点バッファの作成に失敗しました");

@@ -1,6 +1,7 @@
 // What hangs on the library's handles. The Create functions may be called on a loading thread.
 #pragma once
 
+#include "media/base/tracked.h"
 #include "media/d3d11/renderer.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/texture_upload.h"
@@ -8,7 +9,7 @@
 namespace varur::d3d11 {
 
 // Of one piece of a graph, or of a shadow map.
-struct TextureObject final : DeviceTexture {
+struct TextureObject final : DeviceTexture, TrackedObject {
   TextureObject(Renderer& owner, Texture made, DepthBuffer madeDepth)
       : renderer(owner), texture(std::move(made)), depth(std::move(madeDepth)) {}
   ~TextureObject() override;
@@ -24,13 +25,13 @@ struct TextureObject final : DeviceTexture {
 };
 
 // The one of the handle's kind is set.
-struct ShaderObject final : DeviceObject {
+struct ShaderObject final : DeviceObject, TrackedObject {
   CountedPtr<ID3D11VertexShader> vertex;
   CountedPtr<ID3D11PixelShader> pixel;
   CountedPtr<ID3D11GeometryShader> geometry;
 };
 
-struct BufferObject final : DeviceObject {
+struct BufferObject final : DeviceObject, TrackedObject {
   CountedPtr<ID3D11Buffer> buffer;
 };
 

@@ -35,7 +35,7 @@ namespace {
 
 constexpr DrawState& state = GetDrawState();
 
-struct DeviceBuffer final : DeviceObject {
+struct DeviceBuffer final : DeviceObject, TrackedObject {
   CountedPtr<ID3D11Buffer> buffer;
 };
 
@@ -76,7 +76,7 @@ class ModelPainter final : public ModelDevice {
     const D3D11_BUFFER_DESC desc{static_cast<UINT>(bytes.size()), D3D11_USAGE_DEFAULT,
                                  use == BufferUse::kIndices ? D3D11_BIND_INDEX_BUFFER : D3D11_BIND_VERTEX_BUFFER};
     const D3D11_SUBRESOURCE_DATA data{bytes.data()};
-    auto object = std::make_unique<DeviceBuffer>();
+    auto object = std::unique_ptr<DeviceBuffer>(new DeviceBuffer);
     // A failure is reported by the result alone; the next rebuild tries again.
     if (FAILED(renderer->device->CreateBuffer(&desc, &data, object->buffer.Out()))) return nullptr;
     return object;

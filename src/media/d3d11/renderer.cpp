@@ -72,7 +72,7 @@ bool CreateScreen(Renderer& renderer) {
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create() {
-  auto renderer = std::make_unique<Renderer>();
+  auto renderer = std::unique_ptr<Renderer>(new Renderer);
   const bool built = SetupDevice(*renderer) && renderer->stream.Create() && renderer->shaders.CreateStandardShaders() &&
                      renderer->constants.Create(renderer->device) && renderer->shaders.CreateStandardLayouts();
   if (!built) return nullptr;

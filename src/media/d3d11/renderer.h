@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "media/base/buffer.h"
+#include "media/base/tracked.h"
 #include "media/d3d11/constants.h"
 #include "media/d3d11/scene_constants.h"
 #include "media/d3d11/shader_store.h"
@@ -24,7 +25,7 @@ struct CopyStates {
   CountedPtr<ID3D11DepthStencilState> depthTest;
 };
 
-struct Renderer {
+struct Renderer : TrackedObject {
   // Null on failure, with the libraries freed again. Fills in DrawState::device.
   static std::unique_ptr<Renderer> Create();
 

@@ -20,7 +20,7 @@ auto FindAll(auto nameOf) {
 }
 
 template <typename Interface>
-Interface* FindOrCreate(std::map<const void*, CountedPtr<Interface>>& objects, const EmbeddedShader& shader,
+Interface* FindOrCreate(TrackedMap<const void*, CountedPtr<Interface>>& objects, const EmbeddedShader& shader,
                         auto create) {
   const auto [entry, added] = objects.try_emplace(shader.code.data());
   if (added && FAILED(create(shader.code.data(), shader.code.size_bytes(), entry->second.Out()))) {

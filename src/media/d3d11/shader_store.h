@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "media/base/tracked.h"
 #include "media/d3d11/device.h"
 #include "media/d3d11/vertex_formats.h"
 #include "media/graphics/draw_setup.h"
@@ -58,10 +59,10 @@ class ShaderStore {
   static std::span<const std::uint32_t> StandardReader(VertexType type);
 
   const Device& device_;
-  std::map<const void*, CountedPtr<ID3D11VertexShader>> vertexShaders_;  // by their code
-  std::map<const void*, CountedPtr<ID3D11PixelShader>> pixelShaders_;
+  TrackedMap<const void*, CountedPtr<ID3D11VertexShader>> vertexShaders_{TrackedAllocator<char>()};  // by their code
+  TrackedMap<const void*, CountedPtr<ID3D11PixelShader>> pixelShaders_{TrackedAllocator<char>()};
   std::array<CountedPtr<ID3D11InputLayout>, std::to_underlying(VertexType::kModel)> standardLayouts_;  // by type
-  std::map<std::pair<VertexType, const void*>, CountedPtr<ID3D11InputLayout>> otherLayouts_;
+  TrackedMap<std::pair<VertexType, const void*>, CountedPtr<ID3D11InputLayout>> otherLayouts_{TrackedAllocator<char>()};
 };
 
 }  // namespace varur::d3d11

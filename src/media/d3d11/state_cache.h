@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "media/base/tracked.h"
+
 #include "media/d3d11/device.h"
 #include "media/d3d11/texture.h"
 #include "media/graphics/blend_table.h"
@@ -90,7 +92,7 @@ class StateCache {
  private:
   // State objects are made on first use and live as long as the device; a game needs a handful.
   template <typename Settings, typename Interface>
-  using StateObjects = std::vector<std::pair<Settings, CountedPtr<Interface>>>;
+  using StateObjects = TrackedVector<std::pair<Settings, CountedPtr<Interface>>>;
 
   template <typename Settings, typename Interface>
   Interface* ObjectFor(StateObjects<Settings, Interface>& objects, const Settings& settings, const char16_t* name,
@@ -119,10 +121,10 @@ class StateCache {
 
   const Device& device_;
   Bound bound_;
-  StateObjects<SamplerSettings, ID3D11SamplerState> samplers_;
-  StateObjects<BlendEquation, ID3D11BlendState> blends_;
-  StateObjects<RasterizerSettings, ID3D11RasterizerState> rasterizers_;
-  StateObjects<DepthTestSettings, ID3D11DepthStencilState> depthTests_;
+  StateObjects<SamplerSettings, ID3D11SamplerState> samplers_{TrackedAllocator<char>()};
+  StateObjects<BlendEquation, ID3D11BlendState> blends_{TrackedAllocator<char>()};
+  StateObjects<RasterizerSettings, ID3D11RasterizerState> rasterizers_{TrackedAllocator<char>()};
+  StateObjects<DepthTestSettings, ID3D11DepthStencilState> depthTests_{TrackedAllocator<char>()};
 };
 
 }  // namespace varur::d3d11

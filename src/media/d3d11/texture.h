@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/d3d11/formats.h"
 #include "media/graphics/win/counted_ptr.h"
 
@@ -61,7 +62,7 @@ class Texture {
   TextureShape shape_;
   CountedPtr<ID3D11Texture2D> texture_;
   CountedPtr<ID3D11ShaderResourceView> view_;
-  std::vector<CountedPtr<ID3D11RenderTargetView>> targetViews_;  // by subresource
+  TrackedVector<CountedPtr<ID3D11RenderTargetView>> targetViews_{TrackedAllocator<char>()};  // by subresource
 };
 
 struct DepthTarget {
@@ -87,7 +88,7 @@ class DepthBuffer {
   Size size_;
   CountedPtr<ID3D11Texture2D> texture_;
   CountedPtr<ID3D11ShaderResourceView> view_;
-  std::vector<CountedPtr<ID3D11DepthStencilView>> depthViews_;  // by level
+  TrackedVector<CountedPtr<ID3D11DepthStencilView>> depthViews_{TrackedAllocator<char>()};  // by level
 };
 
 D3D11_TEXTURE2D_DESC DescribeTexture(const TextureShape& shape, UINT bindFlags);

@@ -1,10 +1,13 @@
 #include "media/d3d11/backend.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <map>
 #include <string_view>
 #include <utility>
 
+#include "media/base/memory.h"
 #include "media/d3d11/adapters.h"
 #include "media/d3d11/copy_pass.h"
 #include "media/d3d11/draw_targets.h"
@@ -63,6 +66,23 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
                       "各種シェーダー用定数バッファの作成.... 成功\n各種 ID3D11InputLayout の作成.... 成功\n"
                       "画像の単純転送処理の初期化... 成功\n深度バッファを作成します.... 成功\n"),
             text.npos);
+}
+
+// The back end, its renderer with its shaders and state objects, and the textures of the screen and of a graph live in
+// tracked memory, tagged with this back end's files, and go back when graphics end.
+TEST(Direct3D11, KeepsItsObjectsInTrackedMemory) {
+  const test::LogCapture log;
+  const std::size_t blocks = GetTrackedAllocCount();
+  {
+    const test::RunningGraphics graphics(GraphicsApi::kDirect3D11, test::kDrawingScreen);
+    ASSERT_GE(CreateDrawableScreenGraph({8, 8}, true), 0);
+    test::RenderScene(test::DrawingScenes().front());
+    DumpTrackedAllocs();
+  }
+  for (const char* file : {"d3d11/backend.cpp ", "3d11/renderer.cpp ", "/shader_store.h ", "/state_cache.h ",
+                           "d3d11/texture.h ", "andle_objects.cpp "})
+    EXPECT_THAT(log.Text(), testing::HasSubstr(file)) << file;
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
 }
 
 TEST(Direct3D11, RefusesConstantBuffersOfPartRegisters) {
