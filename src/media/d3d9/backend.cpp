@@ -39,7 +39,7 @@ void LoadDrawState(Renderer& renderer) {
   renderer.drawArea = state.clip;
 }
 
-class Direct3D9Backend final : public DeviceBackend<Renderer> {
+class Direct3D9Backend final : public DeviceBackend<Renderer>, public TrackedObject {
  public:
   Direct3D9Backend() : DeviceBackend(DefaultConventions()) {}
   ~Direct3D9Backend() override { d3d9::StopModelPainter(); }
@@ -175,7 +175,7 @@ class Direct3D9Backend final : public DeviceBackend<Renderer> {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateBackend() { return std::make_unique<Direct3D9Backend>(); }
+std::unique_ptr<Backend> CreateBackend() { return std::unique_ptr<Backend>(new Direct3D9Backend); }
 
 Renderer* CurrentRenderer() { return DeviceBackend<Renderer>::Running(); }
 

@@ -58,7 +58,7 @@ bool CreateTextureObject(Renderer& renderer, std::unique_ptr<DeviceObject>& obje
     if (!depth) return Fail(failures.depth);
   }
   std::optional<Texture> texture = Texture::Create(device, shape.texture, failures.texture);
-  if (texture) object = std::make_unique<TextureObject>(renderer, std::move(*texture), multisampled, depth);
+  if (texture) object.reset(new TextureObject(renderer, std::move(*texture), multisampled, depth));
   return texture.has_value();
 }
 
@@ -170,7 +170,7 @@ bool CreateBufferOfKind(const Device& device, const BufferRecord& buffer, Buffer
 template <typename Object>
 bool Attach(const Device& device, auto& record, auto create) {
   return RunOnMainThread([&] {
-    auto object = std::make_unique<Object>();
+    auto object = std::unique_ptr<Object>(new Object);
     if (!create(device, record, *object)) return false;
     record.object = std::move(object);
     return true;

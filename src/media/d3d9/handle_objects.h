@@ -1,6 +1,7 @@
 // What hangs on the library's handles. The Create functions may be called on a loading thread.
 #pragma once
 
+#include "media/base/tracked.h"
 #include "media/d3d9/renderer.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/texture_upload.h"
@@ -9,7 +10,7 @@ namespace varur::d3d9 {
 
 // Of one piece of a graph, or of a shadow map. Drawing into a multisampled one goes to a surface of its own, which
 // reaches the texture when that is next read.
-class TextureObject final : public DeviceTexture {
+class TextureObject final : public DeviceTexture, public TrackedObject {
  public:
   TextureObject(Renderer& renderer, Texture texture, Surface multisampled, Surface depth)
       : renderer_(renderer),
@@ -35,12 +36,12 @@ class TextureObject final : public DeviceTexture {
 };
 
 // The one of the handle's kind is set.
-struct ShaderObject final : DeviceObject {
+struct ShaderObject final : DeviceObject, TrackedObject {
   ComPtr<IDirect3DVertexShader9> vertex;
   ComPtr<IDirect3DPixelShader9> pixel;
 };
 
-struct BufferObject final : DeviceObject {
+struct BufferObject final : DeviceObject, TrackedObject {
   ComPtr<IDirect3DVertexBuffer9> vertices;
   ComPtr<IDirect3DIndexBuffer9> indices;
 };

@@ -51,7 +51,7 @@ BlendMode OutlineBlendMode(BlendMode mesh) {
 
 // A model buffer in the device's own memory, where the device reads it fastest. The default pool loses it with the
 // device, so the model system makes it again from the triangle lists once a new device stands.
-struct DeviceBuffer final : DeviceObject {
+struct DeviceBuffer final : DeviceObject, TrackedObject {
   ComPtr<IDirect3DVertexBuffer9> vertices;
   ComPtr<IDirect3DIndexBuffer9> indices;
 };
@@ -115,7 +115,7 @@ class ModelPainter final : public ModelDevice {
     Renderer* const renderer = CurrentRenderer();
     if (!renderer || bytes.empty()) return nullptr;
     const auto length = static_cast<UINT>(bytes.size());
-    auto object = std::make_unique<DeviceBuffer>();
+    auto object = std::unique_ptr<DeviceBuffer>(new DeviceBuffer);
     if (use == BufferUse::kIndices) {
       if (FAILED(renderer->device->CreateIndexBuffer(length, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
                                                      &object->indices, nullptr)) ||
@@ -820,7 +820,7 @@ class ModelPainter final : public ModelDevice {
 
   void DrawOutlineAt(Renderer& renderer, ModelRecord& model, int l, const ModelMaterial& material, float width,
                      const Matrix3x4TF* instance) {
-    const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
     MatrixF world;
     // The normal pass may be off, so the vertices are made here too.
@@ -835,11 +835,13 @@ class ModelPainter final : public ModelDevice {
       VectorF position;
       D3DCOLOR color;
     };
-    std::vector<OutlineVertex> outline(static_cast<std::size_t>(list.vertexCount));
+    // Kept with the list like its processor vertices, and written again by every outline.
+    TrackedVector<std::byte>& outline = list.outlineVertices;
+    outline.resize(static_cast<std::size_t>(list.vertexCount) * sizeof(OutlineVertex));
     for (int v = 0; v < list.vertexCount; ++v) {
       const std::byte* const at = vertices.data() + static_cast<std::size_t>(layout.Size() * v);
-      outline[static_cast<std::size_t>(v)] = {
-          Get<VectorF>(at + layout.kPosition) + Get<VectorF>(at + layout.kNormal) * width, color};
+      Put(outline.data() + sizeof(OutlineVertex) * static_cast<std::size_t>(v),
+          OutlineVertex{Get<VectorF>(at + layout.kPosition) + Get<VectorF>(at + layout.kNormal) * width, color});
     }
     SetOutlineState(renderer);
     renderer.scene.SetWorldMatrix(world);

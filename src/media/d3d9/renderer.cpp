@@ -78,7 +78,7 @@ int PrimitiveCount(PrimitiveType type, int vertices) {
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create() {
-  auto renderer = std::make_unique<Renderer>();
+  auto renderer = std::unique_ptr<Renderer>(new Renderer);
   if (!SetupDevice(*renderer) || !CreateZBuffer(*renderer)) return nullptr;
   renderer->shaders.Create(renderer->device);
   if (renderer->shaders.InUse()) {

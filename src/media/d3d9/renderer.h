@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "media/base/buffer.h"
+#include "media/base/tracked.h"
 #include "media/d3d9/formats.h"
 #include "media/d3d9/scene_state.h"
 #include "media/d3d9/shaders.h"
@@ -13,7 +14,7 @@
 
 namespace varur::d3d9 {
 
-struct Renderer {
+struct Renderer : TrackedObject {
   // Null on failure, with the library freed again. Fills in DrawState::device.
   static std::unique_ptr<Renderer> Create();
   ~Renderer();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/d3d9/device.h"
 #include "media/graphics/texture_format.h"
 
@@ -47,7 +48,7 @@ class Texture {
 
   TextureShape shape_;
   ComPtr<IDirect3DBaseTexture9> texture_;
-  std::vector<Surface> surfaces_;
+  TrackedVector<Surface> surfaces_{TrackedAllocator<Surface>()};
 };
 
 // Both are null if the device refuses.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "media/base/tracked.h"
 #include "media/d3d9/texture.h"
 
 namespace varur::d3d9 {
@@ -20,7 +21,7 @@ struct WorkShape {
 
 struct WorkSurface {
   WorkShape shape;
-  std::vector<Surface> levels;
+  TrackedVector<Surface> levels{TrackedAllocator<Surface>()};
   int useCount = 0;
   int lastUseMilliseconds = 0;  // when it was last seen held; the release follows within one pass of the pump
 };
@@ -54,7 +55,7 @@ class WorkSurfacePool {
   void LogRefusal(const WorkShape& shape, HRESULT result) const;
 
   const Device& device_;
-  std::vector<std::shared_ptr<WorkSurface>> surfaces_;
+  TrackedVector<std::shared_ptr<WorkSurface>> surfaces_{TrackedAllocator<std::shared_ptr<WorkSurface>>()};
 };
 
 }  // namespace varur::d3d9

@@ -1,6 +1,8 @@
 // The back end on a real device.
 #include "media/d3d9/backend.h"
 
+#include <gmock/gmock.h>
+
 #include <array>
 #include <memory>
 #include <numbers>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "media/base/clock.h"
+#include "media/base/memory.h"
 #include "media/d3d9/handle_objects.h"
 #include "media/d3d9/scene_textures.h"
 #include "media/font/draw_text.h"
@@ -522,6 +525,26 @@ TEST(Direct3D9, WritesLightsInViewSpaceAndChoosesShadersByThem) {
   EXPECT_EQ(scene.ShaderIndices().base, (ModelShaderNumbers{2 * 16, 2 * 7, 0, 2 * 49}));
   scene.SetFog({.enabled = true, .mode = FogMode::kLinear});
   EXPECT_EQ(scene.ShaderIndices().base, (ModelShaderNumbers{2 * (16 + 20 * 3), 2 * 7, 3, 2 * 49}));
+}
+
+// The back end, its renderer, the textures of the screen and of a graph, and work surfaces live in tracked memory,
+// tagged with this back end's files, and go back when graphics end.
+TEST(Direct3D9, KeepsItsObjectsInTrackedMemory) {
+  const test::LogCapture log;
+  const std::size_t blocks = GetTrackedAllocCount();
+  {
+    const test::RunningGraphics graphics(kApi, test::kDrawingScreen);
+    ASSERT_GE(CreateDrawableScreenGraph({8, 8}, true), 0);
+    test::RenderScene(test::DrawingScenes().front());
+    WorkSurfacePool pool(CurrentRenderer()->device);
+    const auto work = pool.Acquire({{8, 8}, D3DFMT_A8R8G8B8, 1});
+    ASSERT_NE(work, nullptr);
+    DumpTrackedAllocs();
+  }
+  for (const char* file :
+       {"/d3d9/backend.cpp ", "d3d9/renderer.cpp ", "d3d9/texture.h ", "/work_surfaces.h ", "andle_objects.cpp "})
+    EXPECT_THAT(log.Text(), testing::HasSubstr(file)) << file;
+  EXPECT_EQ(GetTrackedAllocCount(), blocks);
 }
 
 TEST(Direct3D9, LeavesNoObjectBehind) {
