@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,7 +26,6 @@
 #include "media/model/model_system.h"
 #include "media/model/packed_matrices.h"
 #include "media/model/shader_choice.h"
-#include "media/model/shape_buffers.h"
 #include "media/model/skinning.h"
 #include "media/model/texture_coords.h"
 #include "media/model/vertex_layouts.h"
@@ -558,19 +558,23 @@ class ModelPainter final : public ModelDevice {
     ++state.drawCallCount;
   }
 
-  // The processor skins a free-bone list once per mesh draw, for both passes.
+  // The processor skins a free-bone list once per mesh draw, for both passes, into the list's own copy of its
+  // vertices, which is made at its first draw and kept.
   // False when there was no memory for it: the list is then left out rather than drawn as it was before.
   bool SkinOnProcessor(Renderer& renderer, const ModelRecord& model, int l) {
-    const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+    ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
     const int stride = list.buffer->stride;
     TrackedBuffer<SkinnedVertex> skinned;
-    if (!skinned.Allocate(static_cast<std::size_t>(list.vertexCount)) ||
-        SetupModelWorkBuffer(stride * list.vertexCount) < 0)
+    if (!skinned.Allocate(static_cast<std::size_t>(list.vertexCount))) return false;
+    try {
+      list.processorVertices.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(list.vertexCount));
+    } catch (const std::bad_alloc&) {
       return false;
+    }
     SkinListVertices(model, l, {skinned.data(), skinned.size()},
                      model.lists[static_cast<std::size_t>(l)].shape.positions);
     const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
-    std::byte* const bytes = ModelWorkBuffer().data();
+    std::byte* const bytes = list.processorVertices.data();
     for (int v = 0; v < list.vertexCount; ++v) {
       const SkinnedVertex& vertex = skinned.data()[v];
       ModelVertexSource source = ModelVertexSourceOf(*model.base, list, v, 0, vertex.position);

@@ -292,6 +292,10 @@ TEST_P(ModelDrawing, MovesSkinnedVerticesByTheirBones) {
     ModelRecord& model = MakeQuad({0, 1, 0, 1}, type);
     const test::Picture picture = Draw(model);
     test::KeepDrawTarget(Name() + "model_skinned");
+    // Skinned on the processor, into a copy of the list's vertices that stays with the list.
+    if (type == ModelVertexType::kFreeBone) {
+      EXPECT_FALSE(model.base->lists[0].processorVertices.empty());
+    }
     const Point moved = At({30, 0, 0});
     ExpectNear(picture.At(moved.x, moved.y), 0x00FF00, "at the bone");
     const Point origin = At({0, 0, 0});
