@@ -120,7 +120,7 @@ bool ListBonesNeedNormalizing(const ModelRecord& model, int listIndex) {
   const int frame = model.base->meshes[static_cast<std::size_t>(list.mesh)].frame;
   std::vector<const Matrix3x4TD*> matrices;
   if (list.type == ModelVertexType::kFreeBone) {
-    const std::vector<int>& table = model.frames[static_cast<std::size_t>(frame)].bonePointers;
+    const auto& table = model.frames[static_cast<std::size_t>(frame)].bonePointers;
     for (std::size_t entry = 0; entry < table.size(); ++entry)
       matrices.push_back(&FrameBone(model, frame, static_cast<int>(entry)));
   } else {
