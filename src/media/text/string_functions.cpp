@@ -14,21 +14,31 @@ namespace {
 constexpr char32_t Upper(char32_t value) { return value >= 'a' && value <= 'z' ? value - 'a' + 'A' : value; }
 constexpr char32_t Lower(char32_t value) { return value >= 'A' && value <= 'Z' ? value - 'A' + 'a' : value; }
 
+// How far the walk moves on after a character it could read.
+enum class Stride {
+  kWholeCharacter,
+  // In the one-byte codes at most two bytes: the whole of a double-byte character, but only the start of a longer
+  // UTF-8 one, whose remaining bytes are then walked as characters of their own.
+  kAtMostTwoBytes,
+};
+
 // Calls visit(offset, character) up to the terminator or until it returns false, stepping over unreadable units.
-void WalkCharacters(CharCodeFormat code, std::string_view text, auto visit) {
+void WalkCharacters(CharCodeFormat code, std::string_view text, Stride stride, auto visit) {
   const int unitSize = GetCodeUnitSize(code);
   if (unitSize < 0) return;
   for (std::size_t offset = 0; offset < text.size();) {
     const DecodedChar character = ReadCharCode(text.substr(offset), code);
     const bool terminator = !character && character.size != 0;
     if (terminator || (character && !visit(offset, character))) return;
-    offset += character ? character.size : unitSize;
+    std::size_t step = character ? character.size : unitSize;
+    if (stride == Stride::kAtMostTwoBytes && unitSize == 1) step = std::min<std::size_t>(step, 2);
+    offset += step;
   }
 }
 
 std::string ChangeCase(CharCodeFormat code, std::string_view text, char32_t (*change)(char32_t)) {
   std::string result(text);
-  WalkCharacters(code, text, [&](std::size_t offset, DecodedChar character) {
+  WalkCharacters(code, text, Stride::kAtMostTwoBytes, [&](std::size_t offset, DecodedChar character) {
     const char32_t changed = change(character.value);
     if (changed != character.value) result.replace(offset, character.size, WriteCharCode(changed, code).View());
     return true;
@@ -66,7 +76,7 @@ std::string SignedDigits(int value, int radix) {
 
 std::optional<std::size_t> StrChrByCode(CharCodeFormat code, std::string_view text, char32_t value) {
   std::optional<std::size_t> found;
-  WalkCharacters(code, text, [&](std::size_t offset, DecodedChar character) {
+  WalkCharacters(code, text, Stride::kWholeCharacter, [&](std::size_t offset, DecodedChar character) {
     if (character.value == value) found = offset;
     return !found;
   });
@@ -74,15 +84,24 @@ std::optional<std::size_t> StrChrByCode(CharCodeFormat code, std::string_view te
 }
 
 int StrICmpByCode(CharCodeFormat code, std::string_view a, std::string_view b) {
-  const auto takeKey = [code](std::string_view& text) {
-    const DecodedChar character = TakeCharCode(text, code);
-    return std::tuple(character ? character.size : 0, Upper(character.value));
+  const int unitSize = GetCodeUnitSize(code);
+  if (unitSize < 0) return 0;
+  // The terminator is a character of one unit and the value 0; one that cannot be read has no bytes, so it sorts
+  // before the end of the other text.
+  const auto read = [&](std::string_view text) {
+    if (std::ssize(text) < unitSize) return DecodedChar{0, static_cast<std::size_t>(unitSize)};
+    return ReadCharCode(text, code);
   };
   for (;;) {
-    const auto left = takeKey(a);
-    const auto right = takeKey(b);
-    if (left != right) return left < right ? -1 : 1;
-    if (std::get<0>(left) == 0) return 0;
+    const DecodedChar left = read(a);
+    const DecodedChar right = read(b);
+    const auto leftKey = std::tuple(left.size, Upper(left.value));
+    const auto rightKey = std::tuple(right.size, Upper(right.value));
+    if (leftKey != rightKey) return leftKey < rightKey ? -1 : 1;
+    // Both ended, or both stopped where nothing can be read and where the walk would never move on.
+    if (!left) return 0;
+    a.remove_prefix(left.size);
+    b.remove_prefix(right.size);
   }
 }
 

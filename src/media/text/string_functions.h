@@ -15,10 +15,13 @@ namespace varur {
 // The byte offset of the first character with this value. Never matches the second byte of a character.
 std::optional<std::size_t> StrChrByCode(CharCodeFormat code, std::string_view text, char32_t value);
 
-// -1, 0 or 1, ignoring case. Of two different characters the one with fewer bytes sorts first.
+// -1, 0 or 1, ignoring case. Of two different characters the one with fewer bytes sorts first; the end of a text is a
+// character of one unit, and what cannot be read one of none.
 int StrICmpByCode(CharCodeFormat code, std::string_view a, std::string_view b);
 int StrICmpW(std::u16string_view a, std::u16string_view b);
 
+// In the one-byte codes the walk moves on by at most two bytes after a character, so a letter among the later bytes of
+// a longer UTF-8 character changes too.
 std::string StrUprByCode(CharCodeFormat code, std::string_view text);
 std::string StrLwrByCode(CharCodeFormat code, std::string_view text);
 std::u16string StrUprW(std::u16string_view text);

@@ -19,12 +19,33 @@ TEST(StringFunctions, LeaveTheLaterBytesOfACharacterAlone) {
   EXPECT_EQ(StrChrByCode(kUtf8, {"a\0x", 3}, 'x'), std::nullopt);
 }
 
+TEST(StringFunctions, ChangeCaseMovingOnByAtMostTwoBytesInTheOneByteCodes) {
+  // Each begins with a character of three or four bytes whose later bytes are letters.
+  EXPECT_EQ(StrLwrByCode(kUtf8,
+                         "\xE3\x81"
+                         "AB"),
+            "\xE3\x81"
+            "ab");
+  EXPECT_EQ(StrUprByCode(kUtf8,
+                         "\xF0\x9F"
+                         "a\x80"
+                         "b"),
+            "\xF0\x9F"
+            "A\x80"
+            "B");
+}
+
 TEST(StringFunctions, CompareWithoutCaseAndByLengthFirst) {
   EXPECT_EQ(StrICmpW(u"abc", u"ABC"), 0);
   EXPECT_EQ(StrICmpW(u"abc", u"ABD"), -1);
   EXPECT_EQ(StrICmpW(u"ab", u"A"), 1);
   EXPECT_EQ(StrICmpW(u"z", u"_"), -1);
   EXPECT_EQ(StrICmpByCode(kShiftJis, "\x83\x61", "\x83\x41"), 1);
+  // A byte that begins no character has no length, so it sorts before the end of the other text.
+  EXPECT_EQ(StrICmpByCode(kUtf8, "\x80", ""), -1);
+  EXPECT_EQ(StrICmpByCode(kUtf8, "a", "A\x80"), 1);
+  // Two of them end the comparison, which could not move past them.
+  EXPECT_EQ(StrICmpByCode(kUtf8, "\x80x", "\x80y"), 0);
 }
 
 TEST(StringFunctions, ParseNumbers) {
