@@ -1,9 +1,10 @@
 #include "runtime/support/text_operations.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <limits>
+
+#include "runtime/support/platform.h"
 
 namespace kest {
 namespace {
@@ -13,8 +14,7 @@ bool ContinuesCharacter(char byte) { return (byte & 0xC0) == 0x80; }
 }  // namespace
 namespace {
 
-constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::string_view kLettersAndDigits = kBase64Digits.substr(0, 62);
+constexpr std::string_view kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::string_view kPlainUrlPunctuation = "&*-.=_";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
@@ -55,18 +55,7 @@ int TextToInt(std::string_view text) {
   return static_cast<int>(std::clamp<long long>(value, Limits::min(), Limits::max()));
 }
 
-std::string EncodeBase64(std::span<const std::byte> bytes) {
-  std::string text;
-  std::uint32_t bits = 0;
-  int bitCount = 0;
-  for (const std::byte byte : bytes) {
-    bits = bits << 8 | std::to_integer<std::uint32_t>(byte);
-    for (bitCount += 8; bitCount >= 6; bitCount -= 6) text += kBase64Digits[bits >> (bitCount - 6) & 63];
-  }
-  if (bitCount > 0) text += kBase64Digits[bits << (6 - bitCount) & 63];
-  while (text.size() % 4 != 0) text += '=';
-  return text;
-}
+std::string EncodeBase64(std::span<const std::byte> bytes) { return platform::EncodeBase64(bytes).value_or(""); }
 
 std::string UrlEncode(std::string_view text) {
   std::string encoded;

@@ -23,7 +23,7 @@ inline std::string IntToText(int value) { return std::to_string(value); }
 // Reads like `atoi`, but stops at the limits of an int.
 int TextToInt(std::string_view text);
 
-// Without line breaks.
+// Standard Base64 without line breaks, from the system's encoder; empty when that fails.
 std::string EncodeBase64(std::span<const std::byte> bytes);
 
 // "&" and "=" pass unchanged, so the text may hold ready-made key=value pairs.

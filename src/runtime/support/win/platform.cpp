@@ -1,6 +1,8 @@
 #include "runtime/support/platform.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <wincrypt.h>
 
 #include "media/base/win/wide.h"
 
@@ -29,6 +31,19 @@ std::string WideToCodePage(std::u16string_view text, int codePage) {
     return WideCharToMultiByte(codePage, 0, varur::AsWide(text.data()), static_cast<int>(text.size()), buffer, size,
                                nullptr, nullptr);
   });
+}
+
+std::optional<std::string> EncodeBase64(std::span<const std::byte> bytes) {
+  constexpr DWORD kFormat = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
+  const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+  const auto size = static_cast<DWORD>(bytes.size());
+  // The first answer counts the terminator, the second does not.
+  DWORD length = 0;
+  if (!CryptBinaryToStringA(data, size, kFormat, nullptr, &length)) return std::nullopt;
+  std::string text(length, '\0');
+  if (!CryptBinaryToStringA(data, size, kFormat, text.data(), &length)) return std::nullopt;
+  text.resize(length);
+  return text;
 }
 
 std::u16string ExecutablePath() {
