@@ -14,10 +14,13 @@ constexpr double kLeastExtent = 1e-4;
 
 Size screenSize;
 
+// Only a negative aspect asks for the default; any other value, even one that is not a number, stands.
 double AspectOrDefault(double aspect) {
-  if (aspect >= 0) return aspect;
-  return screenSize.width == 0 || screenSize.height == 0 ? 0.75
-                                                         : static_cast<double>(screenSize.height) / screenSize.width;
+  if (aspect < 0) {
+    return screenSize.width == 0 || screenSize.height == 0 ? 0.75
+                                                           : static_cast<double>(screenSize.height) / screenSize.width;
+  }
+  return aspect;
 }
 
 // A matrix whose elements are element(row, column).

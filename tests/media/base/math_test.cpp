@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <numbers>
 
 #include "media/base/matrix.h"
@@ -85,6 +86,11 @@ TEST(Matrix, CarriesAPointFromTheWorldToTheScreen) {
   ExpectNear(Project({4, 3, 2}, OrthoMatrixD(6, 1, 5).value()), {1, 1, 0.25});
   SetMatrixScreenSize({1280, 720});
   ExpectNear(Project({16, 9, 5}, OrthoMatrixD(18, 1, 5).value()), {1, 1, 1});
+
+  // Only a negative aspect takes the screen's.
+  const double notANumber = std::nan("");
+  EXPECT_TRUE(std::isnan(OrthoMatrixD(6, 1, 5, notANumber).value().m[0][0]));
+  EXPECT_TRUE(std::isnan(PerspectiveFovMatrixD(1, 1, 5, notANumber).value().m[0][0]));
 
   EXPECT_FALSE(OrthoMatrixD(6, 1, 1));
   EXPECT_FALSE(PerspectiveFovMatrixD(1, 2, 2));
