@@ -10,11 +10,16 @@
 namespace kest {
 namespace {
 
-std::optional<GameData> LoadGameData(const BasicData& basic) {
+std::optional<GameData> LoadGameData(const BasicData& basic, std::optional<Databases> databases) {
   GameData data{.basic = basic};
   if (!LoadCommonEvents(data.commonEvents)) return std::nullopt;
   ShowStartUpGauge(StartUpStep::kCommonEvents);
-  if (!LoadDatabases(data.databases) || !LoadTileSets(data.tileSets)) return std::nullopt;
+  if (databases) {
+    data.databases = std::move(*databases);
+  } else if (!LoadDatabases(data.databases)) {
+    return std::nullopt;
+  }
+  if (!LoadTileSets(data.tileSets)) return std::nullopt;
   ShowStartUpGauge(StartUpStep::kTileSets);
   return data;
 }
@@ -46,8 +51,8 @@ void PrepareScreen(Game& game) {
 }  // namespace
 
 std::unique_ptr<GameRun> GameRun::Start(Session& session, ShellSession& shell, const BasicData& basic,
-                                        FrameClock& clock) {
-  auto data = LoadGameData(basic);
+                                        FrameClock& clock, std::optional<Databases> databases) {
+  auto data = LoadGameData(basic, std::move(databases));
   if (!data) return nullptr;
   session.replay.Restart();
   ResetInputState(session.input);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "runtime/interpreter/game.h"
 #include "runtime/interpreter/interpreter.h"
@@ -20,9 +21,10 @@ struct ShellSession {
 enum class F11Action { kNone, kSwitchFullScreen, kReloadData };
 
 struct GameRun {
-  // Reads the game's data and builds its state. Null, after a message, when it is unusable.
+  // Reads the game's data and builds its state, taking databases that the start-up has just read as they are. Null,
+  // after a message, when the data is unusable.
   static std::unique_ptr<GameRun> Start(Session& session, ShellSession& shell, const BasicData& basic,
-                                        FrameClock& clock);
+                                        FrameClock& clock, std::optional<Databases> databases = std::nullopt);
 
   GameRun(Session& session, ShellSession& shellSession, GameData data, FrameClock& frameClock)
       : game(session, std::move(data)), shell(shellSession), clock(frameClock) {}

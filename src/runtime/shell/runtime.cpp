@@ -1,5 +1,7 @@
 #include "runtime/shell/runtime.h"
 
+#include <utility>
+
 #include "media/base/log.h"
 #include "media/graphics/graph_restore.h"
 #include "media/graphics/graph_settings.h"
@@ -35,8 +37,7 @@ Runtime::Runtime(std::string_view commandLine, FrameClock& clock) : clock_(clock
   if (!basic_) return;
   ReadGameIni();
   frameSkip_ = PlayerSettings().frameSkip;
-  if (!StartLibraryFor(*basic_)) return;
-  FinishStartUp(options);
+  if (!StartLibraryFor(*basic_) || !FinishStartUp(options)) return;
   BeginRun();
 }
 
@@ -51,7 +52,7 @@ Runtime::~Runtime() {
   varur::ShutdownLibrary();
 }
 
-void Runtime::FinishStartUp(const CommandLine& options) {
+bool Runtime::FinishStartUp(const CommandLine& options) {
   ShowStartUpGauge(StartUpStep::kLibrary);
   clock_.WaitMs(kPauseAfterStartMs);
   fonts_.emplace();
@@ -65,7 +66,12 @@ void Runtime::FinishStartUp(const CommandLine& options) {
   session_.midi = CreateMidiPlayer(*basic_);
   session_.downloader = std::make_unique<DownloadManager>(clock_);
   WriteGameIni(0, 0);
-  if (TestPlayMode()) varur::AddLogText("タイトル処理開始\n");
+  if (!LoadDatabases(startUpDatabases_.emplace())) return false;
+  if (TestPlayMode()) {
+    startUpDatabases_.reset();
+    varur::AddLogText("タイトル処理開始\n");
+  }
+  return true;
 }
 
 bool Runtime::RunFrame() {
@@ -80,7 +86,7 @@ bool Runtime::RunFrame() {
 
 void Runtime::BeginRun() {
   ReloadBasicData(*basic_);
-  run_ = GameRun::Start(session_, shell_, *basic_, clock_);
+  run_ = GameRun::Start(session_, shell_, *basic_, clock_, std::exchange(startUpDatabases_, std::nullopt));
   if (!run_) return;
   varur::SetGraphRestoreCallback([this] { run_->game.ReloadGraphics(ReloadMode::kRefill); });
   run_->Begin();

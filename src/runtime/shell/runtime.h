@@ -31,7 +31,8 @@ class Runtime final : ErrorReporter {
   int ExitCode() const { return run_ ? run_->game.system.exitCode : 1; }
 
  private:
-  void FinishStartUp(const CommandLine& options);
+  // False after a message when the databases cannot be read.
+  bool FinishStartUp(const CommandLine& options);
   void BeginRun();
   void EndRun();
 
@@ -50,6 +51,9 @@ class Runtime final : ErrorReporter {
   ShellSession shell_;
   FrameMeter meter_;
 
+  // Read at the start-up, for the first run outside test play. Test play reads them again, so that its first run
+  // sees what the author has just saved.
+  std::optional<Databases> startUpDatabases_;
   std::unique_ptr<GameRun> run_;
   std::optional<FrameLoop> loop_;
   bool writingLastSaves_ = false;

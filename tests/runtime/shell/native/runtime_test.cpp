@@ -18,6 +18,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using namespace std::string_literals;
 
 class Program : public testing::Test, protected test::PlayedGame {
  protected:
@@ -96,6 +97,15 @@ TEST_F(Program, EachMissingDataFileEndsItWithAMessageNamingTheFile) {
     EXPECT_FALSE(Start());
     EXPECT_THAT(Machine().messageBoxes, ElementsAre(HasSubstr(name)));
   }
+}
+
+TEST_F(Program, TheStartUpReadsTheDatabasesBeforeTheCommonEvents) {
+  builder.WriteTo("Data");
+  for (const char* name : {"CommonEvent.dat", "SysDataBase.dat"}) std::filesystem::remove("Data/BasicData/"s + name);
+  EXPECT_FALSE(Start());
+  EXPECT_THAT(Machine().messageBoxes, ElementsAre(HasSubstr("SysDataBase.dat")));
+  ShutDown();
+  EXPECT_THAT(test::ReadText("Game.ini"), HasSubstr("Start=0"));
 }
 
 TEST_F(Program, ArchivesMustAgreeButOtherFilesArePassedOver) {
