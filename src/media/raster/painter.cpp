@@ -69,37 +69,44 @@ void KeepInside(StepRange& range, Fixed start, Fixed step, int size) {
 std::uint64_t Unsigned(std::int64_t value) { return static_cast<std::uint64_t>(value); }
 std::int64_t Wrapped(std::uint64_t value) { return static_cast<std::int64_t>(value); }
 
-// One axis of an exact path, a run of pixels at a time. Within a run the part is carried as a fraction with kBits
+// One axis of an exact path, a run of pixels at a time. Within a run the part is carried as a fraction of Bits()
 // bits, rounded up by less than two units at the start and at each step. A place is at least one part short of the
 // next whole source pixel, and over a run of Longest() steps the rounding stays below one part, so each place comes
 // out exact, and without waiting for the one before it. The first place is exact even in a run of one.
 class ExactRun {
  public:
-  // Leaves room for a place anywhere in the largest source.
-  static constexpr int kBits = 42;
-  static_assert(kBits + std::bit_width(unsigned{MemImg::kMaxSide} - 1) < 63);
-
-  static int Longest(std::int64_t parts) {
-    return static_cast<int>(std::clamp<std::int64_t>((kUnit - 1) / (2 * parts), 1, TexturePainter::kMaxRun));
+  // As many bits as leave room for a place anywhere in a source of `size` pixels, and no more than a double divides
+  // to within a quarter of a unit.
+  static int BitsFor(int size) {
+    static_assert(std::bit_width(unsigned{MemImg::kMaxSide} - 1) <= 62 - kMinBits);
+    return std::min(kMaxBits, 62 - static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(size, 1) - 1))));
   }
 
-  ExactRun(ExactPlace start, ExactPlace step, std::int64_t parts)
-      : whole_(start.whole),
-        wholeStep_(step.whole),
-        fraction_(std::min(Fraction(start.part, parts), kUnit - 1)),
-        fractionStep_(Fraction(step.part, parts)) {}
+  static int Longest(std::int64_t parts, int size) {
+    const std::int64_t unit = std::int64_t{1} << BitsFor(size);
+    return static_cast<int>(std::clamp<std::int64_t>((unit - 1) / (2 * parts), 1, TexturePainter::kMaxRun));
+  }
 
-  std::int64_t At(std::int64_t i) const { return whole_ + i * wholeStep_ + ((fraction_ + i * fractionStep_) >> kBits); }
+  ExactRun(const ExactAxis& axis, ExactPlace start, int size)
+      : bits_(BitsFor(size)),
+        whole_(start.whole),
+        wholeStep_(axis.across.whole),
+        fraction_(std::min(Fraction(start.part, axis.parts), Unit() - 1)),
+        fractionStep_(Fraction(axis.across.part, axis.parts)) {}
 
-  // From step `first` on, inside a source, the place as one number with kBits fraction bits, and its step. Outside
+  int Bits() const { return bits_; }
+
+  std::int64_t At(std::int64_t i) const { return whole_ + i * wholeStep_ + ((fraction_ + i * fractionStep_) >> bits_); }
+
+  // From step `first` on, inside a source, the place as one number with Bits() fraction bits, and its step. Outside
   // they may wrap around, but are not read there.
   struct FixedWalk {
     std::int64_t start;
     std::int64_t step;
   };
   FixedWalk FixedAt(std::int64_t first) const {
-    return {Wrapped((Unsigned(At(first)) << kBits) + Unsigned((fraction_ + first * fractionStep_) & (kUnit - 1))),
-            Wrapped((Unsigned(wholeStep_) << kBits) + Unsigned(fractionStep_))};
+    return {Wrapped((Unsigned(At(first)) << bits_) + Unsigned((fraction_ + first * fractionStep_) & (Unit() - 1))),
+            Wrapped((Unsigned(wholeStep_) << bits_) + Unsigned(fractionStep_))};
   }
 
   // The steps, of the first `count`, after which the place lies in a source of `size` pixels. Exact places move one
@@ -129,14 +136,18 @@ class ExactRun {
   }
 
  private:
-  static constexpr std::int64_t kUnit = std::int64_t{1} << kBits;
+  static constexpr int kMinBits = 42;
+  static constexpr int kMaxBits = 50;
+
+  std::int64_t Unit() const { return std::int64_t{1} << bits_; }
 
   // The quotient is off by at most a quarter of a unit, as is the sum after it.
-  static std::int64_t Fraction(std::int64_t part, std::int64_t parts) {
-    return static_cast<std::int64_t>(
-        std::ceil(static_cast<double>(part) / static_cast<double>(parts) * static_cast<double>(kUnit) + 0.5));
+  std::int64_t Fraction(std::int64_t part, std::int64_t parts) const {
+    return static_cast<std::int64_t>(std::ceil(
+        static_cast<double>(part) / static_cast<double>(parts) * static_cast<double>(Unit()) + 0.5));
   }
 
+  int bits_;
   std::int64_t whole_;
   std::int64_t wholeStep_;
   std::int64_t fraction_;
@@ -302,31 +313,36 @@ void TexturePainter::DrawMapped(Span span, TexturePoint start, TexturePoint step
 }
 
 void TexturePainter::DrawMapped(Span span, const ExactPath& path) const {
-  const int longest = ExactRun::Longest(path.parts);
-  const PlaceArithmetic exact(path.parts);
+  const int width = image_->Width();
+  const int height = image_->Height();
+  const int longest = std::min(ExactRun::Longest(path.u.parts, width), ExactRun::Longest(path.v.parts, height));
+  const PlaceArithmetic exactU(path.u.parts);
+  const PlaceArithmetic exactV(path.v.parts);
 
   Samples samples;
-  ExactPlace u = path.u;
-  ExactPlace v = path.v;
+  ExactPlace u = path.u.start;
+  ExactPlace v = path.v.start;
   for (int left = span.left; left < span.right; left += longest) {
     const int count = std::min(span.right - left, longest);
-    const ExactRun alongU(u, path.acrossU, path.parts);
-    const ExactRun alongV(v, path.acrossV, path.parts);
-    const StepRange acrossU = alongU.Inside(count, image_->Width());
-    const StepRange acrossV = alongV.Inside(count, image_->Height());
+    const ExactRun alongU(path.u, u, width);
+    const ExactRun alongV(path.v, v, height);
+    const StepRange acrossU = alongU.Inside(count, width);
+    const StepRange acrossV = alongV.Inside(count, height);
     const StepRange inside{std::max(acrossU.first, acrossV.first), std::min(acrossU.last, acrossV.last)};
     if (inside.first < inside.last) {
       const auto [startU, stepU] = alongU.FixedAt(inside.first);
       const auto [startV, stepV] = alongV.FixedAt(inside.first);
+      const int bitsU = alongU.Bits();
+      const int bitsV = alongV.Bits();
       Gather(samples, static_cast<int>(inside.last - inside.first), [=](int i) {
-        return std::pair{(startU + i * stepU) >> ExactRun::kBits, (startV + i * stepV) >> ExactRun::kBits};
+        return std::pair{(startU + i * stepU) >> bitsU, (startV + i * stepV) >> bitsV};
       });
       Draw({span.y, left + static_cast<int>(inside.first), left + static_cast<int>(inside.last)}, samples);
       // A straight path enters and leaves the source once.
       if (inside.last < count) return;
     }
-    u = exact.Plus(u, exact.Times(longest, path.acrossU));
-    v = exact.Plus(v, exact.Times(longest, path.acrossV));
+    u = exactU.Plus(u, exactU.Times(longest, path.u.across));
+    v = exactV.Plus(v, exactV.Times(longest, path.v.across));
   }
 }
 

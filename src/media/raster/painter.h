@@ -50,14 +50,17 @@ class PlaceArithmetic {
   std::int64_t parts_;
 };
 
-// A straight path through a source: the span's first pixel shows the source at (u, v), and each next one `across`
-// further.
-struct ExactPath {
+// One axis of a straight path through a source: the span's first pixel shows the source at `start`, and each next one
+// `across` further, both in source pixels and parts of one.
+struct ExactAxis {
   std::int64_t parts = 1;
-  ExactPlace u;
-  ExactPlace v;
-  ExactPlace acrossU;
-  ExactPlace acrossV;
+  ExactPlace start;
+  ExactPlace across;
+};
+
+struct ExactPath {
+  ExactAxis u;
+  ExactAxis v;
 };
 
 // The pixels from `left` up to, but without, `right` on row `y`.

@@ -1,6 +1,8 @@
 // Turned and scaled images. Each pixel of the bounding box is mapped back into the source.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "media/base/numeric.h"
 #include "media/raster/draw.h"
@@ -73,23 +75,71 @@ Rect BoxToScan(const Painter& painter, const std::array<Corner, 4>& corners) {
   return painter.Clip(left.x - kMarginBefore, top.y - kMarginBefore, right.x + kMarginAfter, bottom.y + kMarginAfter);
 }
 
+// Positions divided by a scale, exactly: a scale is a whole number over a power of two, so each quotient is a whole
+// number of position units and a part of that whole number.
+class Unscaled {
+ public:
+  explicit Unscaled(float scale) {
+    int exponent = 0;
+    auto mantissa = static_cast<std::int64_t>(std::ldexp(std::frexp(std::abs(scale), &exponent), kMantissaBits));
+    exponent -= kMantissaBits;
+    const int zeros = std::countr_zero(static_cast<std::uint64_t>(mantissa));
+    mantissa >>= zeros;
+    exponent += zeros;
+    parts_ = exponent >= 0 ? mantissa << exponent : mantissa;
+    multiplier_ = std::int64_t{scale < 0 ? -1 : 1} << std::max(-exponent, 0);
+  }
+
+  std::int64_t Parts() const { return parts_; }
+
+  // Below the smallest usable scale, the product would not fit.
+  ExactPlace Of(Fixed position) const { return PlaceArithmetic(parts_).Of(position * multiplier_); }
+
+ private:
+  static constexpr int kMantissaBits = std::numeric_limits<float>::digits;
+
+  std::int64_t parts_ = 1;
+  std::int64_t multiplier_ = 1;
+};
+
+// One source axis of the way back from the target: its place is (across x + down y) / scale from the centre, in
+// position units, and a source pixel is a whole number of them. Each place is exact, so a step that falls a little
+// short of the true one cannot pile up over a long row and move a source pixel's edge, or reach past the far corner.
+class AxisBack {
+ public:
+  AxisBack(Fixed across, Fixed down, float scale, int size)
+      : unscaled_(scale),
+        units_(unscaled_.Parts()),
+        across_(unscaled_.Of(across)),
+        down_(unscaled_.Of(down)),
+        middle_(size / 2 * kOne) {}
+
+  // The place of target pixel (dx, dy) from the centre, and the step to the next pixel on its row.
+  ExactAxis At(std::int64_t dx, std::int64_t dy) const {
+    const ExactPlace offset = units_.Plus(units_.Times(dx, across_), units_.Times(dy, down_));
+    return {unscaled_.Parts() * kOne, InPixels({offset.whole + middle_, offset.part}), InPixels(across_)};
+  }
+
+ private:
+  ExactPlace InPixels(ExactPlace units) const {
+    return {units.whole >> kFractionBits, (units.whole & (kOne - 1)) * unscaled_.Parts() + units.part};
+  }
+
+  Unscaled unscaled_;
+  PlaceArithmetic units_;
+  ExactPlace across_;
+  ExactPlace down_;
+  Fixed middle_;
+};
+
 void Scan(const TexturePainter& painter, const Rect& box, Size size, const Rotation& rotation) {
   const Turn back = TurnBy(-rotation.angle);
-  const auto unturn = [&](std::int64_t dx, std::int64_t dy) {
-    return TexturePoint{Truncate(static_cast<float>(dx * back.cosine - dy * back.sine) / rotation.scaleX),
-                        Truncate(static_cast<float>(dy * back.cosine + dx * back.sine) / rotation.scaleY)};
-  };
+  const AxisBack u(back.cosine, -back.sine, rotation.scaleX, size.width);
+  const AxisBack v(back.sine, back.cosine, rotation.scaleY, size.height);
   const std::int64_t dx = std::int64_t{box.left} - rotation.center.x;
-  const TexturePoint top = unturn(dx, std::int64_t{box.top} - rotation.center.y);
-  const TexturePoint bottom = unturn(dx, std::int64_t{box.bottom} - rotation.center.y);
-  const TexturePoint across = unturn(1, 0);
-  // Taken over the whole height, so that the rounding of one step does not pile up.
-  const TexturePoint down{(bottom.u - top.u) / box.Height(), (bottom.v - top.v) / box.Height()};
-
-  TexturePoint start{top.u + size.width / 2 * kOne, top.v + size.height / 2 * kOne};
   for (int y = box.top; y < box.bottom; ++y) {
-    painter.DrawMapped({y, box.left, box.right}, start, across);
-    start = {start.u + down.u, start.v + down.v};
+    const std::int64_t dy = std::int64_t{y} - rotation.center.y;
+    painter.DrawMapped({y, box.left, box.right}, ExactPath{u.At(dx, dy), v.At(dx, dy)});
   }
 }
 

@@ -88,7 +88,7 @@ class TextureMap {
     const auto place = [&](const Axis& axis) {
       return exact_.Plus(axis.start, exact_.Plus(exact_.Times(dx, axis.across), exact_.Times(dy, axis.down)));
     };
-    return {.parts = parts_, .u = place(u_), .v = place(v_), .acrossU = u_.across, .acrossV = v_.across};
+    return {{parts_, place(u_), u_.across}, {parts_, place(v_), v_.across}};
   }
 
  private:
