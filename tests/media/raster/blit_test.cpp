@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <numeric>
 
@@ -107,6 +108,47 @@ TEST(BlitRotate, TurnsScalesAndMirrorsAboutTheCenter) {
     canvas.state.blendMode = BlendMode::kNone;
     BlitRotate(canvas.image, canvas.state, {Numbered({4, 2})}, c.rotation);
     EXPECT_EQ(PictureOf(canvas.image), c.expected) << "case " << &c - cases;
+  }
+}
+
+// Each target pixel shows the source pixel under its top-left corner, however far along the row or down the box it
+// lies and wherever the draw area cuts the box. Ten times as large, a 32 x 2 source gives each of its pixels ten
+// columns and ten rows, and column 320 and row 20, past its corners, stay empty.
+TEST(BlitRotate, KeepsSourcePixelsEvenOverLongRowsAndColumns) {
+  const auto floorDivide = [](int a, int b) { return a / b - (a % b < 0 ? 1 : 0); };
+  const struct {
+    Size source;
+    Rotation rotation;
+    Size canvas;
+    Rect area;
+    std::function<Point(int x, int y)> sourceAt;
+  } cases[] = {
+      {{32, 2}, {{160, 10}, 0, 10, 10}, {322, 22}, {0, 0, 322, 22}, [](int x, int y) { return Point{x / 10, y / 10}; }},
+      // Turned a quarter clockwise: rows run down the source, columns back along its height.
+      {{32, 2},
+       {{10, 160}, std::numbers::pi_v<float> / 2, 10, 10},
+       {22, 322},
+       {0, 0, 22, 322},
+       [=](int x, int y) { return Point{floorDivide(y - 160, 10) + 16, floorDivide(20 - x, 10)}; }},
+      // The area starts right of and below the centre, and the source pixels keep their columns and rows.
+      {{12, 4}, {{20, 6}, 0, 3, 3}, {40, 14}, {25, 7, 40, 14}, [=](int x, int y) {
+         return Point{floorDivide(x - 20, 3) + 6, floorDivide(y - 6, 3) + 2};
+       }},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(c.canvas);
+    canvas.state.area = c.area;
+    canvas.state.blendMode = BlendMode::kNone;
+    const MemImg source = Numbered(c.source);
+    BlitRotate(canvas.image, canvas.state, {source}, c.rotation);
+    for (int y = 0; y < c.canvas.height; ++y) {
+      for (int x = 0; x < c.canvas.width; ++x) {
+        const Point from = c.sourceAt(x, y);
+        const bool shown = c.area.Contains(Point{x, y}) && source.Bounds().Contains(from);
+        ASSERT_EQ(PixelAt(canvas.image, x, y), shown ? PixelAt(source, from.x, from.y) : 0)
+            << "case " << &c - cases << " at " << x << ", " << y;
+      }
+    }
   }
 }
 
