@@ -39,11 +39,11 @@ Turn TurnBy(float angle) {
 }
 
 struct Corner {
-  std::int64_t x;
-  std::int64_t y;
+  Fixed x;
+  Fixed y;
 };
 
-// Where the source's top-left, top-right, bottom-left and bottom-right corners land.
+// Where the source's top-left, top-right, bottom-left and bottom-right corners land, in position units.
 std::array<Corner, 4> TurnedCorners(Size size, const Rotation& rotation) {
   const Turn turn = TurnBy(rotation.angle);
   const auto sine = static_cast<float>(turn.sine);
@@ -51,8 +51,8 @@ std::array<Corner, 4> TurnedCorners(Size size, const Rotation& rotation) {
   const float halfWidth = static_cast<float>(size.width) * rotation.scaleX * 0.5f;
   const float halfHeight = static_cast<float>(size.height) * rotation.scaleY * 0.5f;
   const auto corner = [&](float x, float y) {
-    return Corner{ToPixel(rotation.center.x * kOne + Truncate(cosine * x - sine * y)),
-                  ToPixel(rotation.center.y * kOne + Truncate(cosine * y + sine * x))};
+    return Corner{rotation.center.x * kOne + Truncate(cosine * x - sine * y),
+                  rotation.center.y * kOne + Truncate(cosine * y + sine * x)};
   };
   return {corner(-halfWidth, -halfHeight), corner(halfWidth, -halfHeight), corner(-halfWidth, halfHeight),
           corner(halfWidth, halfHeight)};
@@ -65,14 +65,20 @@ std::array<Point, 4> Mirrored(const std::array<Corner, 4>& corners, const Rotati
   };
   const std::size_t exchange = (rotation.mirrorX ? 1 : 0) | (rotation.mirrorY ? 2 : 0);
   std::array<Point, 4> points;
-  for (std::size_t i = 0; i < points.size(); ++i) points[i ^ exchange] = {narrow(corners[i].x), narrow(corners[i].y)};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points[i ^ exchange] = {narrow(ToPixel(corners[i].x)), narrow(ToPixel(corners[i].y))};
+  }
   return points;
 }
 
+// The corners are taken toward zero here. Left of and above the image that only moves the box's edge further out of
+// the draw area; right of and below it, the box reaches a column or row further.
 Rect BoxToScan(const Painter& painter, const std::array<Corner, 4>& corners) {
   const auto [left, right] = std::ranges::minmax(corners, {}, &Corner::x);
   const auto [top, bottom] = std::ranges::minmax(corners, {}, &Corner::y);
-  return painter.Clip(left.x - kMarginBefore, top.y - kMarginBefore, right.x + kMarginAfter, bottom.y + kMarginAfter);
+  const auto pixel = [](Fixed position) { return position / kOne; };
+  return painter.Clip(pixel(left.x) - kMarginBefore, pixel(top.y) - kMarginBefore, pixel(right.x) + kMarginAfter,
+                      pixel(bottom.y) + kMarginAfter);
 }
 
 // Positions divided by a scale, exactly: a scale is a whole number over a power of two, so each quotient is a whole
