@@ -69,85 +69,100 @@ void KeepInside(StepRange& range, Fixed start, Fixed step, int size) {
 std::uint64_t Unsigned(std::int64_t value) { return static_cast<std::uint64_t>(value); }
 std::int64_t Wrapped(std::uint64_t value) { return static_cast<std::int64_t>(value); }
 
-// One axis of an exact path, a run of pixels at a time. Within a run the part is carried as a fraction of Bits()
-// bits, rounded up by less than two units at the start and at each step. A place is at least one part short of the
-// next whole source pixel, and over a run of Longest() steps the rounding stays below one part, so each place comes
-// out exact, and without waiting for the one before it. The first place is exact even in a run of one.
+// One axis of an exact path, a run of pixels at a time. Within a run the part is carried as a fraction of kBits bits,
+// rounded up by less than one unit at the start and at each step. A place is at least one part short of the next
+// whole source pixel, and over a run of Longest() steps the rounding stays below one part, so each place comes out
+// exact, and without waiting for the one before it. The first place is exact even in a run of one.
+//
+// kBits leaves room for a place anywhere in a source of up to 2^(62 - kBits) pixels, and a double divides to within a
+// quarter of a unit of it.
+template <int kBits>
 class ExactRun {
  public:
-  // As many bits as leave room for a place anywhere in a source of `size` pixels, and no more than a double divides
-  // to within a quarter of a unit.
-  static int BitsFor(int size) {
-    static_assert(std::bit_width(unsigned{MemImg::kMaxSide} - 1) <= 62 - kMinBits);
-    return std::min(kMaxBits, 62 - static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(size, 1) - 1))));
+  static_assert(kBits <= 50);
+  static constexpr int kMaxSide = 1 << (62 - kBits);
+
+  static int Longest(std::int64_t parts) {
+    return static_cast<int>(std::clamp<std::int64_t>((kUnit - 1) / parts, 1, TexturePainter::kMaxRun));
   }
 
-  static int Longest(std::int64_t parts, int size) {
-    const std::int64_t unit = std::int64_t{1} << BitsFor(size);
-    return static_cast<int>(std::clamp<std::int64_t>((unit - 1) / (2 * parts), 1, TexturePainter::kMaxRun));
-  }
+  // The step is the same for every run of a path.
+  struct Step {
+    explicit Step(const ExactAxis& axis) : whole(axis.across.whole), fraction(Fraction(axis.across.part, axis.parts)) {}
 
-  ExactRun(const ExactAxis& axis, ExactPlace start, int size)
-      : bits_(BitsFor(size)),
-        whole_(start.whole),
-        wholeStep_(axis.across.whole),
-        fraction_(std::min(Fraction(start.part, axis.parts), Unit() - 1)),
-        fractionStep_(Fraction(axis.across.part, axis.parts)) {}
+    std::int64_t whole;
+    std::int64_t fraction;  // rounded up
+  };
 
-  int Bits() const { return bits_; }
+  ExactRun(const ExactAxis& axis, const Step& step, ExactPlace start)
+      : whole_(start.whole),
+        wholeStep_(step.whole),
+        fraction_(std::min(Fraction(start.part, axis.parts), kUnit - 1)),
+        fractionStep_(step.fraction) {}
 
-  std::int64_t At(std::int64_t i) const { return whole_ + i * wholeStep_ + ((fraction_ + i * fractionStep_) >> bits_); }
+  std::int64_t At(std::int64_t i) const { return whole_ + i * wholeStep_ + ((fraction_ + i * fractionStep_) >> kBits); }
 
-  // From step `first` on, inside a source, the place as one number with Bits() fraction bits, and its step. Outside
+  // From step `first` on, inside a source, the place as one number with kBits fraction bits, and its step. Outside
   // they may wrap around, but are not read there.
   struct FixedWalk {
     std::int64_t start;
     std::int64_t step;
   };
   FixedWalk FixedAt(std::int64_t first) const {
-    return {Wrapped((Unsigned(At(first)) << bits_) + Unsigned((fraction_ + first * fractionStep_) & (Unit() - 1))),
-            Wrapped((Unsigned(wholeStep_) << bits_) + Unsigned(fractionStep_))};
+    return {Wrapped((Unsigned(At(first)) << kBits) + Unsigned((fraction_ + first * fractionStep_) & (kUnit - 1))),
+            Wrapped((Unsigned(wholeStep_) << kBits) + Unsigned(fractionStep_))};
   }
 
-  // The steps, of the first `count`, after which the place lies in a source of `size` pixels. Exact places move one
-  // way only, so the steps are found by halving.
+  // The steps, of the first `count`, after which the place lies in a source of `size` pixels.
   StepRange Inside(int count, std::int64_t size) const {
-    const auto firstWhere = [count](const auto& reached) {
-      std::int64_t low = 0;
-      std::int64_t high = count;
-      while (low < high) {
-        const std::int64_t middle = low + (high - low) / 2;
-        if (reached(middle)) {
-          high = middle;
-        } else {
-          low = middle + 1;
-        }
-      }
-      return low;
-    };
     const auto within = [&](std::int64_t i) { return At(i) >= 0 && At(i) < size; };
     if (within(0) && within(count - 1)) return {0, count};
+    const auto firstAt = [&](std::int64_t goal, const auto& reached) { return FirstWhere(count, Reaching(goal), reached); };
     if (wholeStep_ >= 0) {
-      return {firstWhere([&](std::int64_t i) { return At(i) >= 0; }),
-              firstWhere([&](std::int64_t i) { return At(i) >= size; })};
+      return {firstAt(0, [&](std::int64_t i) { return At(i) >= 0; }),
+              firstAt(size, [&](std::int64_t i) { return At(i) >= size; })};
     }
-    return {firstWhere([&](std::int64_t i) { return At(i) < size; }),
-            firstWhere([&](std::int64_t i) { return At(i) < 0; })};
+    return {firstAt(size, [&](std::int64_t i) { return At(i) < size; }),
+            firstAt(0, [&](std::int64_t i) { return At(i) < 0; })};
   }
 
  private:
-  static constexpr int kMinBits = 42;
-  static constexpr int kMaxBits = 50;
+  static constexpr std::int64_t kUnit = std::int64_t{1} << kBits;
 
-  std::int64_t Unit() const { return std::int64_t{1} << bits_; }
-
-  // The quotient is off by at most a quarter of a unit, as is the sum after it.
-  std::int64_t Fraction(std::int64_t part, std::int64_t parts) const {
-    return static_cast<std::int64_t>(std::ceil(
-        static_cast<double>(part) / static_cast<double>(parts) * static_cast<double>(Unit()) + 0.5));
+  // About how many steps it takes to reach `goal`.
+  double Reaching(std::int64_t goal) const {
+    const double unit = static_cast<double>(kUnit);
+    const double start = static_cast<double>(whole_) + static_cast<double>(fraction_) / unit;
+    const double step = static_cast<double>(wholeStep_) + static_cast<double>(fractionStep_) / unit;
+    return (static_cast<double>(goal) - start) / step;
   }
 
-  int bits_;
+  // The first of the steps 0 to `count` from which on `reached` holds, starting the search at `guess`. Exact places
+  // move one way only, so once `reached` holds it holds for every later step.
+  static std::int64_t FirstWhere(std::int64_t count, double guess, const auto& reached) {
+    std::int64_t i =
+        std::isnan(guess) ? 0 : static_cast<std::int64_t>(std::clamp(std::ceil(guess), 0.0, static_cast<double>(count)));
+    while (i > 0 && reached(i - 1)) --i;
+    while (i < count && !reached(i)) ++i;
+    return i;
+  }
+
+  // part / parts in units, rounded up. The double quotient is off by less than a unit, and the remainder that says
+  // which way, small as it is, comes out right in wrapping arithmetic.
+  static std::int64_t Fraction(std::int64_t part, std::int64_t parts) {
+    auto quotient = static_cast<std::int64_t>(static_cast<double>(part) / static_cast<double>(parts) *
+                                              static_cast<double>(kUnit));
+    auto remainder = Wrapped((Unsigned(part) << kBits) - Unsigned(quotient) * Unsigned(parts));
+    if (remainder < 0) {
+      --quotient;
+      remainder += parts;
+    } else if (remainder >= parts) {
+      ++quotient;
+      remainder -= parts;
+    }
+    return quotient + (remainder > 0 ? 1 : 0);
+  }
+
   std::int64_t whole_;
   std::int64_t wholeStep_;
   std::int64_t fraction_;
@@ -313,36 +328,50 @@ void TexturePainter::DrawMapped(Span span, TexturePoint start, TexturePoint step
 }
 
 void TexturePainter::DrawMapped(Span span, const ExactPath& path) const {
-  const int width = image_->Width();
-  const int height = image_->Height();
-  const int longest = std::min(ExactRun::Longest(path.u.parts, width), ExactRun::Longest(path.v.parts, height));
+  // More bits make longer runs, where a source is small enough for them.
+  constexpr int kFineBits = 50;
+  constexpr int kCoarseBits = 42;
+  static_assert(ExactRun<kCoarseBits>::kMaxSide >= MemImg::kMaxSide);
+  if (std::max(image_->Width(), image_->Height()) <= ExactRun<kFineBits>::kMaxSide) {
+    DrawExact<kFineBits>(span, path);
+  } else {
+    DrawExact<kCoarseBits>(span, path);
+  }
+}
+
+template <int kBits>
+void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
+  using Along = ExactRun<kBits>;
+  const int longest = std::min(Along::Longest(path.u.parts), Along::Longest(path.v.parts));
   const PlaceArithmetic exactU(path.u.parts);
   const PlaceArithmetic exactV(path.v.parts);
+  const typename Along::Step stepU(path.u);
+  const typename Along::Step stepV(path.v);
+  const ExactPlace runU = exactU.Times(longest, path.u.across);
+  const ExactPlace runV = exactV.Times(longest, path.v.across);
 
   Samples samples;
   ExactPlace u = path.u.start;
   ExactPlace v = path.v.start;
   for (int left = span.left; left < span.right; left += longest) {
     const int count = std::min(span.right - left, longest);
-    const ExactRun alongU(path.u, u, width);
-    const ExactRun alongV(path.v, v, height);
-    const StepRange acrossU = alongU.Inside(count, width);
-    const StepRange acrossV = alongV.Inside(count, height);
+    const Along alongU(path.u, stepU, u);
+    const Along alongV(path.v, stepV, v);
+    const StepRange acrossU = alongU.Inside(count, image_->Width());
+    const StepRange acrossV = alongV.Inside(count, image_->Height());
     const StepRange inside{std::max(acrossU.first, acrossV.first), std::min(acrossU.last, acrossV.last)};
     if (inside.first < inside.last) {
-      const auto [startU, stepU] = alongU.FixedAt(inside.first);
-      const auto [startV, stepV] = alongV.FixedAt(inside.first);
-      const int bitsU = alongU.Bits();
-      const int bitsV = alongV.Bits();
+      const auto [startU, fixedStepU] = alongU.FixedAt(inside.first);
+      const auto [startV, fixedStepV] = alongV.FixedAt(inside.first);
       Gather(samples, static_cast<int>(inside.last - inside.first), [=](int i) {
-        return std::pair{(startU + i * stepU) >> bitsU, (startV + i * stepV) >> bitsV};
+        return std::pair{(startU + i * fixedStepU) >> kBits, (startV + i * fixedStepV) >> kBits};
       });
       Draw({span.y, left + static_cast<int>(inside.first), left + static_cast<int>(inside.last)}, samples);
       // A straight path enters and leaves the source once.
       if (inside.last < count) return;
     }
-    u = exactU.Plus(u, exactU.Times(longest, path.u.across));
-    v = exactV.Plus(v, exactV.Times(longest, path.v.across));
+    u = exactU.Plus(u, runU);
+    v = exactV.Plus(v, runV);
   }
 }
 

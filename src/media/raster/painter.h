@@ -144,6 +144,8 @@ class TexturePainter : public Painter {
   TexturePainter(MemImg& target, const MemImgDrawState& state, const Source& source);
 
   void Gather(Samples& samples, int count, const auto& positionOf) const;
+  template <int kBits>
+  void DrawExact(Span span, const ExactPath& path) const;
 
   const MemImg* image_;
   const MemImg* blendImage_;
