@@ -73,12 +73,18 @@ std::array<Point, 4> Mirrored(const std::array<Corner, 4>& corners, const Rotati
 
 // The corners are taken toward zero here. Left of and above the image that only moves the box's edge further out of
 // the draw area; right of and below it, the box reaches a column or row further.
-Rect BoxToScan(const Painter& painter, const std::array<Corner, 4>& corners) {
+//
+// The middle source pixel of an odd width or height is drawn on the centre, so that the image reaches half a source
+// pixel further on one side than the corners say. Large enough, that half goes beyond the margins, and the box grows
+// by it on every side.
+Rect BoxToScan(const Painter& painter, const std::array<Corner, 4>& corners, Size size, const Rotation& rotation) {
   const auto [left, right] = std::ranges::minmax(corners, {}, &Corner::x);
   const auto [top, bottom] = std::ranges::minmax(corners, {}, &Corner::y);
   const auto pixel = [](Fixed position) { return position / kOne; };
-  return painter.Clip(pixel(left.x) - kMarginBefore, pixel(top.y) - kMarginBefore, pixel(right.x) + kMarginAfter,
-                      pixel(bottom.y) + kMarginAfter);
+  const auto half = [](int side, float scale) { return side % 2 == 0 ? 0.0 : std::abs(double{scale}) / 2; };
+  const auto off = static_cast<std::int64_t>(std::ceil(half(size.width, rotation.scaleX) + half(size.height, rotation.scaleY)));
+  return painter.Clip(pixel(left.x) - kMarginBefore - off, pixel(top.y) - kMarginBefore - off,
+                      pixel(right.x) + kMarginAfter + off, pixel(bottom.y) + kMarginAfter + off);
 }
 
 // Positions divided by a scale, exactly: a scale is a whole number over a power of two, so each quotient is a whole
@@ -160,7 +166,7 @@ void BlitRotate(MemImg& target, const MemImgDrawState& state, const Source& sour
   if (state.blendMode == BlendMode::kSubtract && state.blendParam <= 0) return;
   const auto painter = TexturePainter::Make(target, state, source);
   if (!painter) return;
-  const Rect box = BoxToScan(*painter, corners);
+  const Rect box = BoxToScan(*painter, corners, source.image.Extent(), rotation);
   if (!box.Empty()) Scan(*painter, box, source.image.Extent(), rotation);
 }
 

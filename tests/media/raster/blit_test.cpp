@@ -111,45 +111,55 @@ TEST(BlitRotate, TurnsScalesAndMirrorsAboutTheCenter) {
   }
 }
 
+int FloorDivide(int a, int b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+// Draws `source` turned into `canvas`, and expects each pixel of `area` to show the source pixel at `sourceAt`, and
+// every other pixel to stay black.
+struct TurnedDraw {
+  Size source;
+  Rotation rotation;
+  Size canvas;
+  Rect area;
+  std::function<Point(int x, int y)> sourceAt;
+};
+
+void ExpectTurnedDraw(const TurnedDraw& draw) {
+  Canvas canvas(draw.canvas);
+  canvas.state.area = draw.area;
+  canvas.state.blendMode = BlendMode::kNone;
+  const MemImg source = Numbered(draw.source);
+  BlitRotate(canvas.image, canvas.state, {source}, draw.rotation);
+  for (int y = 0; y < draw.canvas.height; ++y) {
+    for (int x = 0; x < draw.canvas.width; ++x) {
+      const Point from = draw.sourceAt(x, y);
+      const bool shown = draw.area.Contains(Point{x, y}) && source.Bounds().Contains(from);
+      ASSERT_EQ(PixelAt(canvas.image, x, y), shown ? PixelAt(source, from.x, from.y) : 0) << "at " << x << ", " << y;
+    }
+  }
+}
+
 // Each target pixel shows the source pixel under its top-left corner, however far along the row or down the box it
 // lies and wherever the draw area cuts the box. Ten times as large, a 32 x 2 source gives each of its pixels ten
 // columns and ten rows, and column 320 and row 20, past its corners, stay empty.
 TEST(BlitRotate, KeepsSourcePixelsEvenOverLongRowsAndColumns) {
-  const auto floorDivide = [](int a, int b) { return a / b - (a % b < 0 ? 1 : 0); };
-  const struct {
-    Size source;
-    Rotation rotation;
-    Size canvas;
-    Rect area;
-    std::function<Point(int x, int y)> sourceAt;
-  } cases[] = {
-      {{32, 2}, {{160, 10}, 0, 10, 10}, {322, 22}, {0, 0, 322, 22}, [](int x, int y) { return Point{x / 10, y / 10}; }},
-      // Turned a quarter clockwise: rows run down the source, columns back along its height.
-      {{32, 2},
-       {{10, 160}, std::numbers::pi_v<float> / 2, 10, 10},
-       {22, 322},
-       {0, 0, 22, 322},
-       [=](int x, int y) { return Point{floorDivide(y - 160, 10) + 16, floorDivide(20 - x, 10)}; }},
-      // The area starts right of and below the centre, and the source pixels keep their columns and rows.
-      {{12, 4}, {{20, 6}, 0, 3, 3}, {40, 14}, {25, 7, 40, 14}, [=](int x, int y) {
-         return Point{floorDivide(x - 20, 3) + 6, floorDivide(y - 6, 3) + 2};
-       }},
-  };
-  for (const auto& c : cases) {
-    Canvas canvas(c.canvas);
-    canvas.state.area = c.area;
-    canvas.state.blendMode = BlendMode::kNone;
-    const MemImg source = Numbered(c.source);
-    BlitRotate(canvas.image, canvas.state, {source}, c.rotation);
-    for (int y = 0; y < c.canvas.height; ++y) {
-      for (int x = 0; x < c.canvas.width; ++x) {
-        const Point from = c.sourceAt(x, y);
-        const bool shown = c.area.Contains(Point{x, y}) && source.Bounds().Contains(from);
-        ASSERT_EQ(PixelAt(canvas.image, x, y), shown ? PixelAt(source, from.x, from.y) : 0)
-            << "case " << &c - cases << " at " << x << ", " << y;
-      }
-    }
-  }
+  ExpectTurnedDraw({{32, 2}, {{160, 10}, 0, 10, 10}, {322, 22}, {0, 0, 322, 22}, [](int x, int y) {
+                      return Point{x / 10, y / 10};
+                    }});
+  // Turned a quarter clockwise: rows run down the source, columns back along its height.
+  ExpectTurnedDraw({{32, 2}, {{10, 160}, std::numbers::pi_v<float> / 2, 10, 10}, {22, 322}, {0, 0, 22, 322},
+                    [](int x, int y) { return Point{FloorDivide(y - 160, 10) + 16, FloorDivide(20 - x, 10)}; }});
+  // The area starts right of and below the centre, and the source pixels keep their columns and rows.
+  ExpectTurnedDraw({{12, 4}, {{20, 6}, 0, 3, 3}, {40, 14}, {25, 7, 40, 14}, [](int x, int y) {
+                      return Point{FloorDivide(x - 20, 3) + 6, FloorDivide(y - 6, 3) + 2};
+                    }});
+}
+
+// The middle source pixel of a 5 x 3 source covers the centre's pixel and the 19 right of and below it, so the image
+// reaches 60 pixels right of and 40 below the centre, past the margin of the corners at 50 and 30.
+TEST(BlitRotate, ShowsAllOfAnOddSizedImageAtLargeScales) {
+  ExpectTurnedDraw({{5, 3}, {{60, 40}, 0, 20, 20}, {130, 90}, {0, 0, 130, 90}, [](int x, int y) {
+                      return Point{FloorDivide(x - 60, 20) + 2, FloorDivide(y - 40, 20) + 1};
+                    }});
 }
 
 TEST(BlitRotate, DrawsNothingForMeaninglessGeometry) {
