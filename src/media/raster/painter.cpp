@@ -347,8 +347,9 @@ void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
   const PlaceArithmetic exactV(path.v.parts);
   const typename Along::Step stepU(path.u);
   const typename Along::Step stepV(path.v);
-  const ExactPlace runU = exactU.Times(longest, path.u.across);
-  const ExactPlace runV = exactV.Times(longest, path.v.across);
+  const bool severalRuns = span.Count() > longest;
+  const ExactPlace runU = severalRuns ? exactU.Times(longest, path.u.across) : ExactPlace{};
+  const ExactPlace runV = severalRuns ? exactV.Times(longest, path.v.across) : ExactPlace{};
 
   Samples samples;
   ExactPlace u = path.u.start;

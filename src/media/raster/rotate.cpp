@@ -119,18 +119,20 @@ class Unscaled {
 // short of the true one cannot pile up over a long row and move a source pixel's edge, or reach past the far corner.
 class AxisBack {
  public:
-  AxisBack(Fixed across, Fixed down, float scale, int size)
+  // Starts on the row of target pixel (dx, dy) from the centre.
+  AxisBack(Fixed across, Fixed down, float scale, int size, std::int64_t dx, std::int64_t dy)
       : unscaled_(scale),
         units_(unscaled_.Parts()),
         across_(unscaled_.Of(across)),
         down_(unscaled_.Of(down)),
-        middle_(size / 2 * kOne) {}
-
-  // The place of target pixel (dx, dy) from the centre, and the step to the next pixel on its row.
-  ExactAxis At(std::int64_t dx, std::int64_t dy) const {
-    const ExactPlace offset = units_.Plus(units_.Times(dx, across_), units_.Times(dy, down_));
-    return {unscaled_.Parts() * kOne, InPixels({offset.whole + middle_, offset.part}), InPixels(across_)};
+        place_(units_.Plus(units_.Times(dx, across_), units_.Times(dy, down_))) {
+    place_.whole += size / 2 * kOne;
   }
+
+  // The place of the row's first pixel, and the step to the next pixel on it.
+  ExactAxis Row() const { return {unscaled_.Parts() * kOne, InPixels(place_), InPixels(across_)}; }
+
+  void Down() { place_ = units_.Plus(place_, down_); }
 
  private:
   ExactPlace InPixels(ExactPlace units) const {
@@ -141,17 +143,19 @@ class AxisBack {
   PlaceArithmetic units_;
   ExactPlace across_;
   ExactPlace down_;
-  Fixed middle_;
+  ExactPlace place_;
 };
 
 void Scan(const TexturePainter& painter, const Rect& box, Size size, const Rotation& rotation) {
   const Turn back = TurnBy(-rotation.angle);
-  const AxisBack u(back.cosine, -back.sine, rotation.scaleX, size.width);
-  const AxisBack v(back.sine, back.cosine, rotation.scaleY, size.height);
   const std::int64_t dx = std::int64_t{box.left} - rotation.center.x;
+  const std::int64_t dy = std::int64_t{box.top} - rotation.center.y;
+  AxisBack u(back.cosine, -back.sine, rotation.scaleX, size.width, dx, dy);
+  AxisBack v(back.sine, back.cosine, rotation.scaleY, size.height, dx, dy);
   for (int y = box.top; y < box.bottom; ++y) {
-    const std::int64_t dy = std::int64_t{y} - rotation.center.y;
-    painter.DrawMapped({y, box.left, box.right}, ExactPath{u.At(dx, dy), v.At(dx, dy)});
+    painter.DrawMapped({y, box.left, box.right}, ExactPath{u.Row(), v.Row()});
+    u.Down();
+    v.Down();
   }
 }
 
