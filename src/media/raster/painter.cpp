@@ -117,7 +117,9 @@ class ExactRun {
   StepRange Inside(int count, std::int64_t size) const {
     const auto within = [&](std::int64_t i) { return At(i) >= 0 && At(i) < size; };
     if (within(0) && within(count - 1)) return {0, count};
-    const auto firstAt = [&](std::int64_t goal, const auto& reached) { return FirstWhere(count, Reaching(goal), reached); };
+    const auto firstAt = [&](std::int64_t goal, const auto& reached) {
+      return FirstWhere(count, Reaching(goal), reached);
+    };
     if (wholeStep_ >= 0) {
       return {firstAt(0, [&](std::int64_t i) { return At(i) >= 0; }),
               firstAt(size, [&](std::int64_t i) { return At(i) >= size; })};
@@ -140,8 +142,9 @@ class ExactRun {
   // The first of the steps 0 to `count` from which on `reached` holds, starting the search at `guess`. Exact places
   // move one way only, so once `reached` holds it holds for every later step.
   static std::int64_t FirstWhere(std::int64_t count, double guess, const auto& reached) {
-    std::int64_t i =
-        std::isnan(guess) ? 0 : static_cast<std::int64_t>(std::clamp(std::ceil(guess), 0.0, static_cast<double>(count)));
+    std::int64_t i = std::isnan(guess)
+                         ? 0
+                         : static_cast<std::int64_t>(std::clamp(std::ceil(guess), 0.0, static_cast<double>(count)));
     while (i > 0 && reached(i - 1)) --i;
     while (i < count && !reached(i)) ++i;
     return i;
@@ -150,8 +153,8 @@ class ExactRun {
   // part / parts in units, rounded up. The double quotient is off by less than a unit, and the remainder that says
   // which way, small as it is, comes out right in wrapping arithmetic.
   static std::int64_t Fraction(std::int64_t part, std::int64_t parts) {
-    auto quotient = static_cast<std::int64_t>(static_cast<double>(part) / static_cast<double>(parts) *
-                                              static_cast<double>(kUnit));
+    auto quotient =
+        static_cast<std::int64_t>(static_cast<double>(part) / static_cast<double>(parts) * static_cast<double>(kUnit));
     auto remainder = Wrapped((Unsigned(part) << kBits) - Unsigned(quotient) * Unsigned(parts));
     if (remainder < 0) {
       --quotient;
@@ -364,9 +367,8 @@ void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
     if (inside.first < inside.last) {
       const auto [startU, fixedStepU] = alongU.FixedAt(inside.first);
       const auto [startV, fixedStepV] = alongV.FixedAt(inside.first);
-      Gather(samples, static_cast<int>(inside.last - inside.first), [=](int i) {
-        return std::pair{(startU + i * fixedStepU) >> kBits, (startV + i * fixedStepV) >> kBits};
-      });
+      Gather(samples, static_cast<int>(inside.last - inside.first),
+             [=](int i) { return std::pair{(startU + i * fixedStepU) >> kBits, (startV + i * fixedStepV) >> kBits}; });
       Draw({span.y, left + static_cast<int>(inside.first), left + static_cast<int>(inside.last)}, samples);
       // A straight path enters and leaves the source once.
       if (inside.last < count) return;

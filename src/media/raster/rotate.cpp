@@ -82,7 +82,8 @@ Rect BoxToScan(const Painter& painter, const std::array<Corner, 4>& corners, Siz
   const auto [top, bottom] = std::ranges::minmax(corners, {}, &Corner::y);
   const auto pixel = [](Fixed position) { return position / kOne; };
   const auto half = [](int side, float scale) { return side % 2 == 0 ? 0.0 : std::abs(double{scale}) / 2; };
-  const auto off = static_cast<std::int64_t>(std::ceil(half(size.width, rotation.scaleX) + half(size.height, rotation.scaleY)));
+  const auto off =
+      static_cast<std::int64_t>(std::ceil(half(size.width, rotation.scaleX) + half(size.height, rotation.scaleY)));
   return painter.Clip(pixel(left.x) - kMarginBefore - off, pixel(top.y) - kMarginBefore - off,
                       pixel(right.x) + kMarginAfter + off, pixel(bottom.y) + kMarginAfter + off);
 }

@@ -146,8 +146,10 @@ TEST(BlitRotate, KeepsSourcePixelsEvenOverLongRowsAndColumns) {
                       return Point{x / 10, y / 10};
                     }});
   // Turned a quarter clockwise: rows run down the source, columns back along its height.
-  ExpectTurnedDraw({{32, 2}, {{10, 160}, std::numbers::pi_v<float> / 2, 10, 10}, {22, 322}, {0, 0, 22, 322},
-                    [](int x, int y) { return Point{FloorDivide(y - 160, 10) + 16, FloorDivide(20 - x, 10)}; }});
+  ExpectTurnedDraw(
+      {{32, 2}, {{10, 160}, std::numbers::pi_v<float> / 2, 10, 10}, {22, 322}, {0, 0, 22, 322}, [](int x, int y) {
+         return Point{FloorDivide(y - 160, 10) + 16, FloorDivide(20 - x, 10)};
+       }});
   // The area starts right of and below the centre, and the source pixels keep their columns and rows.
   ExpectTurnedDraw({{12, 4}, {{20, 6}, 0, 3, 3}, {40, 14}, {25, 7, 40, 14}, [](int x, int y) {
                       return Point{FloorDivide(x - 20, 3) + 6, FloorDivide(y - 6, 3) + 2};
