@@ -265,8 +265,8 @@ std::optional<TexturePainter> TexturePainter::Make(MemImg& target, const MemImgD
   return painter;
 }
 
-void TexturePainter::Gather(Samples& samples, int count, const auto& positionOf) const {
-  std::uint32_t* const texels = samples.texels.data();
+void TexturePainter::Gather(Samples& samples, int count, const auto& positionOf, int at) const {
+  std::uint32_t* const texels = samples.texels.data() + at;
   const auto storeTexel = [texels](int i, std::uint32_t pixel) { texels[i] = pixel; };
   if (image_->Layout().palette) {
     const std::uint32_t* const palette = image_->Palette().data();
@@ -281,8 +281,9 @@ void TexturePainter::Gather(Samples& samples, int count, const auto& positionOf)
   }
 
   if (!blendImage_) return;
+  std::uint8_t* const wipes = samples.wipes.data() + at;
   ReadPixels<std::uint8_t>(*blendImage_, count, positionOf,
-                           [&](int i, std::uint8_t level) { samples.wipes[i] = (*wipeTable_)[level]; });
+                           [&](int i, std::uint8_t level) { wipes[i] = (*wipeTable_)[level]; });
 }
 
 void TexturePainter::Fetch(Samples& samples, int row, std::span<const int> columns) const {
@@ -354,7 +355,15 @@ void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
   const ExactPlace runU = severalRuns ? exactU.Times(longest, path.u.across) : ExactPlace{};
   const ExactPlace runV = severalRuns ? exactV.Times(longest, path.v.across) : ExactPlace{};
 
+  // Runs that follow on inside the source are drawn together.
   Samples samples;
+  int gathered = 0;
+  int gatheredFrom = span.left;
+  const auto draw = [&] {
+    if (gathered > 0) Draw({span.y, gatheredFrom, gatheredFrom + gathered}, samples);
+    gathered = 0;
+  };
+
   ExactPlace u = path.u.start;
   ExactPlace v = path.v.start;
   for (int left = span.left; left < span.right; left += longest) {
@@ -365,17 +374,24 @@ void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
     const StepRange acrossV = alongV.Inside(count, image_->Height());
     const StepRange inside{std::max(acrossU.first, acrossV.first), std::min(acrossU.last, acrossV.last)};
     if (inside.first < inside.last) {
+      const int column = left + static_cast<int>(inside.first);
+      const int inRun = static_cast<int>(inside.last - inside.first);
+      if (gathered + inRun > kMaxRun || gatheredFrom + gathered != column) draw();
+      if (gathered == 0) gatheredFrom = column;
       const auto [startU, fixedStepU] = alongU.FixedAt(inside.first);
       const auto [startV, fixedStepV] = alongV.FixedAt(inside.first);
-      Gather(samples, static_cast<int>(inside.last - inside.first),
-             [=](int i) { return std::pair{(startU + i * fixedStepU) >> kBits, (startV + i * fixedStepV) >> kBits}; });
-      Draw({span.y, left + static_cast<int>(inside.first), left + static_cast<int>(inside.last)}, samples);
+      Gather(
+          samples, inRun,
+          [=](int i) { return std::pair{(startU + i * fixedStepU) >> kBits, (startV + i * fixedStepV) >> kBits}; },
+          gathered);
+      gathered += inRun;
       // A straight path enters and leaves the source once.
-      if (inside.last < count) return;
+      if (inside.last < count) break;
     }
     u = exactU.Plus(u, runU);
     v = exactV.Plus(v, runV);
   }
+  draw();
 }
 
 }  // namespace varur::raster

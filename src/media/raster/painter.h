@@ -143,7 +143,8 @@ class TexturePainter : public Painter {
  private:
   TexturePainter(MemImg& target, const MemImgDrawState& state, const Source& source);
 
-  void Gather(Samples& samples, int count, const auto& positionOf) const;
+  // Into the samples from `at` on.
+  void Gather(Samples& samples, int count, const auto& positionOf, int at = 0) const;
   template <int kBits>
   void DrawExact(Span span, const ExactPath& path) const;
 
