@@ -82,23 +82,52 @@ class ExactRun {
   static_assert(kBits <= 50);
   static constexpr int kMaxSide = 1 << (62 - kBits);
 
-  static int Longest(std::int64_t parts) {
-    return static_cast<int>(std::clamp<std::int64_t>((kUnit - 1) / parts, 1, TexturePainter::kMaxRun));
-  }
+  // What holds for every run of one axis of a path.
+  class Axis {
+   public:
+    explicit Axis(const ExactAxis& axis)
+        : parts_(axis.parts),
+          unitsPerPart_(static_cast<double>(kUnit) / static_cast<double>(axis.parts)),
+          wholeStep_(axis.across.whole),
+          fractionStep_(Fraction(axis.across.part)),
+          stepsPerPixel_(1 / (static_cast<double>(wholeStep_) + static_cast<double>(fractionStep_) / kUnit)) {}
 
-  // The step is the same for every run of a path.
-  struct Step {
-    explicit Step(const ExactAxis& axis) : whole(axis.across.whole), fraction(Fraction(axis.across.part, axis.parts)) {}
+    // At most (kUnit - 1) / parts.
+    int Longest() const {
+      return static_cast<int>(std::clamp(std::floor(unitsPerPart_) - 1, 1.0, double{TexturePainter::kMaxRun}));
+    }
 
-    std::int64_t whole;
-    std::int64_t fraction;  // rounded up
+    // part / parts in units, rounded up. The estimate is off by less than a unit, and the remainder that says which
+    // way, small as it is, comes out right in wrapping arithmetic.
+    std::int64_t Fraction(std::int64_t part) const {
+      auto quotient = static_cast<std::int64_t>(static_cast<double>(part) * unitsPerPart_);
+      auto remainder = Wrapped((Unsigned(part) << kBits) - Unsigned(quotient) * Unsigned(parts_));
+      if (remainder < 0) {
+        --quotient;
+        remainder += parts_;
+      } else if (remainder >= parts_) {
+        ++quotient;
+        remainder -= parts_;
+      }
+      return quotient + (remainder > 0 ? 1 : 0);
+    }
+
+   private:
+    friend class ExactRun;
+
+    std::int64_t parts_;
+    double unitsPerPart_;
+    std::int64_t wholeStep_;
+    std::int64_t fractionStep_;
+    double stepsPerPixel_;  // infinite for a path that stands still
   };
 
-  ExactRun(const ExactAxis& axis, const Step& step, ExactPlace start)
+  ExactRun(const Axis& axis, ExactPlace start)
       : whole_(start.whole),
-        wholeStep_(step.whole),
-        fraction_(std::min(Fraction(start.part, axis.parts), kUnit - 1)),
-        fractionStep_(step.fraction) {}
+        wholeStep_(axis.wholeStep_),
+        fraction_(std::min(axis.Fraction(start.part), kUnit - 1)),
+        fractionStep_(axis.fractionStep_),
+        stepsPerPixel_(axis.stepsPerPixel_) {}
 
   std::int64_t At(std::int64_t i) const { return whole_ + i * wholeStep_ + ((fraction_ + i * fractionStep_) >> kBits); }
 
@@ -133,10 +162,8 @@ class ExactRun {
 
   // About how many steps it takes to reach `goal`.
   double Reaching(std::int64_t goal) const {
-    const double unit = static_cast<double>(kUnit);
-    const double start = static_cast<double>(whole_) + static_cast<double>(fraction_) / unit;
-    const double step = static_cast<double>(wholeStep_) + static_cast<double>(fractionStep_) / unit;
-    return (static_cast<double>(goal) - start) / step;
+    const double start = static_cast<double>(whole_) + static_cast<double>(fraction_) / static_cast<double>(kUnit);
+    return (static_cast<double>(goal) - start) * stepsPerPixel_;
   }
 
   // The first of the steps 0 to `count` from which on `reached` holds, starting the search at `guess`. Exact places
@@ -150,26 +177,11 @@ class ExactRun {
     return i;
   }
 
-  // part / parts in units, rounded up. The double quotient is off by less than a unit, and the remainder that says
-  // which way, small as it is, comes out right in wrapping arithmetic.
-  static std::int64_t Fraction(std::int64_t part, std::int64_t parts) {
-    auto quotient =
-        static_cast<std::int64_t>(static_cast<double>(part) / static_cast<double>(parts) * static_cast<double>(kUnit));
-    auto remainder = Wrapped((Unsigned(part) << kBits) - Unsigned(quotient) * Unsigned(parts));
-    if (remainder < 0) {
-      --quotient;
-      remainder += parts;
-    } else if (remainder >= parts) {
-      ++quotient;
-      remainder -= parts;
-    }
-    return quotient + (remainder > 0 ? 1 : 0);
-  }
-
   std::int64_t whole_;
   std::int64_t wholeStep_;
   std::int64_t fraction_;
   std::int64_t fractionStep_;
+  double stepsPerPixel_;
 };
 
 // The source may be a view of the target.
@@ -346,11 +358,11 @@ void TexturePainter::DrawMapped(Span span, const ExactPath& path) const {
 template <int kBits>
 void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
   using Along = ExactRun<kBits>;
-  const int longest = std::min(Along::Longest(path.u.parts), Along::Longest(path.v.parts));
+  const typename Along::Axis axisU(path.u);
+  const typename Along::Axis axisV(path.v);
+  const int longest = std::min(axisU.Longest(), axisV.Longest());
   const PlaceArithmetic exactU(path.u.parts);
   const PlaceArithmetic exactV(path.v.parts);
-  const typename Along::Step stepU(path.u);
-  const typename Along::Step stepV(path.v);
   const bool severalRuns = span.Count() > longest;
   const ExactPlace runU = severalRuns ? exactU.Times(longest, path.u.across) : ExactPlace{};
   const ExactPlace runV = severalRuns ? exactV.Times(longest, path.v.across) : ExactPlace{};
@@ -368,8 +380,8 @@ void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
   ExactPlace v = path.v.start;
   for (int left = span.left; left < span.right; left += longest) {
     const int count = std::min(span.right - left, longest);
-    const Along alongU(path.u, stepU, u);
-    const Along alongV(path.v, stepV, v);
+    const Along alongU(axisU, u);
+    const Along alongV(axisV, v);
     const StepRange acrossU = alongU.Inside(count, image_->Width());
     const StepRange acrossV = alongV.Inside(count, image_->Height());
     const StepRange inside{std::max(acrossU.first, acrossV.first), std::min(acrossU.last, acrossV.last)};
