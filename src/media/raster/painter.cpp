@@ -85,12 +85,12 @@ class ExactRun {
   // What holds for every run of one axis of a path.
   class Axis {
    public:
-    explicit Axis(const ExactAxis& axis)
-        : parts_(axis.parts),
-          unitsPerPart_(static_cast<double>(kUnit) / static_cast<double>(axis.parts)),
-          wholeStep_(axis.across.whole),
-          fractionStep_(Fraction(axis.across.part)),
-          stepsPerPixel_(1 / (static_cast<double>(wholeStep_) + static_cast<double>(fractionStep_) / kUnit)) {}
+    explicit Axis(const ExactCourse& course)
+        : parts_(course.parts),
+          unitsPerPart_(course.perPart * static_cast<double>(kUnit)),
+          wholeStep_(course.across.whole),
+          fractionStep_(Fraction(course.across.part)),
+          stepsPerPixel_(course.perPixel) {}
 
     // At most (kUnit - 1) / parts.
     int Longest() const {
@@ -238,6 +238,12 @@ ExactPlace PlaceArithmetic::Times(std::int64_t count, ExactPlace step) const {
   return product;
 }
 
+ExactCourse::ExactCourse(std::int64_t partsOfAPixel, ExactPlace step)
+    : parts(partsOfAPixel),
+      across(step),
+      perPart(1 / static_cast<double>(parts)),
+      perPixel(1 / (static_cast<double>(across.whole) + static_cast<double>(across.part) * perPart)) {}
+
 Painter::Painter(MemImg& target, const MemImgDrawState& state, const Brush& brush, bool withWipes)
     : target_(&target), area_(Intersect(state.area, target.Bounds())), brush_(brush), mode_(state.blendMode) {
   if (!HoldsPlainColors(target)) return;
@@ -358,14 +364,16 @@ void TexturePainter::DrawMapped(Span span, const ExactPath& path) const {
 template <int kBits>
 void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
   using Along = ExactRun<kBits>;
-  const typename Along::Axis axisU(path.u);
-  const typename Along::Axis axisV(path.v);
+  const ExactCourse& courseU = *path.u.course;
+  const ExactCourse& courseV = *path.v.course;
+  const typename Along::Axis axisU(courseU);
+  const typename Along::Axis axisV(courseV);
   const int longest = std::min(axisU.Longest(), axisV.Longest());
-  const PlaceArithmetic exactU(path.u.parts);
-  const PlaceArithmetic exactV(path.v.parts);
+  const PlaceArithmetic exactU(courseU.parts);
+  const PlaceArithmetic exactV(courseV.parts);
   const bool severalRuns = span.Count() > longest;
-  const ExactPlace runU = severalRuns ? exactU.Times(longest, path.u.across) : ExactPlace{};
-  const ExactPlace runV = severalRuns ? exactV.Times(longest, path.v.across) : ExactPlace{};
+  const ExactPlace runU = severalRuns ? exactU.Times(longest, courseU.across) : ExactPlace{};
+  const ExactPlace runV = severalRuns ? exactV.Times(longest, courseV.across) : ExactPlace{};
 
   // Runs that follow on inside the source are drawn together.
   Samples samples;

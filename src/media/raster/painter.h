@@ -50,12 +50,22 @@ class PlaceArithmetic {
   std::int64_t parts_;
 };
 
-// One axis of a straight path through a source: the span's first pixel shows the source at `start`, and each next one
-// `across` further, both in source pixels and parts of one.
-struct ExactAxis {
+// How straight paths through a source step along one of its axes: from one pixel of a span to the next by `across`,
+// in source pixels and parts of one. A walker settles it once for all its rows.
+struct ExactCourse {
+  ExactCourse() = default;
+  ExactCourse(std::int64_t partsOfAPixel, ExactPlace step);
+
   std::int64_t parts = 1;
-  ExactPlace start;
   ExactPlace across;
+  double perPart = 1;   // 1 / parts
+  double perPixel = 0;  // the steps it takes to cross a source pixel; infinite on a course that stands still
+};
+
+// One axis of a straight path: the span's first pixel shows the source at `start`.
+struct ExactAxis {
+  const ExactCourse* course;
+  ExactPlace start;
 };
 
 struct ExactPath {

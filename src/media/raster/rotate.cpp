@@ -126,12 +126,16 @@ class AxisBack {
         units_(unscaled_.Parts()),
         across_(unscaled_.Of(across)),
         down_(unscaled_.Of(down)),
+        course_(unscaled_.Parts() * kOne, InPixels(across_)),
         place_(units_.Plus(units_.Times(dx, across_), units_.Times(dy, down_))) {
     place_.whole += size / 2 * kOne;
   }
 
-  // The place of the row's first pixel, and the step to the next pixel on it.
-  ExactAxis Row() const { return {unscaled_.Parts() * kOne, InPixels(place_), InPixels(across_)}; }
+  AxisBack(const AxisBack&) = delete;
+  AxisBack& operator=(const AxisBack&) = delete;
+
+  // The place of the row's first pixel, and the steps along it.
+  ExactAxis Row() const { return {&course_, InPixels(place_)}; }
 
   void Down() { place_ = units_.Plus(place_, down_); }
 
@@ -144,6 +148,7 @@ class AxisBack {
   PlaceArithmetic units_;
   ExactPlace across_;
   ExactPlace down_;
+  ExactCourse course_;
   ExactPlace place_;
 };
 

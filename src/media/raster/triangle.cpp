@@ -80,7 +80,12 @@ class TextureMap {
     };
     u_ = axis(a.u, b.u - a.u, c.u - a.u);
     v_ = axis(a.v, b.v - a.v, c.v - a.v);
+    courseU_ = {parts_, u_.across};
+    courseV_ = {parts_, v_.across};
   }
+
+  TextureMap(const TextureMap&) = delete;
+  TextureMap& operator=(const TextureMap&) = delete;
 
   ExactPath At(int x, int y) const {
     const std::int64_t dx = std::int64_t{x} - anchor_.x;
@@ -88,7 +93,7 @@ class TextureMap {
     const auto place = [&](const Axis& axis) {
       return exact_.Plus(axis.start, exact_.Plus(exact_.Times(dx, axis.across), exact_.Times(dy, axis.down)));
     };
-    return {{parts_, place(u_), u_.across}, {parts_, place(v_), v_.across}};
+    return {{&courseU_, place(u_)}, {&courseV_, place(v_)}};
   }
 
  private:
@@ -103,6 +108,8 @@ class TextureMap {
   PlaceArithmetic exact_;
   Axis u_;
   Axis v_;
+  ExactCourse courseU_;
+  ExactCourse courseV_;
 };
 
 }  // namespace
