@@ -16,10 +16,11 @@ constexpr std::uint32_t kPaletteKey = 0xFFFFFFFF;
 
 int Param(const MemImgDrawState& state) { return std::clamp(state.blendParam, 0, 255); }
 
-bool HoldsPlainColors(const MemImg& target) {
+// Colours can be drawn into 16-bit and 32-bit pixels, with or without alpha, but not into palette indices, which take
+// one byte where a colour needs two or four.
+bool HoldsColors(const MemImg& target) {
   const MemImgLayout layout = target.Layout();
-  if (layout.palette) return false;
-  return layout.format == MemImgFormat::kXrgb8888 || (layout.format == MemImgFormat::kRgb565 && !layout.alpha);
+  return !layout.palette && (layout.format == MemImgFormat::kXrgb8888 || layout.format == MemImgFormat::kRgb565);
 }
 
 // The other modes go through their arithmetic even at parameter 0.
@@ -246,10 +247,11 @@ ExactCourse::ExactCourse(std::int64_t partsOfAPixel, ExactPlace step)
 
 Painter::Painter(MemImg& target, const MemImgDrawState& state, const Brush& brush, bool withWipes)
     : target_(&target), area_(Intersect(state.area, target.Bounds())), brush_(brush), mode_(state.blendMode) {
-  if (!HoldsPlainColors(target)) return;
+  if (!HoldsColors(target)) return;
   if (mode_ == BlendMode::kAlpha && brush.blending.param == 255) mode_ = BlendMode::kNone;
   const MemImgFormat format = target.Layout().format;
-  kernel_ = format == MemImgFormat::kXrgb8888 && !withWipes ? Sse2Row(mode_, brush.kind) : PlainRow(format, mode_);
+  kernel_ = format == MemImgFormat::kXrgb8888 && !withWipes ? Sse2Row(mode_, brush.kind)
+                                                            : PlainRow(format, mode_, target.BytesPerPixel());
 }
 
 SolidPainter::SolidPainter(MemImg& target, const MemImgDrawState& state, std::uint32_t color)

@@ -47,6 +47,10 @@ using RowKernel = void (*)(const Brush& brush, const Run& run);
 // Both are null for a mode that the software renderer does not draw.
 RowKernel PlainRow(MemImgFormat format, BlendMode mode);
 
+// For a target whose pixels lie `pixelBytes` apart. A 16-bit colour may fill the first two bytes of a four-byte pixel,
+// as in a 16-bit image with alpha; the bytes after it are left as they are.
+RowKernel PlainRow(MemImgFormat format, BlendMode mode, int pixelBytes);
+
 // For 32-bit targets and runs without wipes. Gives exactly the plain row's pixels.
 RowKernel Sse2Row(BlendMode mode, TexelKind kind);
 

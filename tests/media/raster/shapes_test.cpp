@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "images.h"
 
@@ -199,8 +202,14 @@ TEST(Oval, HugeRadiiEndSoon) {
   EXPECT_EQ(Coverage({3, 1}, [](auto&... to) { Oval(to..., {}, {INT_MIN, 1}, 1, kFilled); }), (Picture{"..."}));
 }
 
-TEST(Shapes, DrawOnlyIntoPixelsOfTheRightSize) {
-  for (const MemImgLayout layout : {k16Palette, k32Palette, k16Alpha, k8, k32Alpha}) {
+// Lines, circles and ovals draw colours into any 16-bit or 32-bit image, with alpha too; fills and triangles leave an
+// image with alpha alone. No shape draws into palette indices or a single channel.
+TEST(Shapes, DrawIntoTheImagesTheyAreMadeFor) {
+  const std::vector<std::pair<MemImgLayout, std::string>> cases{
+      {k16, "11111"}, {k32, "11111"},        {k16Alpha, "111.."},   {k32Alpha, "111.."},
+      {k8, "....."},  {k16Palette, "....."}, {k32Palette, "....."},
+  };
+  for (const auto& [layout, drawn] : cases) {
     MemImg image = Filled({5, 1}, layout);
     const MemImgDrawState state{image.Bounds()};
     Line(image, state, {0, 0}, {1, 0}, 1);
@@ -208,8 +217,43 @@ TEST(Shapes, DrawOnlyIntoPixelsOfTheRightSize) {
     Oval(image, state, {2, 1}, {1, 1}, 1, kOutline);
     FillRect(image, state, {3, 0, 4, 1}, 1);
     Triangle(image, state, {{{4, 0}, {9, 0}, {4, 9}}}, 1);
-    EXPECT_EQ(PictureOf(image)[0], layout == k32Alpha ? "111.." : ".....");
+    EXPECT_EQ(PictureOf(image)[0], drawn) << static_cast<int>(layout.format) << layout.palette << layout.alpha;
   }
+}
+
+// A 16-bit image with alpha has four bytes to a pixel: the colour in the first two, the alpha in the third. Shapes
+// work on the colour alone, by the 16-bit rules, and keep the other two bytes.
+TEST(Shapes, DrawTheColourOfA16BitPixelWithAlphaAndKeepItsOtherBytes) {
+  constexpr std::uint32_t kOld = 0xCD7F1234;  // red 2, green 17, blue 20 under alpha 0x7F
+  constexpr std::uint32_t kRed = 0xF800;
+  constexpr std::uint32_t kRedNew = 0xCD7FF800;
+  // Halfway to red, each channel by 128 x (c - d) / 255 truncated: red 2 + 14, green 17 - 8, blue 20 - 10.
+  constexpr std::uint32_t kHalfRed = 0xCD7F812A;
+  const auto drawn = [&](BlendMode mode, const auto& draw) {
+    MemImg image = Filled({5, 3}, k16Alpha, kOld);
+    const MemImgDrawState state{.area = image.Bounds(), .blendMode = mode, .blendParam = 128};
+    draw(image, state);
+    return std::vector{RowOf(image, 0), RowOf(image, 1), RowOf(image, 2)};
+  };
+  const Pixels untouched(5, kOld);
+
+  EXPECT_EQ(drawn(BlendMode::kNone, [](auto&... to) { Line(to..., {0, 1}, {3, 1}, kRed); }),
+            (std::vector<Pixels>{untouched, {kRedNew, kRedNew, kRedNew, kOld, kOld}, untouched}));
+  const std::array<LineRecord, 2> lines{{{{4, 0}, {4, 3}, kRed}, {{0, 2}, {2, 2}, kRed}}};
+  EXPECT_EQ(drawn(BlendMode::kAlpha, [&](auto&... to) { LineList(to..., lines); }),
+            (std::vector<Pixels>{{kOld, kOld, kOld, kOld, kHalfRed},
+                                 {kOld, kOld, kOld, kOld, kHalfRed},
+                                 {kHalfRed, kHalfRed, kOld, kOld, kHalfRed}}));
+  EXPECT_EQ(drawn(BlendMode::kAlpha, [](auto&... to) { Circle(to..., {2, 1}, 1, kRed, kFilled); }),
+            (std::vector<Pixels>{{kOld, kOld, kHalfRed, kOld, kOld},
+                                 {kOld, kHalfRed, kHalfRed, kHalfRed, kOld},
+                                 {kOld, kOld, kHalfRed, kOld, kOld}}));
+  EXPECT_EQ(drawn(BlendMode::kNone, [](auto&... to) { Oval(to..., {2, 1}, {2, 1}, kRed, kOutline); }),
+            (std::vector<Pixels>{{kOld, kOld, kRedNew, kOld, kOld},
+                                 {kRedNew, kRedNew, kOld, kRedNew, kRedNew},
+                                 {kOld, kOld, kRedNew, kOld, kOld}}));
+  EXPECT_EQ(drawn(BlendMode::kNone, [](auto&... to) { FillRect(to..., {0, 0, 5, 3}, kRed); }),
+            (std::vector<Pixels>{untouched, untouched, untouched}));
 }
 
 }  // namespace
