@@ -71,6 +71,10 @@ void Triangle(MemImg& target, const MemImgDrawState& state, const Source& source
               const std::array<MemImgVertex, 3>& vertices);
 void Triangle(MemImg& target, const MemImgDrawState& state, const std::array<Point, 3>& corners, std::uint32_t color);
 
+// Flat colours go into 16-bit and 32-bit images, never into palette indices. Fills and flat triangles leave an image
+// with alpha alone; lines, circles and ovals draw into it as into one without, and keep the alpha byte of a 16-bit
+// pixel as it was.
+
 // The edges may come in either order. `MemImg::FillRaw` is the fill that ignores the draw state.
 void FillRect(MemImg& target, const MemImgDrawState& state, const Rect& rect, std::uint32_t color);
 
