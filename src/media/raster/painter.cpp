@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "media/base/bytes.h"
 #include "media/base/numeric.h"
@@ -185,13 +186,25 @@ class ExactRun {
   double stepsPerPixel_;
 };
 
-// The source may be a view of the target.
 void CopyRows(MemImg& target, const Rect& to, const MemImg& source, Point from) {
   const int rowBytes = to.Width() * source.BytesPerPixel();
   const int rowsAtOnce = rowBytes == source.Pitch() && rowBytes == target.Pitch() ? to.Height() : 1;
   for (int row = 0; row < to.Height(); row += rowsAtOnce) {
     std::memmove(target.At(to.left, to.top + row), source.At(from.x, from.y + row), rowBytes * rowsAtOnce);
   }
+}
+
+// Whether the pixels of `to` in the target and those of `from` in the source, a rectangle of the same size, share
+// memory, as when an image is drawn onto itself.
+bool SharesPixels(const MemImg& target, const Rect& to, const MemImg& source, Point from) {
+  const auto bytesOf = [](const MemImg& image, Point first, Point last) {
+    return std::pair{image.At(first.x, first.y), image.At(last.x, last.y) + image.BytesPerPixel()};
+  };
+  const Point last{to.Width() - 1, to.Height() - 1};
+  const auto [targetBegin, targetEnd] = bytesOf(target, to.Origin(), to.Origin() + last);
+  const auto [sourceBegin, sourceEnd] = bytesOf(source, from, from + last);
+  const std::less<const std::byte*> before;
+  return before(targetBegin, sourceEnd) && before(sourceBegin, targetEnd);
 }
 
 // Hands `store` each of `count` pixels of the image.
@@ -316,6 +329,18 @@ void TexturePainter::Draw(Span span, const Samples& samples) const {
 }
 
 void TexturePainter::DrawUnscaled(const Rect& to, Point from) const {
+  if (SharesPixels(*target_, to, *image_, from)) {
+    // Nothing special is done for an image drawn onto itself: each pixel is read right before its own place is written,
+    // rows from the top, pixels from the left, so what the draw has written it may read again further on.
+    for (int row = 0; row < to.Height(); ++row) {
+      for (int column = 0; column < to.Width(); ++column) {
+        DrawMapped({to.top + row, to.left + column, to.left + column + 1},
+                   {(from.x + column) * kOne, (from.y + row) * kOne}, {kOne, 0});
+      }
+    }
+    return;
+  }
+
   const bool direct = !blendImage_ && !image_->Layout().palette;
   if (direct && brush_.kind == TexelKind::kOpaque && CopiesOpaqueTexels()) {
     CopyRows(*target_, to, *image_, from);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <numeric>
 
@@ -35,6 +37,34 @@ TEST(Blit, RefusesImagesThatDoNotGoTogether) {
   Blit(canvas.image, canvas.state, {Filled({4, 1}, k32, 9), false, &tooSmall}, {});
   Blit(canvas.image, canvas.state, {MemImg()}, {});
   EXPECT_EQ(RowOf(canvas.image), Pixels(4));
+}
+
+// Each pixel is read right before its own place is written, rows from the top and pixels from the left, so a draw
+// to the right or below reads what it has just written.
+TEST(Blit, DrawsAnImageOntoItselfPixelAfterPixel) {
+  const struct {
+    MemImgLayout layout;
+    BlendMode mode;
+    Size size;
+    Rect from;
+    Point at;
+    Pixels expected;
+  } cases[] = {
+      {k32, BlendMode::kNone, {10, 1}, {0, 0, 8, 1}, {1, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 10}},
+      {k32, BlendMode::kAdd, {10, 1}, {0, 0, 8, 1}, {1, 0}, {1, 3, 6, 10, 15, 21, 28, 36, 45, 10}},
+      {k16, BlendMode::kNone, {6, 1}, {0, 0, 5, 1}, {1, 0}, {1, 1, 1, 1, 1, 1}},
+      {k16, BlendMode::kAdd, {6, 1}, {0, 0, 5, 1}, {1, 0}, {1, 3, 6, 10, 15, 21}},
+      {k32, BlendMode::kAdd, {10, 1}, {2, 0, 10, 1}, {1, 0}, {1, 5, 7, 9, 11, 13, 15, 17, 19, 10}},
+      {k32, BlendMode::kNone, {4, 3}, {0, 0, 4, 2}, {0, 1}, {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    MemImg image = Numbered(c.size, c.layout);
+    const MemImgDrawState state{image.Bounds(), c.mode};
+    Blit(image, state, {image.MakeView(c.from).value()}, c.at);
+    Pixels pixels;
+    for (int y = 0; y < c.size.height; ++y) std::ranges::copy(RowOf(image, y), std::back_inserter(pixels));
+    EXPECT_EQ(pixels, c.expected) << &c - cases;
+  }
 }
 
 TEST(Blit, BlendImageFollowsTheSource) {
