@@ -143,8 +143,6 @@ class ModelPainter final : public ModelDevice {
 
   // The objects of the renderer that is going away.
   void Forget() {
-    bones_ = {};
-    boneView_ = {};
     params_ = {};
     madeFor_ = nullptr;
     vertexFailureTold_ = {};
@@ -203,24 +201,14 @@ class ModelPainter final : public ModelDevice {
   }
 
  private:
+  // The programs' own constants are made with the renderer's first model draw; the bones go into the renderer's
+  // model-matrix constants, which a user's vertex shader reads too.
   Renderer* Ready() {
     Renderer* const renderer = CurrentRenderer();
     if (!renderer) return nullptr;
     if (madeFor_ != renderer) {
       Forget();
-      const D3D11_BUFFER_DESC bones{sizeof(ModelMatrixConstants), D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE};
-      const D3D11_BUFFER_DESC params{sizeof(ModelParams), D3D11_USAGE_DEFAULT, D3D11_BIND_CONSTANT_BUFFER};
-      D3D11_SHADER_RESOURCE_VIEW_DESC view{};
-      view.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
-      view.ViewDimension = D3D11_SRV_DIMENSION_BUFFER;
-      view.Buffer.NumElements = 3 * kModelMatrixCount;
-      if (FAILED(renderer->device->CreateBuffer(&bones, nullptr, bones_.Out())) ||
-          FAILED(renderer->device->CreateShaderResourceView(bones_.Get(), &view, boneView_.Out())) ||
-          FAILED(renderer->device->CreateBuffer(&params, nullptr, params_.Out()))) {
-        AddLogTextU16(u"モデル描画用のバッファの作成に失敗しました\n");
-        Forget();
-        return nullptr;
-      }
+      if (!params_.Create(renderer->device)) return nullptr;
       madeFor_ = renderer;
       // Below feature level 10 there are too few interpolators for lighting by the pixel on request.
       if (renderer->device.FeatureLevel() < D3D_FEATURE_LEVEL_10_0) perPixelLighting_ = false;
@@ -534,21 +522,16 @@ class ModelPainter final : public ModelDevice {
     return renderer.BindShaders(VertexType::kLit3D, vertex, pixel);
   }
 
-  void UploadParams(Renderer& renderer, const ModelParams& params) {
-    renderer.Context().UpdateSubresource(params_.Get(), 0, nullptr, &params, 0, 0);
-  }
+  void UploadParams(Renderer& /*renderer*/, const ModelParams& params) { params_.Set(params); }
 
   void BindModelConstants(Renderer& renderer) {
-    ID3D11Buffer* const params = params_.Get();
+    ID3D11Buffer* const params = params_.Upload(renderer.Context());
     renderer.Context().VSSetConstantBuffers(4, 1, &params);
     renderer.Context().PSSetConstantBuffers(4, 1, &params);
-    ID3D11ShaderResourceView* const bones = boneView_.Get();
-    renderer.Context().VSSetShaderResources(0, 1, &bones);
   }
 
-  void UploadBones(Renderer& renderer, std::span<const Matrix3x4TF> matrices) {
-    const D3D11_BOX box{0, 0, 0, static_cast<UINT>(matrices.size_bytes()), 1, 1};
-    if (!matrices.empty()) renderer.Context().UpdateSubresource(bones_.Get(), 0, &box, matrices.data(), 0, 0);
+  static void UploadBones(Renderer& renderer, std::span<const Matrix3x4TF> matrices) {
+    if (!matrices.empty()) std::ranges::copy(matrices, renderer.constants.modelMatrices.Edit().begin());
   }
 
   void Issue(Renderer& renderer, int indexCount, int firstIndex, int baseVertex) {
@@ -684,9 +667,7 @@ class ModelPainter final : public ModelDevice {
   unsigned named_ = 0;  // the slots that the mesh's material has set, by bit
   std::array<bool, kModelVertexPrograms> vertexFailureTold_{};
   bool pixelFailureTold_ = false;
-  CountedPtr<ID3D11Buffer> bones_;
-  CountedPtr<ID3D11ShaderResourceView> boneView_;
-  CountedPtr<ID3D11Buffer> params_;
+  ConstantBuffer<ModelParams> params_;
   FillMode fill_ = FillMode::kSolid;
   int depthBias_ = 0;
   int anisotropy_ = 1;

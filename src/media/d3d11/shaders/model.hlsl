@@ -182,16 +182,18 @@ cbuffer ShadowTex : register(b2) {
 };
 
 // Three rows a matrix, each a column of the transform; a bone number is that of its first row.
-Buffer<float4> boneRows : register(t0);
+cbuffer ModelMatrices : register(b3) {
+  float4 boneRows[162];  // 54 matrices
+};
 
 struct Rows {
   float4 r0, r1, r2;
 };
 
 void AddBone(inout Rows sum, uint bone, float weight) {
-  sum.r0 += weight * boneRows.Load(bone);
-  sum.r1 += weight * boneRows.Load(bone + 1);
-  sum.r2 += weight * boneRows.Load(bone + 2);
+  sum.r0 += weight * boneRows[bone];
+  sum.r1 += weight * boneRows[bone + 1];
+  sum.r2 += weight * boneRows[bone + 2];
 }
 
 float3 ApplyRows(Rows m, float4 p) { return float3(dot(p, m.r0), dot(p, m.r1), dot(p, m.r2)); }

@@ -1010,6 +1010,30 @@ TEST_P(Direct3D11ModelDrawing, TellsTheUsersPixelShaderTheMultiplyAlphaFlag) {
   GetDrawState().userShaders.pixel = 0;
 }
 
+// A user's vertex shader finds a four-bone list's matrices in the model-matrix constants: its first bone's first row,
+// (0, 1, 0), colours the square green.
+TEST_P(Direct3D11ModelDrawing, GivesTheUsersVertexShaderTheBoneMatricesInTheModelMatrixConstants) {
+  ModelRecord& model = MakeQuad({1, 1, 1, 1}, ModelVertexType::kFourBone);
+  // The list's first bone is the frame's second.
+  model.boneMatrices[1].m[0][0] = 0;
+  model.boneMatrices[1].m[0][1] = 1;
+  const int vertex = CreateShaderHandleFromMemory(ShaderKind::kVertex,
+                                                  std::as_bytes(std::span(test::user_shaders::kBoneRowVertex)));
+  const int pixel =
+      CreateShaderHandleFromMemory(ShaderKind::kPixel, std::as_bytes(std::span(test::user_shaders::kBoneRowPixel)));
+  ASSERT_GT(vertex, 0);
+  ASSERT_GT(pixel, 0);
+  ASSERT_EQ(SetUserVertexShader(vertex), 0);
+  ASSERT_EQ(SetUserPixelShader(pixel), 0);
+  GetModelShaderSwitches().userShaders = true;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x00FF00, "the first row of the first bone");
+  GetModelShaderSwitches().userShaders = false;
+  DeleteHandleObject(vertex);
+  DeleteHandleObject(pixel);
+  GetDrawState().userShaders = {};
+}
+
 TEST_P(Direct3D11ModelDrawing, HandsTheUsersShaderWhiteForASpecularMapThatTheMaterialLacks) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ModelBaseRecord& base = *LookupModelBase(base_);

@@ -16,3 +16,20 @@ cbuffer PixelBase : register(b1) {
   float multiplyAlphaColor;
 };
 float4 MultiplyAlphaPixel() : SV_Target { return float4(multiplyAlphaColor, 0, 0, 1); }
+
+// A user's vertex shader that spreads a square whose corners lie around the origin over the whole target and colours
+// it by the first row of the model's first bone matrix, read from the model-matrix constants.
+cbuffer ModelMatrices : register(b3) {
+  float4 boneRows[162];
+};
+struct BoneRowOut {
+  float4 position : SV_Position;
+  float4 color : COLOR0;
+};
+BoneRowOut BoneRowVertex(float3 position : POSITION) {
+  BoneRowOut output;
+  output.position = float4(sign(position.xy), 0.5, 1);
+  output.color = float4(boneRows[0].xyz, 1);
+  return output;
+}
+float4 BoneRowPixel(BoneRowOut input) : SV_Target { return input.color; }
