@@ -337,19 +337,26 @@ class ModelPainter final : public ModelDevice {
   }
 
   // With the user-shader switch on, the DrawState's user textures take the place of the mesh's in their slots, read
-  // as the DrawState's samplers say.
+  // as the DrawState's samplers say. Beyond the mesh's own slots, those up to the last user texture set are emptied
+  // where no texture takes them.
   void BindUserTextures(Renderer& renderer) {
     if (!GetModelShaderSwitches().userShaders) return;
+    int last = -1;
     for (int slot = 0; slot < kSamplerCount; ++slot) {
       const int handle = state.userShaders.textures[static_cast<std::size_t>(slot)];
       if (handle == 0) continue;
+      for (int gap = std::max(kModelTextureSlots, last + 1); gap < slot; ++gap) renderer.state.SetTexture(gap, nullptr);
+      last = slot;
       ID3D11ShaderResourceView* view = GraphView(handle);
       if (!view) {
         const ShadowMapRecord* const map = GetShadowMapHandleObject(handle);
         const TextureObject* const object = map ? ObjectOf(*map) : nullptr;
         view = object ? object->texture.View() : nullptr;
       }
-      if (!view) continue;
+      if (!view) {
+        if (slot >= kModelTextureSlots) renderer.state.SetTexture(slot, nullptr);
+        continue;
+      }
       const SamplerAddress& address = state.samplers[static_cast<std::size_t>(slot)];
       renderer.state.SetTexture(slot, view);
       renderer.state.SetSampler(slot, {FilterFor(state.interpolation), address.u, address.v, address.w, anisotropy_});

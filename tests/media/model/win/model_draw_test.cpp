@@ -1017,8 +1017,8 @@ TEST_P(Direct3D11ModelDrawing, GivesTheUsersVertexShaderTheBoneMatricesInTheMode
   // The list's first bone is the frame's second.
   model.boneMatrices[1].m[0][0] = 0;
   model.boneMatrices[1].m[0][1] = 1;
-  const int vertex = CreateShaderHandleFromMemory(ShaderKind::kVertex,
-                                                  std::as_bytes(std::span(test::user_shaders::kBoneRowVertex)));
+  const int vertex =
+      CreateShaderHandleFromMemory(ShaderKind::kVertex, std::as_bytes(std::span(test::user_shaders::kBoneRowVertex)));
   const int pixel =
       CreateShaderHandleFromMemory(ShaderKind::kPixel, std::as_bytes(std::span(test::user_shaders::kBoneRowPixel)));
   ASSERT_GT(vertex, 0);
