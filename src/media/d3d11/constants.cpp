@@ -20,7 +20,7 @@ CountedPtr<ID3D11Buffer> CreateConstantBuffer(const Device& device, UINT size) {
 bool Constants::Create(const Device& device) {
   const auto createAll = [&](auto&... buffers) { return (buffers.Create(device) && ...); };
   return LoggedStep(u"各種シェーダー用定数バッファの作成.... ", [&] {
-    return createAll(common, transform, shadowTex, modelMatrices, pixelBase, pixelShadow, filter);
+    return createAll(common, transform, shadowTex, modelMatrices, pixelBase, pixelShadow, filter, modelParams);
   });
 }
 

@@ -1,4 +1,4 @@
-// The seven constant buffers that the shaders read, field for field as they lie on the device.
+// The constant buffers that the shaders read, field for field as they lie on the device.
 #pragma once
 
 #include <array>
@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "media/base/matrix.h"
+#include "media/base/vector.h"
 #include "media/d3d11/state_cache.h"
 #include "media/graphics/lights.h"
+#include "media/image/color.h"
 
 namespace varur::d3d11 {
 
@@ -57,6 +59,22 @@ struct ShadowTexConstants {
   std::array<Vector4F, 2> textureCoord{{{1, 0, 0, 0}, {0, 1, 0, 0}}};
   std::array<Vector4F, 4> unused;
 };
+
+// What the model programs are told of the slot of the shader table that they stand for.
+struct ModelParams {
+  std::array<std::array<int, 4>, 2> lightTypes{};
+  std::array<int, 4> modes{};  // lighting, material kind, outline pass, textured
+  ColorF ambientTerm;
+  Vector4F outline;
+  ColorF outlineColor;
+  std::array<int, 4> fogMode{};
+  std::array<int, 4> layers{};   // the second layer's blend plus 1, a specular map, a sphere map's blend
+  std::array<int, 4> surface{};  // a normal map, shadow maps in use, drawing into a shadow map, the colour rule
+  std::array<int, 4> toon{};     // the diffuse gradation multiplies, the specular one adds, the brightness volume
+
+  friend bool operator==(const ModelParams&, const ModelParams&) = default;
+};
+static_assert(sizeof(ModelParams) == 160);
 
 using ModelMatrixConstants = std::array<Matrix3x4TF, kModelMatrixCount>;
 
@@ -135,6 +153,7 @@ struct Constants {
   ConstantBuffer<PixelBaseConstants> pixelBase;  // b1 to b3 of the pixel shader
   ConstantBuffer<PixelShadowConstants> pixelShadow;
   ConstantBuffer<FilterConstants> filter;
+  ConstantBuffer<ModelParams> modelParams;  // b4 of both stages, bound by the model draws
 };
 
 }  // namespace varur::d3d11

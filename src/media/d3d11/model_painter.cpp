@@ -143,7 +143,6 @@ class ModelPainter final : public ModelDevice {
 
   // The objects of the renderer that is going away.
   void Forget() {
-    params_ = {};
     madeFor_ = nullptr;
     vertexFailureTold_ = {};
     pixelFailureTold_ = false;
@@ -201,14 +200,11 @@ class ModelPainter final : public ModelDevice {
   }
 
  private:
-  // The programs' own constants are made with the renderer's first model draw; the bones go into the renderer's
-  // model-matrix constants, which a user's vertex shader reads too.
   Renderer* Ready() {
     Renderer* const renderer = CurrentRenderer();
     if (!renderer) return nullptr;
     if (madeFor_ != renderer) {
       Forget();
-      if (!params_.Create(renderer->device)) return nullptr;
       madeFor_ = renderer;
       // Below feature level 10 there are too few interpolators for lighting by the pixel on request.
       if (renderer->device.FeatureLevel() < D3D_FEATURE_LEVEL_10_0) perPixelLighting_ = false;
@@ -529,10 +525,13 @@ class ModelPainter final : public ModelDevice {
     return renderer.BindShaders(VertexType::kLit3D, vertex, pixel);
   }
 
-  void UploadParams(Renderer& /*renderer*/, const ModelParams& params) { params_.Set(params); }
+  static void UploadParams(Renderer& renderer, const ModelParams& params) {
+    renderer.constants.modelParams.Set(params);
+  }
 
-  void BindModelConstants(Renderer& renderer) {
-    ID3D11Buffer* const params = params_.Upload(renderer.Context());
+  // The bones go into the renderer's model-matrix constants, which a user's vertex shader reads too.
+  static void BindModelConstants(Renderer& renderer) {
+    ID3D11Buffer* const params = renderer.constants.modelParams.Upload(renderer.Context());
     renderer.Context().VSSetConstantBuffers(4, 1, &params);
     renderer.Context().PSSetConstantBuffers(4, 1, &params);
   }
@@ -674,7 +673,6 @@ class ModelPainter final : public ModelDevice {
   unsigned named_ = 0;  // the slots that the mesh's material has set, by bit
   std::array<bool, kModelVertexPrograms> vertexFailureTold_{};
   bool pixelFailureTold_ = false;
-  ConstantBuffer<ModelParams> params_;
   FillMode fill_ = FillMode::kSolid;
   int depthBias_ = 0;
   int anisotropy_ = 1;
