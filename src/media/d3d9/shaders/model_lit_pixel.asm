@@ -50,91 +50,32 @@ mad r2.xyz, r0, c116.z, r2
 nrm r3.xyz, r2
 lrp r0.xyz, c30.x, r3, r0
 
-// r9 what the shadow maps leave of each of the first three lights, less 1. For each map: r4 the point in its clip
-// space divided through, r5 where it lies on the map, r6.x whether it lies on it, r6.y how far behind what the map
-// holds, r7 the flags of the lights that it shadows, r8 its share.
+// r9 what the shadow maps leave of each of the first three lights, less 1. For each map, r7.x the depth a point may
+// lie behind it and r7.y the depth over which its shadow fades in, r8 whether it shadows each of the three lights.
 mov r9.xyz, c31.x
-rcp r4.w, v7.w
-mul r4.xyz, v7, r4.w
-mad r5.x, r4.x, c31.z, c31.z
-mad r5.y, r4.y, -c31.z, c31.z
-texld r6, r5, s8
-mov r7, c18
-add r6.y, r4.z, -r7.x
-add r6.y, r6.y, -r6.x
-max r6.z, r7.y, c116.z
-rcp r6.z, r6.z
-mul_sat r6.y, r6.y, r6.z
-cmp r6.x, v7.w, c31.x, c31.y
-cmp r6.x, -v7.w, c31.y, r6.x
-cmp r6.x, r5.x, r6.x, c31.y
-cmp r6.x, r5.y, r6.x, c31.y
-add r6.zw, c31.x, -r5.xxxy
-cmp r6.x, r6.z, r6.x, c31.y
-cmp r6.x, r6.w, r6.x, c31.y
-add r6.z, c31.x, -r4.z
-cmp r6.x, r6.z, r6.x, c31.y
-mul r6.y, r6.y, r6.x
-mov r8.xy, r7.zw
-mov r7, c19
-mov r8.z, r7.x
-mul r8.xyz, r8, -r6.y
-add r8.xyz, r8, c31.x
-mul r9.xyz, r9, r8
-
-rcp r4.w, v8.w
-mul r4.xyz, v8, r4.w
-mad r5.x, r4.x, c31.z, c31.z
-mad r5.y, r4.y, -c31.z, c31.z
-texld r6, r5, s9
-mov r7, c19
-add r6.y, r4.z, -r7.y
-add r6.y, r6.y, -r6.x
-max r6.z, r7.z, c116.z
-rcp r6.z, r6.z
-mul_sat r6.y, r6.y, r6.z
-cmp r6.x, v8.w, c31.x, c31.y
-cmp r6.x, -v8.w, c31.y, r6.x
-cmp r6.x, r5.x, r6.x, c31.y
-cmp r6.x, r5.y, r6.x, c31.y
-add r6.zw, c31.x, -r5.xxxy
-cmp r6.x, r6.z, r6.x, c31.y
-cmp r6.x, r6.w, r6.x, c31.y
-add r6.z, c31.x, -r4.z
-cmp r6.x, r6.z, r6.x, c31.y
-mul r6.y, r6.y, r6.x
-mov r8.x, r7.w
-mov r7, c20
-mov r8.yz, r7.xxy
-mul r8.xyz, r8, -r6.y
-add r8.xyz, r8, c31.x
-mul r9.xyz, r9, r8
-
-rcp r4.w, v9.w
-mul r4.xyz, v9, r4.w
-mad r5.x, r4.x, c31.z, c31.z
-mad r5.y, r4.y, -c31.z, c31.z
-texld r6, r5, s10
-mov r7, c20
-add r6.y, r4.z, -r7.z
-add r6.y, r6.y, -r6.x
-max r6.z, r7.w, c116.z
-rcp r6.z, r6.z
-mul_sat r6.y, r6.y, r6.z
-cmp r6.x, v9.w, c31.x, c31.y
-cmp r6.x, -v9.w, c31.y, r6.x
-cmp r6.x, r5.x, r6.x, c31.y
-cmp r6.x, r5.y, r6.x, c31.y
-add r6.zw, c31.x, -r5.xxxy
-cmp r6.x, r6.z, r6.x, c31.y
-cmp r6.x, r6.w, r6.x, c31.y
-add r6.z, c31.x, -r4.z
-cmp r6.x, r6.z, r6.x, c31.y
-mul r6.y, r6.y, r6.x
-mov r7, c21
-mul r8.xyz, r7, -r6.y
-add r8.xyz, r8, c31.x
-mul r9.xyz, r9, r8
+#define SHADOW_COORD v7
+#define SHADOW_MAP s8
+mov r7.xy, c18.xy
+mov r8.xy, c18.zw
+mov r8.z, c19.x
+#include "shaders/model_lit_shadow.asm"
+#undef SHADOW_COORD
+#undef SHADOW_MAP
+#define SHADOW_COORD v8
+#define SHADOW_MAP s9
+mov r7.xy, c19.yz
+mov r8.x, c19.w
+mov r8.yz, c20.xy
+#include "shaders/model_lit_shadow.asm"
+#undef SHADOW_COORD
+#undef SHADOW_MAP
+#define SHADOW_COORD v9
+#define SHADOW_MAP s10
+mov r7.xy, c20.zw
+mov r8.xyz, c21.xyz
+#include "shaders/model_lit_shadow.asm"
+#undef SHADOW_COORD
+#undef SHADOW_MAP
 add r9.xyz, r9, -c31.x
 mul r9.xyz, r9, c30.y
 

@@ -1,5 +1,5 @@
 // The vertex shader of models lit by the pixel: GROUP 0 rigid, 1 four bones, 2 eight bones, BUMP for vertices that
-// carry a tangent and a binormal. It lights nothing: it takes each vertex into view space for model_lit_pixel.hlsl,
+// carry a tangent and a binormal. It lights nothing: it takes each vertex into view space for model_lit_pixel.asm,
 // with the colours to light, where it lies in each shadow map and how much of it the fog leaves.
 //
 // Registers (c) as model_vertex.asm has them: 0 (0, 1, 0, 0); 2-5 the projection and 6-9 the view, by columns; 10 the
@@ -42,40 +42,7 @@ dcl_texcoord6 o9
 dcl_texcoord7 o10
 
 // The vertex's matrix in r0-r2: its own, or its bones' weighed together.
-#if GROUP == 0
-mov r0, c94
-mov r1, c95
-mov r2, c96
-#else
-mova a0, v6
-mul r0, v7.x, c94[a0.x]
-mul r1, v7.x, c95[a0.x]
-mul r2, v7.x, c96[a0.x]
-mad r0, v7.y, c94[a0.y], r0
-mad r1, v7.y, c95[a0.y], r1
-mad r2, v7.y, c96[a0.y], r2
-mad r0, v7.z, c94[a0.z], r0
-mad r1, v7.z, c95[a0.z], r1
-mad r2, v7.z, c96[a0.z], r2
-mad r0, v7.w, c94[a0.w], r0
-mad r1, v7.w, c95[a0.w], r1
-mad r2, v7.w, c96[a0.w], r2
-#if GROUP == 2
-mova a0, v8
-mad r0, v9.x, c94[a0.x], r0
-mad r1, v9.x, c95[a0.x], r1
-mad r2, v9.x, c96[a0.x], r2
-mad r0, v9.y, c94[a0.y], r0
-mad r1, v9.y, c95[a0.y], r1
-mad r2, v9.y, c96[a0.y], r2
-mad r0, v9.z, c94[a0.z], r0
-mad r1, v9.z, c95[a0.z], r1
-mad r2, v9.z, c96[a0.z], r2
-mad r0, v9.w, c94[a0.w], r0
-mad r1, v9.w, c95[a0.w], r1
-mad r2, v9.w, c96[a0.w], r2
-#endif
-#endif
+#include "shaders/model_skinning.asm"
 
 // r3 the point in world space, r5 in view space, and its place on the screen.
 mov r5, v0
