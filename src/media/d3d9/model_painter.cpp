@@ -342,10 +342,12 @@ class ModelPainter final : public ModelDevice {
     return renderer.shaders.ModelPixel(renderer.device, ProgramOf(number));
   }
 
-  // The way to colour that a pixel number asks for: 0 the plain kinds, 1 toon, 2 shaded toon.
+  // The way to colour that a pixel number asks for: 0 the plain kinds, 1 toon, 2 shaded toon, 3 the kinds with
+  // programs of their own.
   static int ProgramOf(int pixelNumber) {
     const ModelPixelNumber number = ReadModelPixelNumber(pixelNumber);
-    return number.kind != 0 || !number.toon ? 0 : number.shaded ? 2 : 1;
+    if (number.kind != 0) return 3;
+    return !number.toon ? 0 : number.shaded ? 2 : 1;
   }
 
   static bool NormalMapShows(const ModelRecord& model, const ModelBaseMaterial& material) {
@@ -587,14 +589,13 @@ class ModelPainter final : public ModelDevice {
   // shaded toon, unlit), whether a lit highlight counts and the draw goes into a shadow map, the outline colour, the
   // fog by its kind, and for each light whether it is on, directional or a spot and the exponent of its cone.
   void SetShaderConstants(Renderer& renderer, const MeshRecords& records, const ModelMaterial& material, bool outline,
-                          float width) {
+                          float width, FogMode fog) {
     const MaterialKind kind = records.Kind();
     const bool toon = IsToon(kind);
     const bool unlit = state.drawingIntoShadowMap || (kind == MaterialKind::kPlain ? !state.lighting : !toon);
     const auto weight = [&](bool way) { return !unlit && way ? 1.0f : 0.0f; };
     const Vector4F ways{weight(kind == MaterialKind::kPlain), weight(kind == MaterialKind::kToon),
                         weight(kind == MaterialKind::kToonShaded), unlit ? 1.0f : 0.0f};
-    const FogMode fog = state.fog.enabled ? state.fog.mode : FogMode::kNone;
     const ColorF& color = material.outlineColor;
     const std::array<Vector4F, 4> values{
         ways, Vector4F{specular_ ? 1.0f : 0.0f, 0, 0, state.drawingIntoShadowMap ? 1.0f : 0.0f},
@@ -686,7 +687,8 @@ class ModelPainter final : public ModelDevice {
 
     if (!outline) UseForm(renderer, model, records, Form::kShader, pixel);
     if (outline && pixel) SetShaderOutlinePixels(renderer, pixel);
-    SetShaderConstants(renderer, records, records.material, outline, width);
+    // The fog as the number has it: the kinds with programs of their own have none.
+    SetShaderConstants(renderer, records, records.material, outline, width, static_cast<FogMode>(number / 40 % 4));
     if (userPixel) BindUserPixelShader(renderer, userPixel, outline);
     renderer.state.SetVertexDeclaration(declaration);
     renderer.state.SetVertexShader(vertex);

@@ -67,7 +67,7 @@ IDirect3DVertexShader9* Shaders::ModelVertex(const Device& device, int group, bo
 }
 
 IDirect3DPixelShader9* Shaders::ModelPixel(const Device& device, int kind) {
-  if (!InUse() || kind < 0 || kind > 2) return nullptr;
+  if (!InUse() || kind < 0 || kind >= static_cast<int>(modelPixel_.size())) return nullptr;
   std::optional<ComPtr<IDirect3DPixelShader9>>& shader = modelPixel_[static_cast<std::size_t>(kind)];
   if (!shader) {
     const std::span<const std::uint32_t> code = model_code::Find(Format("kModelPixel%d", kind));

@@ -30,7 +30,7 @@ class Shaders {
 
   // Made when first asked for; null without shaders, or where the device refuses the program.
   IDirect3DVertexShader9* ModelVertex(const Device& device, int group, bool outline);
-  // 0 for the plain kinds and outlines, 1 toon, 2 shaded toon.
+  // 0 for the plain kinds and outlines, 1 toon, 2 shaded toon, 3 the kinds with programs of their own.
   IDirect3DPixelShader9* ModelPixel(const Device& device, int kind);
   // The pair that lights each pixel, with a normal map for `bump`; null below shader model 3.
   IDirect3DVertexShader9* ModelLitVertex(const Device& device, int group, bool bump);
@@ -49,7 +49,7 @@ class Shaders {
   ComPtr<IDirect3DPixelShader9> mask_;
   // By bone group, and for the outline pass; empty until made, null if refused.
   std::array<std::array<std::optional<ComPtr<IDirect3DVertexShader9>>, 2>, 3> modelVertex_;
-  std::array<std::optional<ComPtr<IDirect3DPixelShader9>>, 3> modelPixel_;
+  std::array<std::optional<ComPtr<IDirect3DPixelShader9>>, 4> modelPixel_;
   std::array<std::array<std::optional<ComPtr<IDirect3DVertexShader9>>, 2>, 3> modelLitVertex_;
   std::array<std::optional<ComPtr<IDirect3DPixelShader9>>, 3> modelLitPixel_;
   std::optional<ComPtr<IDirect3DPixelShader9>> shadowMapPixel_;

@@ -1,5 +1,6 @@
 // The pixel shaders of models: KIND 0 for the plain kinds and every outline, 1 for the toon material lit through its
-// gradations, 2 for the shaded toon material. The vertex shader gives the colours as it lit them (v0 diffuse, v1 the
+// gradations, 2 for the shaded toon material, 3 for the kinds after them, which draw their texel in the colour that the
+// vertex gives, without a second layer or a highlight. The vertex shader gives the colours as it lit them (v0 diffuse, v1 the
 // highlight) and in t0 and t1 the mesh's two coordinate sets, in t2 the toon brightness, in t3 the highlight's
 // brightness or where the normal meets a sphere map. The textures are in the slots that the material's set-up gives
 // them: s0 diffuse, s2 specular map, s3 and s4 the toon gradations, s5 the sphere map, s7 the second diffuse layer.
@@ -18,8 +19,10 @@ dcl t1.xy
 dcl t2.xy
 dcl t3.xy
 dcl_2d s0
+#if KIND != 3
 dcl_2d s2
 dcl_2d s7
+#endif
 #if KIND == 1
 dcl_2d s3
 dcl_2d s4
@@ -29,6 +32,9 @@ dcl_2d s5
 #endif
 
 texld r0, t0, s0
+#if KIND == 3
+mul r9, r0, v0
+#else
 texld r1, t1, s7
 texld r2, t0, s2
 #if KIND == 1
@@ -84,6 +90,7 @@ mul r9.rgb, r9, r10
 add r9.rgb, r9, r8
 #else
 add r9.rgb, r9, r8
+#endif
 #endif
 
 // The arithmetic of the blend mode: inverted, times 4; the colour offset and the factor; a multiplication reads no

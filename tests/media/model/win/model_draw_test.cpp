@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "media/d3d11/model_painter.h"
@@ -452,6 +453,46 @@ TEST_P(ModelDrawing, MapsTexturesAndTheirLayers) {
   picture = Draw(model);
   ExpectNear(picture.At(left.x, left.y), 0x800000, "left half, darkened");
   ExpectNear(picture.At(right.x, right.y), 0x008000, "right half, darkened");
+}
+
+// The material kinds after the toon ones have programs of their own, alike on both devices: unlit, without fog, the
+// texel in the material's diffuse colour and no second layer. (1, 1, 128 / 255) x (1, 0.5, 0.25) = (255, 128, 32),
+// where a lit plain material under the half-bright light gives half of it.
+TEST_P(ModelDrawing, DrawsTheKindsWithProgramsOfTheirOwnUnlitWithoutFogOrASecondLayer) {
+  SetUseLightingFlag(true);
+  LightRecord& light = *LookupLight(GetDefaultLight());
+  light.params.diffuse = {0.5f, 0.5f, 0.5f, 1};
+  light.params.ambient = {0, 0, 0, 0};
+  light.changed = true;
+  ModelRecord& model = MakeQuad({1, 0.5f, 0.25f, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.meshes[0].texCoordSets = 2;
+  base.textures.resize(2);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFF80, 0xFFFF80, 0xFFFF80, 0xFFFF80));
+  base.textures[1].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00));
+  model.textures.resize(2);
+  ReleaseAllModelVertexBuffers();
+  RebuildAllModelVertexBuffers(false);
+  ModelMaterial& material = model.materials[0];
+  material.diffuseLayers = 2;
+  material.diffuseTextures = {0, 1};
+  material.diffuseBlends[1] = LayerBlend::kAdd;
+  const Point centre = At({0, 0, 0});
+  material.diffuseLayers = 1;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x804010, "a lit plain material");
+  material.diffuseLayers = 2;
+  Fog& fog = GetDrawState().fog;
+  fog.mode = FogMode::kLinear;
+  fog.color = 0xFF0000FF;
+  fog.start = 0;
+  fog.end = 1;
+  SetFogEnableFlag(true);
+  for (int kind = 3; kind <= 8; ++kind) {
+    base.materials[0].kind = static_cast<MaterialKind>(kind);
+    ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF8020, ("kind " + std::to_string(kind)).c_str());
+    if (kind == 3) test::KeepDrawTarget(Name() + "model_kind3");
+  }
+  SetFogEnableFlag(false);
 }
 
 // The model programs keep the first layer's alpha under a multiplied second layer, as the stages do: half-clear white
