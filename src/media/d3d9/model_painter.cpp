@@ -85,7 +85,7 @@ class ModelPainter final : public ModelDevice {
   static constexpr int kParamsRegister = 56;
   static constexpr int kLightFlagsRegister = 60;
   static constexpr int kRoutingRegister = 82;
-  static constexpr DWORD kRoutedOutputs = 6;
+  static constexpr DWORD kRoutedOutputs = 4;
   static constexpr int kTextureCoordRegister = 88;
   // The slots of the model pixel shaders are 0 diffuse, 1 normal map, 2 specular map, 3 and 4 the gradations, 5 the
   // sphere map, 6 the brightness volume, 7 the second layer and 8 to 10 the shadow maps.
@@ -93,6 +93,7 @@ class ModelPainter final : public ModelDevice {
   static constexpr std::size_t kFirstShadowMapSlot = 8;
   static constexpr int kOutlineRegister = 6;  // of the pixel shaders
   static constexpr int kPixelParamsRegister = 23;
+  static constexpr int kPixelVolumeRegister = 28;
   static constexpr int kPixelSurfaceRegister = 30;
   static constexpr int kPixelLightFlagsRegister = 74;  // and 7 on for each further light
   static constexpr int kPixelShaderLightSlots = 6;
@@ -472,13 +473,18 @@ class ModelPainter final : public ModelDevice {
     }
     for (std::size_t slot = 0; slot < slots.size(); ++slot)
       if (slots[slot]) renderer.state.SetSampler(static_cast<DWORD>(slot), samplers[slot].value_or(kClampedLinear));
-    // The brightness volume for a toon material, where its programs look up the hue at full brightness.
-    if (kind == MaterialKind::kToon) {
+    // The brightness volume for a toon material where no user's texture takes its slot: its programs look up the
+    // hues at full brightness there, and work them out without it.
+    hueFromVolume_ = false;
+    if (kind == MaterialKind::kToon && !slots[kBrightnessSlot]) {
       if (IDirect3DVolumeTexture9* const volume = MaxBrightnessVolume(renderer)) {
         renderer.state.SetTexture(kBrightnessSlot, volume);
         renderer.state.SetSampler(kBrightnessSlot, kClampedLinear);
+        hueFromVolume_ = true;
       }
     }
+    renderer.constants.pixelFloats.SetValues(ConstantLayer::kModel, kPixelVolumeRegister,
+                                             std::array{Vector4F{hueFromVolume_ ? 1.0f : 0.0f, 0, 0, 0}});
   }
 
   // The pixel shaders' constants: the factor, the second layer's blend, the switches of the material and the colour
@@ -586,10 +592,11 @@ class ModelPainter final : public ModelDevice {
   }
 
   // The constants of one shader draw that do not depend on its matrices: the weights of the ways to colour (lit, toon,
-  // shaded toon, unlit), whether a lit highlight counts and the draw goes into a shadow map, the outline colour, the
-  // fog by its kind, and for each light whether it is on, directional or a spot and the exponent of its cone.
+  // shaded toon, unlit), whether a lit highlight counts, whether the model's own pixel shader takes a toon material's
+  // hues from the brightness volume and whether the draw goes into a shadow map, the outline colour, the fog by its
+  // kind, and for each light whether it is on, directional or a spot and the exponent of its cone.
   void SetShaderConstants(Renderer& renderer, const MeshRecords& records, const ModelMaterial& material, bool outline,
-                          float width, FogMode fog) {
+                          float width, FogMode fog, bool ownPixelShader) {
     const MaterialKind kind = records.Kind();
     const bool toon = IsToon(kind);
     const bool unlit = state.drawingIntoShadowMap || (kind == MaterialKind::kPlain ? !state.lighting : !toon);
@@ -598,7 +605,9 @@ class ModelPainter final : public ModelDevice {
                         weight(kind == MaterialKind::kToonShaded), unlit ? 1.0f : 0.0f};
     const ColorF& color = material.outlineColor;
     const std::array<Vector4F, 4> values{
-        ways, Vector4F{specular_ ? 1.0f : 0.0f, 0, 0, state.drawingIntoShadowMap ? 1.0f : 0.0f},
+        ways,
+        Vector4F{specular_ ? 1.0f : 0.0f, hueFromVolume_ && ownPixelShader ? 1.0f : 0.0f, 0,
+                 state.drawingIntoShadowMap ? 1.0f : 0.0f},
         Vector4F{color.red, color.green, color.blue, 1},
         Vector4F{fog == FogMode::kLinear ? 1.0f : 0.0f, fog == FogMode::kExponential ? 1.0f : 0.0f,
                  fog == FogMode::kExponentialSquared ? 1.0f : 0.0f, 0}};
@@ -688,7 +697,8 @@ class ModelPainter final : public ModelDevice {
     if (!outline) UseForm(renderer, model, records, Form::kShader, pixel);
     if (outline && pixel) SetShaderOutlinePixels(renderer, pixel);
     // The fog as the number has it: the kinds with programs of their own have none.
-    SetShaderConstants(renderer, records, records.material, outline, width, static_cast<FogMode>(number / 40 % 4));
+    SetShaderConstants(renderer, records, records.material, outline, width, static_cast<FogMode>(number / 40 % 4),
+                       !userPixel);
     if (userPixel) BindUserPixelShader(renderer, userPixel, outline);
     renderer.state.SetVertexDeclaration(declaration);
     renderer.state.SetVertexShader(vertex);
@@ -860,6 +870,8 @@ class ModelPainter final : public ModelDevice {
   Form form_ = Form::kNone;
   std::array<IDirect3DBaseTexture9*, StageProgram::kMaxStages> stageTextures_{};  // of the last form, by slot
   bool specular_ = false;
+  // Whether a toon material's programs take its hues from the brightness volume.
+  bool hueFromVolume_ = false;
   FillMode fill_ = FillMode::kSolid;
   CullMode cull_ = CullMode::kNone;
   int anisotropy_ = 1;

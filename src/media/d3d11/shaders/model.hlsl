@@ -117,16 +117,31 @@ void LightPlain(inout Pixel pixel, Lighting sum, float4 diffuseSource, float4 sp
 
 float MaxOf(float3 c) { return max(c.r, max(c.g, c.b)); }
 
-#ifndef VERTEX_STAGE
 // Texel (x, y, z) holds the colour of blue 2x, green 2y and red 2z at full brightness.
 Texture3D maxBrightness : register(t6);
+#ifdef VERTEX_STAGE
+// Vertices have no sampler, so they read between the texels as the pixels' linear one does.
+float3 MaxBrightnessAt(float3 c) {
+  float3 p = min(saturate(c.bgr) * 127.5, 127);
+  int3 first = min(int3(p), 126);
+  float3 t = p - first;
+  float3 sum = 0;
+  [unroll] for (int k = 0; k < 8; ++k) {
+    int3 corner = int3(k & 1, (k >> 1) & 1, k >> 2);
+    float3 weight = lerp(1 - t, t, float3(corner));
+    sum += weight.x * weight.y * weight.z * maxBrightness.Load(int4(first + corner, 0)).rgb;
+  }
+  return sum;
+}
+#else
 SamplerState maxBrightnessSampler : register(s6);
+float3 MaxBrightnessAt(float3 c) {
+  return maxBrightness.SampleLevel(maxBrightnessSampler, (saturate(c.bgr) * 127.5 + 0.5) / 128, 0).rgb;
+}
 #endif
 
 float3 FullBrightness(float3 c) {
-#ifndef VERTEX_STAGE
-  if (toon.z != 0) return maxBrightness.SampleLevel(maxBrightnessSampler, (saturate(c.bgr) * 127.5 + 0.5) / 128, 0).rgb;
-#endif
+  if (toon.z != 0) return MaxBrightnessAt(c);
   float largest = MaxOf(c);
   float smallest = min(c.r, min(c.g, c.b));
   if (c.r + c.g + c.b < 1e-5 || largest - smallest < 1e-5) return float3(1, 1, 1);

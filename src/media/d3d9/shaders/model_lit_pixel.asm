@@ -7,16 +7,17 @@
 // Inputs: v0 the diffuse colour to light, v1 the specular one (w: the highlight counts), v2 the mesh's first and
 // second coordinate sets, v3 the point in view space (w: what the fog leaves), v4 the normal, v5 the tangent, v6 the
 // binormal, v7-v9 the point in each shadow map's clip space. Textures: s0 diffuse, s1 normal map, s2 specular map, s3
-// and s4 the toon gradations, s5 the sphere map, s7 the second layer, s8-s10 the shadow maps.
+// and s4 the toon gradations, s5 the sphere map, s6 the brightness volume, s7 the second layer, s8-s10 the shadow maps.
 // Registers (c): 1 the ambient term; 4.x the material's power; 8 the fog colour; 18-21 for each shadow map five values
 // (the depth a point may lie behind it, the depth over which its shadow fades in, whether it shadows each of the first
-// three lights); 23-27 as model_pixel.asm has them; 30.x whether a normal map turns the normals, 30.y whether shadow
+// three lights); 23-28 as model_pixel.asm has them; 30.x whether a normal map turns the normals, 30.y whether shadow
 // maps are in use; from 32 seven for each light i: position, direction, diffuse, specular, ambient times the
 // material's, (range squared, falloff, attenuation 0, attenuation 1), (attenuation 2, outer cosine, 1 / (inner cosine -
 // outer cosine)); 74 + 7i (on, has a position, is a spot) and 75 + 7i which of the shadow maps' three lights it is.
 ps_3_0
 def c31, 1, 0, 0.5, 2
 def c116, 0.00000000001, 0.00001, 0.000001, 3
+def c117, 0.99609375, 0.00390625, 0, 0
 
 dcl_color0 v0
 dcl_color1 v1
@@ -34,6 +35,9 @@ dcl_2d s2
 dcl_2d s3
 dcl_2d s4
 dcl_2d s5
+#if KIND == 1
+dcl_volume s6
+#endif
 dcl_2d s7
 dcl_2d s8
 dcl_2d s9
@@ -241,6 +245,11 @@ max r2.x, r2.x, c116.x
 rcp r2.x, r2.x
 mad r27.rgb, r10, r2.x, -c31.x
 mad r27.rgb, r2.y, r27, c31.x
+// Or as the brightness volume holds them, whose texel i along each axis holds 2i.
+mov_sat r1.rgb, r10
+mad r1.rgb, r1, c117.x, c117.y
+texld r1, r1, s6
+lrp r27.rgb, c28.x, r1, r27
 max r2.x, r13.x, r13.y
 max r2.x, r2.x, r13.z
 min r2.y, r13.x, r13.y
@@ -255,6 +264,10 @@ max r2.w, r2.x, c116.x
 rcp r2.w, r2.w
 mad r28.rgb, r13, r2.w, -c31.x
 mad r28.rgb, r2.y, r28, c31.x
+mov_sat r1.rgb, r13
+mad r1.rgb, r1, c117.x, c117.y
+texld r1, r1, s6
+lrp r28.rgb, c28.x, r1, r28
 mul r28.rgb, r28, v1
 mul r28.rgb, r28, r26
 // The brightness for the diffuse gradation: the largest channel of the ambient term and the lights' total.

@@ -2,13 +2,16 @@
 // gradations, 2 for the shaded toon material, 3 for the kinds after them, which draw their texel in the colour that the
 // vertex gives, without a second layer or a highlight. The vertex shader gives the colours as it lit them (v0 diffuse, v1 the
 // highlight) and in t0 and t1 the mesh's two coordinate sets, in t2 the toon brightness, in t3 the highlight's
-// brightness or where the normal meets a sphere map. The textures are in the slots that the material's set-up gives
-// them: s0 diffuse, s2 specular map, s3 and s4 the toon gradations, s5 the sphere map, s7 the second diffuse layer.
+// brightness or where the normal meets a sphere map, in t4 and t5 where the diffuse light and the highlight lie in the
+// brightness volume. The textures are in the slots that the material's set-up gives
+// them: s0 diffuse, s2 specular map, s3 and s4 the toon gradations, s5 the sphere map, s6 the brightness volume, which
+// holds each colour's hue at full brightness, s7 the second diffuse layer.
 //
 // Registers (c): 23 the factor, whose alpha is the blend parameter times the opacity; 24 the weights of the second
 // layer's blends (alpha, added, multiplied, multiplied twice); 25 (specular map, sphere added, sphere multiplied, the
 // diffuse gradation multiplies); 26 (the specular gradation adds, the colour rule inverts, times 4, fades to white);
-// 27 the colour offset, with w 1 for premultiplied images. No instruction reads two constant registers.
+// 27 the colour offset, with w 1 for premultiplied images; 28.x 1 where the toon material takes its hues from the
+// volume (the vertex shader then leaves them white). No instruction reads two constant registers.
 ps_2_0
 def c31, 1, 3, 0, 0
 
@@ -24,8 +27,11 @@ dcl_2d s2
 dcl_2d s7
 #endif
 #if KIND == 1
+dcl t4.xyz
+dcl t5.xyz
 dcl_2d s3
 dcl_2d s4
+dcl_volume s6
 #elif KIND == 2
 dcl_2d s3
 dcl_2d s5
@@ -79,6 +85,16 @@ mul r9.a, r7.a, v0.a
 mul r11.rgb, r4, r4.a
 lrp r11.rgb, c26.x, r4, r11
 mul r9.rgb, r9, r10
+// The hues of the light and of the highlight, from the volume where it is there.
+texld r5, t4, s6
+texld r6, t5, s6
+mov r1, c28
+add r5.rgb, r5, -c31.x
+mad r5.rgb, r1.x, r5, c31.x
+add r6.rgb, r6, -c31.x
+mad r6.rgb, r1.x, r6, c31.x
+mul r9.rgb, r9, r5
+mul r8.rgb, r8, r6
 mad r9.rgb, r8, r11, r9
 #elif KIND == 2
 // The sphere map added or multiplied before the shade.

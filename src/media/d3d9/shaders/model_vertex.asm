@@ -9,13 +9,14 @@
 // squared, falloff, attenuation 0, attenuation 1), (attenuation 2, cosine of half the outer cone, 1 / (inner cosine -
 // outer cosine)); 42.x the outline width; 43 the vertex's colours in place of the material's (x diffuse, y specular).
 // Written by the model painter for each draw: 56 the weights of the ways to colour (lit, toon, shaded toon, unlit);
-// 57 (the highlight of a lit material counts, 0, 0, into a shadow map); 58 the outline colour; 59 the fog by its kind
+// 57 (the highlight of a lit material counts, the pixel shader takes a toon material's hues from the brightness
+// volume, 0, into a shadow map); 58 the outline colour; 59 the fog by its kind
 // (linear, exponential, squared); 60 + 7i for light i (on, directional, spot, the exponent of its cone); 82 + k the
-// weights by which coordinate output k takes the four sets (below); 88 and 89 the first two columns of the texture coordinates' transform; from 94 the matrices, three rows each, which the vertices'
+// weights by which coordinate outputs 0-3 take the four sets (below); 88 and 89 the first two columns of the texture coordinates' transform; from 94 the matrices, three rows each, which the vertices'
 // bone numbers count.
 vs_2_0
 def c61, 0, 1, 0.5, 0.00001
-def c62, 1.44269504, 0.00000000001, 0, 0
+def c62, 1.44269504, 0.00000000001, 0.99609375, 0.00390625
 defi i0, 4, 14, 7, 0
 
 dcl_position v0
@@ -162,7 +163,8 @@ mad_sat r9.xyz, r10, r1, r9
 mad r8.xyz, r9, c56.z, r8
 mad r8.xyz, r10, c56.w, r8
 mov r3.xyz, r0
-// r3.xyz at full brightness: divided by its largest channel, white for black and greys.
+// r3.xyz at full brightness: divided by its largest channel, white for black and greys; white where the pixel shader
+// looks the hue up in the brightness volume instead.
 max r9.x, r3.x, r3.y
 max r9.x, r9.x, r3.z
 min r9.y, r3.x, r3.y
@@ -177,6 +179,8 @@ max r9.x, r9.x, c62.y
 rcp r9.x, r9.x
 mad r3.xyz, r3, r9.x, -c61.y
 mad r3.xyz, r9.z, r3, c61.y
+add r9.xyz, c61.y, -r3
+mad r3.xyz, c57.y, r9, r3
 mul r3.xyz, r10, r3
 mad oD0.xyz, r3, c56.y, r8
 mov oD0.w, r10.w
@@ -197,6 +201,8 @@ max r9.w, r9.x, c62.y
 rcp r9.w, r9.w
 mad r3.xyz, r3, r9.w, -c61.y
 mad r3.xyz, r9.z, r3, c61.y
+add r9.xyz, c61.y, -r3
+mad r3.xyz, c57.y, r9, r3
 mul r3.xyz, r11, r3
 mul_sat r8.xyz, r11, r7
 mul r8.w, c56.x, c57.x
@@ -247,12 +253,12 @@ mul r10, r9, c85.x
 mad r10, v5, c85.y, r10
 mad r10, r3, c85.z, r10
 mad oT3, r8, c85.w, r10
-mul r10, r9, c86.x
-mad r10, v5, c86.y, r10
-mad r10, r3, c86.z, r10
-mad oT4, r8, c86.w, r10
-mul r10, r9, c87.x
-mad r10, v5, c87.y, r10
-mad r10, r3, c87.z, r10
-mad oT5, r8, c87.w, r10
+// Outputs 4 and 5: where the diffuse light and the highlight lie in the brightness volume, whose texel i along each
+// axis holds 2i.
+max r9.xyz, r0, c61.x
+min r9.xyz, r9, c61.y
+mad oT4.xyz, r9, c62.z, c62.w
+max r9.xyz, r7, c61.x
+min r9.xyz, r9, c61.y
+mad oT5.xyz, r9, c62.z, c62.w
 #endif

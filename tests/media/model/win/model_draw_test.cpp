@@ -1001,7 +1001,42 @@ TEST_P(Direct3D11ModelDrawing, ShadesToonMaterialsByThePixelThroughTheBrightness
   GetDrawState().lightsChanged = true;
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "a faint one");
   d3d11::SetModelPerPixelLighting(false);
-  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF8000, "a faint one, by the vertex");
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "a faint one, by the vertex");
+}
+
+// Both devices take a toon material's hue at full brightness from the brightness volume, whose texel i along each
+// axis holds 2i, read between its texels, by the vertex and by the pixel. A light of (15, 7.5, 0) / 255 head on lies
+// halfway from red texel 7 to 8 and three quarters of the way from green texel 3 to 4. The texels of red 14 are
+// white (every channel below 16); those of red 16 hold (16, 6, 0) and (16, 8, 0) at full brightness, (255, 95, 0)
+// and (255, 127, 0). So green is 255 / 2 + (95 / 4 + 127 x 3 / 4) / 2 = 187 and blue 255 / 2, where the hue worked
+// out from the light alone is (255, 128, 0).
+TEST_P(ModelDrawing, ShadesToonMaterialsByTheHueThatTheBrightnessVolumeHolds) {
+  SetUseLightingFlag(true);
+  ModelRecord& model = MakeQuad({1, 1, 1, 1});
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  base.materials[0].kind = MaterialKind::kToon;
+  base.textures.resize(1);
+  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF));
+  model.textures.resize(1);
+  model.materials[0].toonDiffuseTexture = 0;
+  LightRecord& light = *LookupLight(GetDefaultLight());
+  light.params.diffuse = {15 / 255.0f, 7.5f / 255, 0, 1};
+  light.params.ambient = {0, 0, 0, 0};
+  light.changed = true;
+  GetDrawState().lightsChanged = true;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFBB80, "by the vertex");
+  test::KeepDrawTarget(Name() + "model_toon_volume");
+  // A shadow map in use lights each pixel.
+  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
+  map.size = {16, 16};
+  ASSERT_EQ(GetDrawState().backend->CreateShadowMap(map), 0);
+  GetDrawState().shadowMaps = {map.Handle(), 0, 0};
+  GetDrawState().shadowMapCount = 1;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFBB80, "by the pixel");
+  GetDrawState().shadowMaps = {};
+  GetDrawState().shadowMapCount = 0;
+  DeleteHandleObject(map.Handle());
 }
 
 TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitchedTo) {
