@@ -323,10 +323,10 @@ class ModelPainter final : public ModelDevice {
   // Binds the texture stages (or, into a shadow map, the pixel shader that writes depths) for the path, unless the
   // last list of the pass took the same one.
   void UseForm(Renderer& renderer, const ModelRecord& model, const MeshRecords& records, Form form,
-               IDirect3DPixelShader9* pixel = nullptr) {
+               IDirect3DPixelShader9* pixel = nullptr, bool perPixel = false) {
     if (std::exchange(form_, form) == form) return;
     if (form == Form::kShader) {
-      SetShaderTextures(renderer, model, records, pixel);
+      SetShaderTextures(renderer, model, records, pixel, perPixel);
       return;
     }
     SetTextures(renderer, model, records.frame, records.material, records.Kind(),
@@ -370,14 +370,30 @@ class ModelPainter final : public ModelDevice {
            renderer.scene.ShaderIndices().moreThanThreeLights;
   }
 
-  // The shader path's textures in the slots that the model pixel shaders read, and what the pixel number says of the
-  // rest in their constants. A texture whose graph is gone leaves its slot empty, and its part of the colour out.
+  // What a pixel shader's number says of the parts of its colour that reach it as constants.
+  struct PixelDigits {
+    bool bump = false;
+    bool specularMap = false;
+    bool toonSpecularAdded = false;
+    bool toonMultiplied = false;
+    int sphere = 0;
+    int layer = 0;
+  };
+  template <typename Number>
+  static PixelDigits DigitsOf(const Number& n) {
+    return {n.bump, n.specularMap, n.toonSpecularAdded, n.toonMultiplied, n.sphere, n.layer};
+  }
+
+  // The shader path's textures in the slots that the model pixel shaders read, and what the pixel number (PL for the
+  // pair that lights each pixel, P for the others) says of the rest in their constants. A texture whose graph is gone
+  // leaves its slot empty, and its part of the colour out.
   void SetShaderTextures(Renderer& renderer, const ModelRecord& model, const MeshRecords& records,
-                         IDirect3DPixelShader9* pixel) {
+                         IDirect3DPixelShader9* pixel, bool perPixel) {
     const ModelMaterial& material = records.material;
     const MaterialKind kind = records.Kind();
     const bool toon = IsToon(kind);
-    const ModelPixelNumber number = ReadModelPixelNumber(numbers_.pixel);
+    const ModelPerPixelNumber perPixelNumber = ReadModelPerPixelNumber(numbers_.perPixelPixel);
+    const PixelDigits number = perPixel ? DigitsOf(perPixelNumber) : DigitsOf(ReadModelPixelNumber(numbers_.pixel));
     const auto textureOf = [&](int index) -> const ModelTexture* {
       return index >= 0 && static_cast<std::size_t>(index) < model.textures.size()
                  ? &model.textures[static_cast<std::size_t>(index)]
@@ -435,17 +451,16 @@ class ModelPainter final : public ModelDevice {
     SetPixelConstants(renderer, blendMode_, layer ? Vector4F{layers[0], layers[1], layers[2], layers[3]} : Vector4F{},
                       switches, number.toonSpecularAdded);
     // For the programs that light each pixel: whether a normal map and shadow maps are there, and for each light
-    // whether it is on, has a position and is a spot, and which of the three that the shadow maps shadow it is.
+    // whether it is on, has a position and is a spot, and which of the three that the shadow maps shadow it is. PL
+    // numbers the kinds of the lights in the six slots, as they were before a toon material switched the device's
+    // lighting off.
     renderer.constants.pixelFloats.SetValues(
         ConstantLayer::kModel, kPixelSurfaceRegister,
         std::array{Vector4F{number.bump && slots[1] ? 1.0f : 0.0f, ShadowMapsShow() ? 1.0f : 0.0f, 0, 0}});
-    // A toon material is lit by the shader even where the device's lighting is off for it.
-    const std::span<const LightRecord* const> lights = GetDeviceLights();
+    std::array<int, kPixelShaderLightSlots> kinds{};
+    CombinationKinds(perPixelNumber.lightKinds, kinds);
     for (int slot = 0; slot < kPixelShaderLightSlots; ++slot) {
-      const auto index = static_cast<std::size_t>(slot);
-      const LightType type = !state.lighting ? LightType::kUnset
-                             : toon          ? (index < lights.size() ? lights[index]->params.type : LightType::kUnset)
-                                             : renderer.scene.EnabledLightType(slot);
+      const auto type = static_cast<LightType>(kinds[static_cast<std::size_t>(slot)]);
       const auto is = [](bool on) { return on ? 1.0f : 0.0f; };
       const std::array flags{
           Vector4F{is(type != LightType::kUnset), is(type == LightType::kPoint || type == LightType::kSpot),
@@ -664,8 +679,8 @@ class ModelPainter final : public ModelDevice {
     // mesh's of its highlight, its normal map and its bone group. The program and the declaration are read from it;
     // what else it says reaches the program as constants.
     const bool bump = records.baseMaterial.normalMapLayers > 0;
-    const int fog = state.fog.enabled ? static_cast<int>(std::to_underlying(state.fog.mode)) : 0;
-    const int number = (outline ? (fog + 192) * 40 + (bump ? 160 : 0) : numbers_.vertex) + 320 * *group;
+    const int fogDigit = state.fog.enabled ? static_cast<int>(std::to_underlying(state.fog.mode)) : 0;
+    const int number = (outline ? (fogDigit + 192) * 40 + (bump ? 160 : 0) : numbers_.vertex) + 320 * *group;
     const int numberedGroup = number / 320 % 3;
     const bool outlinePass = number / 3840 == 2;
     const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
@@ -675,16 +690,21 @@ class ModelPainter final : public ModelDevice {
     IDirect3DPixelShader9* userPixel = nullptr;
     if (!vertex || !BindUserShaders(vertex, userPixel)) return false;
     IDirect3DPixelShader9* pixel = nullptr;
+    FogMode fog = static_cast<FogMode>(number / 40 % 4);
+    bool perPixel = false;
     if (!userPixel) {
-      // Where the light changes from one pixel to the next, the pair that lights each pixel, if the device has it.
+      // Where the light changes from one pixel to the next, the pair that lights each pixel, if the device has it, by
+      // VL with the list's group (without the normal map where the vertices carry no tangent) and by PL.
       if (vertex == ours && !outline && LightsEachPixel(renderer, model, records)) {
-        IDirect3DVertexShader9* const litVertex =
-            renderer.shaders.ModelLitVertex(renderer.device, numberedGroup, bumped);
-        IDirect3DPixelShader9* const litPixel =
-            renderer.shaders.ModelLitPixel(renderer.device, ProgramOf(numbers_.pixel));
+        int perPixelVertex = numbers_.perPixelVertex + 8 * *group;
+        if (ReadModelPerPixelVertexNumber(perPixelVertex).bump && !kind.bump) perPixelVertex -= 4;
+        IDirect3DVertexShader9* const litVertex = renderer.shaders.ModelLitVertex(renderer.device, perPixelVertex);
+        IDirect3DPixelShader9* const litPixel = renderer.shaders.ModelLitPixel(renderer.device, numbers_.perPixelPixel);
         if (litVertex && litPixel) {
           vertex = litVertex;
           pixel = litPixel;
+          perPixel = true;
+          fog = static_cast<FogMode>(ReadModelPerPixelVertexNumber(perPixelVertex).fog);
         }
       }
       if (!pixel) pixel = ModelPixelFor(renderer, outline);
@@ -694,11 +714,10 @@ class ModelPainter final : public ModelDevice {
         renderer.declarations.For(ModelVertex{bumped, static_cast<Skinning>(numberedGroup), std::min(kind.slot, 2)});
     if (!declaration) return false;
 
-    if (!outline) UseForm(renderer, model, records, Form::kShader, pixel);
+    if (!outline) UseForm(renderer, model, records, Form::kShader, pixel, perPixel);
     if (outline && pixel) SetShaderOutlinePixels(renderer, pixel);
     // The fog as the number has it: the kinds with programs of their own have none.
-    SetShaderConstants(renderer, records, records.material, outline, width, static_cast<FogMode>(number / 40 % 4),
-                       !userPixel);
+    SetShaderConstants(renderer, records, records.material, outline, width, fog, !userPixel);
     if (userPixel) BindUserPixelShader(renderer, userPixel, outline);
     renderer.state.SetVertexDeclaration(declaration);
     renderer.state.SetVertexShader(vertex);

@@ -5,6 +5,7 @@
 #include "filter_shaders.h"
 #include "media/base/bytes.h"
 #include "media/graphics/device_log.h"
+#include "media/model/mesh_shader_digits.h"
 #include "model_code.h"
 #include "standard_code.h"
 
@@ -76,11 +77,13 @@ IDirect3DPixelShader9* Shaders::ModelPixel(const Device& device, int kind) {
   return shader->Get();
 }
 
-IDirect3DVertexShader9* Shaders::ModelLitVertex(const Device& device, int group, bool bump) {
-  if (model_ < ShaderModel::k3 || group < 0 || group > 2) return nullptr;
-  std::optional<ComPtr<IDirect3DVertexShader9>>& shader = modelLitVertex_[group][bump ? 1 : 0];
+IDirect3DVertexShader9* Shaders::ModelLitVertex(const Device& device, int perPixelVertex) {
+  const ModelPerPixelVertexNumber number = ReadModelPerPixelVertexNumber(perPixelVertex);
+  if (model_ < ShaderModel::k3 || perPixelVertex < 0) return nullptr;
+  std::optional<ComPtr<IDirect3DVertexShader9>>& shader = modelLitVertex_[number.group][number.bump ? 1 : 0];
   if (!shader) {
-    const std::span<const std::uint32_t> code = model_code::Find(Format("kModelLitVertex%d%d", group, bump ? 1 : 0));
+    const std::span<const std::uint32_t> code =
+        model_code::Find(Format("kModelLitVertex%d%d", number.group, number.bump ? 1 : 0));
     if (code.empty() ||
         FAILED(device->CreateVertexShader(reinterpret_cast<const DWORD*>(code.data()), &shader.emplace())))
       shader.emplace();
@@ -88,8 +91,10 @@ IDirect3DVertexShader9* Shaders::ModelLitVertex(const Device& device, int group,
   return shader->Get();
 }
 
-IDirect3DPixelShader9* Shaders::ModelLitPixel(const Device& device, int kind) {
-  if (model_ < ShaderModel::k3 || kind < 0 || kind > 2) return nullptr;
+IDirect3DPixelShader9* Shaders::ModelLitPixel(const Device& device, int perPixelPixel) {
+  const ModelPerPixelNumber number = ReadModelPerPixelNumber(perPixelPixel);
+  if (model_ < ShaderModel::k3 || perPixelPixel < 0) return nullptr;
+  const int kind = !number.toon ? 0 : number.shaded ? 2 : 1;
   std::optional<ComPtr<IDirect3DPixelShader9>>& shader = modelLitPixel_[static_cast<std::size_t>(kind)];
   if (!shader) {
     const std::span<const std::uint32_t> code = model_code::Find(Format("kModelLitPixel%d", kind));

@@ -32,9 +32,11 @@ class Shaders {
   IDirect3DVertexShader9* ModelVertex(const Device& device, int group, bool outline);
   // 0 for the plain kinds and outlines, 1 toon, 2 shaded toon, 3 the kinds with programs of their own.
   IDirect3DPixelShader9* ModelPixel(const Device& device, int kind);
-  // The pair that lights each pixel, with a normal map for `bump`; null below shader model 3.
-  IDirect3DVertexShader9* ModelLitVertex(const Device& device, int group, bool bump);
-  IDirect3DPixelShader9* ModelLitPixel(const Device& device, int kind);
+  // The pair that lights each pixel, as the per-pixel-lighting numbers VL (with the list's group) and PL choose it:
+  // the vertex shader by the group and the normal map, the pixel shader by the toon digits. What else the numbers say
+  // reaches the programs as constants. Null below shader model 3.
+  IDirect3DVertexShader9* ModelLitVertex(const Device& device, int perPixelVertex);
+  IDirect3DPixelShader9* ModelLitPixel(const Device& device, int perPixelPixel);
   IDirect3DPixelShader9* ShadowMapPixel(const Device& device);
 
  private:

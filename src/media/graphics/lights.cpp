@@ -61,6 +61,19 @@ int CombinationNumber(std::span<const int> kinds) {
   return number;
 }
 
+void CombinationKinds(int number, std::span<int> kinds) {
+  // Each place takes the highest kind, no higher than the one before, whose sequences before it do not pass the
+  // number.
+  int highest = std::to_underlying(LightType::kDirectional);
+  for (auto rest = static_cast<int>(kinds.size()); int& kind : kinds) {
+    kind = highest;
+    while (kind > 0 && Binomial(kind + rest - 1, rest) > number) --kind;
+    number -= Binomial(kind + rest - 1, rest);
+    highest = kind;
+    --rest;
+  }
+}
+
 bool LightRecord::OnDelete() {
   if (lights->table.Count() == 1) lights->areaEnd = 0;
   std::erase(lights->onDevice, this);

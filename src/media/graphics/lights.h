@@ -60,6 +60,8 @@ std::span<const LightRecord* const> GetDeviceLights();
 // The place of a falling sequence of light types among all of its length, in dictionary order; 0 for any other
 // sequence. The shader tables number the combinations of the lights in the first device slots so.
 int CombinationNumber(std::span<const int> kinds);
+// The falling sequence of light types (0 to 3) that a combination number of `kinds.size()` places names.
+void CombinationKinds(int number, std::span<int> kinds);
 
 // For the graphics system itself.
 void InitializeLights();

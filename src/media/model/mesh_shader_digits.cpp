@@ -64,4 +64,23 @@ ModelPixelNumber ReadModelPixelNumber(int p) {
           .kind = p / 230400};
 }
 
+ModelPerPixelVertexNumber ReadModelPerPixelVertexNumber(int vl) {
+  return {.fog = vl % 4, .bump = vl / 4 % 2 != 0, .group = vl / 8 % 3, .shadowUse = vl / 24};
+}
+
+ModelPerPixelNumber ReadModelPerPixelNumber(int pl) {
+  const auto digit = [pl](int weight, int range) { return pl / weight % range; };
+  return {.specular = digit(1, 2) != 0,
+          .lightKinds = digit(2, 84),
+          .bump = digit(168, 2) != 0,
+          .specularMap = digit(336, 2) != 0,
+          .toonSpecularAdded = digit(672, 2) != 0,
+          .toonMultiplied = digit(1344, 2) != 0,
+          .sphere = digit(2688, 3),
+          .shaded = digit(8064, 2) != 0,
+          .layer = digit(16128, 5),
+          .shadowUse = digit(80640, 2),
+          .toon = pl / 161280 != 0};
+}
+
 }  // namespace varur

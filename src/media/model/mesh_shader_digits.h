@@ -40,4 +40,33 @@ struct ModelPixelNumber {
 };
 ModelPixelNumber ReadModelPixelNumber(int number);
 
+// What the per-pixel-lighting numbers say of the pair that lights each pixel: VL of its vertex shader, PL of its pixel
+// shader.
+struct ModelPerPixelVertexNumber {
+  int fog = 0;  // the fog mode, 0 without fog
+  bool bump = false;
+  int group = 0;  // 0 rigid, 1 four bones, 2 eight bones
+  int shadowUse = 0;
+
+  friend constexpr bool operator==(const ModelPerPixelVertexNumber&, const ModelPerPixelVertexNumber&) = default;
+};
+ModelPerPixelVertexNumber ReadModelPerPixelVertexNumber(int number);
+
+struct ModelPerPixelNumber {
+  bool specular = false;
+  int lightKinds = 0;  // the combination of the kinds of the lights in slots 0-5, 0-83
+  bool bump = false;
+  bool specularMap = false;
+  bool toonSpecularAdded = false;
+  bool toonMultiplied = false;
+  int sphere = 0;  // 1 multiplied, 2 added
+  bool shaded = false;
+  int layer = 0;
+  int shadowUse = 0;
+  bool toon = false;
+
+  friend constexpr bool operator==(const ModelPerPixelNumber&, const ModelPerPixelNumber&) = default;
+};
+ModelPerPixelNumber ReadModelPerPixelNumber(int number);
+
 }  // namespace varur

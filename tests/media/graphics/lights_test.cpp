@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -18,6 +19,21 @@ TEST(CombinationNumber, CountsFallingSequencesInOrder) {
   }
   EXPECT_EQ(CombinationNumber(std::array{3, 3, 3, 3, 3, 3}), 83);
   EXPECT_EQ(CombinationNumber(std::array{1, 3, 0}), 0);
+}
+
+TEST(CombinationKinds, GivesTheSequenceThatANumberNames) {
+  std::array<int, 3> three{};
+  CombinationKinds(4, three);
+  EXPECT_EQ(three, (std::array{2, 0, 0}));
+  CombinationKinds(19, three);
+  EXPECT_EQ(three, (std::array{3, 3, 3}));
+  // Every one of the 84 sequences of six places, there and back.
+  std::array<int, 6> six{};
+  for (int number = 0; number < 84; ++number) {
+    CombinationKinds(number, six);
+    EXPECT_TRUE(std::ranges::is_sorted(six, std::ranges::greater{})) << number;
+    EXPECT_EQ(CombinationNumber(six), number);
+  }
 }
 
 // New lights take the slot past the highest one handed out, and the gaps only once the table's end is reached; each

@@ -253,6 +253,10 @@ TEST(Direct3D9ShaderNumbers, AddTheMeshsDigitsAndReadBackAsTheyWereAdded) {
   const ModelShaderNumbers special = AddMeshShaderDigits(kBase, base, material, true);
   EXPECT_EQ(special, (ModelShaderNumbers{960 + 160 + 1, 96000 + 3 * 230400 + 3 * 3840 + 20 + 1 + 40, 26 + 4,
                                          80640 + 3 * 16128 + 168 + 1 + 336}));
+  EXPECT_EQ(ReadModelPerPixelVertexNumber(special.perPixelVertex),
+            (ModelPerPixelVertexNumber{.fog = 2, .bump = true, .shadowUse = 1}));
+  EXPECT_EQ(ReadModelPerPixelNumber(special.perPixelPixel),
+            (ModelPerPixelNumber{.specular = true, .bump = true, .specularMap = true, .layer = 3, .shadowUse = 1}));
   EXPECT_EQ(
       ReadModelPixelNumber(special.pixel),
       (ModelPixelNumber{
@@ -268,6 +272,9 @@ TEST(Direct3D9ShaderNumbers, AddTheMeshsDigitsAndReadBackAsTheyWereAdded) {
   EXPECT_EQ(lit, (ModelShaderNumbers{1, 1920 + 160 + 80 + 1, 0, 161280 + 1344 + 672 + 1}));
   EXPECT_EQ(ReadModelPixelNumber(lit.pixel),
             (ModelPixelNumber{.specular = true, .toonSpecularAdded = true, .toonMultiplied = true, .toon = true}));
+  EXPECT_EQ(ReadModelPerPixelNumber(lit.perPixelPixel + 2 * 30),
+            (ModelPerPixelNumber{
+                .specular = true, .lightKinds = 30, .toonSpecularAdded = true, .toonMultiplied = true, .toon = true}));
 
   // A shaded toon material's added sphere map; without a sphere texture none.
   base = {.kind = MaterialKind::kToonShaded};
@@ -278,6 +285,10 @@ TEST(Direct3D9ShaderNumbers, AddTheMeshsDigitsAndReadBackAsTheyWereAdded) {
   const ModelShaderNumbers sphere = AddMeshShaderDigits({}, base, material, false);
   EXPECT_EQ(sphere, (ModelShaderNumbers{0, 2880 + 640, 0, 169344 + 5376}));
   EXPECT_EQ(ReadModelPixelNumber(sphere.pixel), (ModelPixelNumber{.sphere = 2, .shaded = true, .toon = true}));
+  EXPECT_EQ(ReadModelPerPixelNumber(sphere.perPixelPixel),
+            (ModelPerPixelNumber{.sphere = 2, .shaded = true, .toon = true}));
+  // The drawing adds a list's group to VL.
+  EXPECT_EQ(ReadModelPerPixelVertexNumber(3 + 4 + 8 * 2 + 24), (ModelPerPixelVertexNumber{3, true, 2, 1}));
 }
 
 }  // namespace

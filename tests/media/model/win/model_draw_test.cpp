@@ -173,6 +173,21 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return model;
   }
 
+  // An empty shadow map in use, under which both devices light each pixel.
+  static int BeginShadowMap() {
+    ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
+    map.size = {16, 16};
+    EXPECT_EQ(GetDrawState().backend->CreateShadowMap(map), 0);
+    GetDrawState().shadowMaps = {map.Handle(), 0, 0};
+    GetDrawState().shadowMapCount = 1;
+    return map.Handle();
+  }
+  static void EndShadowMap(int map) {
+    GetDrawState().shadowMaps = {};
+    GetDrawState().shadowMapCount = 0;
+    DeleteHandleObject(map);
+  }
+
   test::Picture Draw(ModelRecord& model) {
     ClearDrawTarget();
     SetPendingModelDraw(model);
@@ -466,13 +481,9 @@ TEST_P(ModelDrawing, DrawsTheKindsWithProgramsOfTheirOwnUnlitWithoutFogOrASecond
   light.changed = true;
   ModelRecord& model = MakeQuad({1, 0.5f, 0.25f, 1});
   ModelBaseRecord& base = *LookupModelBase(base_);
-  base.meshes[0].texCoordSets = 2;
-  base.textures.resize(2);
-  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFF80, 0xFFFF80, 0xFFFF80, 0xFFFF80));
-  base.textures[1].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00));
-  model.textures.resize(2);
-  ReleaseAllModelVertexBuffers();
-  RebuildAllModelVertexBuffers(false);
+  TextureQuad(model, 2,
+              {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFF80, 0xFFFF80, 0xFFFF80, 0xFFFF80)),
+               CreateGraphFromBaseImageSimple(test::MakeQuarters(0x00FF00, 0x00FF00, 0x00FF00, 0x00FF00))});
   ModelMaterial& material = model.materials[0];
   material.diffuseLayers = 2;
   material.diffuseTextures = {0, 1};
@@ -685,15 +696,9 @@ TEST_P(ModelDrawing, FadesIntoTheFog) {
   test::KeepDrawTarget(Name() + "model_fog");
   // Lit by each pixel, as while a shadow map is in use, under the light that faces it: the same.
   SetUseLightingFlag(true);
-  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
-  map.size = {16, 16};
-  ASSERT_EQ(GetDrawState().backend->CreateShadowMap(map), 0);
-  GetDrawState().shadowMaps = {map.Handle(), 0, 0};
-  GetDrawState().shadowMapCount = 1;
+  const int map = BeginShadowMap();
   ExpectNear(Draw(model).At(centre.x, centre.y), 0x800080, "lit by each pixel, halfway into the fog");
-  GetDrawState().shadowMaps = {};
-  GetDrawState().shadowMapCount = 0;
-  DeleteHandleObject(map.Handle());
+  EndShadowMap(map);
   SetUseLightingFlag(false);
   SetFogEnableFlag(false);
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "without fog");
@@ -764,15 +769,23 @@ TEST_P(ModelDrawing, AddsOrMultipliesTheSphereMapBeforeTheShade) {
   material.toonDiffuseTexture = 2;  // the four steps
   material.sphereMapTexture = 0;
   material.sphereMapBlend = 1;
-  // Brightness 0.6 is the third step, two thirds. The diffuse colour, 127, gets the sphere's colour added first.
+  // Brightness 0.6 is the third step, two thirds. The diffuse colour, 127, gets the sphere's colour added first; the
+  // same by the vertex and, under a shadow map, by the pixel, whose program the sphere digit of its own number tells.
   SetLight(camera_.towards * -0.6f + VectorF{0.8f, 0, 0});
   const Point centre = At({0, 0, 0});
-  ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F6A55, "sphere added");
-  test::KeepDrawTarget(Name() + "model_sphere");
-  // Multiplied by grey: 127 x 128 / 255, then two thirds of it.
-  material.sphereMapTexture = 1;
-  material.sphereMapBlend = 2;
-  ExpectNear(Draw(model).At(centre.x, centre.y), 0x2A2A2A, "sphere multiplied");
+  for (const bool byPixel : {false, true}) {
+    const int map = byPixel ? BeginShadowMap() : 0;
+    const std::string how = byPixel ? ", by the pixel" : ", by the vertex";
+    material.sphereMapTexture = 0;
+    material.sphereMapBlend = 1;
+    ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F6A55, ("sphere added" + how).c_str());
+    if (!byPixel) test::KeepDrawTarget(Name() + "model_sphere");
+    // Multiplied by grey: 127 x 128 / 255, then two thirds of it.
+    material.sphereMapTexture = 1;
+    material.sphereMapBlend = 2;
+    ExpectNear(Draw(model).At(centre.x, centre.y), 0x2A2A2A, ("sphere multiplied" + how).c_str());
+    if (byPixel) EndShadowMap(map);
+  }
   // Without its image, a multiplied sphere changes nothing.
   base.textures[1].imageMissing = true;
   base.textures[1].graph = -1;
@@ -1015,9 +1028,7 @@ TEST_P(ModelDrawing, ShadesToonMaterialsByTheHueThatTheBrightnessVolumeHolds) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   ModelBaseRecord& base = *LookupModelBase(base_);
   base.materials[0].kind = MaterialKind::kToon;
-  base.textures.resize(1);
-  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF));
-  model.textures.resize(1);
+  TextureQuad(model, 1, {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF))});
   model.materials[0].toonDiffuseTexture = 0;
   LightRecord& light = *LookupLight(GetDefaultLight());
   light.params.diffuse = {15 / 255.0f, 7.5f / 255, 0, 1};
@@ -1027,16 +1038,9 @@ TEST_P(ModelDrawing, ShadesToonMaterialsByTheHueThatTheBrightnessVolumeHolds) {
   const Point centre = At({0, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFBB80, "by the vertex");
   test::KeepDrawTarget(Name() + "model_toon_volume");
-  // A shadow map in use lights each pixel.
-  ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
-  map.size = {16, 16};
-  ASSERT_EQ(GetDrawState().backend->CreateShadowMap(map), 0);
-  GetDrawState().shadowMaps = {map.Handle(), 0, 0};
-  GetDrawState().shadowMapCount = 1;
+  const int map = BeginShadowMap();
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFBB80, "by the pixel");
-  GetDrawState().shadowMaps = {};
-  GetDrawState().shadowMapCount = 0;
-  DeleteHandleObject(map.Handle());
+  EndShadowMap(map);
 }
 
 TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitchedTo) {
