@@ -358,8 +358,10 @@ class ModelPainter final : public ModelDevice {
       const SamplerAddress& address = state.samplers[static_cast<std::size_t>(slot)];
       renderer.state.SetTexture(slot, view);
       renderer.state.SetSampler(slot, {FilterFor(state.interpolation), address.u, address.v, address.w, anisotropy_});
-      // The programs read the diffuse slot only where something stands in it.
+      // The programs read the diffuse slot only where something stands in it, and work a toon material's hues out
+      // themselves where the brightness volume's slot is taken.
       if (slot == 0) textured_ = true;
+      if (slot == 6) volumeBound_ = false;
     }
   }
 

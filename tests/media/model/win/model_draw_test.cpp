@@ -1041,6 +1041,14 @@ TEST_P(ModelDrawing, ShadesToonMaterialsByTheHueThatTheBrightnessVolumeHolds) {
   const int map = BeginShadowMap();
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFBB80, "by the pixel");
   EndShadowMap(map);
+  // A user's texture in the volume's slot leaves the programs to work the hue out from the light.
+  GetModelShaderSwitches().userShaders = true;
+  const int user = CreateGraphFromBaseImageSimple(test::MakeQuarters(0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF));
+  GetDrawState().userShaders.textures[6] = user;
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF8000, "a user's texture in its slot");
+  GetDrawState().userShaders.textures[6] = 0;
+  GetModelShaderSwitches().userShaders = false;
+  DeleteHandleObject(user);
 }
 
 TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitchedTo) {
