@@ -70,7 +70,8 @@ struct ModelParams {
   std::array<int, 4> fogMode{};
   std::array<int, 4> layers{};   // the second layer's blend plus 1, a specular map, a sphere map's blend
   std::array<int, 4> surface{};  // a normal map, shadow maps in use, drawing into a shadow map, the colour rule
-  std::array<int, 4> toon{};     // the diffuse gradation multiplies, the specular one adds, the brightness volume
+  std::array<int, 4> toon{};     // the diffuse gradation multiplies, the specular one adds, the brightness volume, the
+                                 // gradations that hold an image
 
   friend bool operator==(const ModelParams&, const ModelParams&) = default;
 };

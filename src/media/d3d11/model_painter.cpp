@@ -259,6 +259,7 @@ class ModelPainter final : public ModelDevice {
   void BindTexture(Renderer& renderer, int slot, ID3D11ShaderResourceView* view, const ModelTexture* texture) {
     renderer.state.SetTexture(slot, view);
     named_ |= 1U << slot;
+    if (view) filled_ |= 1U << slot;
     if (texture) SetTextureSampler(renderer, slot, *texture);
   }
   void SetTextureSampler(Renderer& renderer, int slot, const ModelTexture& texture) const {
@@ -279,6 +280,7 @@ class ModelPainter final : public ModelDevice {
                  : nullptr;
     };
     named_ = 0;
+    filled_ = 0;
     // A layer whose graph has no record leaves its slot empty, and the programs draw as if it had no texture.
     textured_ = false;
     if (material.diffuseLayers > 0) {
@@ -357,6 +359,7 @@ class ModelPainter final : public ModelDevice {
       }
       const SamplerAddress& address = state.samplers[static_cast<std::size_t>(slot)];
       renderer.state.SetTexture(slot, view);
+      filled_ |= 1U << slot;
       renderer.state.SetSampler(slot, {FilterFor(state.interpolation), address.u, address.v, address.w, anisotropy_});
       // The programs read the diffuse slot only where something stands in it, and work a toon material's hues out
       // themselves where the brightness volume's slot is taken.
@@ -436,7 +439,9 @@ class ModelPainter final : public ModelDevice {
     const int sphere = pixel.sphere == 2 ? 1 : pixel.sphere == 1 ? 2 : 0;
     params.layers = {pixel.layer != 0 && secondLayer_ != 0 ? pixel.layer : 0, specularMap_ && !plain ? 1 : 0,
                      sphere == sphereMap_ ? sphere : 0, 0};
-    params.toon = {pixel.toonMultiplied ? 1 : 0, pixel.toonSpecularAdded ? 1 : 0, volumeBound_ ? 1 : 0, 0};
+    // An empty gradation slot reads nothing; the programs are told so rather than left to what the device reads there.
+    const int gradations = ((filled_ & (1U << 3)) != 0 ? 1 : 0) | ((filled_ & (1U << 4)) != 0 ? 2 : 0);
+    params.toon = {pixel.toonMultiplied ? 1 : 0, pixel.toonSpecularAdded ? 1 : 0, volumeBound_ ? 1 : 0, gradations};
   }
 
   // Chooses, binds and describes the programs of one list. The input layout is always that of the table's vertex
@@ -674,7 +679,8 @@ class ModelPainter final : public ModelDevice {
   static constexpr int kShadowMapSlots = 3;
 
   Renderer* madeFor_ = nullptr;
-  unsigned named_ = 0;  // the slots that the mesh's material has set, by bit
+  unsigned named_ = 0;   // the slots that the mesh's material has set, by bit
+  unsigned filled_ = 0;  // those of them, and of the user's textures, that hold a view
   std::array<bool, kModelVertexPrograms> vertexFailureTold_{};
   bool pixelFailureTold_ = false;
   FillMode fill_ = FillMode::kSolid;

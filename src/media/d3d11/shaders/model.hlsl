@@ -44,7 +44,7 @@ cbuffer ModelParams : register(b4) {
   int4 layers;   // the second diffuse layer's blend plus 1 (0 none), a specular map, a sphere map (1 added, 2 multiplied)
   int4 surface;  // a normal map, shadow maps in use, drawing into a shadow map, the blend mode's colour rule
   int4 toon;     // the diffuse gradation multiplies, the specular one adds (else each counts by its alpha); the
-                 // brightness volume is bound
+                 // brightness volume is bound; the gradations that hold an image (1 diffuse, 2 specular)
 };
 
 struct Pixel {
@@ -371,9 +371,11 @@ float4 AddLayer(float4 texel, float4 layer, int blend) {
   return texel;
 }
 
-// What the diffuse gradation makes of the hue at a brightness: it multiplies, or it counts by its alpha.
+// What the diffuse gradation makes of the hue at a brightness: it multiplies, or it counts by its alpha. One whose
+// image is gone leaves the hue as it is.
 float3 DiffuseShade(float brightness) {
   float4 shade = toonDiffuse.Sample(toonDiffuseSampler, float2(brightness, 0.5));
+  if ((toon.w & 1) == 0) return float3(1, 1, 1);
   return toon.x != 0 ? shade.rgb : lerp(float3(1, 1, 1), shade.rgb, shade.a);
 }
 
@@ -395,8 +397,9 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
     color = float4(pixel.diffuse.rgb, 1);
   } else if (modes.y == 1) {
     float3 shade = DiffuseShade(pixel.toon.x);
+    // A specular gradation whose image is gone adds no highlight.
     float4 shine = toonSpecular.Sample(toonSpecularSampler, float2(pixel.toon.y, 0.5));
-    float3 shining = toon.y != 0 ? shine.rgb : shine.rgb * shine.a;
+    float3 shining = (toon.w & 2) == 0 ? 0 : toon.y != 0 ? shine.rgb : shine.rgb * shine.a;
     color = float4(texel.rgb * pixel.diffuse.rgb * shade + pixel.specular.rgb * shining, texel.a * pixel.diffuse.a);
   } else if (modes.y == 2) {
     float3 shade = DiffuseShade(pixel.toon.x);

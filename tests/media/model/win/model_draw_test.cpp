@@ -253,13 +253,24 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     TextureQuad(model, 1, {-1});
     ModelMaterial& material = model.materials[0];
     const Point centre = At({0, 0, 0});
-    material.toonDiffuseTexture = 0;
-    material.toonSpecularTexture = -1;
-    ExpectNear(Draw(model).At(centre.x, centre.y), 0xBE7F7F, "the diffuse gradation gone");
-    test::KeepDrawTarget(picture);
-    material.toonDiffuseTexture = -1;
-    material.toonSpecularTexture = 0;
-    ExpectNear(Draw(model).At(centre.x, centre.y), 0x7F7F7F, "the specular gradation gone");
+    // Whether a gradation multiplies or counts by its alpha, and adds or counts by its alpha, one that is gone leaves
+    // the hue unshaded or adds no highlight. The default gradations give 127 + 63.75 in red.
+    struct Case {
+      int diffuse, specular, diffuseBlend, specularBlend;
+      std::uint32_t color;
+      const char* what;
+    };
+    for (const Case& c : {Case{0, -1, 0, 0, 0xBE7F7F, "the diffuse gradation gone"},
+                          Case{0, -1, 2, 0, 0xBE7F7F, "the multiplying diffuse gradation gone"},
+                          Case{-1, 0, 0, 0, 0x7F7F7F, "the specular gradation gone"},
+                          Case{-1, 0, 0, 1, 0x7F7F7F, "the adding specular gradation gone"}}) {
+      material.toonDiffuseTexture = c.diffuse;
+      material.toonSpecularTexture = c.specular;
+      material.toonDiffuseBlend = c.diffuseBlend;
+      material.toonSpecularBlend = c.specularBlend;
+      ExpectNear(Draw(model).At(centre.x, centre.y), c.color, c.what);
+      if (c.diffuse == 0 && c.diffuseBlend == 0) test::KeepDrawTarget(picture);
+    }
   }
 
   static std::string Name() { return GetParam() == GraphicsApi::kDirect3D9 ? "d3d9_" : "d3d11_"; }
