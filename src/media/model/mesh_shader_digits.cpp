@@ -5,8 +5,11 @@
 namespace varur {
 namespace {
 
-// The number with the digit of `weight` and `range` values taken out.
-int WithoutDigit(int number, int weight, int range) { return number - number / weight % range * weight; }
+// The digit of `weight` that takes `range` values.
+int Digit(int number, int weight, int range) { return number / weight % range; }
+
+// The number with that digit taken out.
+int WithoutDigit(int number, int weight, int range) { return number - Digit(number, weight, range) * weight; }
 
 }  // namespace
 
@@ -48,7 +51,7 @@ ModelShaderNumbers AddMeshShaderDigits(ModelShaderNumbers n, const ModelBaseMate
 }
 
 ModelPixelNumber ReadModelPixelNumber(int p) {
-  const auto digit = [p](int weight, int range) { return p / weight % range; };
+  const auto digit = [p](int weight, int range) { return Digit(p, weight, range); };
   return {.specular = digit(1, 2) != 0,
           .lightClasses = digit(2, 10),
           .bump = digit(20, 2) != 0,
@@ -69,7 +72,7 @@ ModelPerPixelVertexNumber ReadModelPerPixelVertexNumber(int vl) {
 }
 
 ModelPerPixelNumber ReadModelPerPixelNumber(int pl) {
-  const auto digit = [pl](int weight, int range) { return pl / weight % range; };
+  const auto digit = [pl](int weight, int range) { return Digit(pl, weight, range); };
   return {.specular = digit(1, 2) != 0,
           .lightKinds = digit(2, 84),
           .bump = digit(168, 2) != 0,

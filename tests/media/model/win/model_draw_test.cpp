@@ -173,6 +173,31 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return model;
   }
 
+  // A lit toon square of `diffuse`, shaded by the gradation `graph` as the Model's texture 0.
+  ModelRecord& MakeGradedToonQuad(ColorF diffuse, int graph) {
+    SetUseLightingFlag(true);
+    ModelRecord& model = MakeQuad(diffuse);
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    base.materials[0].kind = MaterialKind::kToon;
+    base.textures.resize(1);
+    base.textures[0].graph = graph;
+    model.textures.resize(1);
+    model.materials[0].toonDiffuseTexture = 0;
+    return model;
+  }
+  static int WhiteGraph() {
+    return CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF));
+  }
+
+  // The default light's diffuse colour, without ambient light.
+  static void SetLightColor(ColorF diffuse) {
+    LightRecord& light = *LookupLight(GetDefaultLight());
+    light.params.diffuse = diffuse;
+    light.params.ambient = {0, 0, 0, 0};
+    light.changed = true;
+    GetDrawState().lightsChanged = true;
+  }
+
   // An empty shadow map in use, under which both devices light each pixel.
   static int BeginShadowMap() {
     ShadowMapRecord& map = *GetDeviceHandles().shadowMaps.Create();
@@ -928,17 +953,11 @@ TEST_P(LitVertexDrawing, FadeUnlitIntoTheFogWhateverTheLights) {
 }
 
 TEST_P(ModelDrawing, ShadesToonMaterialsByTheBlendOfTheirGradation) {
-  SetUseLightingFlag(true);
-  ModelRecord& model = MakeQuad({1, 0.5f, 0, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  base.materials[0].kind = MaterialKind::kToon;
   // One dark grey, a quarter of full brightness, half clear.
   const std::uint32_t grey = 0x80404040;
-  base.textures.resize(1);
-  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(grey, grey, grey, grey, kFormatARGB32));
-  model.textures.resize(1);
+  ModelRecord& model = MakeGradedToonQuad(
+      {1, 0.5f, 0, 1}, CreateGraphFromBaseImageSimple(test::MakeQuarters(grey, grey, grey, grey, kFormatARGB32)));
   ModelMaterial& material = model.materials[0];
-  material.toonDiffuseTexture = 0;
   const Point centre = At({0, 0, 0});
   // Lit head on, the hue is the material's own: multiplied by the grey, a quarter of it.
   material.toonDiffuseBlend = 2;
@@ -1000,29 +1019,15 @@ TEST_P(Direct3D11ModelDrawing, LightsEachPixelUnderMoreThanThreeLightsOrWhenAske
 }
 
 TEST_P(Direct3D11ModelDrawing, ShadesToonMaterialsByThePixelThroughTheBrightnessVolume) {
-  SetUseLightingFlag(true);
   d3d11::SetModelPerPixelLighting(true);
-  ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  base.materials[0].kind = MaterialKind::kToon;
-  const std::uint32_t white = 0xFFFFFFFF;
-  base.textures.resize(1);
-  base.textures[0].graph = CreateGraphFromBaseImageSimple(test::MakeQuarters(white, white, white, white));
-  model.textures.resize(1);
-  model.materials[0].toonDiffuseTexture = 0;
+  ModelRecord& model = MakeGradedToonQuad({1, 1, 1, 1}, WhiteGraph());
   // An orange light head on: its hue at full brightness.
-  LightRecord& light = *LookupLight(GetDefaultLight());
-  light.params.diffuse = {1, 0.5f, 0, 1};
-  light.params.ambient = {0, 0, 0, 0};
-  light.changed = true;
-  GetDrawState().lightsChanged = true;
+  SetLightColor({1, 0.5f, 0, 1});
   const Point centre = At({0, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF8000, "an orange light");
   test::KeepDrawTarget(Name() + "model_toon_per_pixel");
   // The volume holds white for every colour whose channels are all below 16.
-  light.params.diffuse = {0.05f, 0.025f, 0, 1};
-  light.changed = true;
-  GetDrawState().lightsChanged = true;
+  SetLightColor({0.05f, 0.025f, 0, 1});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "a faint one");
   d3d11::SetModelPerPixelLighting(false);
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFFFFF, "a faint one, by the vertex");
@@ -1035,17 +1040,8 @@ TEST_P(Direct3D11ModelDrawing, ShadesToonMaterialsByThePixelThroughTheBrightness
 // and (255, 127, 0). So green is 255 / 2 + (95 / 4 + 127 x 3 / 4) / 2 = 187 and blue 255 / 2, where the hue worked
 // out from the light alone is (255, 128, 0).
 TEST_P(ModelDrawing, ShadesToonMaterialsByTheHueThatTheBrightnessVolumeHolds) {
-  SetUseLightingFlag(true);
-  ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  base.materials[0].kind = MaterialKind::kToon;
-  TextureQuad(model, 1, {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF))});
-  model.materials[0].toonDiffuseTexture = 0;
-  LightRecord& light = *LookupLight(GetDefaultLight());
-  light.params.diffuse = {15 / 255.0f, 7.5f / 255, 0, 1};
-  light.params.ambient = {0, 0, 0, 0};
-  light.changed = true;
-  GetDrawState().lightsChanged = true;
+  ModelRecord& model = MakeGradedToonQuad({1, 1, 1, 1}, WhiteGraph());
+  SetLightColor({15 / 255.0f, 7.5f / 255, 0, 1});
   const Point centre = At({0, 0, 0});
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFFBB80, "by the vertex");
   test::KeepDrawTarget(Name() + "model_toon_volume");
@@ -1176,17 +1172,10 @@ TEST_P(ModelDrawing, ScalesATextureByItsFramesMatrixEvenWhileTheFrameLeavesItUnu
 }
 
 TEST_P(Direct3D11ModelDrawing, ReadsAToonGradationAsItsTextureSays) {
-  SetUseLightingFlag(true);
-  ModelRecord& model = MakeQuad({1, 1, 1, 1});
-  ModelBaseRecord& base = *LookupModelBase(base_);
-  base.materials[0].kind = MaterialKind::kToon;
   // Sixteen texels across, white up to the middle, black beyond it.
-  base.textures.resize(1);
-  base.textures[0].graph =
-      CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000));
-  model.textures.resize(1);
+  ModelRecord& model = MakeGradedToonQuad(
+      {1, 1, 1, 1}, CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000)));
   ModelMaterial& material = model.materials[0];
-  material.toonDiffuseTexture = 0;
   material.toonDiffuseBlend = 2;  // the shade multiplies
   // Brightness 8.25 / 16 lies a quarter of the way from the last white texel's centre to the first black one's:
   // read by its nearest texel the shade is black; filtered, a quarter of white.
