@@ -331,8 +331,6 @@ class ModelPainter final : public ModelDevice {
     ID3D11ShaderResourceView* const volume = MaxBrightnessVolume(renderer);
     BindTexture(renderer, 6, volume, nullptr);
     renderer.state.SetSampler(6, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
-    // The programs that light each vertex read it too.
-    renderer.Context().VSSetShaderResources(6, 1, &volume);
     volumeBound_ = volume != nullptr;
   }
 

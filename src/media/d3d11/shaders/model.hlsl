@@ -63,6 +63,9 @@ struct Pixel {
   float4 shadowCoord0 : TEXCOORD9;  // in each shadow map's clip space
   float4 shadowCoord1 : TEXCOORD10;
   float4 shadowCoord2 : TEXCOORD11;
+  // A toon material's diffuse light and highlight, where the vertices are lit, whose hues the brightness volume gives.
+  float3 toonLight : TEXCOORD12;
+  float3 toonHighlight : TEXCOORD13;
 };
 
 // What the lights give a point of a surface, before the material's colours.
@@ -117,31 +120,23 @@ void LightPlain(inout Pixel pixel, Lighting sum, float4 diffuseSource, float4 sp
 
 float MaxOf(float3 c) { return max(c.r, max(c.g, c.b)); }
 
+#ifndef VERTEX_STAGE
 // Texel (x, y, z) holds the colour of blue 2x, green 2y and red 2z at full brightness.
 Texture3D maxBrightness : register(t6);
-#ifdef VERTEX_STAGE
-// Vertices have no sampler, so they read between the texels as the pixels' linear one does.
-float3 MaxBrightnessAt(float3 c) {
-  float3 p = min(saturate(c.bgr) * 127.5, 127);
-  int3 first = min(int3(p), 126);
-  float3 t = p - first;
-  float3 sum = 0;
-  [unroll] for (int k = 0; k < 8; ++k) {
-    int3 corner = int3(k & 1, (k >> 1) & 1, k >> 2);
-    float3 weight = lerp(1 - t, t, float3(corner));
-    sum += weight.x * weight.y * weight.z * maxBrightness.Load(int4(first + corner, 0)).rgb;
-  }
-  return sum;
-}
-#else
 SamplerState maxBrightnessSampler : register(s6);
 float3 MaxBrightnessAt(float3 c) {
   return maxBrightness.SampleLevel(maxBrightnessSampler, (saturate(c.bgr) * 127.5 + 0.5) / 128, 0).rgb;
 }
 #endif
 
+// Where the vertices are lit, the pixels look the hue up in the brightness volume, between the lights that the
+// vertices hand them.
 float3 FullBrightness(float3 c) {
+#ifdef VERTEX_STAGE
+  if (toon.z != 0) return float3(1, 1, 1);
+#else
   if (toon.z != 0) return MaxBrightnessAt(c);
+#endif
   float largest = MaxOf(c);
   float smallest = min(c.r, min(c.g, c.b));
   if (c.r + c.g + c.b < 1e-5 || largest - smallest < 1e-5) return float3(1, 1, 1);
@@ -158,6 +153,8 @@ void Shade(inout Pixel pixel, float3 viewPosition, float3 n, float4 diffuseSourc
     pixel.diffuse = float4(diffuseSource.rgb * FullBrightness(sum.diffuse), diffuseSource.a);
     pixel.specular = float4(specularSource.rgb * FullBrightness(sum.highlight), 0);
     pixel.toon = float2(MaxOf(ambientTerm.rgb + sum.total), MaxOf(sum.highlight));
+    pixel.toonLight = saturate(sum.diffuse);
+    pixel.toonHighlight = saturate(sum.highlight);
   } else if (modes.y == 2) {
     pixel.diffuse = float4(saturate(diffuseSource.rgb * sum.total + ambientTerm.rgb + sum.ambient), diffuseSource.a);
     pixel.specular = float4(saturate(specularSource.rgb * sum.highlight), 0);
@@ -389,6 +386,9 @@ float4 ModelPixel(Pixel pixel) : SV_Target {
   if (modes.x == 2 && modes.z == 0) {
     Shade(pixel, pixel.viewPosition, SurfaceNormal(pixel), pixel.diffuse, float4(pixel.specular.rgb, 0),
           pixel.specular.a != 0, LightVisibility(pixel));
+  } else if (modes.y == 1 && modes.z == 0 && toon.z != 0) {
+    pixel.diffuse.rgb *= MaxBrightnessAt(pixel.toonLight);
+    pixel.specular.rgb *= MaxBrightnessAt(pixel.toonHighlight);
   }
   if (layers.x != 0) texel = AddLayer(texel, secondLayer.Sample(secondSampler, pixel.uv1), layers.x);
   if (layers.y != 0) pixel.specular.rgb *= specularMap.Sample(specularSampler, pixel.uv).rgb;

@@ -1058,6 +1058,30 @@ TEST_P(ModelDrawing, ShadesToonMaterialsByTheHueThatTheBrightnessVolumeHolds) {
   DeleteHandleObject(user);
 }
 
+// Where the vertices are lit, the volume gives the hue of the light that reaches each pixel, not a blend of the
+// vertices' hues. The square's left edge is turned side-on to an orange light head on, so the light runs from
+// (255, 127.5, 0) at the right edge to nothing at the left. Halfway it is (127.5, 63.75, 0), which lies three quarters
+// of the way from red texel 63 to 64 and seven eighths from green texel 31 to 32. Their texels hold green 125, 123,
+// 129 and 127 for (126, 62), (128, 62), (126, 64) and (128, 64), so green is 123.5 / 8 + 127.5 x 7 / 8 = 127. A blend
+// of the edges' hues, white where no light reaches, would be (255, 191, 128).
+TEST_P(ModelDrawing, LooksTheToonHueUpForTheLightThatReachesEachPixel) {
+  ModelRecord& model = MakeGradedToonQuad({1, 1, 1, 1}, WhiteGraph());
+  ModelBaseRecord& base = *LookupModelBase(base_);
+  const VectorF sideways = NormalizeVectorF({camera_.towards.z, 0, -camera_.towards.x});
+  base.frames[0].normals.resize(2);
+  base.frames[0].normals[1].normal = sideways;
+  for (const std::size_t v : {0U, 3U}) {
+    base.meshes[0].vertices[v].normal = 1;
+    base.lists[0].positions[v].normal = sideways;
+  }
+  ReleaseAllModelVertexBuffers();
+  RebuildAllModelVertexBuffers(false);
+  SetLightColor({1, 0.5f, 0, 1});
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF7F00, "halfway");
+  test::KeepDrawTarget(Name() + "model_toon_volume_between");
+}
+
 TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitchedTo) {
   ModelShaderSwitches& switches = GetModelShaderSwitches();
   ModelRecord& model = MakeQuad({1, 0, 0, 1});
