@@ -231,43 +231,20 @@ add r26.rgb, r26, c31.x
 #if KIND == 1
 // The hue of the light at full brightness (divided by its largest channel, white for black and greys); the
 // gradations give the brightness. r27 and r28 are the two hues, r2.x and r2.y the two brightnesses.
-max r2.x, r10.x, r10.y
-max r2.x, r2.x, r10.z
-min r2.y, r10.x, r10.y
-min r2.y, r2.y, r10.z
-add r2.z, r10.x, r10.y
-add r2.z, r2.z, r10.z
-add r2.y, r2.x, -r2.y
-add r2.yz, r2, -c116.y
-cmp r2.yz, r2, c31.x, c31.y
-mul r2.y, r2.y, r2.z
-max r2.x, r2.x, c116.x
-rcp r2.x, r2.x
-mad r27.rgb, r10, r2.x, -c31.x
-mad r27.rgb, r2.y, r27, c31.x
-// Or as the brightness volume holds them, whose texel i along each axis holds 2i.
-mov_sat r1.rgb, r10
-mad r1.rgb, r1, c117.x, c117.y
-texld r1, r1, s6
-lrp r27.rgb, c28.x, r1, r27
-max r2.x, r13.x, r13.y
-max r2.x, r2.x, r13.z
-min r2.y, r13.x, r13.y
-min r2.y, r2.y, r13.z
-add r2.z, r13.x, r13.y
-add r2.z, r2.z, r13.z
-add r2.y, r2.x, -r2.y
-add r2.yz, r2, -c116.y
-cmp r2.yz, r2, c31.x, c31.y
-mul r2.y, r2.y, r2.z
-max r2.w, r2.x, c116.x
-rcp r2.w, r2.w
-mad r28.rgb, r13, r2.w, -c31.x
-mad r28.rgb, r2.y, r28, c31.x
-mov_sat r1.rgb, r13
-mad r1.rgb, r1, c117.x, c117.y
-texld r1, r1, s6
-lrp r28.rgb, c28.x, r1, r28
+#define HUE_LIGHT r10
+#define HUE r27
+#define HUE_RECIPROCAL r2.x
+#include "shaders/model_lit_hue.asm"
+#undef HUE_LIGHT
+#undef HUE
+#undef HUE_RECIPROCAL
+#define HUE_LIGHT r13
+#define HUE r28
+#define HUE_RECIPROCAL r2.w
+#include "shaders/model_lit_hue.asm"
+#undef HUE_LIGHT
+#undef HUE
+#undef HUE_RECIPROCAL
 mul r28.rgb, r28, v1
 mul r28.rgb, r28, r26
 // The brightness for the diffuse gradation: the largest channel of the ambient term and the lights' total.
@@ -320,21 +297,6 @@ mul r9.a, r24.a, v0.a
 #endif
 
 // The arithmetic of the blend mode as model_pixel.asm has it, with the fog between the factor and premultiplying.
-mov_sat r10.rgb, r9
-add r10.rgb, -r10, c31.x
-lrp r9.rgb, c26.y, r10, r9
-mov r10, c26
-mad r10.x, r10.z, c116.w, c31.x
-mul r9.rgb, r9, r10.x
-add_sat r9.rgb, r9, c27
-mul_sat r9.a, r9.a, c23.a
-add r10.rgb, r9, -c31.x
-mad r10.rgb, r9.a, r10, c31.x
-lrp r9.rgb, c26.w, r10, r9
-lrp r9.rgb, v3.w, r9, c8
-mov r10, c23
-mov r11, c27
-add r10.x, r10.a, -c31.x
-mad r10.x, r11.w, r10.x, c31.x
-mul r9.rgb, r9, r10.x
-mov oC0, r9
+#define BLEND_THREE c116.w
+#define BLEND_FOG v3.w
+#include "shaders/model_blend.asm"

@@ -10,20 +10,7 @@ vs_3_0
 def c61, 0, 1, 0.5, 0.00001
 def c62, 1.44269504, 0, 0, 0
 
-dcl_position v0
-dcl_normal v1
-dcl_color0 v2
-dcl_color1 v3
-dcl_texcoord0 v4
-dcl_texcoord1 v5
-#if GROUP >= 1
-dcl_blendindices v6
-dcl_blendweight v7
-#endif
-#if GROUP == 2
-dcl_blendindices1 v8
-dcl_blendweight1 v9
-#endif
+#include "shaders/model_inputs.asm"
 #ifdef BUMP
 dcl_tangent v10
 dcl_binormal v11

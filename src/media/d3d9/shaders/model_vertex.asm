@@ -19,20 +19,7 @@ def c61, 0, 1, 0.5, 0.00001
 def c62, 1.44269504, 0.00000000001, 0.99609375, 0.00390625
 defi i0, 4, 14, 7, 0
 
-dcl_position v0
-dcl_normal v1
-dcl_color0 v2
-dcl_color1 v3
-dcl_texcoord0 v4
-dcl_texcoord1 v5
-#if GROUP >= 1
-dcl_blendindices v6
-dcl_blendweight v7
-#endif
-#if GROUP == 2
-dcl_blendindices1 v8
-dcl_blendweight1 v9
-#endif
+#include "shaders/model_inputs.asm"
 
 // The vertex's matrix in r0-r2: its own, or its bones' weighed together.
 #include "shaders/model_skinning.asm"
@@ -163,46 +150,19 @@ mad_sat r9.xyz, r10, r1, r9
 mad r8.xyz, r9, c56.z, r8
 mad r8.xyz, r10, c56.w, r8
 mov r3.xyz, r0
-// r3.xyz at full brightness: divided by its largest channel, white for black and greys; white where the pixel shader
-// looks the hue up in the brightness volume instead.
-max r9.x, r3.x, r3.y
-max r9.x, r9.x, r3.z
-min r9.y, r3.x, r3.y
-min r9.y, r9.y, r3.z
-add r9.z, r3.x, r3.y
-add r9.z, r9.z, r3.z
-add r9.y, r9.x, -r9.y
-sge r9.z, r9.z, c61.w
-sge r9.y, r9.y, c61.w
-mul r9.z, r9.z, r9.y
-max r9.x, r9.x, c62.y
-rcp r9.x, r9.x
-mad r3.xyz, r3, r9.x, -c61.y
-mad r3.xyz, r9.z, r3, c61.y
-add r9.xyz, c61.y, -r3
-mad r3.xyz, c57.y, r9, r3
+// r3.xyz at full brightness.
+#define HUE_RECIPROCAL r9.x
+#include "shaders/model_vertex_hue.asm"
+#undef HUE_RECIPROCAL
 mul r3.xyz, r10, r3
 mad oD0.xyz, r3, c56.y, r8
 mov oD0.w, r10.w
 
 // The highlight: lit (where it counts), toon at full brightness, shaded toon.
 mov r3.xyz, r7
-max r9.x, r3.x, r3.y
-max r9.x, r9.x, r3.z
-min r9.y, r3.x, r3.y
-min r9.y, r9.y, r3.z
-add r9.z, r3.x, r3.y
-add r9.z, r9.z, r3.z
-add r9.y, r9.x, -r9.y
-sge r9.z, r9.z, c61.w
-sge r9.y, r9.y, c61.w
-mul r9.z, r9.z, r9.y
-max r9.w, r9.x, c62.y
-rcp r9.w, r9.w
-mad r3.xyz, r3, r9.w, -c61.y
-mad r3.xyz, r9.z, r3, c61.y
-add r9.xyz, c61.y, -r3
-mad r3.xyz, c57.y, r9, r3
+#define HUE_RECIPROCAL r9.w
+#include "shaders/model_vertex_hue.asm"
+#undef HUE_RECIPROCAL
 mul r3.xyz, r11, r3
 mul_sat r8.xyz, r11, r7
 mul r8.w, c56.x, c57.x
