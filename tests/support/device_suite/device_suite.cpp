@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "media/base/async_load.h"
+#include "media/base/log.h"
 #include "media/font/draw_text.h"
 #include "media/font/font.h"
 #include "media/font/glyph.h"
 #include "media/graphics/backend.h"
+#include "media/graphics/device_handles.h"
 #include "media/graphics/draw_frame.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_shape.h"
@@ -30,6 +32,7 @@
 #include "media/window/window.h"
 #include "support/drawing/scenes.h"
 #include "support/harness/win/host.h"
+#include "support/log_capture/log_capture.h"
 
 namespace test {
 
@@ -395,6 +398,27 @@ TEST_P(DeviceSuite, ANewDeviceGetsTheGraphsAndSettingsBack) {
   EXPECT_TRUE(Shows({4, 4}, kRed));
   EXPECT_TRUE(Shows({12, 4}, kGreen));
   EXPECT_TRUE(Shows({12, 14}, 0));
+}
+
+// A buffer that the new device refuses is told in the log and left out; the rest comes back, and the restore succeeds.
+TEST_P(DeviceSuite, ANewDeviceGoesOnPastABufferThatItRefuses) {
+  const RunningGraphics graphics(GetParam());
+  BufferRecord& empty = *GetDeviceHandles().indexBuffers.Create();
+  empty.elementSize = 2;
+  BufferRecord& kept = *GetDeviceHandles().indexBuffers.Create();
+  kept.elementSize = 2;
+  kept.elementCount = 6;
+  ASSERT_TRUE(kept.data.AllocateZeroed(12));
+  ASSERT_EQ(GetDrawState().backend->CreateBuffer(kept), 0);
+  const int graph = Quarters();
+
+  const LogCapture log;
+  SetLogOutputEnabled(true);
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  EXPECT_TRUE(log.Text().contains("インデックスバッファの作成に失敗しました")) << log.Text();
+  EXPECT_EQ(empty.object, nullptr);
+  EXPECT_NE(kept.object, nullptr);
+  EXPECT_EQ(DrawnPicture(graph).At(12, 4), kGreen);
 }
 
 // The screen's quarters are looked for in the middle of each quarter of the picture.
