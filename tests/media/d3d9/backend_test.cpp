@@ -351,6 +351,25 @@ TEST(Direct3D9, KeepsWorkSurfacesWhileTheyAreInUse) {
   EXPECT_EQ(pool.Acquire({{8, 8}, D3DFMT_UNKNOWN}), nullptr);
 }
 
+// The first refusal lists what the pool holds by the slots that they keep, which a surface let go leaves free.
+TEST(Direct3D9, NamesTheSlotsOfWhatThePoolHoldsWhenItIsRefused) {
+  const test::RunningGraphics graphics(kApi);
+  const test::LogCapture log;
+  SetLogOutputEnabled(true);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  const auto first = pool.Acquire({{8, 8}, D3DFMT_A8R8G8B8});
+  ASSERT_NE(pool.Acquire({{9, 9}, D3DFMT_A8R8G8B8}), nullptr);
+  const auto third = pool.Acquire({{10, 10}, D3DFMT_A8R8G8B8});
+  pool.ReleaseIdle(GetTickMilliseconds() + WorkSurfacePool::kIdleMilliseconds);
+  ASSERT_EQ(pool.Count(), 2u);
+
+  EXPECT_EQ(pool.Acquire({{8, 8}, D3DFMT_UNKNOWN}), nullptr);
+  EXPECT_THAT(log.Text(), testing::HasSubstr("非管理テクスチャへのデータ転送用システムメモリ配置サーフェスの数：2"));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("No0. UseFlag:1 UseCount:1 SizeX:8 SizeY:8 Format:21"));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("No2. UseFlag:1 UseCount:1 SizeX:10 SizeY:10 Format:21"));
+  EXPECT_THAT(log.Text(), testing::Not(testing::HasSubstr("No1.")));
+}
+
 // Idle time counts from when a surface was given back, however long it was held.
 TEST(Direct3D9, CountsIdleTimeFromTheRelease) {
   const test::RunningGraphics graphics(kApi);
