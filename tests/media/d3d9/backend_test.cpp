@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -226,6 +227,78 @@ TEST(Direct3D9, TurnsGraphsByRightAnglesWithoutLosingTexels) {
     }
     EXPECT_TRUE(found);
   }
+}
+
+// What the device holds at a texel of a drawable texture, as 0xRRGGBB.
+std::uint32_t TexelOfTarget(IDirect3DSurface9* surface, Point at) {
+  const Device& device = CurrentRenderer()->device;
+  D3DSURFACE_DESC desc{};
+  surface->GetDesc(&desc);
+  Surface copy;
+  if (FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                 nullptr)) ||
+      FAILED(device->GetRenderTargetData(surface, copy.Get()))) {
+    throw std::runtime_error("the texture cannot be read");
+  }
+  const SurfaceLock lock(copy.Get(), std::nullopt, D3DLOCK_READONLY);
+  if (!lock) throw std::runtime_error("the copy cannot be locked");
+  std::uint32_t texel = 0;
+  std::memcpy(&texel, lock.Row(at.y) + std::ptrdiff_t{at.x} * 4, 4);
+  return texel & 0xFFFFFF;
+}
+
+IDirect3DSurface9* FirstSurfaceOf(int graph) {
+  return ObjectOf(LookupGraphRecord(graph)->image->pieces.front())->ForReading().SurfaceOf();
+}
+
+// Pixels sent into a drawable texture keep to the image's rectangle: nothing repeats its edge past it.
+TEST(Direct3D9, SendsNoBorderIntoADrawableTexture) {
+  const test::RunningGraphics graphics(kApi);
+  GetDrawState().device.powerOfTwoTexturesOnly = true;
+  GetDrawState().device.conditionalNonPowerOfTwo = false;
+  const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {100, 100});
+  ASSERT_EQ(QueryGraphTextureSize(graph), (Size{128, 128}));
+  const BaseImage red = test::MakeImage({100, 100}, [](int, int) { return 0xFFFF0000; });
+  ASSERT_EQ(TransferBaseImageRectToGraph(graph, red, nullptr, {0, 0, 100, 100}, {0, 0}, false), 0);
+  IDirect3DSurface9* const texture = FirstSurfaceOf(graph);
+  EXPECT_EQ(TexelOfTarget(texture, {99, 99}), kRed);
+  EXPECT_EQ(TexelOfTarget(texture, {100, 50}), 0u);
+  EXPECT_EQ(TexelOfTarget(texture, {50, 100}), 0u);
+}
+
+// A fill takes the part of each texture that the graph uses, and leaves what lies past it.
+TEST(Direct3D9, FillsOnlyTheUsedPartOfATexture) {
+  const test::RunningGraphics graphics(kApi);
+  GetDrawState().device.powerOfTwoTexturesOnly = true;
+  GetDrawState().device.conditionalNonPowerOfTwo = false;
+  const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {100, 100});
+  ASSERT_EQ(QueryGraphTextureSize(graph), (Size{128, 128}));
+  ASSERT_EQ(FillGraphColor(graph, {255, 0, 0, 255}), 0);
+  IDirect3DSurface9* const texture = FirstSurfaceOf(graph);
+  EXPECT_EQ(TexelOfTarget(texture, {99, 99}), kRed);
+  EXPECT_EQ(TexelOfTarget(texture, {100, 50}), 0u);
+  EXPECT_EQ(TexelOfTarget(texture, {127, 127}), 0u);
+}
+
+// When no work surface can be had, a drawable graph of one texture takes its pixels through a work texture.
+TEST(Direct3D9, SendsADrawableGraphThroughAWorkTextureWhenNoSurfaceIsFree) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {16, 16});
+  const TextureShape& shape = ObjectOf(LookupGraphRecord(graph)->image->pieces.front())->ForReading().Shape();
+  std::vector<std::shared_ptr<const WorkSurface>> held;
+  for (int i = 0; i < WorkSurfacePool::kMaxHeldOfOneShape; ++i) {
+    held.push_back(CurrentRenderer()->workSurfaces.Acquire({shape.size, shape.format}));
+    ASSERT_NE(held.back(), nullptr);
+  }
+  ASSERT_EQ(CurrentRenderer()->workSurfaces.Acquire({shape.size, shape.format}), nullptr);
+
+  const BaseImage quarters = test::MakeQuarters(kRed, kGreen, 0x0000FF, 0xFFFFFF);
+  EXPECT_EQ(TransferBaseImageRectToGraph(graph, quarters, nullptr, {0, 0, 16, 16}, {0, 0}, false), 0);
+  held.clear();
+  const test::Picture picture = test::DrawnPicture(graph);
+  EXPECT_EQ(picture.At(0, 0), kRed);
+  EXPECT_EQ(picture.At(15, 0), kGreen);
+  EXPECT_EQ(picture.At(15, 15), 0xFFFFFFu);
 }
 
 TEST(Direct3D9, AMultisampledGraphIsResolvedWhenItIsRead) {

@@ -332,6 +332,19 @@ TEST_P(DeviceSuite, TakesMipLevelsAndBlocks) {
   EXPECT_TRUE(Shows({17, 7}, kRed));
   EXPECT_TRUE(Shows({23, 3}, 0x404040));
 
+  // Carried levels go in as they are, the first with them: the transparent colour takes no alpha from them.
+  constexpr std::uint32_t kMagenta = 0xFF00FF;
+  BaseImage keyed{.format = kFormatRGB24, .width = 8, .height = 8, .pitch = 24, .mipLevelCount = 2};
+  ASSERT_TRUE(AllocPixels(keyed));
+  for (std::size_t at = 0; at < keyed.storage.size(); ++at)
+    keyed.storage.data()[at] = std::byte(at % 3 == 1 ? 0 : 0xFF);
+  FillScreen(kGreen);
+  const int keyedGraph = GraphWith({.alphaTest = true}, keyed);
+  DrawGraphAt({40, 0}, keyedGraph, true);
+  DrawGraphStretched({50, 0, 54, 4}, keyedGraph, true);
+  EXPECT_TRUE(Shows({44, 4}, kMagenta));
+  EXPECT_TRUE(Shows({52, 2}, kMagenta));
+
   // Two blocks, each all of its first colour.
   constexpr std::uint16_t kBlocks[] = {0xF800, 0, 0, 0, 0x001F, 0, 0, 0};
   BaseImage blocks{.format = BlockFormat(BlockCode::kDxt1), .width = 8, .height = 4};
