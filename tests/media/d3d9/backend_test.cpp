@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -251,33 +252,26 @@ IDirect3DSurface9* FirstSurfaceOf(int graph) {
   return ObjectOf(LookupGraphRecord(graph)->image->pieces.front())->ForReading().SurfaceOf();
 }
 
-// Pixels sent into a drawable texture keep to the image's rectangle: nothing repeats its edge past it.
-TEST(Direct3D9, SendsNoBorderIntoADrawableTexture) {
+// Red sent or filled into a drawable graph of 100 x 100 in a texture of 128 x 128 keeps to the graph's part: nothing
+// repeats its edge, and what lies past it stays black.
+TEST(Direct3D9, KeepsToTheUsedPartOfADrawableTexture) {
   const test::RunningGraphics graphics(kApi);
   GetDrawState().device.powerOfTwoTexturesOnly = true;
   GetDrawState().device.conditionalNonPowerOfTwo = false;
-  const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {100, 100});
-  ASSERT_EQ(QueryGraphTextureSize(graph), (Size{128, 128}));
   const BaseImage red = test::MakeImage({100, 100}, [](int, int) { return 0xFFFF0000; });
-  ASSERT_EQ(TransferBaseImageRectToGraph(graph, red, nullptr, {0, 0, 100, 100}, {0, 0}, false), 0);
-  IDirect3DSurface9* const texture = FirstSurfaceOf(graph);
-  EXPECT_EQ(TexelOfTarget(texture, {99, 99}), kRed);
-  EXPECT_EQ(TexelOfTarget(texture, {100, 50}), 0u);
-  EXPECT_EQ(TexelOfTarget(texture, {50, 100}), 0u);
-}
-
-// A fill takes the part of each texture that the graph uses, and leaves what lies past it.
-TEST(Direct3D9, FillsOnlyTheUsedPartOfATexture) {
-  const test::RunningGraphics graphics(kApi);
-  GetDrawState().device.powerOfTwoTexturesOnly = true;
-  GetDrawState().device.conditionalNonPowerOfTwo = false;
-  const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {100, 100});
-  ASSERT_EQ(QueryGraphTextureSize(graph), (Size{128, 128}));
-  ASSERT_EQ(FillGraphColor(graph, {255, 0, 0, 255}), 0);
-  IDirect3DSurface9* const texture = FirstSurfaceOf(graph);
-  EXPECT_EQ(TexelOfTarget(texture, {99, 99}), kRed);
-  EXPECT_EQ(TexelOfTarget(texture, {100, 50}), 0u);
-  EXPECT_EQ(TexelOfTarget(texture, {127, 127}), 0u);
+  const std::function<int(int)> ways[] = {
+      [&](int graph) { return TransferBaseImageRectToGraph(graph, red, nullptr, {0, 0, 100, 100}, {0, 0}, false); },
+      [](int graph) { return FillGraphColor(graph, {255, 0, 0, 255}); }};
+  for (const auto& paint : ways) {
+    const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {100, 100});
+    ASSERT_EQ(QueryGraphTextureSize(graph), (Size{128, 128}));
+    ASSERT_EQ(paint(graph), 0);
+    IDirect3DSurface9* const texture = FirstSurfaceOf(graph);
+    EXPECT_EQ(TexelOfTarget(texture, {99, 99}), kRed);
+    EXPECT_EQ(TexelOfTarget(texture, {100, 50}), 0u);
+    EXPECT_EQ(TexelOfTarget(texture, {50, 100}), 0u);
+    EXPECT_EQ(TexelOfTarget(texture, {127, 127}), 0u);
+  }
 }
 
 // When no work surface can be had, a drawable graph of one texture takes its pixels through a work texture.
