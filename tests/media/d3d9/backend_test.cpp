@@ -478,6 +478,29 @@ TEST(Direct3D9, AFullPoolGivesUpOnlyASurfaceThatNobodyHolds) {
   EXPECT_EQ(again, twice.lock());
 }
 
+// Of free surfaces wanted equally often, a full pool gives up the one in the highest slot, however late the others
+// were made.
+TEST(Direct3D9, AFullPoolGivesUpTheHighestOfEquals) {
+  const test::RunningGraphics graphics(kApi);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  const auto shape = [](int number) { return WorkShape{{1 + number % 64, 1 + number / 64}, D3DFMT_A8R8G8B8}; };
+  std::vector<std::shared_ptr<const WorkSurface>> held;
+  for (int number = 0; pool.Count() < WorkSurfacePool::kMaxSurfaces; ++number) {
+    held.push_back(pool.Acquire(shape(number)));
+    ASSERT_NE(held.back(), nullptr);
+  }
+  held[5].reset();
+  pool.ReleaseIdle(GetTickMilliseconds() + WorkSurfacePool::kIdleMilliseconds);
+  held[5] = pool.Acquire(shape(5000));  // made last, in the slot left free
+  ASSERT_EQ(held[5]->slot, 5);
+  const std::weak_ptr<const WorkSurface> low = std::exchange(held[5], nullptr);
+  const std::weak_ptr<const WorkSurface> high = std::exchange(held[30], nullptr);
+
+  EXPECT_NE(pool.Acquire(shape(6000)), nullptr);
+  EXPECT_TRUE(high.expired());
+  EXPECT_FALSE(low.expired());
+}
+
 // A full pool of plain surfaces leaves room for the textures of the other pool, whose levels are dynamic.
 TEST(Direct3D9, KeepsTexturesAndSurfacesInPoolsOfTheirOwn) {
   const test::RunningGraphics graphics(kApi);
