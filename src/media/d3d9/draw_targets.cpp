@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/d3d9/handle_objects.h"
+#include "media/window/win/hwnd.h"
 
 namespace varur::d3d9 {
 namespace {
@@ -47,11 +48,13 @@ bool ClearDrawTarget(Renderer& renderer, std::optional<Rect> area) {
                                           ToDeviceColor(state.background), 1, 0));
 }
 
+// Only the part of each texture that the graph uses.
 bool FillGraph(Renderer& renderer, const GraphRecord& graph, Rgba color) {
   renderer.FinishDrawing();
-  return std::ranges::all_of(graph.image->pieces, [&](const TexturePiece& piece) {
-    return piece.texture &&
-           SUCCEEDED(renderer.device->ColorFill(ObjectOf(piece)->ForDrawing(), nullptr, ToDeviceColor(color)));
+  return std::ranges::all_of(graph.parts, [&](const GraphDrawInfo& part) {
+    const RECT area = ToWindows(Rect::At(part.source, part.size));
+    return part.piece->texture &&
+           SUCCEEDED(renderer.device->ColorFill(ObjectOf(*part.piece)->ForDrawing(), &area, ToDeviceColor(color)));
   });
 }
 

@@ -84,13 +84,14 @@ std::optional<Rect> AreaOnSurface(const TexelRows& rows, D3DFORMAT format) {
   return BlockCodeOf(format) == BlockCode::kNone ? std::optional(rows.area) : std::nullopt;
 }
 
-// `cube` only tells the failures apart.
-bool CopyRowsInto(IDirect3DSurface9* surface, const TexelRows& rows, D3DFORMAT format, bool cube) {
+// `shape` is that of the texture that the rows are for, which tells the failures apart.
+bool CopyRowsInto(IDirect3DSurface9* surface, const TexelRows& rows, const TextureShape& shape) {
+  const D3DFORMAT format = shape.format;
   const SurfaceLock lock(surface, AreaOnSurface(rows, format), 0);
   if (!lock) {
-    return Fail(rows.level == 0 ? u"テクスチャのロックに失敗しました"
-                : cube          ? u"キューブマップミップマップテクスチャのロックに失敗しました"
-                                : u"ミップマップテクスチャのロックに失敗しました");
+    return Fail(shape.levels == 1 ? u"テクスチャのロックに失敗しました"
+                : shape.faces > 1 ? u"キューブマップミップマップテクスチャのロックに失敗しました"
+                                  : u"ミップマップテクスチャのロックに失敗しました");
   }
 
   const ColorFormat* const pixels = ColorFormatOfD3DFormat(format);
@@ -111,8 +112,7 @@ bool WriteThroughWorkTexture(Renderer& renderer, const Texture& texture, const T
   if (!work) return Fail(u"画像転送用のシステムメモリテクスチャの作成に失敗しました");
   IDirect3DSurface9* const source = work->levels.front().Get();
   ComPtr<IDirect3DTexture9> container;
-  return CopyRowsInto(source, rows, shape.format, false) &&
-         SUCCEEDED(source->GetContainer(IID_IDirect3DTexture9, &container)) &&
+  return CopyRowsInto(source, rows, shape) && SUCCEEDED(source->GetContainer(IID_IDirect3DTexture9, &container)) &&
          SUCCEEDED(renderer.device->UpdateTexture(container.Get(), texture.Get()));
 }
 
@@ -126,17 +126,23 @@ bool WriteThroughWorkSurface(Renderer& renderer, const Texture& texture, const T
   const auto work =
       renderer.workSurfaces.Acquire({shape.size, shape.format, area && shape.levels == 1 ? 0 : shape.levels});
   if (!work) {
+    // A drawable texture that holds all of a flat image may still be sent whole.
+    if (texture.IsDrawable() && rows.onlyPiece && shape.levels == 1) {
+      return WriteThroughWorkTexture(renderer, texture, rows);
+    }
     return Fail(shape.levels > 1 ? u"ミップマップテクスチャ用のメモリサーフェスの取得に失敗しました"
                                  : u"画像転送用のシステムメモリテクスチャの作成に失敗しました");
   }
   IDirect3DSurface9* const source = work->levels[rows.level].Get();
-  if (!CopyRowsInto(source, rows, shape.format, shape.faces > 1)) return false;
+  if (!CopyRowsInto(source, rows, shape)) return false;
 
   const RECT from = ToWindows(rows.area);
   const POINT to{from.left, from.top};
-  return SUCCEEDED(renderer.device->UpdateSurface(source, area ? &from : nullptr,
-                                                  texture.SurfaceOf(rows.face, rows.level), &to)) ||
-         Fail(u"描画可能テクスチャへの画像の転送に失敗しました");
+  if (SUCCEEDED(renderer.device->UpdateSurface(source, area ? &from : nullptr, texture.SurfaceOf(rows.face, rows.level),
+                                               &to))) {
+    return true;
+  }
+  return texture.IsDrawable() && !rows.byImage ? Fail(u"描画可能テクスチャへの画像の転送に失敗しました") : false;
 }
 
 bool CreateShaderOfKind(const Device& device, const ShaderRecord& shader, ShaderObject& object) {
@@ -211,7 +217,7 @@ IDirect3DSurface9* TextureObject::ForDrawing(int face, int level) {
 bool TextureObject::Write(const TexelRows& rows) {
   const TextureShape& shape = texture_.Shape();
   IDirect3DSurface9* const surface = texture_.SurfaceOf(rows.face, rows.level);
-  if (shape.pool == D3DPOOL_MANAGED) return CopyRowsInto(surface, rows, shape.format, shape.faces > 1);
+  if (shape.pool == D3DPOOL_MANAGED) return CopyRowsInto(surface, rows, shape);
   if (!WriteThroughWorkSurface(renderer_, texture_, rows)) return false;
   if (!multisampled_ || rows.level != 0) return true;
   return SUCCEEDED(CopySurfaceRect(renderer_.device, surface, rows.area, multisampled_.Get(), rows.area));

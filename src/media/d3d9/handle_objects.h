@@ -25,6 +25,8 @@ class TextureObject final : public DeviceTexture, public TrackedObject {
   IDirect3DSurface9* Depth() const { return depth_.Get(); }
 
   const ColorFormat* PixelFormat() const override { return ColorFormatOfD3DFormat(texture_.Shape().format); }
+  // What is drawn into one would soon leave its border stale.
+  bool RepeatsEdges() const override { return !texture_.IsDrawable(); }
   bool Write(const TexelRows& rows) override;
 
  private:

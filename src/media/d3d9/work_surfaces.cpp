@@ -41,6 +41,7 @@ std::shared_ptr<const WorkSurface> WorkSurfacePool::Acquire(const WorkShape& sha
 std::shared_ptr<WorkSurface> WorkSurfacePool::Create(const WorkShape& shape) {
   if (!MakeRoom(IsPlain(shape))) return nullptr;
   const auto work = MakeTrackedShared<WorkSurface>(Here(), WorkSurface{shape});
+  work->slot = FreeSlot(IsPlain(shape));
   for (int attempt = 0; attempt < 2; ++attempt) {
     const HRESULT result = CreateLevels(*work);
     if (SUCCEEDED(result)) return surfaces_.emplace_back(work);
@@ -51,17 +52,27 @@ std::shared_ptr<WorkSurface> WorkSurfacePool::Create(const WorkShape& shape) {
   return nullptr;
 }
 
-// A full pool gives up the free surface that was wanted least often, of equals the last. Held ones stay.
+// A full pool gives up the free surface that was wanted least often, of equals the one in the highest slot. Held ones
+// stay.
 bool WorkSurfacePool::MakeRoom(bool plain) {
   if (Count(plain) < kMaxSurfaces) return true;
   auto least = surfaces_.end();
   for (auto each = surfaces_.begin(); each != surfaces_.end(); ++each) {
     if (IsPlain((*each)->shape) != plain || IsHeld(*each)) continue;
-    if (least == surfaces_.end() || (*each)->useCount <= (*least)->useCount) least = each;
+    const auto rank = [](const auto& work) { return std::pair(-work->useCount, work->slot); };
+    if (least == surfaces_.end() || rank(*each) > rank(*least)) least = each;
   }
   if (least == surfaces_.end()) return false;
   surfaces_.erase(least);
   return true;
+}
+
+int WorkSurfacePool::FreeSlot(bool plain) const {
+  std::vector<bool> taken(kMaxSurfaces);
+  for (const auto& work : surfaces_) {
+    if (IsPlain(work->shape) == plain) taken[static_cast<std::size_t>(work->slot)] = true;
+  }
+  return static_cast<int>(std::ranges::find(taken, false) - taken.begin());
 }
 
 HRESULT WorkSurfacePool::CreateLevels(WorkSurface& work) const {
@@ -99,15 +110,21 @@ void WorkSurfacePool::LogRefusal(const WorkShape& shape, HRESULT result) const {
   const auto ofKind = [&](const auto& work) { return IsPlain(work->shape) == plain; };
   AddLogFormatU16(u"非管理テクスチャへのデータ転送用システムメモリ配置%sの数：%d",
                   plain ? u"サーフェス" : u"テクスチャ", static_cast<int>(Count(plain)));
-  for (int number = 0; const auto& work : surfaces_) {
-    if (!ofKind(work)) continue;
-    const auto& [size, format, levels] = work->shape;
+  // Slot by slot.
+  std::vector<const std::shared_ptr<WorkSurface>*> listed;
+  for (const auto& work : surfaces_) {
+    if (ofKind(work)) listed.push_back(&work);
+  }
+  std::ranges::sort(listed, {}, [](const auto* work) { return (*work)->slot; });
+  for (const auto* entry : listed) {
+    const WorkSurface& work = **entry;
+    const auto& [size, format, levels] = work.shape;
     if (plain) {
-      AddLogFormatU16(u"No%d. UseFlag:%d UseCount:%d SizeX:%d SizeY:%d Format:%d", number++, IsHeld(work),
-                      work->useCount, size.width, size.height, format);
+      AddLogFormatU16(u"No%d. UseFlag:%d UseCount:%d SizeX:%d SizeY:%d Format:%d", work.slot, IsHeld(*entry),
+                      work.useCount, size.width, size.height, format);
     } else {
-      AddLogFormatU16(u"No%d. UseFlag:%d UseCount:%d CubeMap:%d SizeX:%d SizeY:%d MipMapCount:%d Format:%d", number++,
-                      IsHeld(work), work->useCount, 0, size.width, size.height, levels, format);
+      AddLogFormatU16(u"No%d. UseFlag:%d UseCount:%d CubeMap:%d SizeX:%d SizeY:%d MipMapCount:%d Format:%d", work.slot,
+                      IsHeld(*entry), work.useCount, 0, size.width, size.height, levels, format);
     }
   }
 }

@@ -22,6 +22,7 @@ struct WorkShape {
 struct WorkSurface {
   WorkShape shape;
   TrackedVector<Surface> levels{TrackedAllocator<Surface>()};
+  int slot = 0;  // the lowest free one of its pool when it was made; the log names it
   int useCount = 0;
   int lastUseMilliseconds = 0;  // when it was last seen held; the release follows within one pass of the pump
 };
@@ -51,6 +52,7 @@ class WorkSurfacePool {
  private:
   std::shared_ptr<WorkSurface> Create(const WorkShape& shape);
   bool MakeRoom(bool plain);
+  int FreeSlot(bool plain) const;
   HRESULT CreateLevels(WorkSurface& work) const;
   void LogRefusal(const WorkShape& shape, HRESULT result) const;
 

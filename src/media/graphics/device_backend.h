@@ -2,7 +2,6 @@
 // letting it go with all that was made on it, and giving a new one back what the old one held.
 #pragma once
 
-#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -53,14 +52,14 @@ class DeviceBackend : public BatchingBackend {
   }
 
   // For a device that Initialize has just made. `loadDrawState` gives it what the DrawState holds, once the handles'
-  // objects, which may be the draw targets, are there again. Negative if some object could not be made again.
+  // objects, which may be the draw targets, are there again. Negative if the mask screen could not be made again.
   int RestoreOnNewDevice(auto loadDrawState) {
-    const int recreated = RecreateHandleDeviceObjects();
+    RecreateHandleDeviceObjects();
     loadDrawState(*renderer_);
     InvalidateDeviceLights();
     const int masked = RestoreMaskScreen();
     RestoreAllGraphs();
-    return std::min(recreated, masked);
+    return masked;
   }
 
   template <typename Result, typename... Parameters>

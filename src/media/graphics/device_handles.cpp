@@ -25,9 +25,8 @@ void ReleaseObjects(auto&... tables) {
   (ForEachLoaded(tables, [](auto& record) { record.object.reset(); }), ...);
 }
 
-int RecreateBuffer(BufferRecord& buffer) {
-  return state.backend->CreateBuffer(buffer) < 0 ? -1
-                                                 : state.backend->UploadBufferRange(buffer, 0, buffer.elementCount);
+void RecreateBuffer(BufferRecord& buffer) {
+  if (state.backend->CreateBuffer(buffer) == 0) state.backend->UploadBufferRange(buffer, 0, buffer.elementCount);
 }
 
 }  // namespace
@@ -92,17 +91,15 @@ void ReleaseHandleDeviceObjects() {
   ReleaseObjects(handles->shadowMaps, handles->vertexBuffers, handles->indexBuffers, handles->shaders);
 }
 
-int RecreateHandleDeviceObjects() {
+void RecreateHandleDeviceObjects() {
   Backend& backend = *state.backend;
-  bool failed = false;
   ForEachLoaded(GraphTable(), [&](GraphRecord& graph) {
-    if (!graph.image->pieces.front().texture) failed |= backend.CreateTextures(*graph.image) < 0;
+    if (!graph.image->pieces.front().texture) backend.CreateTextures(*graph.image);
   });
-  ForEachLoaded(handles->shadowMaps, [&](ShadowMapRecord& map) { failed |= backend.CreateShadowMap(map) < 0; });
-  ForEachLoaded(handles->vertexBuffers, [&](BufferRecord& buffer) { failed |= RecreateBuffer(buffer) < 0; });
-  ForEachLoaded(handles->indexBuffers, [&](BufferRecord& buffer) { failed |= RecreateBuffer(buffer) < 0; });
-  ForEachLoaded(handles->shaders, [&](ShaderRecord& shader) { failed |= backend.CreateShader(shader) < 0; });
-  return failed ? -1 : 0;
+  ForEachLoaded(handles->shadowMaps, [&](ShadowMapRecord& map) { backend.CreateShadowMap(map); });
+  ForEachLoaded(handles->vertexBuffers, RecreateBuffer);
+  ForEachLoaded(handles->indexBuffers, RecreateBuffer);
+  ForEachLoaded(handles->shaders, [&](ShaderRecord& shader) { backend.CreateShader(shader); });
 }
 
 }  // namespace varur

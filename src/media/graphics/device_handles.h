@@ -74,9 +74,9 @@ ShadowMapRecord* GetShadowMapHandleObject(int shadowMap);
 // Stores whole elements in a vertex or index buffer, from element `first` on.
 int FillBufferRange(int buffer, int first, std::span<const std::byte> elements);
 
-// For a back end that replaces its device. The second gives new, empty textures to every graph, and goes on after a
-// failure before reporting it.
+// For a back end that replaces its device. The second gives new, empty textures to every graph. What cannot be made
+// again is logged by the back end and left without its object, and the others are made all the same.
 void ReleaseHandleDeviceObjects();
-int RecreateHandleDeviceObjects();
+void RecreateHandleDeviceObjects();
 
 }  // namespace varur

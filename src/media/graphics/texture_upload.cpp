@@ -41,8 +41,8 @@ Rect AtMipLevel(const Rect& area, Size texture, int level) {
 // One face of one texture.
 class FaceUpload {
  public:
-  FaceUpload(const ImageTransfer& transfer, const ConvertOptions& options, const PieceUpload& share, int face,
-             int levels, Buffer& buffer, const char16_t* noMemory)
+  FaceUpload(const GraphOriginalImage& original, const ImageTransfer& transfer, const ConvertOptions& options,
+             const PieceUpload& share, int face, int levels, Buffer& buffer, const char16_t* noMemory)
       : buffer_(buffer),
         noMemory_(noMemory),
         image_(*transfer.image),
@@ -52,7 +52,9 @@ class FaceUpload {
         levels_(levels),
         format_(texture_.PixelFormat()),
         options_(options),
-        face_(face) {
+        face_(face),
+        byImage_(transfer.wholeImage),
+        onlyPiece_(original.pieces.size() == 1 && original.SurfaceCount() == 1) {
     if (transfer.alpha) options_.alphaImage = transfer.alpha->AsSource(std::min(face, transfer.alpha->FaceCount() - 1));
   }
 
@@ -93,16 +95,20 @@ class FaceUpload {
   }
 
   bool SendWithBorder() {
-    const Rect area = AreaWithBorder(share_.texture, share_.piece->area.Extent(), size_, texture_.RepeatsEdgeColumn());
-    const auto pixels = Converted(image_.AsSource(face_), share_.source, area.Extent());
+    const Rect area = texture_.RepeatsEdges() ? AreaWithBorder(share_.texture, share_.piece->area.Extent(), size_,
+                                                               texture_.RepeatsEdgeColumn())
+                                              : share_.texture;
+    const auto pixels = Converted(image_.AsSource(face_), share_.source, area.Extent(), options_);
     return pixels && Send(0, area, pixels->pixels, pixels->pitch);
   }
 
+  // Levels that the image carries go in as they are: only their format may change, neither the transparent colour nor
+  // the red for alpha is applied to them.
   bool SendCarriedLevels() {
     for (int level = 0; level < levels_; ++level) {
       const ImageLevel stored = GetBaseImageLevel(image_, face_, level);
       const Rect area = Rect::At({}, stored.size);
-      const auto pixels = Converted({stored.bytes.data(), stored.pitch, &image_.format}, area, stored.size);
+      const auto pixels = Converted({stored.bytes.data(), stored.pitch, &image_.format}, area, stored.size, {});
       if (!pixels || !Send(level, area, pixels->pixels, pixels->pitch)) return false;
     }
     return true;
@@ -112,7 +118,7 @@ class FaceUpload {
   bool SendHalvedLevels() {
     const auto powerOfTwo = [](int side) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(side))); };
     const Size padded{powerOfTwo(share_.texture.Width()), powerOfTwo(share_.texture.Height())};
-    auto pixels = Converted(image_.AsSource(face_), share_.source, padded, 2);
+    auto pixels = Converted(image_.AsSource(face_), share_.source, padded, options_, 2);
     if (!pixels) return false;
     TargetPixels spare{pixels->At({0, padded.height}), pixels->pitch, format_};
 
@@ -128,7 +134,8 @@ class FaceUpload {
   }
 
   // `from` in the texture's format and extended to `size`, in a buffer with room for that `copies` times.
-  std::optional<TargetPixels> Converted(const SourcePixels& source, const Rect& from, Size size, int copies = 1) {
+  std::optional<TargetPixels> Converted(const SourcePixels& source, const Rect& from, Size size,
+                                        const ConvertOptions& options, int copies = 1) {
     const int pitch = size.width * format_->bytesPerPixel;
     const std::int64_t needed = std::int64_t{pitch} * size.height * copies;
     if (std::cmp_less(buffer_.size(), needed) &&
@@ -137,7 +144,7 @@ class FaceUpload {
       return std::nullopt;
     }
     const TargetPixels pixels{buffer_.data(), pitch, format_};
-    if (!PixelFormatConvertBlt(pixels, {}, source, from, options_)) return std::nullopt;
+    if (!PixelFormatConvertBlt(pixels, {}, source, from, options)) return std::nullopt;
     ExtendEdges(pixels, from.Extent(), size);
     return pixels;
   }
@@ -145,7 +152,7 @@ class FaceUpload {
   bool Send(int level, const Rect& area, const std::byte* pixels, int pitch) const {
     return area.Empty() || RunOnMainThread([&] {
              FlushDrawBatch();
-             return texture_.Write({face_, level, area, pixels, pitch});
+             return texture_.Write({face_, level, area, pixels, pitch, byImage_, onlyPiece_});
            });
   }
 
@@ -159,6 +166,8 @@ class FaceUpload {
   const ColorFormat* format_;  // null for a texture of blocks
   ConvertOptions options_;
   int face_;
+  bool byImage_;
+  bool onlyPiece_;
 };
 
 }  // namespace
@@ -178,7 +187,8 @@ bool UploadImageToGraph(const GraphRecord& graph, const ImageTransfer& transfer,
   for (const PieceUpload& share : SplitTransferAcrossPieces(graph, transfer)) {
     if (!share.piece->texture) return false;
     for (int face = 0; face < graph.image->SurfaceCount(); ++face) {
-      const FaceUpload::Result result = FaceUpload(transfer, options, share, face, levels, buffer, noMemory).Run();
+      const FaceUpload::Result result =
+          FaceUpload(*graph.image, transfer, options, share, face, levels, buffer, noMemory).Run();
       if (result == FaceUpload::Result::kFailed) return false;
       // With levels the piece is refused once, without them each face.
       if (result == FaceUpload::Result::kRefused && levels > 1) break;

@@ -16,6 +16,8 @@ struct TexelRows {
   Rect area;
   const std::byte* bytes = nullptr;
   int pitch = 0;
+  bool byImage = false;    // placed by the image that graphs share, not by one graph's parts
+  bool onlyPiece = false;  // of an image of one face in one texture
 };
 
 // What a back end hangs on a TexturePiece.
@@ -25,6 +27,8 @@ class DeviceTexture : public DeviceObject {
   virtual const ColorFormat* PixelFormat() const = 0;
   // On the main thread, with nothing queued.
   virtual bool Write(const TexelRows& rows) = 0;
+  // Whether the row below the image's bottom edge gets the edge's pixels, and with it the column past its right edge.
+  virtual bool RepeatsEdges() const { return true; }
   // Whether the column past the image's right edge gets the edge's pixels, as the row below its bottom does.
   virtual bool RepeatsEdgeColumn() const { return true; }
 };

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -228,6 +230,71 @@ TEST(Direct3D9, TurnsGraphsByRightAnglesWithoutLosingTexels) {
   }
 }
 
+// What the device holds at a texel of a drawable texture, as 0xRRGGBB.
+std::uint32_t TexelOfTarget(IDirect3DSurface9* surface, Point at) {
+  const Device& device = CurrentRenderer()->device;
+  D3DSURFACE_DESC desc{};
+  surface->GetDesc(&desc);
+  Surface copy;
+  if (FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                 nullptr)) ||
+      FAILED(device->GetRenderTargetData(surface, copy.Get()))) {
+    throw std::runtime_error("the texture cannot be read");
+  }
+  const SurfaceLock lock(copy.Get(), std::nullopt, D3DLOCK_READONLY);
+  if (!lock) throw std::runtime_error("the copy cannot be locked");
+  std::uint32_t texel = 0;
+  std::memcpy(&texel, lock.Row(at.y) + std::ptrdiff_t{at.x} * 4, 4);
+  return texel & 0xFFFFFF;
+}
+
+IDirect3DSurface9* FirstSurfaceOf(int graph) {
+  return ObjectOf(LookupGraphRecord(graph)->image->pieces.front())->ForReading().SurfaceOf();
+}
+
+// Red sent or filled into a drawable graph of 100 x 100 in a texture of 128 x 128 keeps to the graph's part: nothing
+// repeats its edge, and what lies past it stays black.
+TEST(Direct3D9, KeepsToTheUsedPartOfADrawableTexture) {
+  const test::RunningGraphics graphics(kApi);
+  GetDrawState().device.powerOfTwoTexturesOnly = true;
+  GetDrawState().device.conditionalNonPowerOfTwo = false;
+  const BaseImage red = test::MakeImage({100, 100}, [](int, int) { return 0xFFFF0000; });
+  const std::function<int(int)> ways[] = {
+      [&](int graph) { return TransferBaseImageRectToGraph(graph, red, nullptr, {0, 0, 100, 100}, {0, 0}, false); },
+      [](int graph) { return FillGraphColor(graph, {255, 0, 0, 255}); }};
+  for (const auto& paint : ways) {
+    const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {100, 100});
+    ASSERT_EQ(QueryGraphTextureSize(graph), (Size{128, 128}));
+    ASSERT_EQ(paint(graph), 0);
+    IDirect3DSurface9* const texture = FirstSurfaceOf(graph);
+    EXPECT_EQ(TexelOfTarget(texture, {99, 99}), kRed);
+    EXPECT_EQ(TexelOfTarget(texture, {100, 50}), 0u);
+    EXPECT_EQ(TexelOfTarget(texture, {50, 100}), 0u);
+    EXPECT_EQ(TexelOfTarget(texture, {127, 127}), 0u);
+  }
+}
+
+// When no work surface can be had, a drawable graph of one texture takes its pixels through a work texture.
+TEST(Direct3D9, SendsADrawableGraphThroughAWorkTextureWhenNoSurfaceIsFree) {
+  const test::RunningGraphics graphics(kApi);
+  const int graph = CreateBlankGraphWithSettings(ResetDrawableGraphCreateSettings(32, false), {16, 16});
+  const TextureShape& shape = ObjectOf(LookupGraphRecord(graph)->image->pieces.front())->ForReading().Shape();
+  std::vector<std::shared_ptr<const WorkSurface>> held;
+  for (int i = 0; i < WorkSurfacePool::kMaxHeldOfOneShape; ++i) {
+    held.push_back(CurrentRenderer()->workSurfaces.Acquire({shape.size, shape.format}));
+    ASSERT_NE(held.back(), nullptr);
+  }
+  ASSERT_EQ(CurrentRenderer()->workSurfaces.Acquire({shape.size, shape.format}), nullptr);
+
+  const BaseImage quarters = test::MakeQuarters(kRed, kGreen, 0x0000FF, 0xFFFFFF);
+  EXPECT_EQ(TransferBaseImageRectToGraph(graph, quarters, nullptr, {0, 0, 16, 16}, {0, 0}, false), 0);
+  held.clear();
+  const test::Picture picture = test::DrawnPicture(graph);
+  EXPECT_EQ(picture.At(0, 0), kRed);
+  EXPECT_EQ(picture.At(15, 0), kGreen);
+  EXPECT_EQ(picture.At(15, 15), 0xFFFFFFu);
+}
+
 TEST(Direct3D9, AMultisampledGraphIsResolvedWhenItIsRead) {
   const test::RunningGraphics graphics(kApi);
   GraphCreateSettings settings = ResetDrawableGraphCreateSettings(32, false);
@@ -351,6 +418,25 @@ TEST(Direct3D9, KeepsWorkSurfacesWhileTheyAreInUse) {
   EXPECT_EQ(pool.Acquire({{8, 8}, D3DFMT_UNKNOWN}), nullptr);
 }
 
+// The first refusal lists what the pool holds by the slots that they keep, which a surface let go leaves free.
+TEST(Direct3D9, NamesTheSlotsOfWhatThePoolHoldsWhenItIsRefused) {
+  const test::RunningGraphics graphics(kApi);
+  const test::LogCapture log;
+  SetLogOutputEnabled(true);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  const auto first = pool.Acquire({{8, 8}, D3DFMT_A8R8G8B8});
+  ASSERT_NE(pool.Acquire({{9, 9}, D3DFMT_A8R8G8B8}), nullptr);
+  const auto third = pool.Acquire({{10, 10}, D3DFMT_A8R8G8B8});
+  pool.ReleaseIdle(GetTickMilliseconds() + WorkSurfacePool::kIdleMilliseconds);
+  ASSERT_EQ(pool.Count(), 2u);
+
+  EXPECT_EQ(pool.Acquire({{8, 8}, D3DFMT_UNKNOWN}), nullptr);
+  EXPECT_THAT(log.Text(), testing::HasSubstr("非管理テクスチャへのデータ転送用システムメモリ配置サーフェスの数：2"));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("No0. UseFlag:1 UseCount:1 SizeX:8 SizeY:8 Format:21"));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("No2. UseFlag:1 UseCount:1 SizeX:10 SizeY:10 Format:21"));
+  EXPECT_THAT(log.Text(), testing::Not(testing::HasSubstr("No1.")));
+}
+
 // Idle time counts from when a surface was given back, however long it was held.
 TEST(Direct3D9, CountsIdleTimeFromTheRelease) {
   const test::RunningGraphics graphics(kApi);
@@ -390,6 +476,29 @@ TEST(Direct3D9, AFullPoolGivesUpOnlyASurfaceThatNobodyHolds) {
   EXPECT_TRUE(once.expired());
   const auto again = pool.Acquire(wantedTwice);
   EXPECT_EQ(again, twice.lock());
+}
+
+// Of free surfaces wanted equally often, a full pool gives up the one in the highest slot, however late the others
+// were made.
+TEST(Direct3D9, AFullPoolGivesUpTheHighestOfEquals) {
+  const test::RunningGraphics graphics(kApi);
+  WorkSurfacePool pool(CurrentRenderer()->device);
+  const auto shape = [](int number) { return WorkShape{{1 + number % 64, 1 + number / 64}, D3DFMT_A8R8G8B8}; };
+  std::vector<std::shared_ptr<const WorkSurface>> held;
+  for (int number = 0; pool.Count() < WorkSurfacePool::kMaxSurfaces; ++number) {
+    held.push_back(pool.Acquire(shape(number)));
+    ASSERT_NE(held.back(), nullptr);
+  }
+  held[5].reset();
+  pool.ReleaseIdle(GetTickMilliseconds() + WorkSurfacePool::kIdleMilliseconds);
+  held[5] = pool.Acquire(shape(5000));  // made last, in the slot left free
+  ASSERT_EQ(held[5]->slot, 5);
+  const std::weak_ptr<const WorkSurface> low = std::exchange(held[5], nullptr);
+  const std::weak_ptr<const WorkSurface> high = std::exchange(held[30], nullptr);
+
+  EXPECT_NE(pool.Acquire(shape(6000)), nullptr);
+  EXPECT_TRUE(high.expired());
+  EXPECT_FALSE(low.expired());
 }
 
 // A full pool of plain surfaces leaves room for the textures of the other pool, whose levels are dynamic.

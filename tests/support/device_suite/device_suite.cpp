@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "media/base/async_load.h"
+#include "media/base/log.h"
 #include "media/font/draw_text.h"
 #include "media/font/font.h"
 #include "media/font/glyph.h"
 #include "media/graphics/backend.h"
+#include "media/graphics/device_handles.h"
 #include "media/graphics/draw_frame.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_shape.h"
@@ -30,6 +32,7 @@
 #include "media/window/window.h"
 #include "support/drawing/scenes.h"
 #include "support/harness/win/host.h"
+#include "support/log_capture/log_capture.h"
 
 namespace test {
 
@@ -329,6 +332,19 @@ TEST_P(DeviceSuite, TakesMipLevelsAndBlocks) {
   EXPECT_TRUE(Shows({17, 7}, kRed));
   EXPECT_TRUE(Shows({23, 3}, 0x404040));
 
+  // Carried levels go in as they are, the first with them: the transparent colour takes no alpha from them.
+  constexpr std::uint32_t kMagenta = 0xFF00FF;
+  BaseImage keyed{.format = kFormatRGB24, .width = 8, .height = 8, .pitch = 24, .mipLevelCount = 2};
+  ASSERT_TRUE(AllocPixels(keyed));
+  for (std::size_t at = 0; at < keyed.storage.size(); ++at)
+    keyed.storage.data()[at] = std::byte(at % 3 == 1 ? 0 : 0xFF);
+  FillScreen(kGreen);
+  const int keyedGraph = GraphWith({.alphaTest = true}, keyed);
+  DrawGraphAt({40, 0}, keyedGraph, true);
+  DrawGraphStretched({50, 0, 54, 4}, keyedGraph, true);
+  EXPECT_TRUE(Shows({44, 4}, kMagenta));
+  EXPECT_TRUE(Shows({52, 2}, kMagenta));
+
   // Two blocks, each all of its first colour.
   constexpr std::uint16_t kBlocks[] = {0xF800, 0, 0, 0, 0x001F, 0, 0, 0};
   BaseImage blocks{.format = BlockFormat(BlockCode::kDxt1), .width = 8, .height = 4};
@@ -395,6 +411,27 @@ TEST_P(DeviceSuite, ANewDeviceGetsTheGraphsAndSettingsBack) {
   EXPECT_TRUE(Shows({4, 4}, kRed));
   EXPECT_TRUE(Shows({12, 4}, kGreen));
   EXPECT_TRUE(Shows({12, 14}, 0));
+}
+
+// A buffer that the new device refuses is told in the log and left out; the rest comes back, and the restore succeeds.
+TEST_P(DeviceSuite, ANewDeviceGoesOnPastABufferThatItRefuses) {
+  const RunningGraphics graphics(GetParam());
+  BufferRecord& empty = *GetDeviceHandles().indexBuffers.Create();
+  empty.elementSize = 2;
+  BufferRecord& kept = *GetDeviceHandles().indexBuffers.Create();
+  kept.elementSize = 2;
+  kept.elementCount = 6;
+  ASSERT_TRUE(kept.data.AllocateZeroed(12));
+  ASSERT_EQ(GetDrawState().backend->CreateBuffer(kept), 0);
+  const int graph = Quarters();
+
+  const LogCapture log;
+  SetLogOutputEnabled(true);
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  EXPECT_TRUE(log.Text().contains("インデックスバッファの作成に失敗しました")) << log.Text();
+  EXPECT_EQ(empty.object, nullptr);
+  EXPECT_NE(kept.object, nullptr);
+  EXPECT_EQ(DrawnPicture(graph).At(12, 4), kGreen);
 }
 
 // The screen's quarters are looked for in the middle of each quarter of the picture.

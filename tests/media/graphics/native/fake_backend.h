@@ -55,11 +55,11 @@ class FakeBackend : public Backend {
   int ResetDevice() override {
     ReleaseMaskScreenTextures();
     ReleaseHandleDeviceObjects();
-    const int result = RecreateHandleDeviceObjects();
+    RecreateHandleDeviceObjects();
     RestoreMaskScreen();
     DeleteLibraryInternalGraphs();
     RestoreAllGraphs();
-    return result;
+    return 0;
   }
   void TakeFullScreen() override {}
   void LeaveFullScreen() override {}
