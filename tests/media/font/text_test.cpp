@@ -206,6 +206,18 @@ TEST_F(Text, ReportsAnInvalidFont) {
   EXPECT_EQ(log.Text(), "フォントハンドル値が異常です\n");
 }
 
+// The font has no "?": each look-up of it, in every draw and every measure, fails and says so.
+TEST_F(Text, ReportsEveryGlyphThatCannotBeCached) {
+  const test::LogCapture log;
+  constexpr std::string_view kLine = "テキストキャッシュの追加に失敗しました\n";
+  EXPECT_EQ(DrawTextWithFont({}, "?L?", {White(), font_}), 0);
+  EXPECT_EQ(DrawTextWithFont({}, "?", {White(), font_}), 0);
+  EXPECT_EQ(MeasureTextWidthWithFont("L?", font_), 3);
+  std::string expected;
+  for (int i = 0; i < 4; ++i) expected += kLine;
+  EXPECT_EQ(log.Text(), expected);
+}
+
 TEST_F(Text, ComesFromSoundFontDataOnly) {
   test::FontData old = SmallFont();
   old.version = 0;
