@@ -151,14 +151,15 @@ class SoftwareText {
     }
   }
 
-  // The whole work image is stretched, and clipped to the text, so that the ratio does not depend on the text.
+  // The whole work image is stretched, and clipped to the text, so that the ratio does not depend on the text. The
+  // text is drawn into the work image within its lines' box, so no ink lands left of or above its position.
   void DrawScaled() {
     const TextScale scale = placement_.Scale();
     // A rate of 0 squeezes the text to nothing, as the glyphs' own quads are on the devices, and NaN puts it nowhere.
     // Stretching the work image to the few pixels of slack would show what lies at its corner instead.
     const auto squeezed = [](double rate) { return !(std::abs(rate) > 0); };
     if (squeezed(scale.x) || squeezed(scale.y)) return;
-    const Rect box = Union(LineBox(), InkBox());
+    const Rect box = LineBox();
     const auto sampledSlack = [](double rate) { return Whole((kStretchSlack + 1) / std::min(std::abs(rate), 1.0)); };
     const auto text = RenderTextToWorkImage(box, {sampledSlack(scale.x), sampledSlack(scale.y)});
     if (!text) return;
