@@ -69,8 +69,7 @@ void FontHandle::CacheStringGlyphs(std::span<const Character> text) {
 const Glyph* FontHandle::RenderOne(Character character) {
   cache_->RenderGlyphsIntoCache({&character, 1});
   const Glyph* const glyph = cache_->Find(character);
-  // The same text is drawn again every frame.
-  if (!glyph && !std::exchange(loggedMissingGlyph_, true)) AddLogTextU16(u"テキストキャッシュの追加に失敗しました\n");
+  if (!glyph) AddLogTextU16(u"テキストキャッシュの追加に失敗しました\n");
   return glyph;
 }
 

@@ -78,7 +78,6 @@ class FontHandle : public HandleObject {
   std::unique_ptr<GlyphSource> source_;
   std::unique_ptr<GlyphCache> cache_;
   TrackedVector<ImageGlyph> imageGlyphs_{TrackedAllocator<ImageGlyph>()};
-  bool loggedMissingGlyph_ = false;
   TypefaceOrigin origin_ = TypefaceOrigin::kSystem;
   Buffer dataImage_;
 };

@@ -1,6 +1,8 @@
 #include "media/font/software_text.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "media/base/bytes.h"
@@ -91,15 +93,56 @@ CellWalk WalkFrom(const MemoryCells& cells, const Glyph& glyph, Point start, boo
   return {pixels + (glyph.size.height - 1 - start.x) * pitch + start.y, -pitch, 1};
 }
 
-// Writes what falls within `clip` of the image, with the frame's origin at `at`.
+// The rest of an area that cells are written into, filled with the clear ink as they go. Where the cells follow one
+// another from left to right without overlapping, as in a line of upright text or a single glyph, which the runtime
+// draws most, the fill goes round them, so that each pixel is written once; otherwise all that is left is filled when
+// the first cell out of turn comes.
+class FillAround {
+ public:
+  FillAround(MemImg& image, const Rect& area, std::uint32_t clear, bool inTurn)
+      : image_(image), area_(area), clear_(clear), filled_(area.left) {
+    if (!inTurn) FillTheRest();
+  }
+  ~FillAround() { FillTheRest(); }
+  FillAround(const FillAround&) = delete;
+  FillAround& operator=(const FillAround&) = delete;
+
+  // Before a cell is written at `to`.
+  void Before(const Rect& to) {
+    if (to.left < filled_) return FillTheRest();
+    Fill({filled_, area_.top, to.left, area_.bottom});
+    Fill({to.left, area_.top, to.right, to.top});
+    Fill({to.left, to.bottom, to.right, area_.bottom});
+    filled_ = to.right;
+  }
+
+ private:
+  void Fill(const Rect& rect) { image_.FillRaw(rect, clear_); }
+  // Nothing is written right of the filled columns, so that is all there is left.
+  void FillTheRest() {
+    Fill({filled_, area_.top, area_.right, area_.bottom});
+    filled_ = area_.right;
+  }
+
+  MemImg& image_;
+  Rect area_;
+  std::uint32_t clear_;
+  int filled_;  // the columns left of it are filled, or written by cells
+};
+
+// Writes what falls within `clip` of the image, with the frame's origin at `at`. With `clearArea`, which holds `clip`,
+// that area is cleared first, and the cells are written over it.
 void WriteCells(const TextLayout& layout, CellFrame frame, const InkTable& ink, MemImg& image, const Rect& clip,
-                Point at, Ground ground) {
+                Point at, Ground ground, const Rect* clearArea = nullptr) {
   const MemoryCells& cells = *layout.Font().Cache().Memory();
   const Rect bounds = Intersect(clip, image.Bounds());
   Rect inUse = ground == Ground::kInUse ? bounds : Rect{};
+  std::optional<FillAround> fill;
+  if (clearArea) fill.emplace(image, *clearArea, ink[0], !frame.turned);
   ForEachCell(layout, frame, [&](const Glyph& glyph, const Rect& box) {
     const Rect to = Intersect(Shifted(box, at), bounds);
     if (to.Empty()) return;
+    if (fill) fill->Before(to);
     const CellWalk from = WalkFrom(cells, glyph, to.Origin() - at - box.Origin(), frame.turned);
     if (Intersect(to, inUse).Empty()) {
       WriteCell<Ground::kClear>(image, to, from, ink);
@@ -151,14 +194,15 @@ class SoftwareText {
     }
   }
 
-  // The whole work image is stretched, and clipped to the text, so that the ratio does not depend on the text.
+  // The whole work image is stretched, and clipped to the text, so that the ratio does not depend on the text. The
+  // text is drawn into the work image within its lines' box, so no ink lands left of or above its position.
   void DrawScaled() {
     const TextScale scale = placement_.Scale();
     // A rate of 0 squeezes the text to nothing, as the glyphs' own quads are on the devices, and NaN puts it nowhere.
     // Stretching the work image to the few pixels of slack would show what lies at its corner instead.
     const auto squeezed = [](double rate) { return !(std::abs(rate) > 0); };
     if (squeezed(scale.x) || squeezed(scale.y)) return;
-    const Rect box = Union(LineBox(), InkBox());
+    const Rect box = LineBox();
     const auto sampledSlack = [](double rate) { return Whole((kStretchSlack + 1) / std::min(std::abs(rate), 1.0)); };
     const auto text = RenderTextToWorkImage(box, {sampledSlack(scale.x), sampledSlack(scale.y)});
     if (!text) return;
@@ -234,8 +278,8 @@ class SoftwareText {
     MemImg& work = WorkImage();
     const Rect used = Intersect(Rect::At({}, box.Extent()), work.Bounds());
     work.SetTransparentColor(ink_[0]);
-    work.FillRaw({0, 0, used.right + margin.width, used.bottom + margin.height}, ink_[0]);
-    Write(work, used, Point{} - box.Origin(), Ground::kClear);
+    const Rect area{0, 0, used.right + margin.width, used.bottom + margin.height};
+    WriteCells(layout_, frame_, ink_, work, used, Point{} - box.Origin(), Ground::kClear, &area);
     return work.MakeView(used);
   }
 

@@ -35,16 +35,26 @@ ScreenColorLayout SoftwareColorLayout() {
   return deep ? ScreenColorLayout::kSoftware32 : ScreenColorLayout::kSoftware16;
 }
 
+// Text is written into the font work images glyph by glyph, down the rows of a glyph in turn. Rows a multiple of
+// 1,024 bytes apart, as on the usual screens, share a few sets of the processor's cache and push each other out, so
+// those rows are made a line of the cache longer.
+constexpr int kFontWorkRowPadding = 64;
+
 int CreateScreenImages() {
-  const auto create = [](MemImg& image, bool alpha) {
+  const auto create = [](MemImg& image, bool alpha, int rowPadding = 0) {
     const MemImgLayout layout{.format = MemImgFormatFor(GetScreenColorBitDepth()), .alpha = alpha};
-    image = MemImg::Setup(GetScreenSizeOrDefault(), layout).value_or(MemImg());
+    const Size size = GetScreenSizeOrDefault();
+    const int padding = rowPadding / MemImgColorFormat(layout).bytesPerPixel;
+    image = MemImg::Setup({size.width + padding, size.height}, layout)
+                .and_then([&](const MemImg& whole) { return whole.MakeView(Rect::At({}, size)); })
+                .value_or(MemImg());
     if (image.IsReady()) image.FillRaw(0);
     return image.IsReady();
   };
   ScreenImages& images = GetScreenImages();
   if (!create(images.screen, false)) return AddLogTextFail(u"仮画面用の MemImg の作成に失敗しました\n");
-  if (!create(images.auxiliary, false) || !create(images.fontWork, false) || !create(images.fontWorkWithAlpha, true)) {
+  if (!create(images.auxiliary, false) || !create(images.fontWork, false, kFontWorkRowPadding) ||
+      !create(images.fontWorkWithAlpha, true, kFontWorkRowPadding)) {
     return AddLogTextFail(u"補助用の MemImg の作成に失敗しました\n");
   }
   return 0;

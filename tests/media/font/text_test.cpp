@@ -109,6 +109,21 @@ TEST_F(Text, KeepsWhatOverhangsItsLineOrItsNeighbour) {
   EXPECT_EQ(TakeArt({0, 0, 4, 3}), expected);
 }
 
+// Scaled, the text is drawn into the work image at its corner and clipped to the box of its lines, so of a glyph that
+// starts a pixel left of and above the pen, nothing lands left of or above the text's position; its middle shows.
+TEST_F(Text, IsScaledFromWithinItsLinesBox) {
+  const int font = test::CreateDataFont({.glyphs = {{U'/', {"..#", ".#.", "#.."}, {-1, -1}, 1}}, .metrics = {2, 0, 8}});
+  for (const double rate : {1.0, 2.0}) {
+    EXPECT_EQ(DrawScaledTextWithFontF({10, 10}, {rate, rate}, "/", {White(), font}), 0);
+    const Art art = TakeArt({0, 0, 20, 20});
+    for (int y = 0; y < 20; ++y) {
+      const std::string outside = y < 10 ? art[y] : art[y].substr(0, 10);
+      EXPECT_EQ(outside.find('#'), std::string::npos) << rate << " row " << y << ": " << art[y];
+    }
+    EXPECT_EQ(art[10][10], '#') << rate;
+  }
+}
+
 TEST_F(Text, LeavesOutLeadingAndHeedsTheLineSpacing) {
   test::FontData data = SmallFont();
   data.metrics = {.height = 10, .heightAdjustment = 6, .cellWidth = 8};
@@ -204,6 +219,18 @@ TEST_F(Text, ReportsAnInvalidFont) {
   EXPECT_EQ(log.Text(), "");
   EXPECT_EQ(DrawTextWithFontW({}, u"L", {.font = 5}), -1);
   EXPECT_EQ(log.Text(), "フォントハンドル値が異常です\n");
+}
+
+// The font has no "?": each look-up of it, in every draw and every measure, fails and says so.
+TEST_F(Text, ReportsEveryGlyphThatCannotBeCached) {
+  const test::LogCapture log;
+  constexpr std::string_view kLine = "テキストキャッシュの追加に失敗しました\n";
+  EXPECT_EQ(DrawTextWithFont({}, "?L?", {White(), font_}), 0);
+  EXPECT_EQ(DrawTextWithFont({}, "?", {White(), font_}), 0);
+  EXPECT_EQ(MeasureTextWidthWithFont("L?", font_), 3);
+  std::string expected;
+  for (int i = 0; i < 4; ++i) expected += kLine;
+  EXPECT_EQ(log.Text(), expected);
 }
 
 TEST_F(Text, ComesFromSoundFontDataOnly) {

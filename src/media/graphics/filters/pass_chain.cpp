@@ -14,6 +14,7 @@
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
 #include "media/graphics/graph_restore.h"
+#include "media/graphics/system.h"
 #include "media/text/convert.h"
 
 namespace varur::filter {
@@ -54,24 +55,36 @@ const ShaderRecord* GetShader(const std::string& name) {
   return GetShaderHandleObject(shader);
 }
 
-// 0 for anything but floats.
+// The bits of a float channel, 0 for anything but floats. Direct3D 9 also counts a graph made in one of its float
+// formats as float.
 int FloatChannelBits(int handle) {
   if (const ShadowMapRecord* const shadowMap = GetShadowMapHandleObject(handle)) return shadowMap->floatTexels ? 16 : 0;
   const GraphRecord* const graph = LookupGraphRecord(handle);
-  if (!graph || !graph->image->desc.floatChannels) return 0;
-  return graph->image->desc.channelBits == 32 ? 32 : 16;
+  if (!graph) return 0;
+  const TextureFormatDesc& desc = graph->image->desc;
+  constexpr int kFirstHalfFloatFormat = 17, kFirstFloatFormat = 20, kLastFloatFormat = 22;
+  if (GetGraphicsApi() == GraphicsApi::kDirect3D9 && desc.platformFormat >= kFirstHalfFloatFormat &&
+      desc.platformFormat <= kLastFloatFormat) {
+    return desc.platformFormat >= kFirstFloatFormat ? 32 : 16;
+  }
+  if (!desc.floatChannels) return 0;
+  return desc.channelBits == 32 ? 32 : 16;
 }
 
 // A drawable graph of at least `size` that can hold the pixels of `model`. Sizes are rounded up so that few are made.
+// Direct3D 9 makes float ones of four channels as wide as the model's; Direct3D 11 asks only for floats, and
+// one serves every float model.
 int GetWorkTexture(Slot slot, Size size, int model) {
   const auto roundUp = [](int length) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(length))); };
   size = {roundUp(size.width), roundUp(size.height)};
-  const int floatBits = FloatChannelBits(model);
+  const bool channelsOfTheModel = GetGraphicsApi() == GraphicsApi::kDirect3D9;
+  const int modelBits = FloatChannelBits(model);
+  const int floatBits = channelsOfTheModel || modelBits == 0 ? modelBits : 16;
   const WorkTextureKey key(slot, size.width, size.height, floatBits);
   const int graph = FindOrMake(workTextures, key, std::identity(), [&] {
     GraphCreateSettings settings = ResetDrawableGraphCreateSettings(32, true);
-    if (floatBits != 0) {
-      settings.drawableSettings.floatChannels = true;
+    settings.drawableSettings.floatChannels = floatBits != 0;
+    if (channelsOfTheModel && floatBits != 0) {
       settings.drawableSettings.channelCount = 4;
       settings.channelBits = floatBits;
     }

@@ -150,7 +150,9 @@ SoundPtr SoundTables::LoadByFileName(SoundKind kind, int row, std::string_view n
     sound = LoadedSound::FromFile(kind, *file);
     if (sound && isMusic) sound->loopTags = ReadLoopTags(*file);
   }
-  return NamesOf(kind)[KeyOf(name)] = sound;
+  // A name that failed is tried, and reported, again at its next use.
+  if (sound) NamesOf(kind)[KeyOf(name)] = sound;
+  return sound;
 }
 
 void SoundTables::InitMidiTable() {

@@ -3,8 +3,11 @@
 
 #include <array>
 #include <limits>
+#include <ostream>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fake_backend.h"
 #include "media/base/memory.h"
@@ -311,6 +314,51 @@ TEST_F(Hardware, FiltersThroughWorkTexturesOnlyWhereItMust) {
   const int graphCount = GetGraphHandleCount();
   EXPECT_EQ(callsOf(graph, filter::Gauss{}), (Calls{aside, direct}));
   EXPECT_EQ(GetGraphHandleCount(), graphCount);
+}
+
+// What a work texture holds.
+struct Work {
+  bool floats;
+  int channelCount;
+  int channelBits;
+  bool operator==(const Work&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Work& work) {
+    return out << (work.floats ? "float " : "integer ") << work.channelCount << " x " << work.channelBits;
+  }
+};
+
+// A filter in place draws into a work texture. For floats, Direct3D 9 has it of four channels as wide as the source's,
+// and counts a graph of one of its own float formats as float; Direct3D 11 asks only for floats, whatever their width.
+TEST_F(Hardware, MakesFloatWorkTexturesOfEachDevicesOwnKind) {
+  FakeBackend::Behaviour().filterShader = {0};
+  const auto makeGraph = [](bool floats, int bits, int platformFormat) {
+    GraphCreateSettings settings = ResetDrawableGraphCreateSettings(32, true);
+    settings.drawableSettings.floatChannels = floats;
+    settings.drawableSettings.channelCount = floats ? 4 : 0;
+    settings.channelBits = bits;
+    settings.platformFormat = platformFormat;
+    return CreateBlankGraphWithSettings(settings, {30, 10});
+  };
+  const struct {
+    GraphicsApi api;
+    Direct3DVersion version;
+    Work half, wide, ofPlatformFormat;
+    int made;
+  } kCases[] = {{GraphicsApi::kDirect3D9, Direct3DVersion::k9, {true, 4, 16}, {true, 4, 32}, {true, 4, 32}, 2},
+                {GraphicsApi::kDirect3D11, Direct3DVersion::k11, {true, 0, 0}, {true, 0, 0}, {false, 0, 0}, 2}};
+  for (const auto& [api, version, half, wide, ofPlatformFormat, made] : kCases) {
+    Start(api, version);
+    const int graphs[] = {makeGraph(true, 16, 0), makeGraph(true, 32, 0), makeGraph(false, 0, 22)};
+    const int count = GetGraphHandleCount();
+    std::vector<Work> works;
+    for (const int graph : graphs) {
+      ASSERT_EQ(FilterGraphInPlace(graph, filter::Invert{}), 0);
+      const TextureFormatDesc& desc = FakeBackend::Running().lastPassTarget;
+      works.push_back({desc.floatChannels, desc.channelCount, desc.channelBits});
+    }
+    EXPECT_EQ(works, (std::vector<Work>{half, wide, ofPlatformFormat})) << std::to_underlying(api);
+    EXPECT_EQ(GetGraphHandleCount() - count, made) << std::to_underlying(api);
+  }
 }
 
 // While graphics run, the textures and parts of graphs, a loaded graph's path, the handle tables, the lights, the

@@ -43,6 +43,8 @@ class FakeBackend : public Backend {
   static BaseImage& PixelsOf(const TexturePiece& piece) { return static_cast<Texture&>(*piece.texture).pixels; }
 
   Calls TakeCalls() { return std::exchange(calls_, {}); }
+  // Of the graph that the last filter pass drew into.
+  TextureFormatDesc lastPassTarget;
 
   int Initialize() override {
     GetDrawState().device = Behaviour().device;
@@ -123,6 +125,7 @@ class FakeBackend : public Backend {
 
   std::span<const std::uint32_t> FindFilterShader(std::string_view) const override { return Behaviour().filterShader; }
   int DrawFilterPass(const FilterPass& pass) override {
+    if (pass.target.graph) lastPassTarget = pass.target.graph->image->desc;
     Note(Format("pass into %s of %dx%d", Text(pass.area), pass.target.size.width, pass.target.size.height));
     return Behaviour().drawResult;
   }
