@@ -13,8 +13,8 @@
 
 namespace varur::d3d9 {
 
-// Which of the two ways the textures were last set for in this pass; the outline pass has its own.
-enum class MeshForm { kNone, kFixed, kShader, kOutline };
+// Which of the two ways the textures were last set for in the normal pass.
+enum class MeshForm { kNone, kFixed, kShader };
 
 struct MeshDraw {
   MeshForm form = MeshForm::kNone;

@@ -23,15 +23,21 @@ BlendMode OutlineBlendMode(BlendMode mesh) {
   }
 }
 
-// The outline takes its mesh's alpha test, opacity and blend, and draws the faces turned away.
-void SetOutlineState(Renderer& renderer, const MeshDraw& draw) {
+// The outline pass takes its mesh's alpha test, opacity and blend, unlit and without a highlight, and culls the front
+// faces of every list, whatever the mesh culls.
+void SetOutlineMaterial(Renderer& renderer, const MeshDraw& draw) {
   renderer.scene.SetLightingEnable(false);
   renderer.state.SetRasterizer(draw.fill, CullMode::kClockwise);
   renderer.state.SetRenderState(D3DRS_SPECULARENABLE, FALSE);
-  const BlendMode blend = OutlineBlendMode(draw.blendMode);
-  SetModelBlend(renderer, draw, {.alphaTest = draw.blend.alphaTest, .equation = BlendRowFor(blend).equation});
+  SetModelBlend(
+      renderer, draw,
+      {.alphaTest = draw.blend.alphaTest, .equation = BlendRowFor(OutlineBlendMode(draw.blendMode)).equation});
+}
+
+// The fixed-function path colours an outline by its vertices, faded as its mesh.
+void SetOutlineStages(Renderer& renderer, const MeshDraw& draw) {
   StageProgram program{{.color = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}, .alpha = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE}}};
-  AddFactorStages(program, blend, draw.factor);
+  AddFactorStages(program, OutlineBlendMode(draw.blendMode), draw.factor);
   renderer.state.SetStageProgram(program);
 }
 
@@ -61,7 +67,7 @@ void DrawOutlineAt(Renderer& renderer, MeshDraw& draw, ModelRecord& model, int l
     Put(outline.data() + sizeof(OutlineVertex) * static_cast<std::size_t>(v),
         OutlineVertex{Get<VectorF>(at + layout.kPosition) + Get<VectorF>(at + layout.kNormal) * width, color});
   }
-  SetOutlineState(renderer, draw);
+  SetOutlineStages(renderer, draw);
   renderer.scene.SetWorldMatrix(world);
   renderer.state.SetVertexShader(nullptr);
   renderer.state.SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
@@ -70,27 +76,31 @@ void DrawOutlineAt(Renderer& renderer, MeshDraw& draw, ModelRecord& model, int l
                                           static_cast<UINT>(list.outlineIndices.size() / 3), list.outlineIndices.data(),
                                           D3DFMT_INDEX16, outline.data(), sizeof(OutlineVertex));
   renderer.state.ForgetBuffers();
-  renderer.state.SetRasterizer(draw.fill, draw.cull);
+}
+
+// The outline of one list.
+void DrawOutline(Renderer& renderer, MeshDraw& draw, ModelRecord& model, const MeshRecords& records, int l,
+                 float width) {
+  const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
+  if (static_cast<int>(list.type) > 3 || list.outlineIndices.empty() || list.vertexCount <= 0) return;
+  if (DrawModelListByShader(renderer, draw, model, records, l, true, width)) return;
+  const ModelBaseMesh& mesh = records.baseMesh;
+  if (mesh.texCoordSets > 6) return;
+  ForEachPlacement(model, list, mesh.frame, [&](const Matrix3x4TF* instance) {
+    DrawOutlineAt(renderer, draw, model, l, records.material, width, instance);
+  });
 }
 
 }  // namespace
 
-void DrawModelOutline(Renderer& renderer, MeshDraw& draw, ModelRecord& model, int l, const ModelMaterial& material,
-                      float width) {
-  const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(l)];
-  if (static_cast<int>(list.type) > 3 || list.outlineIndices.empty() || list.vertexCount <= 0) return;
-  const ModelBaseMesh& mesh = model.base->meshes[static_cast<std::size_t>(list.mesh)];
-  const MeshRecords records = ModelMeshRecords(model, list.mesh);
-  if (draw.form == MeshForm::kNone) SetOutlineState(renderer, draw);
-  draw.form = MeshForm::kOutline;
-  if (DrawModelListByShader(renderer, draw, model, records, l, true, width)) {
-    renderer.state.SetRasterizer(draw.fill, draw.cull);
-    return;
+void DrawModelOutlines(Renderer& renderer, MeshDraw& draw, ModelRecord& model, const MeshRecords& records,
+                       int listIndex) {
+  const float width = ModelOutlineWidth(records.frame, records.material);
+  SetOutlineMaterial(renderer, draw);
+  const ModelBaseMesh& mesh = records.baseMesh;
+  for (int i = 0; i < mesh.listCount; ++i) {
+    if (listIndex < 0 || i == listIndex) DrawOutline(renderer, draw, model, records, mesh.firstList + i, width);
   }
-  if (mesh.texCoordSets > 6) return;
-  ForEachPlacement(model, list, mesh.frame, [&](const Matrix3x4TF* instance) {
-    DrawOutlineAt(renderer, draw, model, l, material, width, instance);
-  });
 }
 
 void SetShaderOutlinePixels(Renderer& renderer, const MeshDraw& draw, IDirect3DPixelShader9* pixel) {

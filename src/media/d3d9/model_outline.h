@@ -4,13 +4,13 @@
 
 #include "media/d3d9/model_mesh_draw.h"
 #include "media/d3d9/renderer.h"
-#include "media/model/model_records.h"
+#include "media/model/mesh_material.h"
 
 namespace varur::d3d9 {
 
-// The outline of one list, `width` wide.
-void DrawModelOutline(Renderer& renderer, MeshDraw& draw, ModelRecord& model, int l, const ModelMaterial& material,
-                      float width);
+// The outline pass of the mesh's lists, or of the one of `listIndex` when it is not negative.
+void DrawModelOutlines(Renderer& renderer, MeshDraw& draw, ModelRecord& model, const MeshRecords& records,
+                       int listIndex);
 
 // An outline on the shader path: the plain program over the white graph, in the outline's colour.
 void SetShaderOutlinePixels(Renderer& renderer, const MeshDraw& draw, IDirect3DPixelShader9* pixel);

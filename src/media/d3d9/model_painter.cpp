@@ -77,7 +77,6 @@ class ModelPainter final : public ModelDevice {
     if (!renderer) return;
     const MeshRecords records = ModelMeshRecords(model, meshIndex);
     const ModelBaseMesh& baseMesh = records.baseMesh;
-    const ModelMaterial& material = records.material;
     const MaterialKind kind = records.Kind();
     if (!SetModelMaterial(*renderer, draw_, model, records)) return;
 
@@ -91,14 +90,7 @@ class ModelPainter final : public ModelDevice {
         if (listIndex < 0 || i == listIndex) DrawModelList(*renderer, draw_, model, records, baseMesh.firstList + i);
       }
     }
-    if (DrawsModelOutline(model, records)) {
-      const float width = ModelOutlineWidth(records.frame, material);
-      draw_.form = MeshForm::kNone;
-      for (int i = 0; i < baseMesh.listCount; ++i) {
-        if (listIndex < 0 || i == listIndex)
-          DrawModelOutline(*renderer, draw_, model, baseMesh.firstList + i, material, width);
-      }
-    }
+    if (DrawsModelOutline(model, records)) DrawModelOutlines(*renderer, draw_, model, records, listIndex);
     // Whatever the material switched off, the library's switch holds again.
     renderer->scene.SetLightingEnable(state.lighting);
   }

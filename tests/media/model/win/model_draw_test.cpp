@@ -141,6 +141,19 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     return model;
   }
 
+  // A second list in the outlined square's mesh: a copy of the square `shift` to the right, of the same vertices.
+  void AddOutlinedList(ModelRecord& model, float shift) {
+    ReleaseAllModelVertexBuffers();
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    ModelBaseTriangleList copy = base.lists[0];
+    for (PositionRecord& record : copy.positions) record.position.x += shift;
+    base.lists.push_back(copy);
+    base.meshes[0].listCount = 2;
+    model.lists.resize(2);
+    model.lists[1].positions = copy.positions;
+    RebuildAllModelVertexBuffers(false);
+  }
+
   // Texture coordinates across the square in each of its first `sets` sets, from (0, 0) at its lower left to (1, 1),
   // and a texture of the Model for each graph; the device's copy of the vertices is made again to hold them.
   void TextureQuad(ModelRecord& model, int sets, std::initializer_list<int> graphs) {
@@ -430,6 +443,23 @@ TEST_P(ModelDrawing, OutlinesAsTransparentlyAsTheirMesh) {
   model.multiplyAlpha = true;
   picture = Draw(model);
   ExpectNear(picture.At(within.x, within.y), 0x800000, "an outline of a premultiplied model");
+}
+
+// Every list of a mesh is outlined with its front faces culled, whatever the mesh culls. Here the mesh culls its back
+// faces, which the square turns to the camera, so that only the outlines show.
+TEST_P(ModelDrawing, OutlinesEveryListWithItsFrontFacesCulled) {
+  ModelRecord& model = MakeOutlinedQuad();
+  AddOutlinedList(model, 30);
+  LookupModelBase(base_)->meshes[0].cull = ModelCullMode::kBackFaces;
+  model.materials[0].outlineWidth = 4;
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_outline_two_lists");
+  for (const float shift : {0.0f, 30.0f}) {
+    const Point centre = At({shift, 0, 0});
+    ExpectNear(picture.At(centre.x, centre.y), 0xFF0000, shift == 0 ? "the first list's outline" : "the second's");
+    const Point within = At({shift + kHalf + 1.5f, 0, 0});
+    ExpectNear(picture.At(within.x, within.y), 0xFF0000, shift == 0 ? "the first list's rim" : "the second's");
+  }
 }
 
 TEST_P(ModelDrawing, FadesAMultipliedMeshTowardsWhiteByItsOpacity) {
