@@ -44,14 +44,11 @@ TrackedVector<std::byte>* AssembleModelVertices(const MeshDraw& draw, ModelRecor
   } else {
     SkinListVertices(model, l, placed);
   }
-  // Unlit, the device takes the vertices' colour; it is the material's unless the mesh has colours of its own.
-  const std::array<std::uint8_t, 4> bytes = ColorBytes(draw.colors.diffuse);
-  const D3DCOLOR material = D3DCOLOR_ARGB(bytes[3], bytes[0], bytes[1], bytes[2]);
+  // The colours stay as they are stored: unlit, the device colours each vertex by them.
   for (int v = 0; v < list.vertexCount; ++v) {
     std::byte* const at = vertices.data() + size * static_cast<std::size_t>(v);
     Put(at + layout.kPosition, placed[static_cast<std::size_t>(v)].position);
     Put(at + layout.kNormal, placed[static_cast<std::size_t>(v)].normal);
-    if (!mesh.useVertexDiffuse) Put(at + layout.kDiffuse, material);
   }
   // Skinned normals are made unit length again only where a bone matrix scales them.
   if (IsToon(kind))

@@ -104,6 +104,11 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     ModelRecord& model = test::MakeModel(base_, {-1});
     model.zEnable = model.zWriteEnable = false;
     model.materials[0].diffuse = diffuse;
+    // The vertices store the material's colour too, which is what an unlit draw from memory shows.
+    const auto byte = [](float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
+    for (MeshVertex& vertex : base.meshes[0].vertices)
+      vertex.diffuse =
+          byte(diffuse.alpha) << 24 | byte(diffuse.red) << 16 | byte(diffuse.green) << 8 | byte(diffuse.blue);
     if (shaped) {
       // As whatever sets a rate would mark it.
       model.frames[0].shapeStates[0] = {ShapeRateKind::kOwn, 1};
@@ -1548,6 +1553,14 @@ TEST_P(ModelDrawingWithoutShaders, DrawsFromMemory) {
 }
 
 // The first channel of a point of the device's first draw target, a shadow map's one float or two 16-bit channels.
+// Unlit, the device colours each vertex by the colour it stores, as it is stored, whatever the material's colour.
+TEST_P(ModelDrawingWithoutShaders, ColoursUnlitVerticesByTheColoursTheyStore) {
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  for (MeshVertex& vertex : LookupModelBase(base_)->meshes[0].vertices) vertex.diffuse = 0xFF00FF00;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x00FF00, "unlit");
+}
+
 TEST_P(ModelDrawingWithoutShaders, ReadsATextureAsItsSamplerSays) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   TextureQuad(model, 1, {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00))});
