@@ -89,12 +89,10 @@ void DrawModelLists(Renderer& renderer, MeshDraw& draw, ModelRecord& model, int 
     const int firstIndex = outline ? list.firstOutlineIndex : list.firstIndex;
 
     const ModelVertexKind kind = ModelVertexKind::FromIndex(list.buffer->kind);
-    const VertexType type = static_cast<VertexType>(std::to_underlying(VertexType::kModel) +
-                                                    static_cast<int>(kind.group) + (kind.bump ? 3 : 0));
     // A rigid list of a packed model is drawn by the four-bone programs, one matrix an instance.
     const bool packed = base.packDraw && list.type != ModelVertexType::kFreeBone;
     const int shaderType = packed && list.type == ModelVertexType::kRigid ? 1 : static_cast<int>(list.type);
-    if (!BindListShaders(renderer, draw, records, shaderType, type, outline, params)) continue;
+    if (!BindListShaders(renderer, draw, records, shaderType, kind, outline, params)) continue;
     UploadModelParams(renderer, params);
     renderer.state.SetIndexBuffer(BufferOf(list.buffer->indices), DXGI_FORMAT_R16_UINT);
     ID3D11Buffer* const vertices = own.shape.vertices ? BufferOf(own.shape.vertices) : BufferOf(list.buffer->vertices);

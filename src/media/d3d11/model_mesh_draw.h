@@ -2,9 +2,8 @@
 // which hold an image, what the programs must be told of them, and the Model's fill, bias and anisotropy.
 #pragma once
 
-#include <array>
+#include <d3d11.h>
 
-#include "media/d3d11/model_programs.h"
 #include "media/graphics/draw_setup.h"
 #include "media/graphics/draw_state.h"
 
@@ -17,8 +16,6 @@ inline constexpr int kShadowMapSlots = 3;
 struct MeshDraw {
   unsigned named = 0;   // the slots that the mesh's material has set, by bit
   unsigned filled = 0;  // those of them, and of the user's textures, that hold a view
-  std::array<bool, kModelVertexPrograms> vertexFailureTold{};
-  bool pixelFailureTold = false;
   FillMode fill = FillMode::kSolid;
   int depthBias = 0;
   int anisotropy = 1;

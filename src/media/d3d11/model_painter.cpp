@@ -90,11 +90,7 @@ class ModelPainter final : public ModelDevice {
   void SetPerPixelLighting(bool on) { draw_.perPixelLighting = on; }
 
   // The objects of the renderer that is going away.
-  void Forget() {
-    madeFor_ = nullptr;
-    draw_.vertexFailureTold = {};
-    draw_.pixelFailureTold = false;
-  }
+  void Forget() { madeFor_ = nullptr; }
 
   int DrawLit(std::span<const LitVertex> vertices, int graph) {
     Renderer* const renderer = Ready();

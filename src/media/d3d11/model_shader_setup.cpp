@@ -1,7 +1,5 @@
 #include "media/d3d11/model_shader_setup.h"
 
-#include <utility>
-
 #include "media/base/log.h"
 #include "media/d3d11/model_programs.h"
 #include "media/graphics/lights.h"
@@ -59,42 +57,41 @@ void ApplyPrograms(const Renderer& renderer, const MeshDraw& draw, const ModelVe
   params.toon = {pixel.toonMultiplied ? 1 : 0, pixel.toonSpecularAdded ? 1 : 0, draw.volumeBound ? 1 : 0, gradations};
 }
 
-// Each failure is told once, as `failure`: the store gives null for that shader from then on.
-ID3D11PixelShader* ModelPixelShader(Renderer& renderer, MeshDraw& draw, const char16_t* failure) {
-  ID3D11PixelShader* const pixel = renderer.shaders.Pixel(ModelPixelCode());
-  if (!pixel && !std::exchange(draw.pixelFailureTold, true)) AddLogTextU16(failure);
-  return pixel;
-}
-
 }  // namespace
 
 int ModelFogModeNumber() { return state.fog.enabled ? static_cast<int>(state.fog.mode) : 0; }
 
-bool BindListShaders(Renderer& renderer, MeshDraw& draw, const MeshRecords& records, int vertexType, VertexType layout,
-                     bool outline, ModelParams& params) {
+bool BindListShaders(Renderer& renderer, MeshDraw& draw, const MeshRecords& records, int vertexType,
+                     ModelVertexKind kind, bool outline, ModelParams& params) {
   const auto [pair, perPixel] = ChooseShaders(renderer, draw, records, vertexType, outline);
   const std::optional<ModelVertexProgram> vertex = DescribeModelVertexShader(pair.vertex);
   const std::optional<ModelPixelProgram> pixel = DescribeModelPixelShader(pair.pixel);
   if (!vertex || !pixel) return false;
   ApplyPrograms(renderer, draw, *vertex, *pixel, params);
+  // The table's programs where the user's do not take their place. A refusal is told at every list that it stops,
+  // and the next list tries again; without its vertex program the list asks for no pixel program.
   const UserPrograms user = UserShaderPrograms();
   const bool outlining =
       vertex->role == ModelVertexRole::kOutline || vertex->role == ModelVertexRole::kOutlineIntoShadowMap;
-  const EmbeddedShader vertexCode = ModelVertexCode(vertex->group, vertex->bump, outlining);
-  ID3D11VertexShader* const ours = renderer.shaders.Vertex(vertexCode);
-  if (!ours && !std::exchange(draw.vertexFailureTold[static_cast<std::size_t>(vertexCode.number)], true))
+  ID3D11VertexShader* vertexShader = user.vertex;
+  if (!vertexShader) vertexShader = renderer.shaders.Vertex(ModelVertexCode(vertex->group, vertex->bump, outlining));
+  if (!vertexShader) {
     AddLogTextU16(perPixel ? u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その１\n"
                            : u"Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その２\n");
-  ID3D11PixelShader* const ourPixel =
-      user.pixel
-          ? nullptr
-          : ModelPixelShader(renderer, draw,
-                             perPixel ? u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その１\n"
-                                      : u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その２\n");
-  ID3D11InputLayout* const inputs = ours ? renderer.shaders.Layout(layout, vertexCode) : nullptr;
-  if (!ours || !inputs || (!user.pixel && !ourPixel)) return false;
+    return false;
+  }
+  ID3D11PixelShader* pixelShader = user.pixel;
+  if (!pixelShader) pixelShader = renderer.shaders.Pixel(ModelPixelCode());
+  if (!pixelShader) {
+    AddLogTextU16(perPixel ? u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その１\n"
+                           : u"Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その２\n");
+    return false;
+  }
+  // The input layout of the list's own vertices, which a user's vertex shader reads too.
+  ID3D11InputLayout* const inputs = ModelInputLayout(renderer.shaders, kind.group, kind.bump);
+  if (!inputs) return false;
   renderer.state.SetInputLayout(inputs);
-  renderer.state.SetShaders(user.vertex ? user.vertex : ours, user.pixel ? user.pixel : ourPixel, user.geometry);
+  renderer.state.SetShaders(vertexShader, pixelShader, user.geometry);
   return true;
 }
 

@@ -4,17 +4,16 @@
 
 #include "media/d3d11/model_mesh_draw.h"
 #include "media/d3d11/renderer.h"
-#include "media/d3d11/vertex_formats.h"
 #include "media/model/mesh_material.h"
+#include "media/model/vertex_layouts.h"
 
 namespace varur::d3d11 {
 
 // The fog mode when fog is on, else 0.
 int ModelFogModeNumber();
 
-// Chooses, binds and describes the programs of one list. The input layout is always that of the table's vertex
-// program of the list's group, which a user's vertex shader reads too. False where the list cannot be drawn.
-bool BindListShaders(Renderer& renderer, MeshDraw& draw, const MeshRecords& records, int vertexType, VertexType layout,
-                     bool outline, ModelParams& params);
+// Chooses, binds and describes the programs of one list of vertices of `kind`. False where the list cannot be drawn.
+bool BindListShaders(Renderer& renderer, MeshDraw& draw, const MeshRecords& records, int vertexType,
+                     ModelVertexKind kind, bool outline, ModelParams& params);
 
 }  // namespace varur::d3d11

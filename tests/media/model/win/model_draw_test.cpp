@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "media/d3d11/model_painter.h"
+#include "media/d3d11/model_programs.h"
+#include "media/d3d11/shader_store.h"
 #include "media/d3d9/backend.h"
 #include "media/d3d9/device.h"
 #include "media/d3d9/handle_objects.h"
@@ -33,6 +35,7 @@
 #include "media/model/shader_choice.h"
 #include "media/model/vertex_buffers.h"
 #include "media/model/vertex_layouts.h"
+#include "support/log_capture/log_capture.h"
 #include "support/model_records/model_fixture.h"
 #include "user_shaders.h"
 
@@ -1145,6 +1148,51 @@ TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitched
   ExpectNear(Draw(model).At(centre.x, centre.y), 0xFF0000, "plain");
   test::KeepDrawTarget(Name() + "model_plain");
   switches.plainShaders = false;
+}
+
+// A program that the device refuses is told at every draw that it stops, and made at the next draw that can have it.
+// Without its vertex program a list asks for no pixel program. The input layout is checked against the program that
+// lights each vertex of its kind, which an outline does not draw by, and tells its refusal in its own words.
+TEST_P(Direct3D11ModelDrawing, TellsEveryRefusedProgramAtEveryDrawAndTriesAgain) {
+  const auto count = [](const std::string& text, const char* line) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++found;
+    return found;
+  };
+  const char* const vertexLine = "Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その２\n";
+  const char* const pixelLine = "Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その２\n";
+  const char* const layoutLine = "Graphics_D3D11_InputLayout_Model_Create で頂点シェーダーの作成に失敗しました\n";
+  const std::span<const std::uint32_t> litVertex = d3d11::ModelVertexCode(0, false, false).code;
+  const std::span<const std::uint32_t> pixel = d3d11::ModelPixelCode().code;
+  ModelRecord& model = MakeOutlinedQuad();
+  model.materials[0].outlineWidth = 4;
+  const Point rim = At({kHalf + 1.5f, 0, 0});
+  // The square's vertex program and the pixel program: the normal pass stops at the first, the outline, drawn by a
+  // vertex program of its own, at the second.
+  d3d11::ShaderStore::Refuse(litVertex, true);
+  d3d11::ShaderStore::Refuse(pixel, true);
+  {
+    const test::LogCapture log;
+    ExpectNear(Draw(model).At(rim.x, rim.y), 0x000000, "no pixel program");
+    Draw(model);
+    EXPECT_EQ(count(log.Text(), vertexLine), 2U);
+    EXPECT_EQ(count(log.Text(), pixelLine), 2U);
+  }
+  // The pixel program is made; the square's vertex program also checks the layout, which the outline now lacks.
+  d3d11::ShaderStore::Refuse(pixel, false);
+  {
+    const test::LogCapture log;
+    ExpectNear(Draw(model).At(rim.x, rim.y), 0x000000, "no layout");
+    Draw(model);
+    EXPECT_EQ(count(log.Text(), vertexLine), 2U);
+    EXPECT_EQ(count(log.Text(), layoutLine), 2U);
+    EXPECT_EQ(count(log.Text(), pixelLine), 0U);
+  }
+  d3d11::ShaderStore::Refuse(litVertex, false);
+  const test::LogCapture log;
+  const test::Picture picture = Draw(model);
+  EXPECT_EQ(log.Text(), "");
+  ExpectNear(picture.At(rim.x, rim.y), 0xFF0000, "made at last: the outline");
 }
 
 // A user's pixel shader reads the Model's multiply-alpha flag from the pixel constants.
