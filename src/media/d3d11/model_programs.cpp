@@ -1,5 +1,6 @@
 #include "media/d3d11/model_programs.h"
 
+#include "media/base/log.h"
 #include "media/d3d11/handle_objects.h"
 #include "media/graphics/device_handles.h"
 #include "media/graphics/draw_state.h"
@@ -25,12 +26,23 @@ EmbeddedShader ModelVertexCode(int group, bool bump, bool outline) {
     return found;
   }();
   const int number = group + (outline ? 4 : bump ? 8 : 0);
-  return {codes[static_cast<std::size_t>(number)], u"モデル描画用の頂点シェーダー", number};
+  return {codes[static_cast<std::size_t>(number)], u"", number};
 }
 
 EmbeddedShader ModelPixelCode() {
   static const std::span<const std::uint32_t> code = model_code::Find("kModelPixel");
-  return {code, u"モデル描画用のピクセルシェーダー", 0};
+  return {code, u"", 0};
+}
+
+ID3D11InputLayout* ModelInputLayout(ShaderStore& shaders, VertexGroup group, bool bump) {
+  const EmbeddedShader reader = ModelVertexCode(static_cast<int>(group), bump, false);
+  if (!shaders.Vertex(reader)) {
+    AddLogTextU16(u"Graphics_D3D11_InputLayout_Model_Create で頂点シェーダーの作成に失敗しました\n");
+    return nullptr;
+  }
+  const auto type =
+      static_cast<VertexType>(std::to_underlying(VertexType::kModel) + static_cast<int>(group) + (bump ? 3 : 0));
+  return shaders.Layout(type, reader);
 }
 
 UserPrograms UserShaderPrograms() {

@@ -8,6 +8,7 @@
 
 #include "media/d3d11/constants.h"
 #include "media/d3d11/shader_store.h"
+#include "media/model/vertex_layouts.h"
 
 namespace varur::d3d11 {
 
@@ -18,6 +19,10 @@ inline constexpr int kModelVertexPrograms = 11;
 EmbeddedShader ModelVertexCode(int group, bool bump, bool outline);
 // One pixel program serves every slot, told its meaning by the constants.
 EmbeddedShader ModelPixelCode();
+
+// The input layout of a model vertex kind, checked against the program that lights each vertex of its bone group and
+// bump; null where it cannot be had, logged where that program cannot be made. Each call after a refusal tries again.
+ID3D11InputLayout* ModelInputLayout(ShaderStore& shaders, VertexGroup group, bool bump);
 
 // The DrawState's user shaders, when the switch is on; each null where it has none. Unusable when a handle set is
 // not a loaded shader of its kind: the table's pair then draws.

@@ -1,6 +1,8 @@
 #include "media/d3d11/shader_store.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "media/base/log.h"
 #include "media/graphics/device_log.h"
@@ -19,14 +21,22 @@ auto FindAll(auto nameOf) {
   return codes;
 }
 
+std::vector<const void*>& RefusedCodes() {
+  static std::vector<const void*> codes;
+  return codes;
+}
+
+bool IsRefused(const void* code) { return std::ranges::find(RefusedCodes(), code) != RefusedCodes().end(); }
+
 template <typename Interface>
 Interface* FindOrCreate(TrackedMap<const void*, CountedPtr<Interface>>& objects, const EmbeddedShader& shader,
                         auto create) {
-  const auto [entry, added] = objects.try_emplace(shader.code.data());
-  if (added && FAILED(create(shader.code.data(), shader.code.size_bytes(), entry->second.Out()))) {
-    AddLogFormatU16(u"%s No.%d の作成に失敗しました", shader.role, shader.number);
+  CountedPtr<Interface>& object = objects[shader.code.data()];
+  if (!object &&
+      (IsRefused(shader.code.data()) || FAILED(create(shader.code.data(), shader.code.size_bytes(), object.Out())))) {
+    if (*shader.role) AddLogFormatU16(u"%s No.%d の作成に失敗しました", shader.role, shader.number);
   }
-  return entry->second.Get();
+  return object.Get();
 }
 
 bool CreateLayout(ID3D11Device& device, VertexType type, std::span<const std::uint32_t> reader,
@@ -109,12 +119,12 @@ ID3D11InputLayout* ShaderStore::Layout(VertexType type, const EmbeddedShader& re
   const bool standard = index < std::ssize(standardLayouts_);
   if (standard && reader.code.data() == StandardReader(type).data()) return standardLayouts_[index].Get();
   // Lit vertices and those of a program's own shaders are read by other shaders than the standard one of their type.
-  const auto [entry, added] = otherLayouts_.try_emplace({type, reader.code.data()});
-  // A refused model layout is not logged; either kind stays null.
-  if (added && !CreateLayout(*device_.Get(), type, reader.code, entry->second) && standard) {
+  CountedPtr<ID3D11InputLayout>& layout = otherLayouts_[{type, reader.code.data()}];
+  // A refused model layout is not logged; either kind stays null until the next use tries again.
+  if (!layout && !CreateLayout(*device_.Get(), type, reader.code, layout) && standard) {
     AddLogFormatU16(u"標準描画用の ID3D11InputLayout の作成に失敗");
   }
-  return entry->second.Get();
+  return layout.Get();
 }
 
 std::span<const std::uint32_t> ShaderStore::StandardReader(VertexType type) {
@@ -142,6 +152,11 @@ bool ShaderStore::CreateStandardLayouts() {
   }
   AddLogTextU16(u"成功\n");
   return true;
+}
+
+void ShaderStore::Refuse(std::span<const std::uint32_t> code, bool refused) {
+  std::erase(RefusedCodes(), code.data());
+  if (refused) RefusedCodes().push_back(code.data());
 }
 
 void ShaderStore::ReleaseStandardLayouts() {

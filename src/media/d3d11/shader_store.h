@@ -16,7 +16,8 @@
 
 namespace varur::d3d11 {
 
-// Code from a kest_shaders table, and what the log calls it if the device refuses it.
+// Code from a kest_shaders table, and what the log calls it if the device refuses it. Without a name the store logs
+// nothing: its caller tells the refusal in its own words.
 struct EmbeddedShader {
   std::span<const std::uint32_t> code;
   const char16_t* role = u"";
@@ -34,7 +35,7 @@ EmbeddedShader CopyPixelShader();
 EmbeddedShader FillPixelShader();
 EmbeddedShader MaskPixelShader();
 
-// A refusal is logged once, and gives null from then on.
+// Each object is made on first use; a refusal gives null and is tried again at the next use.
 class ShaderStore {
  public:
   explicit ShaderStore(const Device& device) : device_(device) {}
@@ -53,6 +54,9 @@ class ShaderStore {
   // and ends the making; the layouts made before it stay.
   [[nodiscard]] bool CreateStandardLayouts();
   void ReleaseStandardLayouts();
+
+  // For tests: while set, every device counts the shader of `code` as one it refuses.
+  static void Refuse(std::span<const std::uint32_t> code, bool refused);
 
  private:
   // The code that a standard or copy layout is checked against.

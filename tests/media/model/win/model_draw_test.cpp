@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "media/d3d11/model_painter.h"
+#include "media/d3d11/model_programs.h"
+#include "media/d3d11/shader_store.h"
 #include "media/d3d9/backend.h"
 #include "media/d3d9/device.h"
 #include "media/d3d9/handle_objects.h"
@@ -33,6 +35,7 @@
 #include "media/model/shader_choice.h"
 #include "media/model/vertex_buffers.h"
 #include "media/model/vertex_layouts.h"
+#include "support/log_capture/log_capture.h"
 #include "support/model_records/model_fixture.h"
 #include "user_shaders.h"
 
@@ -104,6 +107,11 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     ModelRecord& model = test::MakeModel(base_, {-1});
     model.zEnable = model.zWriteEnable = false;
     model.materials[0].diffuse = diffuse;
+    // The vertices store the material's colour too, which is what an unlit draw from memory shows.
+    const auto byte = [](float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
+    for (MeshVertex& vertex : base.meshes[0].vertices)
+      vertex.diffuse =
+          byte(diffuse.alpha) << 24 | byte(diffuse.red) << 16 | byte(diffuse.green) << 8 | byte(diffuse.blue);
     if (shaped) {
       // As whatever sets a rate would mark it.
       model.frames[0].shapeStates[0] = {ShapeRateKind::kOwn, 1};
@@ -139,6 +147,19 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     RebuildAllModelVertexBuffers(false);
     model.materials[0].outlineColor = {1, 0, 0, 1};
     return model;
+  }
+
+  // A second list in the outlined square's mesh: a copy of the square `shift` to the right, of the same vertices.
+  void AddOutlinedList(ModelRecord& model, float shift) {
+    ReleaseAllModelVertexBuffers();
+    ModelBaseRecord& base = *LookupModelBase(base_);
+    ModelBaseTriangleList copy = base.lists[0];
+    for (PositionRecord& record : copy.positions) record.position.x += shift;
+    base.lists.push_back(copy);
+    base.meshes[0].listCount = 2;
+    model.lists.resize(2);
+    model.lists[1].positions = copy.positions;
+    RebuildAllModelVertexBuffers(false);
   }
 
   // Texture coordinates across the square in each of its first `sets` sets, from (0, 0) at its lower left to (1, 1),
@@ -430,6 +451,23 @@ TEST_P(ModelDrawing, OutlinesAsTransparentlyAsTheirMesh) {
   model.multiplyAlpha = true;
   picture = Draw(model);
   ExpectNear(picture.At(within.x, within.y), 0x800000, "an outline of a premultiplied model");
+}
+
+// Every list of a mesh is outlined with its front faces culled, whatever the mesh culls. Here the mesh culls its back
+// faces, which the square turns to the camera, so that only the outlines show.
+TEST_P(ModelDrawing, OutlinesEveryListWithItsFrontFacesCulled) {
+  ModelRecord& model = MakeOutlinedQuad();
+  AddOutlinedList(model, 30);
+  LookupModelBase(base_)->meshes[0].cull = ModelCullMode::kBackFaces;
+  model.materials[0].outlineWidth = 4;
+  const test::Picture picture = Draw(model);
+  test::KeepDrawTarget(Name() + "model_outline_two_lists");
+  for (const float shift : {0.0f, 30.0f}) {
+    const Point centre = At({shift, 0, 0});
+    ExpectNear(picture.At(centre.x, centre.y), 0xFF0000, shift == 0 ? "the first list's outline" : "the second's");
+    const Point within = At({shift + kHalf + 1.5f, 0, 0});
+    ExpectNear(picture.At(within.x, within.y), 0xFF0000, shift == 0 ? "the first list's rim" : "the second's");
+  }
 }
 
 TEST_P(ModelDrawing, FadesAMultipliedMeshTowardsWhiteByItsOpacity) {
@@ -1112,6 +1150,51 @@ TEST_P(Direct3D11ModelDrawing, DrawsWithTheUserShadersOrThePlainOnesWhenSwitched
   switches.plainShaders = false;
 }
 
+// A program that the device refuses is told at every draw that it stops, and made at the next draw that can have it.
+// Without its vertex program a list asks for no pixel program. The input layout is checked against the program that
+// lights each vertex of its kind, which an outline does not draw by, and tells its refusal in its own words.
+TEST_P(Direct3D11ModelDrawing, TellsEveryRefusedProgramAtEveryDrawAndTriesAgain) {
+  const auto count = [](const std::string& text, const char* line) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++found;
+    return found;
+  };
+  const char* const vertexLine = "Model_D3D11_ShaderSetup で頂点シェーダーの作成に失敗しました その２\n";
+  const char* const pixelLine = "Model_D3D11_ShaderSetup でピクセルシェーダーの作成に失敗しました その２\n";
+  const char* const layoutLine = "Graphics_D3D11_InputLayout_Model_Create で頂点シェーダーの作成に失敗しました\n";
+  const std::span<const std::uint32_t> litVertex = d3d11::ModelVertexCode(0, false, false).code;
+  const std::span<const std::uint32_t> pixel = d3d11::ModelPixelCode().code;
+  ModelRecord& model = MakeOutlinedQuad();
+  model.materials[0].outlineWidth = 4;
+  const Point rim = At({kHalf + 1.5f, 0, 0});
+  // The square's vertex program and the pixel program: the normal pass stops at the first, the outline, drawn by a
+  // vertex program of its own, at the second.
+  d3d11::ShaderStore::Refuse(litVertex, true);
+  d3d11::ShaderStore::Refuse(pixel, true);
+  {
+    const test::LogCapture log;
+    ExpectNear(Draw(model).At(rim.x, rim.y), 0x000000, "no pixel program");
+    Draw(model);
+    EXPECT_EQ(count(log.Text(), vertexLine), 2U);
+    EXPECT_EQ(count(log.Text(), pixelLine), 2U);
+  }
+  // The pixel program is made; the square's vertex program also checks the layout, which the outline now lacks.
+  d3d11::ShaderStore::Refuse(pixel, false);
+  {
+    const test::LogCapture log;
+    ExpectNear(Draw(model).At(rim.x, rim.y), 0x000000, "no layout");
+    Draw(model);
+    EXPECT_EQ(count(log.Text(), vertexLine), 2U);
+    EXPECT_EQ(count(log.Text(), layoutLine), 2U);
+    EXPECT_EQ(count(log.Text(), pixelLine), 0U);
+  }
+  d3d11::ShaderStore::Refuse(litVertex, false);
+  const test::LogCapture log;
+  const test::Picture picture = Draw(model);
+  EXPECT_EQ(log.Text(), "");
+  ExpectNear(picture.At(rim.x, rim.y), 0xFF0000, "made at last: the outline");
+}
+
 // A user's pixel shader reads the Model's multiply-alpha flag from the pixel constants.
 TEST_P(Direct3D11ModelDrawing, TellsTheUsersPixelShaderTheMultiplyAlphaFlag) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
@@ -1518,6 +1601,14 @@ TEST_P(ModelDrawingWithoutShaders, DrawsFromMemory) {
 }
 
 // The first channel of a point of the device's first draw target, a shadow map's one float or two 16-bit channels.
+// Unlit, the device colours each vertex by the colour it stores, as it is stored, whatever the material's colour.
+TEST_P(ModelDrawingWithoutShaders, ColoursUnlitVerticesByTheColoursTheyStore) {
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  for (MeshVertex& vertex : LookupModelBase(base_)->meshes[0].vertices) vertex.diffuse = 0xFF00FF00;
+  const Point centre = At({0, 0, 0});
+  ExpectNear(Draw(model).At(centre.x, centre.y), 0x00FF00, "unlit");
+}
+
 TEST_P(ModelDrawingWithoutShaders, ReadsATextureAsItsSamplerSays) {
   ModelRecord& model = MakeQuad({1, 1, 1, 1});
   TextureQuad(model, 1, {CreateGraphFromBaseImageSimple(test::MakeQuarters(0xFF0000, 0x00FF00, 0xFF0000, 0x00FF00))});
