@@ -165,8 +165,8 @@ TEST(Dds, ChecksPitchAndPixelFormat) {
   EXPECT_FALSE(load({.width = 2, .height = 2, .pitch = 4}));
   // A chain of levels is read row after row, 8 bytes a row here, whatever pitch the header states.
   for (const std::uint32_t pitch : {4u, 12u}) {
-    const auto chain = LoadImageToBaseImage(DdsFile({.width = 2, .height = 2, .levels = 2, .pitch = pitch},
-                                                    CountingWords(5)));
+    const auto chain =
+        LoadImageToBaseImage(DdsFile({.width = 2, .height = 2, .levels = 2, .pitch = pitch}, CountingWords(5)));
     ASSERT_TRUE(chain) << pitch;
     EXPECT_EQ(chain->mipLevelCount, 2);
     EXPECT_EQ(ValuesOf(*chain), (Values{0, 1, 2, 3})) << pitch;

@@ -40,9 +40,7 @@ auto PictureList::Within(PictureRange range) {
   return std::ranges::subrange(begin, end) | std::views::values;
 }
 
-void PictureList::Clear() {
-  records_.Clear();
-}
+void PictureList::Clear() { records_.Clear(); }
 
 void PictureList::Show(const PictureContext& context, PictureRange range, const PictureShow& show, int delay) {
   if (Span(range) >= kAlarmingSpan) {
