@@ -172,6 +172,8 @@ TEST(Dds, ChecksPitchAndPixelFormat) {
     EXPECT_EQ(ValuesOf(*chain), (Values{0, 1, 2, 3})) << pitch;
     EXPECT_THAT(GetBaseImageLevel(*chain, 0, 1).bytes, testing::ElementsAreArray(Words({4})));
   }
+  // So is one that promises more levels than its size allows.
+  EXPECT_EQ(LoadedValues(DdsFile({.width = 1, .height = 1, .levels = 3, .pitch = 8}, CountingWords(1))), Values{0});
   EXPECT_FALSE(load({.width = 0x40000001, .height = 1}));
   EXPECT_FALSE(load({2, 2, {0x40, 0, 12, 0xF00, 0xF0, 0xF}}));
   EXPECT_TRUE(load({2, 2, {4, 116}}).value().format.HasLayoutOf(kFormatARGBF32));
