@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const ImageLevel last = GetBaseImageLevel(*image, image->FaceCount() - 1, image->LevelCount() - 1);
   if (std::to_address(last.bytes.end()) != image->storage.end()) __builtin_trap();
+  if (image->Bounds().Empty()) return 0;
   if (!DecompressBlockImage(*image)) return 0;
 
   const Rect corner = Intersect(image->Bounds(), {image->width - 4, image->height - 4, image->width, image->height});

@@ -19,7 +19,7 @@ bool initialized = false;
 std::optional<BaseImage> TryLoaders(std::span<const std::byte> file) {
   if (file.empty()) return std::nullopt;
   for (ImageLoader* load : kImageLoaderTable)
-    if (auto image = load(file); image && !image->Bounds().Empty()) return image;
+    if (auto image = load(file)) return image;
   return std::nullopt;
 }
 
@@ -27,10 +27,8 @@ template <typename Source>
 std::optional<ImageWithAlpha> LoadPair(Source source, Source alphaSource, bool mirror) {
   auto image = LoadImageToBaseImage(source, mirror);
   if (!image) return std::nullopt;
-  auto alpha = LoadImageToBaseImage(alphaSource, mirror);
-  // The blit reads both images at the same coordinates.
-  if (alpha && (!alpha->Bounds().Contains(image->Bounds()) || alpha->FaceCount() < image->FaceCount())) alpha.reset();
-  return ImageWithAlpha{std::move(*image), std::move(alpha)};
+  // An alpha image of another size is kept: making a graph of the two then fails, as the author should see.
+  return ImageWithAlpha{std::move(*image), LoadImageToBaseImage(alphaSource, mirror)};
 }
 
 }  // namespace

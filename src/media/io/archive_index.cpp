@@ -4,6 +4,7 @@
 #include <bit>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <queue>
 
 #include "media/base/bytes.h"
@@ -43,15 +44,20 @@ std::optional<std::string_view> TerminatedName(std::span<const std::byte> bytes,
   return std::nullopt;
 }
 
-// The conversion drops what the archive's code cannot hold, and stops at a broken character; what is left may be the
-// name of another entry.
-bool KeptWhole(std::u16string_view name, std::string_view converted, CharCodeFormat code) {
-  // Every code that an archive may use holds ASCII as it is.
-  if (std::ranges::all_of(name, [](char16_t unit) { return unit != 0 && unit < 0x80; })) return true;
+// The name in the archive's code. The conversion drops what that code cannot hold, and stops at a broken character;
+// what would be left may be the name of another entry, so such a name is none.
+std::optional<std::string> ArchiveName(std::u16string_view name, CharCodeFormat code) {
+  // Every code that an archive may use holds ASCII as it is, and most names are ASCII: they need no conversion.
+  if (std::ranges::all_of(name, [](char16_t unit) { return unit != 0 && unit < 0x80; }))
+    return std::string(name.begin(), name.end());
+  std::string converted = FromUtf16(name, code);
   const std::string_view units = Utf16Bytes(name);
   const std::size_t characters = CountCharsByCode(units, CharCodeFormat::kUtf16Le);
-  return CharOffsetAt(units, CharCodeFormat::kUtf16Le, characters) == units.size() &&
-         CountCharsByCode(converted, code) == characters;
+  if (CharOffsetAt(units, CharCodeFormat::kUtf16Le, characters) != units.size() ||
+      CountCharsByCode(converted, code) != characters) {
+    return std::nullopt;
+  }
+  return converted;
 }
 
 std::size_t NameHash(const ArchiveEntry* parent, std::string_view name, bool isFolder) {
@@ -208,11 +214,11 @@ const ArchiveEntry* ArchiveIndex::FindFolder(std::u16string_view upperPath) cons
 
 const ArchiveEntry* ArchiveIndex::FindChild(const ArchiveEntry& folder, std::u16string_view upperName,
                                             bool isFolder) const {
-  const std::string name = FromUtf16(upperName, nameCode_);
-  if (!KeptWhole(upperName, name, nameCode_)) return nullptr;
+  const std::optional<std::string> name = ArchiveName(upperName, nameCode_);
+  if (!name) return nullptr;
   const std::size_t mask = byName_.size() - 1;
-  for (std::size_t slot = NameHash(&folder, name, isFolder) & mask; byName_[slot]; slot = (slot + 1) & mask) {
-    if (IsNamed(*byName_[slot], &folder, name, isFolder)) return byName_[slot];
+  for (std::size_t slot = NameHash(&folder, *name, isFolder) & mask; byName_[slot]; slot = (slot + 1) & mask) {
+    if (IsNamed(*byName_[slot], &folder, *name, isFolder)) return byName_[slot];
   }
   return nullptr;
 }

@@ -98,6 +98,13 @@ TEST_F(Graphs, TakeTheirTransparencyFromTheSettings) {
   EXPECT_EQ(DrawnPicture(LoadImageToGraph(path), kBehind).At(8, 0), 0xFFFFFFu);
 }
 
+TEST_F(Graphs, RefuseAnAlphaImageOfAnotherSize) {
+  const std::string path = test::WritePng("a.png", test::MakeQuarters(1, 2, 3, 4));
+  test::WritePng("a_a.png", test::MakeImage({1, 1}, [](int, int) { return 0xFFFFFFu; }));
+  EXPECT_EQ(LoadImageToGraph(path), -1);
+  EXPECT_EQ(GetGraphHandleCount(), 0);
+}
+
 TEST_F(Graphs, DerivedFromAnotherOutliveIt) {
   const int source = LoadImageToGraph(file_);
   for (const Rect& rect : {Rect{40, 0, 41, 1}, {-1, 0, 4, 4}, {4, 4, 4, 8}, {4, 4, 8, 2}}) {

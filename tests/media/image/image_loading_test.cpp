@@ -35,6 +35,16 @@ TEST(Loading, RefusesFilesCutOffAndKeepsNoMemory) {
   EXPECT_EQ(GetTrackedAllocCount(), blocks);
 }
 
+TEST(Loading, AnImageOfNoPixelsIsStillAnImage) {
+  const auto width = [](std::span<const std::byte> file, bool mirror = false) {
+    const auto image = LoadImageToBaseImage(file, mirror);
+    return image ? image->width : -1;
+  };
+  EXPECT_EQ(width(Join({Text("BGRA"), Words({0x08080808, 0, 1})})), 0);
+  EXPECT_EQ(width(DdsFile({.width = 0, .height = 3}, {})), 0);
+  EXPECT_EQ(width(DdsFile({0, 3, {4, LoadLittleEndian<std::uint32_t>("DXT1")}}, {}), true), 0);
+}
+
 TEST(Loading, AJpegLoadsWithoutItsEnd) {
   const Bytes file = Fixture("color.jpg");
   EXPECT_EQ(LoadedValues(std::span(file).first(file.size() - 2)), LoadedValues(file));
@@ -46,8 +56,9 @@ TEST(Loading, FindsTheAlphaImageAndMirrorsBoth) {
   EXPECT_FALSE(LoadImageWithAlphaImage(u"missing.png"));
   EXPECT_FALSE(LoadImageWithAlphaImage(u"a.png").value().alpha);
 
+  // One of another size is still the alpha image: the graph made of the two refuses it.
   test::WriteBytes("a_a.png", BmpFile({1, 1}, 32, 0, {}, {3, 0, 0, 0}));
-  EXPECT_FALSE(LoadImageWithAlphaImage(u"a.png").value().alpha) << "too small to cover the image";
+  EXPECT_EQ(ValuesOf(LoadImageWithAlphaImage(u"a.png").value().alpha.value()), Values{3});
 
   test::WriteBytes("a_a.png", BmpFile({2, 1}, 32, 0, {}, {3, 0, 0, 0, 4, 0, 0, 0}));
   const ImageWithAlpha both = LoadImageWithAlphaImage(u"a.png", true).value();
@@ -152,6 +163,17 @@ TEST(Dds, ChecksPitchAndPixelFormat) {
   const auto load = [](const DdsFields& fields) { return LoadImageToBaseImage(DdsFile(fields, CountingWords(16))); };
   EXPECT_EQ(ValuesOf(load({.width = 2, .height = 2, .pitch = 12}).value()), (Values{0, 1, 3, 4}));
   EXPECT_FALSE(load({.width = 2, .height = 2, .pitch = 4}));
+  // A chain of levels is read row after row, 8 bytes a row here, whatever pitch the header states.
+  for (const std::uint32_t pitch : {4u, 12u}) {
+    const auto chain =
+        LoadImageToBaseImage(DdsFile({.width = 2, .height = 2, .levels = 2, .pitch = pitch}, CountingWords(5)));
+    ASSERT_TRUE(chain) << pitch;
+    EXPECT_EQ(chain->mipLevelCount, 2);
+    EXPECT_EQ(ValuesOf(*chain), (Values{0, 1, 2, 3})) << pitch;
+    EXPECT_THAT(GetBaseImageLevel(*chain, 0, 1).bytes, testing::ElementsAreArray(Words({4})));
+  }
+  // So is one that promises more levels than its size allows.
+  EXPECT_EQ(LoadedValues(DdsFile({.width = 1, .height = 1, .levels = 3, .pitch = 8}, CountingWords(1))), Values{0});
   EXPECT_FALSE(load({.width = 0x40000001, .height = 1}));
   EXPECT_FALSE(load({2, 2, {0x40, 0, 12, 0xF00, 0xF0, 0xF}}));
   EXPECT_TRUE(load({2, 2, {4, 116}}).value().format.HasLayoutOf(kFormatARGBF32));

@@ -65,11 +65,16 @@ BaseImage Describe(const dds::Header& header, const ColorFormat& format) {
   BaseImage image{.format = format.bytesPerPixel == 1 && !format.IsChannelFormat() ? AsPaletteFormat(format) : format,
                   .width = static_cast<int>(header.width),
                   .height = static_cast<int>(header.height)};
-  if (!format.IsBlockCompressed())
-    image.pitch = static_cast<int>(header.flags & dds::kHasPitch ? header.pitch : header.width * format.bytesPerPixel);
-  if (HasAll(header.flags, dds::kHasMipCount) && HasAll(header.caps, dds::kCapsMipChain)) {
+  const bool hasMipCount = HasAll(header.flags, dds::kHasMipCount) && HasAll(header.caps, dds::kCapsMipChain);
+  if (hasMipCount) {
     const std::uint32_t wholeChain = std::bit_width(std::max(header.width, header.height));
     image.mipLevelCount = static_cast<int>(std::min(header.mipCount, wholeChain));
+  }
+  // A chain of levels lies row after row without padding, whatever pitch the header states: writers of such files
+  // often fill that field wrongly, and every level after the first is unpadded anyway.
+  if (!format.IsBlockCompressed()) {
+    const bool statedPitch = header.flags & dds::kHasPitch && !(hasMipCount && header.mipCount >= 2);
+    image.pitch = static_cast<int>(statedPitch ? header.pitch : header.width * format.bytesPerPixel);
   }
   if (HasAll(header.caps2, dds::kCaps2WholeCube)) image.cubeFaceCount = dds::kCubeFaces;
   return image;

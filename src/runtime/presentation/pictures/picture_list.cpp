@@ -18,6 +18,7 @@ constexpr int kLowestNumber = std::numeric_limits<int>::min();
 constexpr int kHighestNumber = std::numeric_limits<int>::max();
 constexpr int kBandWidth = 100'000;
 constexpr int kAlarmingSpan = 10'000;
+constexpr std::size_t kFetchedAhead = 2;
 
 std::int64_t Span(PictureRange range) { return std::abs(std::int64_t{range.last} - range.first); }
 
@@ -31,15 +32,6 @@ PictureRange RangeOf(PictureBand band) {
   return {kBandWidth, kHighestNumber};
 }
 
-// Records lie in the order in which their pictures were first shown, not in the order of their numbers, so a walk
-// through thousands of them would miss the processor's caches at nearly every record. Fetching the next record while
-// one is at work hides that.
-void Prefetch(const Picture& picture) {
-  constexpr std::size_t kCacheLine = 64;
-  const auto* const bytes = reinterpret_cast<const char*>(&picture);
-  for (std::size_t offset = 0; offset < sizeof picture; offset += kCacheLine) __builtin_prefetch(bytes + offset);
-}
-
 }  // namespace
 
 auto PictureList::Within(PictureRange range) {
@@ -48,9 +40,7 @@ auto PictureList::Within(PictureRange range) {
   return std::ranges::subrange(begin, end) | std::views::values;
 }
 
-void PictureList::Clear() {
-  while (!ByNumber().empty()) records_.Remove(ByNumber().begin());
-}
+void PictureList::Clear() { records_.Clear(); }
 
 void PictureList::Show(const PictureContext& context, PictureRange range, const PictureShow& show, int delay) {
   if (Span(range) >= kAlarmingSpan) {
@@ -104,7 +94,7 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 void PictureList::UpdateAll(const PictureContext& context) {
   const auto entries = records_.InOrder();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i + 1 < entries.size()) Prefetch(*entries[i + 1].second);
+    if (i + kFetchedAhead < entries.size()) PrefetchPicture(*entries[i + kFetchedAhead].second);
     Picture& picture = *entries[i].second;
     picture.Update(context);
     if (picture.erased && picture.delayedCommands.empty()) records_.Remove(ByNumber().find(entries[i].first));
@@ -119,7 +109,7 @@ void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
   const auto first = std::ranges::lower_bound(entries, range.first, {}, byNumber);
   const auto end = std::ranges::upper_bound(entries, range.last, {}, byNumber);
   for (auto entry = first; entry < end; ++entry) {
-    if (entry + 1 < end) Prefetch(*entry[1].second);
+    if (end - entry > std::ptrdiff_t{kFetchedAhead}) PrefetchPicture(*entry[kFetchedAhead].second);
     DrawPicture(context, *entry->second);
   }
   context.masks.SelectMasking(0);

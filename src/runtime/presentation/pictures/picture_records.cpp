@@ -25,6 +25,20 @@ PictureRecords::Index::const_iterator PictureRecords::Remove(Index::const_iterat
   return index_.erase(entry);
 }
 
+void PictureRecords::Clear() {
+  // Blanking a record writes all of it, so the records a few places ahead are fetched meanwhile.
+  constexpr int kFetchedAhead = 4;
+  auto ahead = index_.begin();
+  for (int i = 0; i < kFetchedAhead && ahead != index_.end(); ++i) PrefetchPicture((ahead++)->second);
+  for (auto& [number, picture] : index_) {
+    if (ahead != index_.end()) PrefetchPicture((ahead++)->second);
+    picture = {};
+    spare_.push_back(&picture);
+  }
+  index_.clear();
+  inOrderStale_ = true;
+}
+
 std::span<const PictureRecords::Entry> PictureRecords::InOrder() const {
   if (std::exchange(inOrderStale_, false)) {
     inOrder_.clear();
@@ -40,6 +54,8 @@ Picture& PictureRecords::TakeSpare() {
   }
   Picture& picture = *spare_.back();
   spare_.pop_back();
+  // The next picture to be shown takes the next spare.
+  if (!spare_.empty()) PrefetchPicture(*spare_.back());
   return picture;
 }
 

@@ -33,6 +33,7 @@ class PictureRecords {
   Picture& FindOrAdd(int number);
   // Returns the entry that follows.
   Index::const_iterator Remove(Index::const_iterator entry);
+  void Clear();
 
   // The index as it was when last asked for; it is made anew once a record has been added or removed since. A walk
   // may remove the records it has passed, but must add none.
@@ -49,5 +50,14 @@ class PictureRecords {
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<Picture*> spare_;  // All blank.
 };
+
+// Records lie in the order in which their pictures were first shown, not in the order of their numbers, so a walk
+// through thousands of them would miss the processor's caches at nearly every record. Fetching the next record while
+// one is at work hides that.
+inline void PrefetchPicture(const Picture& picture) {
+  constexpr std::size_t kCacheLine = 64;
+  const auto* const bytes = reinterpret_cast<const char*>(&picture);
+  for (std::size_t offset = 0; offset < sizeof picture; offset += kCacheLine) __builtin_prefetch(bytes + offset);
+}
 
 }  // namespace kest
