@@ -5,9 +5,6 @@
 
 namespace varur::host {
 
-// Before the first question about a window or a display.
-void PrepareProcess();
-
 // A single-threaded apartment for the calling thread.
 bool StartCom();
 void EndCom();

@@ -30,7 +30,6 @@ TrackedU16String startupFolder{TrackedAllocator<char16_t>()};
 bool comStarted = false;
 
 void StartFoundations() {
-  host::PrepareProcess();
   host::OfferBackends();
   ClearQuitRequest();
   SetLibraryHooks({.pump = PumpWindowMessagesCore, .shutdown = ShutdownLibrary});

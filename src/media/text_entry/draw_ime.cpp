@@ -28,7 +28,7 @@ void DrawCells(const FieldLayout& layout, const ImeState& ime, const PlacedText&
   }
 }
 
-// One bar for each line that the clause lies in, short of its ends so that neighbouring clauses can be told apart.
+// One bar under each line's part of the clause. A clause too narrow to tell apart from its neighbours has none.
 void UnderlineClause(const FieldLayout& layout, const PlacedText& set, std::size_t begin, std::size_t end,
                      bool converting) {
   std::vector<Rect> lines;
@@ -39,10 +39,7 @@ void UnderlineClause(const FieldLayout& layout, const PlacedText& set, std::size
     lines.back().right = cell.box.right;
     width += cell.box.Width();
   }
-  const int gap = std::max(layout.FontWidth() / 20, 1);
-  if (width <= 4 * gap) return;
-  lines.front().left += 2 * gap;
-  lines.back().right -= 2 * gap;
+  if (width <= 4 * std::max(layout.FontWidth() / 20, 1)) return;
 
   const int tenth = layout.FontHeight() / 10;
   for (const Rect& line : lines) {

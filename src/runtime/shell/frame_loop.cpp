@@ -36,27 +36,28 @@ void FrameLoop::RunFrame() {
     return;
   }
 
-  StepAndDraw(draw);
+  // A frame cut short shows the debug window nothing new; the next whole frame does.
+  if (StepAndDraw(draw)) UpdateDebugWindow();
   if (game.system.sceneState == SceneState::kQuit) return;
-  UpdateDebugWindow();
   HandleFunctionKeys(run_);
   meter_.CountFrame(run_.clock.NowMs(), game.screen);
   SteerPlayback();
 }
 
-void FrameLoop::StepAndDraw(bool draw) {
+bool FrameLoop::StepAndDraw(bool draw) {
   SystemState& system = run_.game.system;
   const std::int64_t stepStart = run_.clock.NowUs();
-  if (!StepFrame(run_)) return;
+  if (!StepFrame(run_)) return false;
   const std::int64_t drawStart = run_.clock.NowUs();
   std::shift_right(system.frameTraceUs.begin(), system.frameTraceUs.end(), 1);
   system.frameTraceUs[0] = drawStart - stepStart;
 
   pacer_.NoteDrawn(draw && !system.drawingSuppressed);
-  if (!pacer_.LastFrameDrew()) return;
+  if (!pacer_.LastFrameDrew()) return true;
   meter_.MeasureFrameTiming(run_.clock.NowMs(), run_.game.screen);
   DrawFrame(run_);
   system.drawDurationUs = run_.clock.NowUs() - drawStart;
+  return true;
 }
 
 // During a playback the player's own buttons speed it up or end it.

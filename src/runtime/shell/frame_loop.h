@@ -15,7 +15,8 @@ class FrameLoop {
   void RunFrame();
 
  private:
-  void StepAndDraw(bool draw);
+  // False when the frame's logic stopped short, and nothing was drawn.
+  bool StepAndDraw(bool draw);
   void SteerPlayback();
 
   GameRun& run_;

@@ -39,10 +39,12 @@ void TransferToPendingPosition(GameRun& run) {
 // A load has replaced the game's state, but not yet what is shown and heard.
 void CompleteLoad(GameRun& run) {
   Game& game = run.game;
+  const Database& system = game.data.databases.system;
   game.choiceWindow.Reset(game.system, game.world);
-  game.messageWindow.Reset(game.system, game.world);
-  game.LoadWindowImages();
   ResetScene(game);
+  game.choiceWindow.LoadChoiceCursorImage(system);
+  game.messageWindow.Reset(game.system, game.world);
+  game.messageWindow.LoadMessageWaitCursor(system);
   game.system.resetInProgress = false;
   game.sound.ResumeSavedSounds();
 

@@ -50,18 +50,26 @@ void PrepareScreen(Game& game) {
 
 }  // namespace
 
-std::unique_ptr<GameRun> GameRun::Start(Session& session, ShellSession& shell, const BasicData& basic,
-                                        FrameClock& clock, std::optional<Databases> databases) {
+std::unique_ptr<GameRun> GameRun::Load(Session& session, ShellSession& shell, const BasicData& basic, FrameClock& clock,
+                                       std::optional<Databases> databases) {
   auto data = LoadGameData(basic, std::move(databases));
   if (!data) return nullptr;
   session.replay.Restart();
   ResetInputState(session.input);
+  return std::make_unique<GameRun>(session, shell, std::move(*data), clock);
+}
 
-  auto run = std::make_unique<GameRun>(session, shell, std::move(*data), clock);
-  PrepareScreen(run->game);
-  run->interpreter.PrecompileCommonEvents();
-  ShowStartUpGauge(StartUpStep::kPrecompiled);
+std::unique_ptr<GameRun> GameRun::Start(Session& session, ShellSession& shell, const BasicData& basic,
+                                        FrameClock& clock, std::optional<Databases> databases) {
+  auto run = Load(session, shell, basic, clock, std::move(databases));
+  if (run) run->Prepare();
   return run;
+}
+
+void GameRun::Prepare() {
+  PrepareScreen(game);
+  interpreter.PrecompileCommonEvents();
+  ShowStartUpGauge(StartUpStep::kPrecompiled);
 }
 
 void GameRun::Begin() {

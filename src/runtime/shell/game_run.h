@@ -25,6 +25,11 @@ struct GameRun {
   // after a message, when the data is unusable.
   static std::unique_ptr<GameRun> Start(Session& session, ShellSession& shell, const BasicData& basic,
                                         FrameClock& clock, std::optional<Databases> databases = std::nullopt);
+  // The same in two halves: the data, and then the images and the compiled commands. Between the two the run can be
+  // reached, so that a device lost while its images are made finds them.
+  static std::unique_ptr<GameRun> Load(Session& session, ShellSession& shell, const BasicData& basic, FrameClock& clock,
+                                       std::optional<Databases> databases = std::nullopt);
+  void Prepare();
 
   GameRun(Session& session, ShellSession& shellSession, GameData data, FrameClock& frameClock)
       : game(session, std::move(data)), shell(shellSession), clock(frameClock) {}

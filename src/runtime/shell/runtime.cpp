@@ -44,6 +44,7 @@ Runtime::Runtime(std::string_view commandLine, FrameClock& clock) : clock_(clock
 Runtime::~Runtime() {
   DestroyDebugWindow();
   EndRun();
+  varur::SetGraphRestoreCallback(nullptr);
   archives_.reset();
   session_.midi->ClearMidiPlayList();
   if (basic_) WriteGameIni(0, frameSkip_);
@@ -67,6 +68,10 @@ bool Runtime::FinishStartUp(const CommandLine& options) {
   session_.downloader = std::make_unique<DownloadManager>(clock_);
   WriteGameIni(0, 0);
   if (!LoadDatabases(startUpDatabases_.emplace())) return false;
+  // For the whole process: a device lost between two runs, or while one loads, is the runtime's to restore too.
+  varur::SetGraphRestoreCallback([this] {
+    if (run_) run_->game.ReloadGraphics(ReloadMode::kRefill);
+  });
   if (TestPlayMode()) {
     startUpDatabases_.reset();
     varur::AddLogText("タイトル処理開始\n");
@@ -86,9 +91,9 @@ bool Runtime::RunFrame() {
 
 void Runtime::BeginRun() {
   ReloadBasicData(*basic_);
-  run_ = GameRun::Start(session_, shell_, *basic_, clock_, std::exchange(startUpDatabases_, std::nullopt));
+  run_ = GameRun::Load(session_, shell_, *basic_, clock_, std::exchange(startUpDatabases_, std::nullopt));
   if (!run_) return;
-  varur::SetGraphRestoreCallback([this] { run_->game.ReloadGraphics(ReloadMode::kRefill); });
+  run_->Prepare();
   run_->Begin();
   loop_.emplace(*run_, meter_);
 }
@@ -101,7 +106,6 @@ void Runtime::EndRun() {
   writingLastSaves_ = false;
   run_->game.sound.ReleaseAll();
   frameSkip_ = run_->game.screen.frameSkip;
-  varur::SetGraphRestoreCallback(nullptr);
   loop_.reset();
   run_.reset();
 }

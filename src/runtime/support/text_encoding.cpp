@@ -32,8 +32,20 @@ std::size_t VisibleCharLength(unsigned char lead) {
   return lead >= 0xC2 && lead <= 0xF4 ? std::countl_one(lead) : 0;
 }
 
-// Half-width katakana and hangul are U+FF66 to U+FFDF; UTF-8 sorts as the code points do.
-bool IsHalfWidthForm(std::string_view character) { return character >= "\xEF\xBD\xA6" && character <= "\xEF\xBF\x9F"; }
+// Half-width katakana and hangul, U+FF66 to U+FFDF, told by their bytes alone: a byte that a cut character lacks
+// reads as the text's end, 0.
+bool IsHalfWidthForm(std::string_view character) {
+  const auto byte = [&](std::size_t at) {
+    return at < character.size() ? static_cast<unsigned char>(character[at]) : 0;
+  };
+  if (byte(0) != 0xEF) return false;
+  switch (byte(1)) {
+    case 0xBD: return byte(2) >= 0xA6;
+    case 0xBE: return true;
+    case 0xBF: return byte(2) >= 0x80 && byte(2) <= 0x9F;
+    default: return false;
+  }
+}
 
 }  // namespace
 

@@ -44,10 +44,11 @@ TEST(TextEncoding, ValidatesUtf8Framing) {
   }
 }
 
+// Of a cut or malformed three-byte form its third byte, or the end, decides.
 TEST(TextEncoding, CountsHalfWidthUnits) {
-  const std::pair<const char*, int> cases[] = {{"abc", 3},    {"あ", 2},       {"ü😀", 4},
-                                               {"\uFF65", 2}, {"\uFF66", 1},   {"\uFFDF", 1},
-                                               {"\uFFE0", 2}, {"a\tb\x80", 2}, {"a\xE3", 3}};
+  const std::pair<const char*, int> cases[] = {
+      {"abc", 3},    {"あ", 2},       {"ü😀", 4},   {"\uFF65", 2},       {"\uFF66", 1},   {"\uFFDF", 1},
+      {"\uFFE0", 2}, {"a\tb\x80", 2}, {"a\xE3", 3}, {"\xEF\xBF\x41", 2}, {"\xEF\xBF", 2}, {"\xEF\xBE\x41", 1}};
   for (const auto& [text, width] : cases) EXPECT_EQ(CountTextWidth(text), width) << text;
 }
 

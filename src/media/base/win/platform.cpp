@@ -4,12 +4,28 @@
 
 #include <mmsystem.h>
 #include <pthread.h>
+#include <shellscalingapi.h>
 
 #include <utility>
 
+#include "media/base/win/dynamic_library.h"
 #include "media/base/win/wide.h"
 
 namespace varur::platform {
+namespace {
+
+// Windows stretches the windows and boxes of a program that does not say that it draws for the display's density, and
+// answers its questions about sizes in stretched units. The library says so before its first Windows call, which comes
+// before any window or box of the program: so as the program loads. A system without the function stays as it is.
+bool DeclareDpiAwareness() {
+  const DynamicLibrary scaling(u"shcore.dll");
+  const auto declare = scaling.Find<decltype(SetProcessDpiAwareness)>("SetProcessDpiAwareness");
+  return declare && SUCCEEDED(declare(PROCESS_SYSTEM_DPI_AWARE));
+}
+
+[[maybe_unused]] const bool dpiAwarenessDeclared = DeclareDpiAwareness();
+
+}  // namespace
 
 std::uint32_t MultimediaMilliseconds() { return timeGetTime(); }
 

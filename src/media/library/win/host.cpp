@@ -4,14 +4,11 @@
 
 #include <objbase.h>
 
-#include "media/base/win/dpi.h"
 #include "media/d3d11/backend.h"
 #include "media/d3d9/backend.h"
 #include "media/graphics/system.h"
 
 namespace varur::host {
-
-void PrepareProcess() { DeclareDpiAwareness(); }
 
 bool StartCom() { return SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }
 void EndCom() { CoUninitialize(); }

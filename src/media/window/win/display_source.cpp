@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "media/base/win/dpi.h"
 #include "media/base/win/dynamic_library.h"
 #include "media/base/win/wide.h"
 #include "media/window/win/hwnd.h"
@@ -74,7 +73,6 @@ MonitorInfo WholeScreen() {
 }  // namespace
 
 Survey SurveyMonitors() {
-  DeclareDpiAwareness();
   Survey survey;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&survey.monitors));
   if (survey.monitors.empty()) return {{WholeScreen()}, 1};

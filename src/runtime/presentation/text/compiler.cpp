@@ -177,9 +177,11 @@ class Compiler {
     const int item = TextToInt(argument.substr(itemColon + 1));
     const std::int64_t place = std::int64_t{type} * Database::kMaxCellsOfType + std::int64_t{row} * Database::kMaxItems;
     const VariableId cell = Offset(variable_id::Cell(kind, 0, 0, 0), place + item);
-    if (!IsStringVariable(values_.context, cell)) return NumberAt(cell);
+    // A cell that holds a number reads as the error text; so does a string that is that text.
+    std::string text = StringAt(cell);
+    if (text == kErrorText) return NumberAt(cell);
     tookDatabaseText_ = true;
-    return StringAt(cell);
+    return text;
   }
 
   std::string NumberAt(VariableId id) const { return IntToText(GetVariableNumber(values_.context, id, values_.scope)); }

@@ -45,6 +45,8 @@ TextPass::TextPass(TextObject& object, const TextContext& context, std::optional
 
 void TextPass::Run() {
   reveal_.hiddenBytes = 0;
+  // Warms the cache, and brings out a starting face that cannot be made even when no character uses it.
+  static_cast<void>(Font(style_.size));
   while (!AtEnd() && !stopped_) {
     if (Drawing() && reveal_.waitFrames > 0 && cursor_ >= reveal_.waitResumePos - 1) return;
     const std::string_view character = TakeCharacter();

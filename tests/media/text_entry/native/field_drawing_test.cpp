@@ -96,6 +96,12 @@ TEST_F(FieldDrawing, ShowsTheCompositionByClauses) {
                            {{160, 32}, kWhite},
                            {{160, 33}, kWhite},
                            {{160, 34}, kBlack},
+                           {{150, 32}, kWhite},
+                           {{189, 33}, kWhite},
+                           {{190, 32}, kBlack},
+                           {{0, 58}, kWhite},
+                           {{19, 61}, kWhite},
+                           {{20, 58}, kBlack},
                            {{10, 61}, kWhite},
                            {{10, 62}, kBlack}});
   ime.open = false;

@@ -238,6 +238,23 @@ TEST_F(TileImages, OtherPatternsOfTheEmptyTileShowItsImageInColumnsThatAreDrawn)
   EXPECT_EQ(frame.At(6 * 16 + 8, 40), 0U);
 }
 
+// Counted as a chip, -5 would show the image of auto-tile 28. Only a map file can hold one.
+TEST(TileImageMode, ANegativeTileShowsNothing) {
+  test::GameBuilder game;
+  game.basic.tileSize = 16;
+  game.AddMap({12, 40}).layers.At(0, 2, 2) = -5;
+  MapStage stage(game);
+  test::WriteNumberedImage("tree.png", {1, 4}, {20, 24});
+  stage.screen.mapMode = MapMode::kTileImages;
+  stage.screen.tileImages.resize(40);
+  stage.screen.tileImages[28] = {.file = "tree.png", .frameCount = 4, .frameSpan = 10};
+  TilemapRenderer renderer{stage.context};
+  renderer.SetupTileSet(stage.context);
+  const test::Picture frame = Frame(stage, renderer);
+  EXPECT_EQ(std::ranges::count(frame.pixels, 0U), std::ssize(frame.pixels));
+  EXPECT_TRUE(stage.errors.windows.empty());
+}
+
 TEST_F(TileImages, ShowAtEveryScrollZoomAndTileChange) {
   renderer.SetupTileSet(context);
   for (const Point scroll : {Point{0, 0}, {0, 12}, {3, 30}}) {

@@ -27,6 +27,7 @@ test::GameBuilder GameWithItems() {
   items.AddRow({"\\c[1]Red", 30}, "Potion\\E");
   items.AddRow({"\\udb[0:2:0]", 0});
   items.AddRow({"\\v[1]", 0});
+  items.AddRow({"<<ERROR>>", 0});
   game.user = {items};
   game.system.push_back({{"Second set", {}}, DatabaseTypeData(2)});
   game.changeable = {{{"Party", {test::NumberItem("level")}}, {{"Ann", {7}}}}};
@@ -154,9 +155,19 @@ TEST_F(TextCompiler, CompilesDatabaseTextOnceMore) {
   });
 }
 
+// The cell is read as a string first; the text that a number or a failed read gives sends it on to the number.
+TEST_F(TextCompiler, ReadsACellThatGivesTheErrorTextAsANumber) {
+  const std::pair<const char*, std::size_t> cases[] = {{"\\udb[0:3:0]", 1}, {"\\udb[0:9:0]", 2}};
+  for (const auto& [text, reports] : cases) {
+    errors.windows.clear();
+    EXPECT_EQ(Compile(text), "0") << text;
+    EXPECT_EQ(errors.windows.size(), reports) << text;
+  }
+}
+
 TEST_F(TextCompiler, NumbersTooLargeForAnIdNameNothing) {
   EXPECT_EQ(Compile("\\v[2147483647]\\udb[4294:9999999:0]"), "00");
-  EXPECT_EQ(errors.windows.size(), 2u);
+  EXPECT_EQ(errors.windows.size(), 3u);
 }
 
 TEST_F(TextCompiler, AMessageChoosesItsFaceAndIsWrapped) {

@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 
 #include "media/base/memory.h"
+#include "media/graphics/graph_restore.h"
 #include "runtime/support/game_paths.h"
 #include "support/drawing/drawing.h"
 #include "support/event_script/event_script.h"
 #include "support/game_builder/game_builder.h"
+#include "support/log_capture/log_capture.h"
 #include "support/native/shell/machine.h"
 #include "support/native/window/headless_desktop.h"
 #include "support/played_game/native/played_game.h"
@@ -18,6 +20,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using namespace std::string_literals;
 
 class Program : public testing::Test, protected test::PlayedGame {
@@ -137,6 +140,37 @@ TEST_F(Program, PreloadsArchivesAsFarAsTheBudgetGoes) {
   EXPECT_EQ(PreloadedArchives(archive.size()).Paths().size(), 0);
   EXPECT_EQ(PreloadedArchives(archive.size() * 3).Paths().size(), 1);
   EXPECT_EQ(PreloadedArchives(archive.size() * 4).Paths().size(), 2);
+}
+
+// A lost device is the runtime's to restore from the start-up on, even while a reset loads the game again: the
+// library's own reload would refill the graphs that the runtime is about to make anew.
+TEST_F(Program, KeepsItsGraphRestoreThroughAReset) {
+  constexpr std::string_view kDefaultReload = "グラフィックを復帰します";
+  builder.WriteTo("Data");
+  ASSERT_TRUE(Start());
+  const test::LogCapture log;
+
+  bool restoredWhileLoading = false;
+  bool armed = true;
+  const std::function<void()> restore = [&] {
+    if (runtime->Run()) {
+      armed = true;
+    } else if (!std::exchange(restoredWhileLoading, true)) {
+      varur::RestoreAllGraphs();
+    }
+  };
+  clock.onWait = [&] {
+    if (std::exchange(armed, false)) test::PostToWindow(restore);
+  };
+  Game().system.sceneState = SceneState::kReset;
+  RunFrames(2);
+  clock.onWait = nullptr;
+  ASSERT_TRUE(restoredWhileLoading) << "No message came while the game loaded.";
+  EXPECT_THAT(log.Text(), Not(HasSubstr(kDefaultReload)));
+
+  varur::SetGraphRestoreCallback(nullptr);
+  varur::RestoreAllGraphs();
+  EXPECT_THAT(log.Text(), HasSubstr(kDefaultReload));
 }
 
 TEST_F(Program, AStartThatDiedBringsAHintAndAWindow) {

@@ -20,6 +20,7 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr std::string_view kTestPlay = "Test_Of_Main";
 constexpr VariableId kMark = variable_id::Number(0);
@@ -187,6 +188,21 @@ TEST_F(TestPlay, TheDebugWindowShowsTheEndOfTheLogAndSavesAllOfIt) {
   EXPECT_EQ(DebugLogText(), "");
   ShutDown();
   EXPECT_FALSE(dialog);
+}
+
+TEST_F(TestPlay, TheDebugWindowWaitsForAFrameThatRunsToItsEnd) {
+  builder.AddCommonEvent({.trigger = CommonTrigger::kAutomatic,
+                          .condition = {kMark, Comparison::kEqual, 1},
+                          .commands = Script{Set(kMark, 2), DebugText("cut short"), Load(0)}});
+  Play("Test_Of_Main Use_Debug_Window", Save(0));
+  auto& dialog = Machine().logDialog;
+  ASSERT_TRUE(dialog);
+  SetVariableNumber(Context(), kMark, 1);
+  RunFrames(1);
+  EXPECT_THAT(dialog->text, Not(HasSubstr("cut short")));
+  RunFrames(1);
+  EXPECT_EQ(GetVariableNumber(Context(), kMark), 0) << "The save was not loaded.";
+  EXPECT_THAT(dialog->text, HasSubstr("cut short"));
 }
 
 TEST_F(TestPlay, ALogThatCannotBeSavedIsNotReportedAsSaved) {

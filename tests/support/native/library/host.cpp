@@ -2,8 +2,6 @@
 
 namespace varur::host {
 
-void PrepareProcess() {}
-
 bool StartCom() { return true; }
 void EndCom() {}
 

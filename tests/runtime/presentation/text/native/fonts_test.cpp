@@ -68,6 +68,16 @@ TEST_F(TextFonts, AFontThatCannotBeMadeIsReportedOnce) {
   EXPECT_EQ(FaceOfSlot(0), "Tahoma");
 }
 
+// Each pass asks for the font that it starts with, whether or not a character comes to use it.
+TEST_F(TextFonts, EachPassFetchesItsStartingFont) {
+  fonts.SetFontFaceSlot(0, "Broken", basic, screen);
+  test::BlockFonts().refusesFonts = true;
+  TextObject text;
+  text.SetText(Compile("\\f[30]"));
+  text.Render(context);
+  EXPECT_EQ(errors.Text(), "Broken\nThis font was not generable.\n\n");
+}
+
 TEST_F(TextFonts, SizesDependOnScaleVersionAndPlatform) {
   using enum FontPlatform;
   const std::tuple<int, int, FontPlatform, int, int> cases[] = {
