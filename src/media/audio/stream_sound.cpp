@@ -23,6 +23,8 @@ struct RingTimes {
 constexpr RingTimes kImageTimes = {256, 192, 96};
 constexpr RingTimes kFileTimes = {3328, 3264, 3072};
 constexpr int kSmallStepTime = 32;
+// Refills come every 10 ms. A loop shorter than a few of those would run the ring dry with one turn ahead.
+constexpr int kShortestQueueTime = 8;
 
 // Keeps all of those times above a frame's length at absurdly low rates.
 constexpr int kLowestTimedRate = 256;
@@ -37,8 +39,8 @@ std::shared_ptr<StreamSound::Ring> StreamSound::CreateRing(SoundOutput& output, 
   };
   auto feed = RingFeed::Create(output, format, framesOf(times.length));
   if (!feed) return nullptr;
-  return MakeTrackedShared<Ring>(
-      Here(), Ring{std::move(*feed), framesOf(times.fillAhead), framesOf(times.threshold), framesOf(kSmallStepTime)});
+  return MakeTrackedShared<Ring>(Here(), Ring{std::move(*feed), framesOf(times.fillAhead), framesOf(times.threshold),
+                                              framesOf(kSmallStepTime), framesOf(kShortestQueueTime)});
 }
 
 std::unique_ptr<StreamSound> StreamSound::Create(SoundOutput& output, StreamSoundSource source,
@@ -255,9 +257,10 @@ bool StreamSound::StartAgainAt(std::size_t source, std::int64_t frame) {
     progress_.endOfData = feed.Written();
     return true;
   }
-  // One turn ahead is enough, and lets a stop at the end come soon. A short loop needs more so as not to run dry.
+  // One turn ahead, no more, so that a stop at the end or a change of the loop reaches the turn after it. A very short
+  // loop goes on until a few refills' worth is queued.
   const std::size_t turnsAhead = landmarks.size() - 1;
-  if (turnsAhead >= (feed.Ahead() < ring_->smallStep ? kMaxTurnsAhead : 1)) return false;
+  if (turnsAhead >= (feed.Ahead() < ring_->shortestQueue ? kMaxTurnsAhead : 1)) return false;
 
   landmarks.push_back({feed.Written(), frame});
   progress_.timesEnded = 0;

@@ -53,9 +53,10 @@ class StreamSound final : public Playback {
   // Lives as long as any sound that shares it.
   struct Ring {
     RingFeed feed;
-    int fillAhead;  // No more is written while this many frames wait.
-    int threshold;  // With fewer waiting, the ring is topped up to this many at once.
-    int smallStep;  // What is written otherwise.
+    int fillAhead;      // No more is written while this many frames wait.
+    int threshold;      // With fewer waiting, the ring is topped up to this many at once.
+    int smallStep;      // What is written otherwise.
+    int shortestQueue;  // With less waiting, a short loop is decoded more than one turn ahead.
     StreamSound* user = nullptr;
   };
 

@@ -60,6 +60,26 @@ SourceTrack::SourceTrack(ComPtr<IMFSourceReader> reader, DWORD stream) : reader_
   reader_->SetStreamSelection(stream_, TRUE);
 }
 
+SourceTrack::SourceTrack(SourceTrack&& other) noexcept
+    : reader_(std::move(other.reader_)), stream_(other.stream_), seeking_(std::exchange(other.seeking_, false)) {}
+
+SourceTrack& SourceTrack::operator=(SourceTrack&& other) noexcept {
+  if (this != &other) {
+    AnswerSeek();
+    reader_ = std::move(other.reader_);
+    stream_ = other.stream_;
+    seeking_ = std::exchange(other.seeking_, false);
+  }
+  return *this;
+}
+
+SourceTrack::~SourceTrack() { AnswerSeek(); }
+
+// Whatever the answer is, the source has done with the seek once it is there.
+void SourceTrack::AnswerSeek() {
+  if (seeking_) static_cast<void>(Read());
+}
+
 ComPtr<IMFMediaType> SourceTrack::CurrentType() const {
   ComPtr<IMFMediaType> type;
   return SUCCEEDED(reader_->GetCurrentMediaType(stream_, &type)) ? type : nullptr;
@@ -80,10 +100,13 @@ bool SourceTrack::Seek(std::int64_t time) {
   PROPVARIANT position{};
   position.vt = VT_I8;
   position.hVal.QuadPart = time;
-  return SUCCEEDED(reader_->SetCurrentPosition(GUID{}, position));
+  const bool sought = SUCCEEDED(reader_->SetCurrentPosition(GUID{}, position));
+  seeking_ |= sought;
+  return sought;
 }
 
 auto SourceTrack::Read() -> std::expected<Sample, NoSample> {
+  seeking_ = false;
   for (Sample sample;;) {
     DWORD flags = 0;
     if (FAILED(reader_->ReadSample(stream_, 0, nullptr, &flags, &sample.time, &sample.data)))

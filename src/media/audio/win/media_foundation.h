@@ -48,6 +48,10 @@ class SourceTrack {
 
   // Switches the other streams off, whose samples would otherwise pile up unread.
   SourceTrack(ComPtr<IMFSourceReader> reader, DWORD stream);
+  SourceTrack(SourceTrack&& other) noexcept;
+  SourceTrack& operator=(SourceTrack&& other) noexcept;
+  // Sees a seek through first.
+  ~SourceTrack();
 
   ComPtr<IMFMediaType> CurrentType() const;  // Null when there is no such stream.
   bool SetType(IMFMediaType& type);
@@ -58,8 +62,13 @@ class SourceTrack {
   std::expected<Sample, NoSample> Read();
 
  private:
+  void AnswerSeek();
+
   ComPtr<IMFSourceReader> reader_;
   DWORD stream_;
+  // A reader seeks in the background, and a source that is shut down in the middle of that may corrupt memory, as
+  // Wine's does. The next sample comes only once the seek is done, so one is read before the reader goes.
+  bool seeking_ = false;
 };
 
 // The bytes of a sample, for as long as this lives. Empty if they cannot be had.

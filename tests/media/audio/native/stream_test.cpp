@@ -63,6 +63,18 @@ TEST_F(StreamedSound, ChangesOfItsLoopTakeEffectAfterWhatIsDecodedAlready) {
   EXPECT_TRUE(Hears(Joined({Count(3000, 6000), Count(1000, 16000), Count(1000, 1100)})));
 }
 
+// One turn is decoded ahead of the one that plays, and only that one still comes after the loop point is cleared.
+TEST_F(StreamedSound, ATurnDecodedAheadPlaysOnceAfterTheLoopPointIsCleared) {
+  const int sound = Streamed(Count(0, 1000));
+  SetSoundHandleLoopPointSample(400, sound);
+  SetSoundHandleCurrentPosition(0, sound);  // The load has decoded it to its end already, without a loop.
+  PlaySoundHandle(sound, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Joined({Count(0, 1000), Count(400, 1000), Count(400, 700)})));
+  SetSoundHandleLoopPointSample(kNoLoopMark, sound);
+  EXPECT_TRUE(Hears(Joined({Count(700, 1000), Count(400, 1000), Samples(1000)})));
+  EXPECT_EQ(IsSoundHandlePlaying(sound), 0);
+}
+
 TEST_F(StreamedSound, CopesWithLoopsThatHoldNothing) {
   const int empty = Streamed({});
   PlaySoundHandle(empty, PlayType::kLoop);

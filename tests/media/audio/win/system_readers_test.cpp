@@ -98,6 +98,19 @@ TEST_F(SystemReaders, RefuseJunkAndGiveUpWhenTheProgramEnds) {
   EXPECT_THAT(log.Text(), testing::HasSubstr("MP3変換の途中でソフトが終了しました"));
 }
 
+// A reader seeks in the background, and Wine's media source, shut down in the middle of that, frees memory twice.
+TEST_F(SystemReaders, LetAMediaFoundationReaderGoJustAfterASeek) {
+  Ffmpeg("-f lavfi -i testsrc2=s=64x48:r=25:d=2 -c:v libx264 -g 8 -bf 0", "movie.mp4");
+  const MediaFoundation* const api = UseMediaFoundation();
+  ASSERT_TRUE(api);
+  for (int time = 0; time < 20; ++time) {
+    ComPtr<IMFSourceReader> reader;
+    ASSERT_EQ(api->createReaderFromUrl(L"movie.mp4", nullptr, &reader), S_OK);
+    SourceTrack track(std::move(reader), MF_SOURCE_READER_FIRST_VIDEO_STREAM);
+    EXPECT_TRUE(track.Seek(10'000'000));
+  }
+}
+
 struct Callback final : ComObject<IMFAsyncCallback> {
   STDMETHODIMP GetParameters(DWORD*, DWORD*) override { return E_NOTIMPL; }
   STDMETHODIMP Invoke(IMFAsyncResult* done) override {
