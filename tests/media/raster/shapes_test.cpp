@@ -85,9 +85,8 @@ TEST(Triangle, FarCornersDoNotWrapAround) {
 TEST(Triangle, ShowsOneSourcePixelThroughoutWhenEveryCornerTakesIt) {
   const MemImg source = Numbered({3, 3});
   const auto draw = [&](int u, int v) {
-    return Coverage({6, 5}, [&](auto&... to) {
-      Triangle(to..., {source}, {{{0, 0, u, v}, {4, 0, u, v}, {0, 4, u, v}}});
-    });
+    return Coverage({6, 5},
+                    [&](auto&... to) { Triangle(to..., {source}, {{{0, 0, u, v}, {4, 0, u, v}, {0, 4, u, v}}}); });
   };
   EXPECT_EQ(draw(1, 1), (Picture{"55555.", "5555..", "555...", "55....", "......"}));
   EXPECT_EQ(draw(2, 0), (Picture{"33333.", "3333..", "333...", "33....", "......"}));
