@@ -72,21 +72,6 @@ int FillByDrawing(int graph, const Rect& rect, Rgba color) {
   return result;
 }
 
-int FillByTransfer(GraphRecord& graph, const Rect& rect, Rgba color) {
-  std::optional<BaseImage> image = AllocBaseImage(rect.Extent(), kFormatARGB32);
-  if (!image) return -1;
-  PaintBaseImage(*image, color);
-  if (TransferBaseImageToGraph(graph.Handle(), {.image = &*image, .source = image->Bounds(), .to = rect.Origin()}) <
-      0) {
-    return -1;
-  }
-  if (rect == graph.Bounds() && graph.CoversImage()) {
-    graph.imageOrigin = {};
-    AdoptReloadSource(graph, SourceFromPixels({.useTransparentColor = false}, *image, nullptr, false));
-  }
-  return 0;
-}
-
 int FillMemImg(MemImg& image, const Rect& rect, Rgba color) {
   if (image.Layout().palette) return -1;
   image.FillRaw(rect, MakeFormatColorCode(image.Format(), color));
@@ -104,6 +89,23 @@ Rgba ReadDevicePixel(const BaseImage& pixel) {
 
 }  // namespace
 
+int FillGraphRectByTransfer(int graph, const Rect& rect, Rgba color) {
+  GraphRecord* const record = LookupGraphRecord(graph);
+  if (!record || !record->Bounds().Contains(rect)) return -1;
+  if (rect.Empty()) return 0;
+  std::optional<BaseImage> image = AllocBaseImage(rect.Extent(), kFormatARGB32);
+  if (!image) return -1;
+  PaintBaseImage(*image, Clamped(color));
+  if (TransferBaseImageToGraph(graph, {.image = &*image, .source = image->Bounds(), .to = rect.Origin()}) < 0) {
+    return -1;
+  }
+  if (rect == record->Bounds() && record->CoversImage()) {
+    record->imageOrigin = {};
+    AdoptReloadSource(*record, SourceFromPixels({.useTransparentColor = false}, *image, nullptr, false));
+  }
+  return 0;
+}
+
 int FillGraphRect(int graph, const Rect& rect, Rgba color) {
   GraphRecord* const record = LookupGraphRecord(graph);
   if (!record || !record->Bounds().Contains(rect)) return -1;
@@ -111,7 +113,7 @@ int FillGraphRect(int graph, const Rect& rect, Rgba color) {
   color = Clamped(color);
 
   if (!record->IsTexture()) return FillMemImg(record->view, rect, color);
-  if (!record->image->desc.drawable || !record->CoversImage()) return FillByTransfer(*record, rect, color);
+  if (!record->image->desc.drawable || !record->CoversImage()) return FillGraphRectByTransfer(graph, rect, color);
   return rect == record->Bounds() ? GetDrawState().backend->FillGraph(*record, color)
                                   : FillByDrawing(graph, rect, color);
 }

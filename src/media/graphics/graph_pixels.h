@@ -15,6 +15,10 @@ namespace varur {
 int FillGraphRect(int graph, const Rect& rect, Rgba color);
 int FillGraphColor(int graph, Rgba color);
 
+// The same by converting an image of the colour into the rectangle, into whatever kind of graph it is: a palette graph
+// in software drawing takes its index 0 and a palette without colours, as any image without one would give it.
+int FillGraphRectByTransfer(int graph, const Rect& rect, Rgba color);
+
 // One picture of a graph: a face of a cube map, at a mip level. Any value that is no graph stands for the screen.
 struct GraphSurface {
   int graph = -1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "media/base/bytes.h"
 #include "media/base/numeric.h"
@@ -253,10 +254,12 @@ ExactPlace PlaceArithmetic::Times(std::int64_t count, ExactPlace step) const {
 }
 
 ExactCourse::ExactCourse(std::int64_t partsOfAPixel, ExactPlace step)
-    : parts(partsOfAPixel),
-      across(step),
-      perPart(1 / static_cast<double>(parts)),
-      perPixel(1 / (static_cast<double>(across.whole) + static_cast<double>(across.part) * perPart)) {}
+    : parts(partsOfAPixel), across(step), perPart(1 / static_cast<double>(parts)) {
+  // A span whose source place stays put, as across a triangle with one texture place at every corner or along a turned
+  // image's axis, shows one source pixel, or none, all along; no number of steps reaches the next.
+  const double pixelsPerStep = static_cast<double>(across.whole) + static_cast<double>(across.part) * perPart;
+  perPixel = pixelsPerStep == 0 ? std::numeric_limits<double>::infinity() : 1 / pixelsPerStep;
+}
 
 Painter::Painter(MemImg& target, const MemImgDrawState& state, const Brush& brush, bool withWipes)
     : target_(&target), area_(Intersect(state.area, target.Bounds())), brush_(brush), mode_(state.blendMode) {

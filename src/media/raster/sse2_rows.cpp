@@ -12,6 +12,21 @@ using Lanes [[gnu::vector_size(16)]] = std::uint16_t;  // two channels of each, 
 constexpr int kStep = 4;
 constexpr std::uint32_t kTopByte = ~Xrgb8888::kColorBits;
 
+// The rows of a narrow image lie a pitch apart, further than the processor looks ahead on its own, so the rows a few
+// below are asked for while one is drawn. Wide rows bring the next ones along.
+constexpr int kRowsAhead = 2;
+constexpr std::ptrdiff_t kNarrowRowBytes = 128;
+
+// Of a row of at most kNarrowRowBytes, which touches at most three cache lines: those of its first byte, of the byte a
+// line further on and of its last byte.
+void PrefetchNarrowRow(const void* row, std::ptrdiff_t bytes) {
+  constexpr std::ptrdiff_t kCacheLine = 64;
+  const auto* const first = static_cast<const char*>(row);
+  _mm_prefetch(first, _MM_HINT_T0);
+  _mm_prefetch(first + kCacheLine, _MM_HINT_T0);
+  _mm_prefetch(first + bytes - 1, _MM_HINT_T0);
+}
+
 template <typename To, typename From>
 To As(From vector) {
   return reinterpret_cast<To>(vector);
@@ -93,10 +108,11 @@ class VectorRule {
         key_(Repeat(brush.key)) {}
 
   [[gnu::always_inline]] void Draw(std::byte* pixels, Words texels) const {
-    const Words alpha = texels >> Xrgb8888::kAlphaShift;
     if constexpr (Kind == TexelKind::kTestedAlpha) {
       // Most pixels of a sprite are clear or solid, and most of a text's are clear.
       if (FourthBytesEqual(texels, 0) == kAllFour) return;
+      // Not before: a clear group has no use for it.
+      const Words alpha = texels >> Xrgb8888::kAlphaShift;
       const int solid = FourthBytesEqual(texels, 255);
       // Without a solid texel the alphas are the weights as they stand, which spares the steps that mend them.
       if (solid == 0) return Weigh(pixels, texels, alpha, Words{});
@@ -104,7 +120,7 @@ class VectorRule {
       if (kTintsOpaque && solid == kAllFour) return Store(pixels, Select(Repeat(kTopByte), Load(pixels), Tint(texels)));
       return Weigh(pixels, texels, alpha, As<Words>(alpha == 255));
     } else {
-      Weigh(pixels, texels, alpha, HasAlpha(Kind) ? Words{} : ~Words{});
+      Weigh(pixels, texels, texels >> Xrgb8888::kAlphaShift, HasAlpha(Kind) ? Words{} : ~Words{});
     }
   }
 
@@ -165,6 +181,10 @@ void DrawVectors(const Brush& brush, Run run) {
     std::byte* const targetEnd = run.TargetRow(row) + vectored * kPixelBytes;
     // A solid run has its one texel only.
     const std::uint32_t* const texelsEnd = Kind == TexelKind::kSolid ? run.texels : run.TexelRow(row) + vectored;
+    if (row + kRowsAhead < run.rows && vectored * kPixelBytes <= kNarrowRowBytes) {
+      PrefetchNarrowRow(run.TargetRow(row + kRowsAhead), vectored * kPixelBytes);
+      if (Kind != TexelKind::kSolid) PrefetchNarrowRow(run.TexelRow(row + kRowsAhead), vectored * kPixelBytes);
+    }
     for (std::ptrdiff_t i = -vectored; i < 0; i += kStep) {
       rule.Draw(targetEnd + i * kPixelBytes, Kind == TexelKind::kSolid ? solid : Load(texelsEnd + i));
     }

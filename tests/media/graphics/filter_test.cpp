@@ -1,14 +1,17 @@
 // The filters and blends in software drawing, to the last bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_blend.h"
 #include "media/graphics/graph_filter.h"
+#include "media/graphics/graph_load.h"
 #include "support/drawing/filtering.h"
 
 namespace varur::filter {
@@ -153,6 +156,22 @@ TEST_F(Filters, DownScaleAveragesWholeBlocksAndClearsWhatItRead) {
   EXPECT_EQ(FilterGraphRectToGraph(source, {8, 20, 100, 100}, destination, {1, 0}, DownScale{3}), 0);
   EXPECT_EQ(ReadGraph(destination), (Pixels{7, 9 << 8 | 21, 13 << 8 | 21}));
   EXPECT_EQ(ReadGraph(source)[2008], 8u << 8 | 20);
+}
+
+// A palette graph takes the painted rectangle, and then the result, as it takes any image without a palette: each
+// pixel becomes an index and the palette is rebuilt from the image's, which has no colours. Nothing is left but black.
+TEST_F(Filters, DownScaleClearsAPaletteGraphThatItDrawsOn) {
+  Palette palette{};
+  palette[1] = MakeColorU8(255, 255, 255, 0);
+  palette[2] = MakeColorU8(0, 128, 255, 0);
+  BaseImage indexed = AllocBaseImage({4, 2}, PaletteFormat(palette, false)).value();
+  for (int y = 0; y < 2; ++y) std::ranges::fill(std::span(indexed.Row(y), 4), std::byte{1});
+  indexed.Row(0)[3] = std::byte{2};
+  const int graph = CreateGraphFromBaseImageSimple(indexed);
+  ASSERT_EQ(ReadGraph(graph), (Pixels{kWhite, kWhite, kWhite, 0xFF0080FF, kWhite, kWhite, kWhite, kWhite}));
+
+  EXPECT_EQ(FilterGraphInPlace(graph, DownScale{2}), 0);
+  EXPECT_EQ(ReadGraph(graph), Pixels(8, 0xFF000000));
 }
 
 TEST_F(Filters, YuvTakesEachPixelsChromaFromItsBlock) {

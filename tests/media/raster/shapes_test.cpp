@@ -80,6 +80,21 @@ TEST(Triangle, FarCornersDoNotWrapAround) {
   EXPECT_EQ(TriangleCoverage({2, 2}, {{{INT_MIN, 0}, {INT_MAX, 0}, {0, INT_MAX}}}), (Picture{"..", ".."}));
 }
 
+// With one texture place at every corner the place stands still across the triangle: every pixel shows that source
+// pixel, or, where it lies outside the source, none.
+TEST(Triangle, ShowsOneSourcePixelThroughoutWhenEveryCornerTakesIt) {
+  const MemImg source = Numbered({3, 3});
+  const auto draw = [&](int u, int v) {
+    return Coverage({6, 5},
+                    [&](auto&... to) { Triangle(to..., {source}, {{{0, 0, u, v}, {4, 0, u, v}, {0, 4, u, v}}}); });
+  };
+  EXPECT_EQ(draw(1, 1), (Picture{"55555.", "5555..", "555...", "55....", "......"}));
+  EXPECT_EQ(draw(2, 0), (Picture{"33333.", "3333..", "333...", "33....", "......"}));
+  for (const auto& [u, v] : {std::pair{3, 0}, {0, 3}, {-1, 1}, {1, -1}}) {
+    EXPECT_EQ(draw(u, v), (Picture(5, "......"))) << u << ", " << v;
+  }
+}
+
 TEST(QuadTransform, MapsEachTexelAndBlendsTheDiagonalTwice) {
   const auto draw = [](auto&... to) { QuadTransform(to..., {Numbered({3, 3})}, {{{0, 0}, {3, 0}, {0, 3}, {3, 3}}}); };
   EXPECT_EQ(Coverage({4, 4}, draw), (Picture{"123.", "45c.", "7g9.", "...."}));

@@ -129,7 +129,8 @@ int Apply(const GraphFilterInfo& info, const DownScale& downScale) {
       PixelRow(*result, y)[x] = Mean(*source, Rect::At({x * factor, y * factor}, {factor, factor}));
     }
   }
-  if (info.source == info.destination && FillGraphRect(info.source, info.rect, {}) < 0) return -1;
+  // Drawn on its own source, the result lands on what it read painted transparent black, as on a device.
+  if (info.source == info.destination && FillGraphRectByTransfer(info.source, info.rect, {}) < 0) return -1;
   return StoreFilterResult(info, std::move(*result));
 }
 
