@@ -28,5 +28,29 @@ TEST(Gauge, TakesTheLesserRiseOfFloorAndPeakBetweenTheFirstAndLastQuarters) {
   }
 }
 
+TEST(Gauge, TakesTheMedianRiseFromOneSampleToTheNextWhenJudgedSampleBySample) {
+  struct Case {
+    std::vector<std::int64_t> samples;
+    std::int64_t growth;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{7}, 0},
+      {{10, 13}, 3},
+      {{0, 4, 8, 12, 16}, 4},                 // a little kept every time
+      {{10, 10, 60, 60, 60, 60, 60, 60}, 0},  // a pool that fills once
+      {{10, 10, 50, 10, 10, 90, 30, 30}, 0},  // and empties again
+      {{0, 5, 5, 10, 10, 15}, 5},             // rises 5 0 5 0 5
+      {{0, 5, 5, 10, 10, 15, 15}, 2},         // rises 5 0 5 0 5 0: half way between the middle two, cut to 2
+      {{20, 19, 18, 30, 29}, -1},
+  };
+  for (const Case& c : cases) {
+    Gauge gauge("bytes", 2, Gauge::Judged::kSampleBySample);
+    for (const std::int64_t sample : c.samples) gauge.Sample(sample);
+    EXPECT_EQ(gauge.Growth(), c.growth) << gauge.Describe();
+    EXPECT_EQ(gauge.Grew(), c.growth > 2) << gauge.Describe();
+  }
+}
+
 }  // namespace
 }  // namespace test
