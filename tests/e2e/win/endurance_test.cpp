@@ -7,11 +7,13 @@
 // Wine's graphics drivers take the window's buffers from the host's C library, which, once it has given back one large
 // block, raises the size from which it maps blocks apart and keeps freed buffers in its heap. On Direct3D the part of
 // that heap which is free but kept grows by a hundred megabytes or so over minutes of window changes, in steps that
-// come now and then, later on a busy machine, and are sometimes given back; what the process has in use stays level.
-// So the memory is judged turn by turn, by the median rise from one turn's end to the next, which a step now and then
-// leaves at nothing and a leak of ours raises: every turn changes the screen five times. Its figures are taken after
-// a warm-up that lasts until the host's pools have set no new high for some turns. Handles, threads and window
-// objects, which no pool of the host holds, are held against the whole run.
+// come now and then, later on a busy machine; the host trims it again at times and fills it again a turn later, so
+// that the working set and private bytes at the ends of turns swing by tens of megabytes while what the process has in
+// use stays level. The memory is judged by the highest working set so far, which such swings leave alone, and turn by
+// turn: the median rise from one turn's end to the next, which a step of the host's heap now and then leaves at
+// nothing, and which a leak of ours raises, since every turn changes the screen five times. Its figures are taken
+// after a warm-up that lasts until most turns leave that peak as it was. Handles, threads and window objects, which no
+// pool of the host holds, are held against the whole run.
 //
 // KEST_ENDURANCE_SECONDS sets the least length after the warm-up (a short run by default) and KEST_ENDURANCE_SEED the
 // keys.
@@ -46,7 +48,7 @@ constexpr std::int64_t kMiB = 1 << 20;
 // A turn changes the screen five times, and the smallest screen of the game is more than a megabyte.
 constexpr std::int64_t kMemoryRiseInATurn = 2 * kMiB;
 // However short the run, the median rise is taken over this many turns at least.
-constexpr std::size_t kLeastSamples = 9;
+constexpr std::size_t kLeastSamples = 12;
 
 std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
   const char* const text = std::getenv(name);
@@ -55,7 +57,8 @@ std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
 
 // What the process holds, as Windows counts it.
 struct Holdings {
-  std::int64_t workingSet = 0, privateBytes = 0, handles = 0, threads = 0, gdiObjects = 0, userObjects = 0;
+  std::int64_t workingSet = 0, peakWorkingSet = 0, privateBytes = 0, handles = 0, threads = 0, gdiObjects = 0,
+               userObjects = 0;
 };
 
 // The kernel's list of processes is the one place where Wine counts another process's handles.
@@ -82,6 +85,7 @@ Holdings Measure(HANDLE process, DWORD processId) {
   PROCESS_MEMORY_COUNTERS memory = {.cb = sizeof memory};
   if (GetProcessMemoryInfo(process, &memory, sizeof memory)) {
     held.workingSet = static_cast<std::int64_t>(memory.WorkingSetSize);
+    held.peakWorkingSet = static_cast<std::int64_t>(memory.PeakWorkingSetSize);
     held.privateBytes = static_cast<std::int64_t>(memory.PagefileUsage);
   }
   CountHandlesAndThreads(processId, held);
@@ -245,31 +249,27 @@ class RandomPlayer {
   bool turnEnded_ = false;
 };
 
-// Lasts until the host's pools are full: the private bytes at the ends of turns have set no new high for some turns.
+// Lasts until the host's pools have stopped growing: judged as the run is, by the median rise of the peak working set
+// over the last few turns.
 // One that keeps growing ends after the most turns, and its figures show the growth.
 class WarmUp {
-  static constexpr int kLeastTurns = 4;  // Every action and screen mode has had its first turn.
-  static constexpr int kCalmTurns = 5;
-  static constexpr int kMostTurns = 18;
+  static constexpr std::size_t kRecentRises = 5;
+  static constexpr std::size_t kMostTurns = 16;
 
  public:
   // At the end of each turn; true once the warm-up is over.
-  bool Over(std::int64_t privateBytes) {
-    ++turns_;
-    if (turns_ == 1 || privateBytes > highest_ + kMemoryRiseInATurn) {
-      highest_ = privateBytes;
-      calmTurns_ = 0;
-    } else {
-      ++calmTurns_;
-    }
-    return turns_ >= kMostTurns || (turns_ >= kLeastTurns && calmTurns_ >= kCalmTurns);
+  bool Over(std::int64_t peakWorkingSet) {
+    turns_.push_back(peakWorkingSet);
+    if (turns_.size() >= kMostTurns) return true;
+    if (turns_.size() <= kRecentRises) return false;
+    Gauge recent("peak working set bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample);
+    for (std::size_t turn = turns_.size() - kRecentRises - 1; turn < turns_.size(); ++turn) recent.Sample(turns_[turn]);
+    return !recent.Grew();
   }
-  int Turns() const { return turns_; }
+  std::size_t Turns() const { return turns_.size(); }
 
  private:
-  int turns_ = 0;
-  int calmTurns_ = 0;
-  std::int64_t highest_ = 0;
+  std::vector<std::int64_t> turns_;
 };
 
 struct Way {
@@ -302,9 +302,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const auto length = std::chrono::seconds(Setting("KEST_ENDURANCE_SECONDS", 60));
   const std::uint64_t seed = Setting("KEST_ENDURANCE_SEED", 21);
 
-  Gauge workingSet("working set bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample),
-      privateBytes("private bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample), handles("handles", 40),
-      threads("threads", 4), gdiObjects("GDI objects", 40), userObjects("USER objects", 20);
+  Gauge peakWorkingSet("peak working set bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample),
+      handles("handles", 40), threads("threads", 4), gdiObjects("GDI objects", 40), userObjects("USER objects", 20);
   WatchedSample game("Game", Packing::kFolder);
   game.WriteSettings(GetParam().renderer);
   std::filesystem::remove(game.Folder() / "state.txt");
@@ -317,8 +316,7 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
   ASSERT_TRUE(process);
   const auto sample = [&](const Holdings& held) {
-    workingSet.Sample(held.workingSet);
-    privateBytes.Sample(held.privateBytes);
+    peakWorkingSet.Sample(held.peakWorkingSet);
     handles.Sample(held.handles);
     threads.Sample(held.threads);
     gdiObjects.Sample(held.gdiObjects);
@@ -330,16 +328,17 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const auto start = Clock::now();
   std::optional<Clock::time_point> warm;
   while (game.Process().Running() &&
-         (!warm || Clock::now() - *warm < length || workingSet.SampleCount() < kLeastSamples)) {
+         (!warm || Clock::now() - *warm < length || peakWorkingSet.SampleCount() < kLeastSamples)) {
     player.Act();
     if (!player.TurnEnded()) continue;
     const Holdings held = Measure(process, processId);
     // For a failure to be read turn by turn.
-    std::cout << (warm ? "Turn " : "Warm-up turn ") << player.Counts().resets << ": " << held.privateBytes
-              << " private bytes, " << held.workingSet << " working set bytes" << std::endl;
+    std::cout << (warm ? "Turn " : "Warm-up turn ") << player.Counts().resets << ": " << held.peakWorkingSet
+              << " peak working set bytes, " << held.workingSet << " working set bytes, " << held.privateBytes
+              << " private bytes" << std::endl;
     if (warm) {
       sample(held);
-    } else if (warmUp.Over(held.privateBytes)) {
+    } else if (warmUp.Over(held.peakWorkingSet)) {
       warm = Clock::now();
       sample(held);
     }
@@ -367,8 +366,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
 
   EXPECT_EQ(game.Close(), 0);
   CloseHandle(process);
-  EXPECT_GE(workingSet.SampleCount(), kLeastSamples);
-  for (const Gauge* gauge : {&workingSet, &privateBytes, &handles, &threads, &gdiObjects, &userObjects}) {
+  EXPECT_GE(peakWorkingSet.SampleCount(), kLeastSamples);
+  for (const Gauge* gauge : {&peakWorkingSet, &handles, &threads, &gdiObjects, &userObjects}) {
     std::cout << gauge->Describe() << "\n";
     EXPECT_FALSE(gauge->Grew()) << gauge->Describe();
   }
