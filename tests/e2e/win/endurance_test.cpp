@@ -1,13 +1,22 @@
 // The real Engine.exe under random keys for a while on each way of drawing: resets, saves, loads, changes of map, of
 // window size and to and from full screen. Its memory, handles and window objects may not grow, and when it ends
 // the tracked allocator must report nothing left. The figures are taken at the end of every turn of actions, back at
-// the title in the window the game started with, so that a large screen or a loaded map is never held against a
-// small one. They are taken only after a warm-up. Wine's graphics drivers take the window's buffers from the host's C
-// library, which, once it has given back one large block, raises the size from which it maps blocks apart and keeps
-// the freed buffers of each window size in its heap: on Direct3D a process seems to grow by a hundred megabytes in
-// its first minute or so of window changes, and then stays level.
+// the title in a window of the size the game started with, so that a large screen or a loaded map is never held
+// against a small one.
 //
-// KEST_ENDURANCE_SECONDS sets the length after the warm-up (a short run by default) and KEST_ENDURANCE_SEED the keys.
+// Wine's graphics drivers take the window's buffers from the host's C library, which, once it has given back one large
+// block, raises the size from which it maps blocks apart and keeps freed buffers in its heap. On Direct3D the part of
+// that heap which is free but kept grows by a hundred megabytes or so over minutes of window changes, in steps that
+// come now and then, later on a busy machine; the host trims it again at times and fills it again a turn later, so
+// that the working set and private bytes at the ends of turns swing by tens of megabytes while what the process has in
+// use stays level. The memory is judged by the highest working set so far, which such swings leave alone, and turn by
+// turn: the median rise from one turn's end to the next, which a step of the host's heap now and then leaves at
+// nothing, and which a leak of ours raises, since every turn changes the screen five times. Its figures are taken
+// after a warm-up that lasts until most turns leave that peak as it was. Handles, threads and window objects, which no
+// pool of the host holds, are held against the whole run.
+//
+// KEST_ENDURANCE_SECONDS sets the least length after the warm-up (a short run by default) and KEST_ENDURANCE_SEED the
+// keys.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -36,6 +45,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kLongRun = std::chrono::minutes(5);
 constexpr std::int64_t kMiB = 1 << 20;
+// A turn changes the screen five times, and the smallest screen of the game is more than a megabyte.
+constexpr std::int64_t kMemoryRiseInATurn = 2 * kMiB;
+// However short the run, the median rise is taken over this many turns at least.
+constexpr std::size_t kLeastSamples = 12;
 
 std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
   const char* const text = std::getenv(name);
@@ -44,7 +57,8 @@ std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
 
 // What the process holds, as Windows counts it.
 struct Holdings {
-  std::int64_t workingSet = 0, privateBytes = 0, handles = 0, threads = 0, gdiObjects = 0, userObjects = 0;
+  std::int64_t workingSet = 0, peakWorkingSet = 0, privateBytes = 0, handles = 0, threads = 0, gdiObjects = 0,
+               userObjects = 0;
 };
 
 // The kernel's list of processes is the one place where Wine counts another process's handles.
@@ -71,6 +85,7 @@ Holdings Measure(HANDLE process, DWORD processId) {
   PROCESS_MEMORY_COUNTERS memory = {.cb = sizeof memory};
   if (GetProcessMemoryInfo(process, &memory, sizeof memory)) {
     held.workingSet = static_cast<std::int64_t>(memory.WorkingSetSize);
+    held.peakWorkingSet = static_cast<std::int64_t>(memory.PeakWorkingSetSize);
     held.privateBytes = static_cast<std::int64_t>(memory.PagefileUsage);
   }
   CountHandlesAndThreads(processId, held);
@@ -86,20 +101,24 @@ struct Tally {
 
 enum class Line { kSave, kLoad, kQuit };
 
-// Where the window is and how it is framed: full screen and each window size differ in one or the other.
+// How large the window is and how it is framed: full screen and each window size differ in one or the other. Where
+// it is does not count, since the window manager may place a window that comes back to its size a little apart.
 struct WindowShape {
-  RECT rect;
+  SIZE size;
   LONG_PTR style;
 
-  explicit WindowShape(HWND window) : rect{}, style(GetWindowLongPtrW(window, GWL_STYLE)) {
+  explicit WindowShape(HWND window) : size{}, style(GetWindowLongPtrW(window, GWL_STYLE)) {
+    RECT rect{};
     GetWindowRect(window, &rect);
+    size = {rect.right - rect.left, rect.bottom - rect.top};
   }
-  bool operator==(const WindowShape& other) const { return EqualRect(&rect, &other.rect) && style == other.style; }
+  bool operator==(const WindowShape& other) const {
+    return size.cx == other.size.cx && size.cy == other.size.cy && style == other.style;
+  }
 };
 
 class RandomPlayer {
   static constexpr int kTurn = 12;  // actions
-  static constexpr int kWarmUpTurns = 20;
   // F4 steps through the window sizes that fit the desktop and comes round again well before this.
   static constexpr int kMostWindowSizes = 8;
 
@@ -111,12 +130,12 @@ class RandomPlayer {
         random_(seed),
         last_(game.State()) {}
 
-  // Every so often a reset and each change of screen mode come in turn, so that even a short run has them all. A
-  // turn ends with a reset and the window back as it started.
+  // Every so often a reset and each change of screen mode come in turn, so that even a short run has them all: every
+  // window size once round, and full screen. A turn ends with a reset and the window back as it started.
   void Act() {
     turnEnded_ = false;
     switch (++tally_.actions % kTurn) {
-      case kTurn / 4: return Press("F4", tally_.windowSizes);
+      case kTurn / 4: return GoRoundTheWindowSizes();
       // In test play F11 alone reloads the data.
       case kTurn / 2: return Press("shift+F11", tally_.fullScreens);
       case 0: return EndTurn();
@@ -136,7 +155,6 @@ class RandomPlayer {
 
   const Tally& Counts() const { return tally_; }
   bool TurnEnded() const { return turnEnded_; }
-  bool WarmedUp() const { return tally_.actions >= kWarmUpTurns * kTurn; }
 
  private:
   int Roll(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
@@ -169,10 +187,19 @@ class RandomPlayer {
   // Out of full screen, then through the window sizes until the window is as it started.
   void Settle() {
     if (tally_.fullScreens % 2) Reshape("shift+F11", tally_.fullScreens);
-    for (int step = 0; step < kMostWindowSizes && WindowShape(window_) != startShape_; ++step)
-      Reshape("F4", tally_.windowSizes);
+    BackToTheStartingSize();
     // The old buffers of a change go with the frame after it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  void GoRoundTheWindowSizes() {
+    Reshape("F4", tally_.windowSizes);
+    BackToTheStartingSize();
+  }
+
+  void BackToTheStartingSize() {
+    for (int step = 0; step < kMostWindowSizes && WindowShape(window_) != startShape_; ++step)
+      Reshape("F4", tally_.windowSizes);
   }
 
   void Reshape(std::string_view key, int& count) {
@@ -222,6 +249,29 @@ class RandomPlayer {
   bool turnEnded_ = false;
 };
 
+// Lasts until the host's pools have stopped growing: judged as the run is, by the median rise of the peak working set
+// over the last few turns.
+// One that keeps growing ends after the most turns, and its figures show the growth.
+class WarmUp {
+  static constexpr std::size_t kRecentRises = 5;
+  static constexpr std::size_t kMostTurns = 16;
+
+ public:
+  // At the end of each turn; true once the warm-up is over.
+  bool Over(std::int64_t peakWorkingSet) {
+    turns_.push_back(peakWorkingSet);
+    if (turns_.size() >= kMostTurns) return true;
+    if (turns_.size() <= kRecentRises) return false;
+    Gauge recent("peak working set bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample);
+    for (std::size_t turn = turns_.size() - kRecentRises - 1; turn < turns_.size(); ++turn) recent.Sample(turns_[turn]);
+    return !recent.Grew();
+  }
+  std::size_t Turns() const { return turns_.size(); }
+
+ private:
+  std::vector<std::int64_t> turns_;
+};
+
 struct Way {
   const char* name;
   Renderer renderer;
@@ -252,9 +302,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const auto length = std::chrono::seconds(Setting("KEST_ENDURANCE_SECONDS", 60));
   const std::uint64_t seed = Setting("KEST_ENDURANCE_SEED", 21);
 
-  // Wine's Direct3D keeps pools of its own, and a screen of the game is more than a megabyte.
-  Gauge workingSet("working set bytes", 48 * kMiB), privateBytes("private bytes", 48 * kMiB), handles("handles", 40),
-      threads("threads", 4), gdiObjects("GDI objects", 40), userObjects("USER objects", 20);
+  Gauge peakWorkingSet("peak working set bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample),
+      handles("handles", 40), threads("threads", 4), gdiObjects("GDI objects", 40), userObjects("USER objects", 20);
   WatchedSample game("Game", Packing::kFolder);
   game.WriteSettings(GetParam().renderer);
   std::filesystem::remove(game.Folder() / "state.txt");
@@ -266,10 +315,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   GetWindowThreadProcessId(static_cast<HWND>(game.Process().Window()), &processId);
   const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
   ASSERT_TRUE(process);
-  const auto sample = [&] {
-    const Holdings held = Measure(process, processId);
-    workingSet.Sample(held.workingSet);
-    privateBytes.Sample(held.privateBytes);
+  const auto sample = [&](const Holdings& held) {
+    peakWorkingSet.Sample(held.peakWorkingSet);
     handles.Sample(held.handles);
     threads.Sample(held.threads);
     gdiObjects.Sample(held.gdiObjects);
@@ -277,22 +324,33 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   };
 
   RandomPlayer player(game, seed);
+  WarmUp warmUp;
   const auto start = Clock::now();
   std::optional<Clock::time_point> warm;
-  while (game.Process().Running() && (!warm || Clock::now() - *warm < length)) {
+  while (game.Process().Running() &&
+         (!warm || Clock::now() - *warm < length || peakWorkingSet.SampleCount() < kLeastSamples)) {
     player.Act();
-    if (!player.TurnEnded() || !player.WarmedUp()) continue;
-    if (!warm) warm = Clock::now();
-    sample();
+    if (!player.TurnEnded()) continue;
+    const Holdings held = Measure(process, processId);
+    // For a failure to be read turn by turn.
+    std::cout << (warm ? "Turn " : "Warm-up turn ") << player.Counts().resets << ": " << held.peakWorkingSet
+              << " peak working set bytes, " << held.workingSet << " working set bytes, " << held.privateBytes
+              << " private bytes" << std::endl;
+    if (warm) {
+      sample(held);
+    } else if (warmUp.Over(held.peakWorkingSet)) {
+      warm = Clock::now();
+      sample(held);
+    }
   }
   const auto seconds = [](Clock::duration span) { return std::chrono::duration<double>(span).count(); };
-  const double warmUp = seconds(warm.value_or(Clock::now()) - start);
+  const double warmUpSeconds = seconds(warm.value_or(Clock::now()) - start);
   const double measured = seconds(Clock::now() - warm.value_or(Clock::now()));
   const Tally& t = player.Counts();
-  std::cout << GetParam().name << ", seed " << seed << ": " << warmUp << " seconds of warm-up, then " << measured
-            << " seconds, " << t.actions << " actions, " << t.resets << " resets, " << t.saves << " saves, " << t.loads
-            << " loads, " << t.mapChanges << " changes of map, " << t.windowSizes << " window sizes, " << t.fullScreens
-            << " switches to and from full screen\n";
+  std::cout << GetParam().name << ", seed " << seed << ": " << warmUpSeconds << " seconds and " << warmUp.Turns()
+            << " turns of warm-up, then " << measured << " seconds, " << t.actions << " actions, " << t.resets
+            << " resets, " << t.saves << " saves, " << t.loads << " loads, " << t.mapChanges << " changes of map, "
+            << t.windowSizes << " window sizes, " << t.fullScreens << " switches to and from full screen\n";
   ASSERT_TRUE(game.Process().Running()) << game.ErrorLog();
   EXPECT_GE(measured, seconds(length));
   EXPECT_GT(t.resets, 0);
@@ -308,9 +366,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
 
   EXPECT_EQ(game.Close(), 0);
   CloseHandle(process);
-  // Each quarter of the run needs a figure of its own.
-  EXPECT_GE(workingSet.SampleCount(), 4U);
-  for (const Gauge* gauge : {&workingSet, &privateBytes, &handles, &threads, &gdiObjects, &userObjects}) {
+  EXPECT_GE(peakWorkingSet.SampleCount(), kLeastSamples);
+  for (const Gauge* gauge : {&peakWorkingSet, &handles, &threads, &gdiObjects, &userObjects}) {
     std::cout << gauge->Describe() << "\n";
     EXPECT_FALSE(gauge->Grew()) << gauge->Describe();
   }
