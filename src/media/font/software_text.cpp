@@ -14,6 +14,8 @@ namespace {
 
 // A stretched text is given this many pixels more, lest rounding cut its last ones off.
 constexpr int kStretchSlack = 3;
+// For the scaled and rotated draws the work image is cleared this much further right and down than the text's box.
+constexpr int kClearedBeyond = kStretchSlack + 1;
 
 int Whole(double value) { return Truncate(static_cast<float>(value)); }
 
@@ -179,18 +181,21 @@ class SoftwareText {
 
   void DrawDirectly() { Write(target_, GetDrawState().clip, Truncate(placement_.at), Ground::kInUse); }
 
+  // Only what falls within the work box shows. Of that, only what can be seen is written into the work image, so that
+  // the end of a text wider than the screen shows even where the text starts left of it.
   void DrawBlended() {
-    const Point at = Truncate(placement_.at);
-    Rect box = Intersect(InkBox(), Shifted(GetDrawState().clip, Point{} - at));
+    const Rect whole = WorkBox();
+    const Point corner = Truncate(placement_.at) + whole.Origin();
+    Rect shown = Intersect(Rect::At({}, whole.Extent()), Shifted(GetDrawState().clip, Point{} - corner));
 
-    // A blend graph has its corner at the text's position.
+    // A blend graph has its corner at the work box's.
     std::optional<MemImg> blendView;
     if (const MemImg* const blendImage = BlendImage()) {
-      box = Intersect(box, blendImage->Bounds());
-      if (!box.Empty()) blendView = blendImage->MakeView(box);
+      shown = Intersect(shown, blendImage->Bounds());
+      if (!shown.Empty()) blendView = blendImage->MakeView(shown);
     }
-    if (const auto text = RenderTextToWorkImage(box)) {
-      raster::Blit(target_, Settings(), {*text, true, blendView ? &*blendView : nullptr}, at + box.Origin());
+    if (const auto text = RenderTextToWorkImage(Shifted(shown, whole.Origin()))) {
+      raster::Blit(target_, Settings(), {*text, true, blendView ? &*blendView : nullptr}, corner + shown.Origin());
     }
   }
 
@@ -203,7 +208,7 @@ class SoftwareText {
     const auto squeezed = [](double rate) { return !(std::abs(rate) > 0); };
     if (squeezed(scale.x) || squeezed(scale.y)) return;
     const Rect box = LineBox();
-    const auto sampledSlack = [](double rate) { return Whole((kStretchSlack + 1) / std::min(std::abs(rate), 1.0)); };
+    const auto sampledSlack = [](double rate) { return Whole(kClearedBeyond / std::min(std::abs(rate), 1.0)); };
     const auto text = RenderTextToWorkImage(box, {sampledSlack(scale.x), sampledSlack(scale.y)});
     if (!text) return;
 
@@ -218,23 +223,25 @@ class SoftwareText {
     raster::BlitStretch(target_, settings, {WorkImage(), true, BlendImage()}, stretched(WorkImage().Extent()));
   }
 
+  // The text is cut to the box of its lines.
   void DrawRotated() {
-    const Rect box = Union(LineBox(), InkBox());
-    const auto text = RenderTextToWorkImage(box);
+    const Rect box = LineBox();
+    const auto text = RenderTextToWorkImage(box, {kClearedBeyond, kClearedBeyond});
     if (!text) return;
 
     const auto [x, y] = placement_.Scale();
     const PointF center = Pivot() - ToFloat(box.Origin());
     const auto angle = static_cast<float>(placement_.rotation->angle);
-    if (angle == 0) {
-      const Point corner{Whole(placement_.at.x - x * center.x), Whole(placement_.at.y - y * center.y)};
-      const Rect to = Rect::At(corner, {Whole(text->Width() * x), Whole(text->Height() * y)});
-      return raster::BlitStretch(target_, Settings(), {*text, true}, to);
+    if (angle != 0) {
+      const PointF middle = TurnAbout(placement_.at, (text->Width() * 0.5 - center.x) * x,
+                                      (text->Height() * 0.5 - center.y) * y, SinCosFloat(angle));
+      return raster::BlitRotate(target_, Settings(), {*text, true},
+                                {Truncate(middle), angle, static_cast<float>(x), static_cast<float>(y)});
     }
-    const PointF middle = TurnAbout(placement_.at, (text->Width() * 0.5 - center.x) * x,
-                                    (text->Height() * 0.5 - center.y) * y, SinCosFloat(angle));
-    raster::BlitRotate(target_, Settings(), {*text, true},
-                       {Truncate(middle), angle, static_cast<float>(x), static_cast<float>(y)});
+    const Point corner{Whole(placement_.at.x - x * center.x), Whole(placement_.at.y - y * center.y)};
+    if (x == 1 && y == 1) return raster::Blit(target_, Settings(), {*text, true}, corner);
+    raster::BlitStretch(target_, Settings(), {*text, true},
+                        Rect::At(corner, {Whole(text->Width() * x), Whole(text->Height() * y)}));
   }
 
  private:
@@ -255,15 +262,22 @@ class SoftwareText {
     return IsAntialiased(face_.style.type) ? images.fontWorkWithAlpha : images.fontWork;
   }
 
-  // Descenders, accents and italics reach out of the lines' box.
-  Rect InkBox() const { return varur::InkBox(layout_, frame_); }
-
   // The centre of a rotation is given along and across the lines, from the start of the first, and lands on the
   // position. Vertical lines run down from their top right corner, as a device turns them.
   PointF Pivot() const {
     const PointF center = placement_.rotation->center;
     if (!placement_.IsVertical()) return center;
     return {static_cast<float>(face_.metrics.height) - center.y, center.x};
+  }
+
+  // The box of the lines, with room on the right for the lean of an italic font. Vertical lines after the first run
+  // left of the position, and the box reaches out to them as it reaches down to the lines of horizontal text.
+  Rect WorkBox() const {
+    const int lean = face_.style.italic ? face_.metrics.cellWidth / 2 : 0;
+    const auto [along, across] = layout_.Measure();
+    if (!placement_.IsVertical()) return {0, 0, Whole(along) + lean, Whole(across)};
+    const int lineHeight = layout_.Font().LineHeight();
+    return {lineHeight - Whole(across), 0, lineHeight + lean, Whole(along)};
   }
 
   Rect LineBox() const {

@@ -99,14 +99,39 @@ TEST_F(Text, LandsOnTheSamePixelsDirectlyAndBlended) {
   }
 }
 
-TEST_F(Text, KeepsWhatOverhangsItsLineOrItsNeighbour) {
-  const int font = test::CreateDataFont({.glyphs = {{U'/', {"..#", ".#.", "#.."}, {-1, 0}, 1}}, .metrics = {2, 0, 8}});
-  const Art expected{"..##", ".##.", "##.."};
+// Through the work image, text is cut to the box that it measures, here 2 x 2 pixels, of glyphs that reach out of it
+// on every side; the rotated draw cuts it so too. Drawn straight into the target, it is cut only by the clip rectangle.
+// Where a glyph has no ink, what its neighbour drew stays.
+TEST_F(Text, IsCutToItsMeasuredBoxThroughTheWorkImage) {
+  const int font =
+      test::CreateDataFont({.glyphs = {{U'/', {"...#", "..#.", ".#..", "#..."}, {-1, -1}, 1}}, .metrics = {2, 0, 8}});
+  DrawTextWithFont({1, 1}, "//", {White(), font});
+  EXPECT_EQ(TakeArt({0, 0, 5, 4}), (Art{"...##", "..##.", ".##..", "##..."}));
+
   BlendByAdding();
-  DrawTextWithFont({1, 0}, "//", {White(), font});
-  EXPECT_EQ(TakeArt({0, 0, 4, 3}), expected);
-  DrawRotatedTextWithFont({1, 0}, {}, {}, "//", {White(), font});
-  EXPECT_EQ(TakeArt({0, 0, 4, 3}), expected);
+  const Art cut{".....", "..#..", ".##..", "....."};
+  DrawTextWithFont({1, 1}, "//", {White(), font});
+  EXPECT_EQ(TakeArt({0, 0, 5, 4}), cut);
+  DrawRotatedTextWithFont({1, 1}, {}, {}, "//", {White(), font});
+  EXPECT_EQ(TakeArt({0, 0, 5, 4}), cut);
+
+  // Vertical, the box is as wide as the line and as long as the text along it.
+  DrawTextWithFont({4, 1}, "//", {White(), font, 0, kVertical});
+  EXPECT_EQ(TakeArt({2, 0, 8, 5}), (Art{"......", "..#...", "..##..", "......", "......"}));
+}
+
+// An italic font's box reaches half a cell further right, for the lean of its last glyph.
+TEST_F(Text, LeavesAnItalicFontRoomForItsLean) {
+  for (const auto& [italic, expected] : {std::pair{false, "##........"}, {true, "######...."}}) {
+    const int font = test::CreateDataFont(
+        {.glyphs = {{U'I', {"########"}, {}, 2}}, .metrics = {.height = 1, .cellWidth = 8}, .italic = italic});
+    BlendByAdding();
+    DrawTextWithFont({0, 0}, "I", {White(), font});
+    EXPECT_EQ(TakeArt({0, 0, 10, 1}), Art{expected}) << italic;
+    SetBlendModeAndParam(BlendMode::kNone, 255);
+    DrawTextWithFont({0, 0}, "I", {White(), font});
+    EXPECT_EQ(TakeArt({0, 0, 10, 1}), Art{"########.."}) << italic;
+  }
 }
 
 // Scaled, the text is drawn into the work image at its corner and clipped to the box of its lines, so of a glyph that

@@ -38,8 +38,8 @@ void WriteMetrics(ByteWriter& out, const FontData& font) {
   out.Append(Utf16Bytes(u"Test"));
   PadTo(out, 280);
   const auto [height, heightAdjustment, cellWidth] = font.metrics;
-  const int notItalic = 0, noCodePage = 0xFFFF;
-  for (const int field : {4, height, height, heightAdjustment, notItalic, cellWidth, 1, noCodePage}) {
+  const int noCodePage = 0xFFFF;
+  for (const int field : {4, height, height, heightAdjustment, int{font.italic}, cellWidth, 1, noCodePage}) {
     out.Write<std::uint16_t>(field);
   }
   PadTo(out, 300);

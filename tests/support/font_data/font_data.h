@@ -25,6 +25,7 @@ struct FontData {
   varur::FontMetrics metrics{.height = 8, .cellWidth = 8};
   std::vector<varur::KerningPair> kerning;
   int version = 1;
+  bool italic = false;
 };
 
 std::vector<std::byte> EncodeFontData(const FontData& font);
