@@ -94,7 +94,7 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 void PictureList::UpdateAll(const PictureContext& context) {
   const auto entries = records_.InOrder();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i + kFetchedAhead < entries.size()) PrefetchPicture(*entries[i + kFetchedAhead].second);
+    if (i + kFetchedAhead < entries.size()) PrefetchPictureForFrame(*entries[i + kFetchedAhead].second);
     Picture& picture = *entries[i].second;
     picture.Update(context);
     if (picture.erased && picture.delayedCommands.empty()) records_.Remove(ByNumber().find(entries[i].first));
@@ -109,7 +109,7 @@ void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
   const auto first = std::ranges::lower_bound(entries, range.first, {}, byNumber);
   const auto end = std::ranges::upper_bound(entries, range.last, {}, byNumber);
   for (auto entry = first; entry < end; ++entry) {
-    if (end - entry > std::ptrdiff_t{kFetchedAhead}) PrefetchPicture(*entry[kFetchedAhead].second);
+    if (end - entry > std::ptrdiff_t{kFetchedAhead}) PrefetchPictureForFrame(*entry[kFetchedAhead].second);
     DrawPicture(context, *entry->second);
   }
   context.masks.SelectMasking(0);
