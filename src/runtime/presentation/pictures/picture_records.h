@@ -61,8 +61,11 @@ inline void Prefetch(const void* from, const void* to) {
 
 inline void PrefetchPicture(const Picture& picture) { Prefetch(&picture, &picture + 1); }
 
-// What the update and the draw of a frame read of a picture without filters or corners.
-inline void PrefetchPictureForFrame(const Picture& picture) {
+// What the update of a frame reads of a picture.
+inline void PrefetchPictureForUpdate(const Picture& picture) { Prefetch(&picture, &picture.motion.time + 1); }
+
+// What the draw of a frame reads of a picture without filters or corners.
+inline void PrefetchPictureForDraw(const Picture& picture) {
   Prefetch(&picture, &picture.motion.corners);
   __builtin_prefetch(&picture.filters);
 }
