@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/presentation/pictures/figure.h"
+#include "runtime/presentation/pictures/held_apart.h"
 #include "runtime/presentation/pictures/picture_command.h"
 #include "runtime/presentation/pictures/picture_context.h"
 #include "runtime/presentation/pictures/picture_effects.h"
@@ -31,11 +32,11 @@ struct PictureMotion {
 
   Countdown time;  // At 60 frames a second; -1 frames are left at rest.
   Tween<PointD> position;
-  std::array<Tween<PointD>, 4> corners;  // In the order of `Corners`.
   Tween<PointD> zoom{PointD{100, 100}};
   Tween<int> angle;
   Tween<int> opacity;
-  Tween<Rgb> color;  // Offsets from -255 to 255.
+  Tween<Rgb> color;                      // Offsets from -255 to 255.
+  std::array<Tween<PointD>, 4> corners;  // In the order of `Corners`. Only a four-corner picture reads them.
 };
 
 struct PictureDelayedCommand {
@@ -68,46 +69,45 @@ struct Picture {
   // The compiled text of a string picture, and otherwise the file name or keyword.
   const std::string& Content() const { return text ? text->Text() : fileName; }
 
-  int number = -1;
+  // The fields lie in three groups. What the update and the draw of every frame read comes first, so that for
+  // thousands of pictures those walks pass over a few cache lines of each rather than over the whole record. Then what
+  // only a four-corner picture, a figure or a filter reads, and last what only a show, a save or a question reads.
+  HeldApart<TextObject> text;
 
+  int number = -1;
   // A record is blank until it first shows something. Once erased it stays only while delayed commands wait.
   bool blank = true;
   bool erasing = false;
   bool erased = false;
-
-  std::string fileName;
-  std::shared_ptr<const PictureImage> image;
-  bool hasShownImage = false;  // The next show then carries on from the present look instead of fading in.
-  std::optional<TextObject> text;
   bool isFigure = false;  // A frame picture is a figure with an image and no kind.
-  Figure figure;
-  bool tiledFrame = false;
-  ScreenshotKind screenshotKind = ScreenshotKind::kNeverShown;
-  varur::Size divisions{1, 1};  // Of a figure, its size.
-  std::optional<PictureCut> cut;
-  Tween<PointD> size;  // Of a part, or of the text.
-  int pattern = 1;
-
-  PictureMotion motion;
-  Anchor anchor = Anchor::kTopLeft;
   bool fourCorner = false;
   bool mapRelative = false;
-  PictureBlend blend = PictureBlend::kAlpha;
   bool nearestSampling = false;
+  bool hasShownImage = false;  // The next show then carries on from the present look instead of fading in.
+  Anchor anchor = Anchor::kTopLeft;
+  PictureBlend blend = PictureBlend::kAlpha;
   int maskMode = 0;
-
+  int pattern = 1;
+  std::shared_ptr<const PictureImage> image;
+  std::optional<PictureCut> cut;
+  Tween<PointD> size;  // Of a part, or of the text.
   PictureEffects effects;
-  PictureFilters filters;
   PictureMovie movie;
   std::vector<PictureDelayedCommand> delayedCommands;
-
-  CommandLocation shownBy;
-  CommandLocation movedBy;
-
   // Left by the last placement and draw. The rectangle is in game pixels, unrotated, and may be reversed.
   varur::Rect screenRect{-100, -100, -100, -100};
   Point loopOffset;
   int lastOpacity = -1;
+  PictureMotion motion;  // Its corners come last.
+  PictureFilters filters;
+
+  varur::Size divisions{1, 1};  // Of a figure, its size.
+  Figure figure;
+  bool tiledFrame = false;
+  ScreenshotKind screenshotKind = ScreenshotKind::kNeverShown;
+  std::string fileName;
+  CommandLocation shownBy;
+  CommandLocation movedBy;
 };
 
 void Visit(SaveBuffer& buffer, Picture& picture);

@@ -56,74 +56,94 @@ void VisitFade(SaveBuffer& buffer, Fade<int>& fade) {
 
 }  // namespace
 
+const PictureEffects::State PictureEffects::kAtRest{};
+
+PictureEffects::State& PictureEffects::Own() { return state_ ? *state_ : state_.emplace(); }
+
+template <typename VisitState>
+void PictureEffects::VisitWith(SaveBuffer& buffer, VisitState visit) {
+  if (!state_ && !buffer.Reading()) {
+    State atRest;
+    return visit(atRest);
+  }
+  visit(Own());
+  if (buffer.Reading() && *state_ == kAtRest) state_.reset();
+}
+
 void PictureEffects::Start(const PictureEffect& effect) {
   using enum PictureEffectCode;
   const int frames = Bounded(effect.frames >= 2 ? effect.frames / FrameDivisor() : effect.frames);
   const Point point{effect.value1, effect.value2};
   const auto animate = [&](PatternAnimation::Mode mode) {
     const int from = Bounded(effect.value1);
-    patterns_ = {from, Bounded(effect.value2), frames, frames, mode, from};
+    Own().patterns_ = {from, Bounded(effect.value2), frames, frames, mode, from};
   };
 
   switch (effect.code) {
-    case kFlash: flash_ = {ToneOf(effect), {frames, frames}}; break;
-    case kPulse: pulse_ = {ToneOf(effect), {frames, frames}}; break;
-    case kTone: tone_.To(ToneOf(effect), frames); break;
-    case kColorSwing: cycle_ = {ToneOf(effect), frames, 0, ColorCycle::Mode::kSwing}; break;
-    case kColorSaw: cycle_ = {ToneOf(effect), frames, 0, ColorCycle::Mode::kSaw}; break;
-    case kShift: shift_.To(point, frames); break;
-    case kShake: shake_ = {point, effect.value3, std::max(frames, 1), 2 * std::max(frames, 1)}; break;
+    case kFlash: Own().flash_ = {ToneOf(effect), {frames, frames}}; break;
+    case kPulse: Own().pulse_ = {ToneOf(effect), {frames, frames}}; break;
+    case kTone: Own().tone_.To(ToneOf(effect), frames); break;
+    case kColorSwing: Own().cycle_ = {ToneOf(effect), frames, 0, ColorCycle::Mode::kSwing}; break;
+    case kColorSaw: Own().cycle_ = {ToneOf(effect), frames, 0, ColorCycle::Mode::kSaw}; break;
+    case kShift: Own().shift_.To(point, frames); break;
+    case kShake: Own().shake_ = {point, effect.value3, std::max(frames, 1), 2 * std::max(frames, 1)}; break;
     case kZoomAboutPoint: StartZoomAboutPoint(point, effect.value3, frames); break;
-    case kBreathe: breathing_ = {point, 2 * frames, frames, Bounded(effect.value3)}; break;
+    case kBreathe: Own().breathing_ = {point, 2 * frames, frames, Bounded(effect.value3)}; break;
     case kPatternsOnce: animate(PatternAnimation::Mode::kOnce); break;
     case kPatternsLoop: animate(PatternAnimation::Mode::kLoop); break;
     case kPatternsSwing: animate(PatternAnimation::Mode::kForward); break;
-    case kPivotOffset: pivotOffset_.To(point, frames); break;
-    case kZoomFactor: zoomFactor_.To(point, frames); break;
-    case kExtraAngle: extraAngle_.To(effect.value1, frames); break;
-    case kExtraOpacity: extraOpacity_.To(effect.value1, frames); break;
-    case kResetEffects: *this = {}; break;
+    case kPivotOffset: Own().pivotOffset_.To(point, frames); break;
+    case kZoomFactor: Own().zoomFactor_.To(point, frames); break;
+    case kExtraAngle: Own().extraAngle_.To(effect.value1, frames); break;
+    case kExtraOpacity: Own().extraOpacity_.To(effect.value1, frames); break;
+    case kResetEffects: state_.reset(); break;
     default: break;
   }
 }
 
 // At 100 % the old point has no effect, so there is nothing to travel from.
 void PictureEffects::StartZoomAboutPoint(Point point, int percent, int frames) {
-  zoomPoint_.start = ZoomPointPercent() == 100 ? point : ZoomPoint();
-  zoomPoint_.target = point;
-  zoomPercent_.To(percent, frames);
+  const Point start = ZoomPointPercent() == 100 ? point : ZoomPoint();
+  State& state = Own();
+  state.zoomPoint_.start = start;
+  state.zoomPoint_.target = point;
+  state.zoomPercent_.To(percent, frames);
 }
 
+// Effects at rest stay so.
 void PictureEffects::Update(int& pattern) {
-  for (Countdown* time : {&flash_.time, &pulse_.time, &tone_.time, &shift_.time, &zoomPercent_.time, &pivotOffset_.time,
-                          &zoomFactor_.time, &extraAngle_.time, &extraOpacity_.time}) {
+  if (!state_) return;
+  State& s = *state_;
+  for (Countdown* time : {&s.flash_.time, &s.pulse_.time, &s.tone_.time, &s.shift_.time, &s.zoomPercent_.time,
+                          &s.pivotOffset_.time, &s.zoomFactor_.time, &s.extraAngle_.time, &s.extraOpacity_.time}) {
     time->Tick();
   }
-  shake_.Update();
-  cycle_.Update();
-  breathing_.Update();
-  patterns_.Update(pattern);
+  s.shake_.Update();
+  s.cycle_.Update();
+  s.breathing_.Update();
+  s.patterns_.Update(pattern);
 }
 
 Rgb PictureEffects::ColorOffset() const {
+  const State& s = Read();
   Rgb offset;
-  if (flash_.time.Running()) AddTone(offset, flash_.tone, 2.0 * flash_.time.left, flash_.time.total);
-  if (const int half = pulse_.time.total / 2; pulse_.time.Running() && half > 0) {
-    AddTone(offset, pulse_.tone, half - std::abs(pulse_.time.left - half), half);
+  if (s.flash_.time.Running()) AddTone(offset, s.flash_.tone, 2.0 * s.flash_.time.left, s.flash_.time.total);
+  if (const int half = s.pulse_.time.total / 2; s.pulse_.time.Running() && half > 0) {
+    AddTone(offset, s.pulse_.tone, half - std::abs(s.pulse_.time.left - half), half);
   }
-  AddTone(offset, tone_.Now(), 2, 1);
-  if (cycle_.period > 0) {
-    const int untilPeriod = cycle_.period - cycle_.counter;
-    const int share = cycle_.mode == ColorCycle::Mode::kSwing ? std::abs(untilPeriod) : untilPeriod;
-    AddTone(offset, cycle_.tone, 2.0 * share, cycle_.period);
+  AddTone(offset, s.tone_.Now(), 2, 1);
+  if (s.cycle_.period > 0) {
+    const int untilPeriod = s.cycle_.period - s.cycle_.counter;
+    const int share = s.cycle_.mode == ColorCycle::Mode::kSwing ? std::abs(untilPeriod) : untilPeriod;
+    AddTone(offset, s.cycle_.tone, 2.0 * share, s.cycle_.period);
   }
   return offset;
 }
 
-PointD PictureEffects::Shift() const { return ToDouble(shift_.Now()) + shake_.Offset(); }
+PointD PictureEffects::Shift() const { return ToDouble(Read().shift_.Now()) + Read().shake_.Offset(); }
 
 PointD PictureEffects::Zoomed(PointD zoom) const {
-  return zoom * ToDouble(zoomFactor_.Now()) / 100 + breathing_.ExtraZoom();
+  return zoom * ToDouble(Read().zoomFactor_.Now()) / 100 + Read().breathing_.ExtraZoom();
 }
 
 void PictureEffects::ColorCycle::Update() {
@@ -178,37 +198,50 @@ void PictureEffects::PatternAnimation::Update(int& pattern) {
 }
 
 void PictureEffects::VisitToneShiftAndZoom(SaveBuffer& buffer) {
-  VisitTone(buffer, tone_.value.target);
-  VisitTone(buffer, tone_.value.start);
-  buffer(tone_.time.left, tone_.time.total);
-  buffer(shift_.value.target, shift_.value.start, shift_.time.left, shift_.time.total);
-  VisitByAxis(buffer, zoomPoint_);
-  buffer(zoomPercent_.time.left, zoomPercent_.time.total, zoomPercent_.value.target, zoomPercent_.value.start);
+  VisitWith(buffer, [&](State& s) {
+    VisitTone(buffer, s.tone_.value.target);
+    VisitTone(buffer, s.tone_.value.start);
+    buffer(s.tone_.time.left, s.tone_.time.total);
+    buffer(s.shift_.value.target, s.shift_.value.start, s.shift_.time.left, s.shift_.time.total);
+    VisitByAxis(buffer, s.zoomPoint_);
+    buffer(s.zoomPercent_.time.left, s.zoomPercent_.time.total, s.zoomPercent_.value.target,
+           s.zoomPercent_.value.start);
+  });
 }
 
 void PictureEffects::VisitColorCycle(SaveBuffer& buffer) {
-  VisitTone(buffer, cycle_.tone);
-  VisitBounded(buffer, cycle_.period, cycle_.counter);
-  buffer(cycle_.mode);
+  VisitWith(buffer, [&](State& s) {
+    VisitTone(buffer, s.cycle_.tone);
+    VisitBounded(buffer, s.cycle_.period, s.cycle_.counter);
+    buffer(s.cycle_.mode);
+  });
 }
 
 void PictureEffects::VisitBreathing(SaveBuffer& buffer) {
-  buffer(breathing_.amplitude);
-  VisitBounded(buffer, breathing_.counter, breathing_.period, breathing_.restFrames);
+  VisitWith(buffer, [&](State& s) {
+    buffer(s.breathing_.amplitude);
+    VisitBounded(buffer, s.breathing_.counter, s.breathing_.period, s.breathing_.restFrames);
+  });
 }
 
 void PictureEffects::VisitPatternAnimation(SaveBuffer& buffer) {
-  VisitBounded(buffer, patterns_.from, patterns_.to, patterns_.counter, patterns_.interval);
-  buffer(patterns_.mode);
-  VisitBounded(buffer, patterns_.current);
+  VisitWith(buffer, [&](State& s) {
+    VisitBounded(buffer, s.patterns_.from, s.patterns_.to, s.patterns_.counter, s.patterns_.interval);
+    buffer(s.patterns_.mode);
+    VisitBounded(buffer, s.patterns_.current);
+  });
 }
 
 void PictureEffects::VisitPivotZoomAndAngle(SaveBuffer& buffer) {
-  VisitFade(buffer, pivotOffset_);
-  VisitFade(buffer, zoomFactor_);
-  VisitFade(buffer, extraAngle_);
+  VisitWith(buffer, [&](State& s) {
+    VisitFade(buffer, s.pivotOffset_);
+    VisitFade(buffer, s.zoomFactor_);
+    VisitFade(buffer, s.extraAngle_);
+  });
 }
 
-void PictureEffects::VisitExtraOpacity(SaveBuffer& buffer) { VisitFade(buffer, extraOpacity_); }
+void PictureEffects::VisitExtraOpacity(SaveBuffer& buffer) {
+  VisitWith(buffer, [&](State& s) { VisitFade(buffer, s.extraOpacity_); });
+}
 
 }  // namespace kest

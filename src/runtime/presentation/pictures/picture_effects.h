@@ -2,11 +2,14 @@
 #pragma once
 
 #include "runtime/data/save_buffer.h"
+#include "runtime/presentation/pictures/held_apart.h"
 #include "runtime/presentation/pictures/picture_command.h"
 #include "runtime/presentation/pictures/tween.h"
 
 namespace kest {
 
+// Most pictures never play an effect, so their effects take no room in the picture until one starts: the walks of every
+// frame then pass over a pointer, not three hundred bytes of counters at rest.
 class PictureEffects {
  public:
   // Codes that are none of these effects do nothing.
@@ -17,13 +20,13 @@ class PictureEffects {
 
   Rgb ColorOffset() const;
   PointD Shift() const;
-  Point ZoomPoint() const { return zoomPoint_.At(zoomPercent_.time); }
-  int ZoomPointPercent() const { return zoomPercent_.Now(); }
+  Point ZoomPoint() const { return Read().zoomPoint_.At(Read().zoomPercent_.time); }
+  int ZoomPointPercent() const { return Read().zoomPercent_.Now(); }
   PointD Zoomed(PointD zoom) const;
-  int ExtraAngle() const { return extraAngle_.Now(); }
-  int ExtraOpacity() const { return extraOpacity_.Now(); }
-  Point PivotOffset() const { return pivotOffset_.Now(); }
-  int ShownPattern(int pattern) const { return patterns_.interval > 0 ? patterns_.current : pattern; }
+  int ExtraAngle() const { return Read().extraAngle_.Now(); }
+  int ExtraOpacity() const { return Read().extraOpacity_.Now(); }
+  Point PivotOffset() const { return Read().pivotOffset_.Now(); }
+  int ShownPattern(int pattern) const { return Read().patterns_.interval > 0 ? Read().patterns_.current : pattern; }
 
   // The effects lie scattered over a picture's saved record, in the order in which they joined it.
   void VisitToneShiftAndZoom(SaveBuffer& buffer);
@@ -36,6 +39,8 @@ class PictureEffects {
  private:
   // A tone's channels run from 0 to 200, and 100 changes nothing.
   struct Glow {
+    friend bool operator==(const Glow&, const Glow&) = default;
+
     Rgb tone;
     Countdown time;
   };
@@ -43,6 +48,7 @@ class PictureEffects {
   struct ColorCycle {
     enum class Mode { kSwing, kSaw };
 
+    friend bool operator==(const ColorCycle&, const ColorCycle&) = default;
     void Update();
 
     Rgb tone;
@@ -52,6 +58,7 @@ class PictureEffects {
   };
 
   struct Shake {
+    friend bool operator==(const Shake&, const Shake&) = default;
     void Update();
     PointD Offset() const;
 
@@ -62,6 +69,7 @@ class PictureEffects {
   };
 
   struct Breathing {
+    friend bool operator==(const Breathing&, const Breathing&) = default;
     void Update();
     PointD ExtraZoom() const;
 
@@ -74,6 +82,7 @@ class PictureEffects {
   struct PatternAnimation {
     enum class Mode { kOnce = 0, kLoop = 1, kForward = 2, kBackward = -2 };
 
+    friend bool operator==(const PatternAnimation&, const PatternAnimation&) = default;
     void Update(int& pattern);
 
     int from = 0;
@@ -84,22 +93,37 @@ class PictureEffects {
     int current = 0;
   };
 
+  // The counters and values of every effect; a default one is at rest.
+  struct State {
+    friend bool operator==(const State&, const State&) = default;
+
+    Glow flash_;
+    Glow pulse_;
+    Fade<Rgb> tone_{Rgb{100, 100, 100}};
+    ColorCycle cycle_;
+    Fade<Point> shift_;
+    Shake shake_;
+    Tween<Point> zoomPoint_;
+    Fade<int> zoomPercent_{100};
+    Breathing breathing_;
+    PatternAnimation patterns_;
+    Fade<Point> pivotOffset_;
+    Fade<Point> zoomFactor_{Point{100, 100}};
+    Fade<int> extraAngle_;
+    Fade<int> extraOpacity_;
+  };
+
+  static const State kAtRest;
+
+  const State& Read() const { return state_ ? *state_ : kAtRest; }
+  State& Own();
+  // Writing a save reads a copy of the state at rest, as that of a picture without one.
+  template <typename VisitState>
+  void VisitWith(SaveBuffer& buffer, VisitState visit);
+
   void StartZoomAboutPoint(Point point, int percent, int frames);
 
-  Glow flash_;
-  Glow pulse_;
-  Fade<Rgb> tone_{Rgb{100, 100, 100}};
-  ColorCycle cycle_;
-  Fade<Point> shift_;
-  Shake shake_;
-  Tween<Point> zoomPoint_;
-  Fade<int> zoomPercent_{100};
-  Breathing breathing_;
-  PatternAnimation patterns_;
-  Fade<Point> pivotOffset_;
-  Fade<Point> zoomFactor_{Point{100, 100}};
-  Fade<int> extraAngle_;
-  Fade<int> extraOpacity_;
+  HeldApart<State> state_;  // None until an effect starts.
 };
 
 // The channels of a colour word or a saved tone.

@@ -18,7 +18,9 @@ constexpr int kLowestNumber = std::numeric_limits<int>::min();
 constexpr int kHighestNumber = std::numeric_limits<int>::max();
 constexpr int kBandWidth = 100'000;
 constexpr int kAlarmingSpan = 10'000;
-constexpr std::size_t kFetchedAhead = 2;
+// How many records ahead the walks of a frame fetch: an update is over long before memory answers, a draw is not.
+constexpr std::size_t kFetchedAheadOfUpdates = 8;
+constexpr std::size_t kFetchedAheadOfDraws = 2;
 
 std::int64_t Span(PictureRange range) { return std::abs(std::int64_t{range.last} - range.first); }
 
@@ -94,7 +96,9 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 void PictureList::UpdateAll(const PictureContext& context) {
   const auto entries = records_.InOrder();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i + kFetchedAhead < entries.size()) PrefetchPicture(*entries[i + kFetchedAhead].second);
+    if (i + kFetchedAheadOfUpdates < entries.size()) {
+      PrefetchPictureForUpdate(*entries[i + kFetchedAheadOfUpdates].second);
+    }
     Picture& picture = *entries[i].second;
     picture.Update(context);
     if (picture.erased && picture.delayedCommands.empty()) records_.Remove(ByNumber().find(entries[i].first));
@@ -109,7 +113,7 @@ void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
   const auto first = std::ranges::lower_bound(entries, range.first, {}, byNumber);
   const auto end = std::ranges::upper_bound(entries, range.last, {}, byNumber);
   for (auto entry = first; entry < end; ++entry) {
-    if (end - entry > std::ptrdiff_t{kFetchedAhead}) PrefetchPicture(*entry[kFetchedAhead].second);
+    if (end - entry > std::ptrdiff_t{kFetchedAheadOfDraws}) PrefetchPictureForDraw(*entry[kFetchedAheadOfDraws].second);
     DrawPicture(context, *entry->second);
   }
   context.masks.SelectMasking(0);

@@ -25,17 +25,17 @@ PictureRecords::Index::const_iterator PictureRecords::Remove(Index::const_iterat
   return index_.erase(entry);
 }
 
+// The records are blanked in the order in which they lie, not in that of their numbers, and are then taken again in
+// that order, spares and all: a list is cleared seldom, and this way the clearing streams through memory.
 void PictureRecords::Clear() {
-  // Blanking a record writes all of it, so the records a few places ahead are fetched meanwhile.
-  constexpr int kFetchedAhead = 4;
-  auto ahead = index_.begin();
-  for (int i = 0; i < kFetchedAhead && ahead != index_.end(); ++i) PrefetchPicture((ahead++)->second);
-  for (auto& [number, picture] : index_) {
-    if (ahead != index_.end()) PrefetchPicture((ahead++)->second);
-    picture = {};
-    spare_.push_back(&picture);
-  }
   index_.clear();
+  spare_.clear();
+  for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+    for (Picture& picture : **block | std::views::reverse) {
+      picture = {};
+      spare_.push_back(&picture);
+    }
+  }
   inOrderStale_ = true;
 }
 

@@ -54,10 +54,20 @@ class PictureRecords {
 // Records lie in the order in which their pictures were first shown, not in the order of their numbers, so a walk
 // through thousands of them would miss the processor's caches at nearly every record. Fetching the next record while
 // one is at work hides that.
-inline void PrefetchPicture(const Picture& picture) {
+inline void Prefetch(const void* from, const void* to) {
   constexpr std::size_t kCacheLine = 64;
-  const auto* const bytes = reinterpret_cast<const char*>(&picture);
-  for (std::size_t offset = 0; offset < sizeof picture; offset += kCacheLine) __builtin_prefetch(bytes + offset);
+  for (auto* line = static_cast<const char*>(from); line < to; line += kCacheLine) __builtin_prefetch(line);
+}
+
+inline void PrefetchPicture(const Picture& picture) { Prefetch(&picture, &picture + 1); }
+
+// What the update of a frame reads of a picture.
+inline void PrefetchPictureForUpdate(const Picture& picture) { Prefetch(&picture, &picture.motion.time + 1); }
+
+// What the draw of a frame reads of a picture without filters or corners.
+inline void PrefetchPictureForDraw(const Picture& picture) {
+  Prefetch(&picture, &picture.motion.corners);
+  __builtin_prefetch(&picture.filters);
 }
 
 }  // namespace kest

@@ -38,6 +38,8 @@ constexpr int ToInt(double value) {
 constexpr Point ToInt(PointD p) { return {ToInt(p.x), ToInt(p.y)}; }
 
 struct Countdown {
+  friend constexpr bool operator==(Countdown, Countdown) = default;
+
   void Start(int frames) { left = total = frames; }
   bool Running() const { return left > 0; }
   void Tick() { left -= Running() ? 1 : 0; }
@@ -77,6 +79,8 @@ struct Tween {
   constexpr Tween() = default;
   constexpr explicit Tween(T resting) : target(resting), start(resting) {}
 
+  friend constexpr bool operator==(const Tween&, const Tween&) = default;
+
   T At(Countdown time) const { return Interpolate(target, start, time); }
 
   // Makes the present value the start, so that the way to a new target begins without a jump.
@@ -92,6 +96,8 @@ template <typename T>
 struct Fade {
   constexpr Fade() = default;
   constexpr explicit Fade(T resting) : value(resting) {}
+
+  friend constexpr bool operator==(const Fade&, const Fade&) = default;
 
   T Now() const { return value.At(time); }
 
