@@ -1,5 +1,6 @@
 #include "media/font/software_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -184,7 +185,7 @@ class SoftwareText {
   // Only what falls within the work box shows. Of that, only what can be seen is written into the work image, so that
   // the end of a text wider than the screen shows even where the text starts left of it.
   void DrawBlended() {
-    const Rect whole = WorkBox();
+    const Rect whole = ReachingToInk(WorkBox());
     const Point corner = Truncate(placement_.at) + whole.Origin();
     Rect shown = Intersect(Rect::At({}, whole.Extent()), Shifted(GetDrawState().clip, Point{} - corner));
 
@@ -200,14 +201,15 @@ class SoftwareText {
   }
 
   // The whole work image is stretched, and clipped to the text, so that the ratio does not depend on the text. The
-  // text is drawn into the work image within its lines' box, so no ink lands left of or above its position.
+  // text is drawn into the work image within its lines' box reaching to its ink, so no ink lands left of or above its
+  // position.
   void DrawScaled() {
     const TextScale scale = placement_.Scale();
     // A rate of 0 squeezes the text to nothing, as the glyphs' own quads are on the devices, and NaN puts it nowhere.
     // Stretching the work image to the few pixels of slack would show what lies at its corner instead.
     const auto squeezed = [](double rate) { return !(std::abs(rate) > 0); };
     if (squeezed(scale.x) || squeezed(scale.y)) return;
-    const Rect box = LineBox();
+    const Rect box = ReachingToInk(LineBox());
     const auto sampledSlack = [](double rate) { return Whole(kClearedBeyond / std::min(std::abs(rate), 1.0)); };
     const auto text = RenderTextToWorkImage(box, {sampledSlack(scale.x), sampledSlack(scale.y)});
     if (!text) return;
@@ -223,9 +225,9 @@ class SoftwareText {
     raster::BlitStretch(target_, settings, {WorkImage(), true, BlendImage()}, stretched(WorkImage().Extent()));
   }
 
-  // The text is cut to the box of its lines.
+  // The text is cut to the box of its lines reaching to its ink.
   void DrawRotated() {
-    const Rect box = LineBox();
+    const Rect box = ReachingToInk(LineBox());
     const auto text = RenderTextToWorkImage(box, {kClearedBeyond, kClearedBeyond});
     if (!text) return;
 
@@ -278,6 +280,13 @@ class SoftwareText {
     if (!placement_.IsVertical()) return {0, 0, Whole(along) + lean, Whole(across)};
     const int lineHeight = layout_.Font().LineHeight();
     return {lineHeight - Whole(across), 0, lineHeight + lean, Whole(along)};
+  }
+
+  // Descenders reach below the lines' box, and a last glyph may reach right of it: there the box reaches out to the
+  // glyphs' ink, as a device draws each glyph whole. What reaches left of or above the text's position stays cut.
+  Rect ReachingToInk(const Rect& box) const {
+    const Rect ink = InkBox(layout_, frame_);
+    return {box.left, box.top, std::max(box.right, ink.right), std::max(box.bottom, ink.bottom)};
   }
 
   Rect LineBox() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "media/base/bytes.h"
 #include "media/font/draw_text.h"
@@ -99,9 +100,10 @@ TEST_F(Text, LandsOnTheSamePixelsDirectlyAndBlended) {
   }
 }
 
-// Through the work image, text is cut to the box that it measures, here 2 x 2 pixels, of glyphs that reach out of it
-// on every side; the rotated draw cuts it so too. Drawn straight into the target, it is cut only by the clip rectangle.
-// Where a glyph has no ink, what its neighbour drew stays.
+// Through the work image, text is cut at the left and top of the box that it measures, here 2 x 2 pixels, of glyphs
+// that reach out of it on every side; right and below, the box reaches out to the glyphs' ink, here a pixel further,
+// so that descenders show whole. The rotated draw cuts it so too. Drawn straight into the target, it is cut only by
+// the clip rectangle. Where a glyph has no ink, what its neighbour drew stays.
 TEST_F(Text, IsCutToItsMeasuredBoxThroughTheWorkImage) {
   const int font =
       test::CreateDataFont({.glyphs = {{U'/', {"...#", "..#.", ".#..", "#..."}, {-1, -1}, 1}}, .metrics = {2, 0, 8}});
@@ -109,28 +111,28 @@ TEST_F(Text, IsCutToItsMeasuredBoxThroughTheWorkImage) {
   EXPECT_EQ(TakeArt({0, 0, 5, 4}), (Art{"...##", "..##.", ".##..", "##..."}));
 
   BlendByAdding();
-  const Art cut{".....", "..#..", ".##..", "....."};
+  const Art cut{".....", "..##.", ".##..", ".#..."};
   DrawTextWithFont({1, 1}, "//", {White(), font});
   EXPECT_EQ(TakeArt({0, 0, 5, 4}), cut);
   DrawRotatedTextWithFont({1, 1}, {}, {}, "//", {White(), font});
   EXPECT_EQ(TakeArt({0, 0, 5, 4}), cut);
 
-  // Vertical, the box is as wide as the line and as long as the text along it.
+  // Vertical, the box starts at the line's left and the text's top, and reaches right and down to the ink.
   DrawTextWithFont({4, 1}, "//", {White(), font, 0, kVertical});
-  EXPECT_EQ(TakeArt({2, 0, 8, 5}), (Art{"......", "..#...", "..##..", "......", "......"}));
+  EXPECT_EQ(TakeArt({2, 0, 8, 5}), (Art{"......", "..#...", "..##..", "...##.", "....#."}));
 }
 
-// An italic font's box reaches half a cell further right, for the lean of its last glyph.
-TEST_F(Text, LeavesAnItalicFontRoomForItsLean) {
-  for (const auto& [italic, expected] : {std::pair{false, "##........"}, {true, "######...."}}) {
+// A glyph that reaches right of the text's box, here 2 pixels wide, shows whole through the work image as it does
+// drawn directly, whether or not the box has room for an italic font's lean.
+TEST_F(Text, ShowsAGlyphWholeRightOfItsBox) {
+  for (const bool italic : {false, true}) {
     const int font = test::CreateDataFont(
         {.glyphs = {{U'I', {"########"}, {}, 2}}, .metrics = {.height = 1, .cellWidth = 8}, .italic = italic});
-    BlendByAdding();
-    DrawTextWithFont({0, 0}, "I", {White(), font});
-    EXPECT_EQ(TakeArt({0, 0, 10, 1}), Art{expected}) << italic;
-    SetBlendModeAndParam(BlendMode::kNone, 255);
-    DrawTextWithFont({0, 0}, "I", {White(), font});
-    EXPECT_EQ(TakeArt({0, 0, 10, 1}), Art{"########.."}) << italic;
+    for (const BlendMode mode : {BlendMode::kAdd, BlendMode::kNone}) {
+      SetBlendModeAndParam(mode, 255);
+      DrawTextWithFont({0, 0}, "I", {White(), font});
+      EXPECT_EQ(TakeArt({0, 0, 10, 1}), Art{"########.."}) << italic << ' ' << std::to_underlying(mode);
+    }
   }
 }
 
@@ -146,6 +148,13 @@ TEST_F(Text, IsScaledFromWithinItsLinesBox) {
       EXPECT_EQ(outside.find('#'), std::string::npos) << rate << " row " << y << ": " << art[y];
     }
     EXPECT_EQ(art[10][10], '#') << rate;
+  }
+
+  // Below its line, 1 pixel high, the box reaches down to the ink: the last row of a stroke 4 pixels long shows.
+  const int tall = test::CreateDataFont({.glyphs = {{U'|', {"#", "#", "#", "#"}, {}, 1}}, .metrics = {1, 0, 8}});
+  for (const double rate : {1.0, 2.0}) {
+    DrawScaledTextWithFontF({10, 10}, {rate, rate}, "|", {White(), tall});
+    EXPECT_EQ(TakeArt({10, 0, 11, 20})[int(10 + 4 * rate - 1)], "#") << rate;
   }
 }
 

@@ -13,7 +13,6 @@
 #include "media/base/log.h"
 #include "media/font/draw_text.h"
 #include "media/font/font.h"
-#include "media/font/font_record.h"
 #include "media/font/glyph.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/device_handles.h"
@@ -496,16 +495,6 @@ int CreateFontInMemory(std::string_view face, const FontStyle& style) {
 
 enum class Cache { kUsual, kMemory };
 
-// Black outside `area`.
-Picture Within(Picture picture, const Rect& area) {
-  for (int y = 0; y < picture.size.height; ++y) {
-    for (int x = 0; x < picture.size.width; ++x) {
-      if (!area.Contains(Point{x, y})) picture.pixels[std::size_t(y) * picture.size.width + x] = 0;
-    }
-  }
-  return picture;
-}
-
 std::vector<Specimen> DrawEdgedAndSmoothText(GraphicsApi api, Cache cache = Cache::kUsual) {
   constexpr Size kScreen{320, 40};
   const RunningGraphics graphics(api, kScreen);
@@ -518,16 +507,9 @@ std::vector<Specimen> DrawEdgedAndSmoothText(GraphicsApi api, Cache cache = Cach
       const FontStyle style{.size = 22, .type = type, .edgeSize = edgeSize};
       const int font =
           cache == Cache::kMemory ? CreateFontInMemory(kJapaneseFace, style) : CreateFontByName(kJapaneseFace, style);
-      constexpr Point kAt{4, 6};
-      constexpr std::string_view kText = "勇者は薬草 Quick jig";
-      DrawTextWithFont(kAt, kText, {MakeScreenColorCode(255, 0, 0), font, MakeScreenColorCode(0, 255, 0)});
-      // Software draws antialiased text through a work image the size of the text's lines, which cuts off what
-      // reaches below them, such as the last rows of the descenders on the finer sampling grids. A device draws each
-      // glyph whole, so only what is inside the lines is compared.
-      const Rect lines =
-          Rect::At(kAt, {MeasureTextWidthWithFont(kText, font), GetFontHandleObject(font)->LineHeight()});
-      specimens.push_back(
-          {Format("type %d, edge %d", std::to_underlying(type), edgeSize), Within(ReadDrawTarget(), lines)});
+      DrawTextWithFont({4, 6}, "勇者は薬草 Quick jig",
+                       {MakeScreenColorCode(255, 0, 0), font, MakeScreenColorCode(0, 255, 0)});
+      specimens.push_back({Format("type %d, edge %d", std::to_underlying(type), edgeSize), ReadDrawTarget()});
     }
   }
   return specimens;
