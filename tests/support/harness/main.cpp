@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
 #ifdef _WIN32
-  const test::DialogWatch watch;
+  const test::DialogWatch watch(test::DialogWatch::End::kWithProgram);
 #endif
   return RUN_ALL_TESTS();
 }

@@ -56,21 +56,33 @@ void Answer(HWND dialog) {
 
 constexpr DWORD kPauseMs = 200;
 
-void Watch(HANDLE stop) {
+void Watch(HANDLE stop, HANDLE stopped) {
   while (WaitForSingleObject(stop, kPauseMs) == WAIT_TIMEOUT)
     for (HWND dialog = nullptr; (dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr));) Answer(dialog);
+  if (!stopped) return;
+  SetEvent(stopped);
+  Sleep(INFINITE);
 }
 
 }  // namespace
 
-DialogWatch::DialogWatch() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-  if (!stop_) throw std::runtime_error("cannot make the dialog watch's event");
-  thread_ = std::thread([stop = stop_] { Watch(stop); });
+DialogWatch::DialogWatch(End end)
+    : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      stopped_(end == End::kWithProgram ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr) {
+  if (!stop_ || (end == End::kWithProgram && !stopped_))
+    throw std::runtime_error("cannot make the dialog watch's event");
+  thread_ = std::thread([stop = stop_, stopped = stopped_] { Watch(stop, stopped); });
 }
 
 DialogWatch::~DialogWatch() {
   SetEvent(stop_);
-  thread_.join();
+  if (stopped_) {
+    WaitForSingleObject(stopped_, INFINITE);
+    thread_.detach();
+    CloseHandle(stopped_);
+  } else {
+    thread_.join();
+  }
   CloseHandle(stop_);
 }
 

@@ -7,10 +7,17 @@
 namespace test {
 
 // Watches the message boxes of this process and of the programs that it has started. One that nobody expects fails the
-// running test with its text, and is closed. Every test program has one watch, in main.
+// running test with its text, and is closed. Every test program has one watch, in main, that lasts as long as it.
 class DialogWatch {
  public:
-  DialogWatch();
+  enum class End {
+    kJoin,
+    // Stops watching but leaves the thread waiting, to be ended with the process. Under Wine a process that ends while
+    // one of its threads is still ending now and then dies of a segmentation fault in that thread's C library clean-up.
+    kWithProgram,
+  };
+
+  explicit DialogWatch(End end = End::kJoin);
   DialogWatch(const DialogWatch&) = delete;
   DialogWatch& operator=(const DialogWatch&) = delete;
   ~DialogWatch();
@@ -19,6 +26,8 @@ class DialogWatch {
   // A Windows event rather than a stop token: under MinGW a stop callback that ends as the thread wakes can leave the
   // thread waiting for ever, and the program with it.
   void* stop_;
+  // Set by a watch that ends with the program once it has stopped watching.
+  void* stopped_;
   std::thread thread_;
 };
 
