@@ -108,7 +108,7 @@ class ModelDrawing : public testing::TestWithParam<GraphicsApi> {
     model.zEnable = model.zWriteEnable = false;
     model.materials[0].diffuse = diffuse;
     // The vertices store the material's colour too, which is what an unlit draw from memory shows.
-    const auto byte = [](float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
+    const auto byte = [](float c) { return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
     for (MeshVertex& vertex : base.meshes[0].vertices)
       vertex.diffuse =
           byte(diffuse.alpha) << 24 | byte(diffuse.red) << 16 | byte(diffuse.green) << 8 | byte(diffuse.blue);
