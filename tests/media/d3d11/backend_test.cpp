@@ -46,8 +46,7 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
     EXPECT_EQ(LoadPixelShaderFromMemory(std::array<std::byte, 64>{}), -1);
     EXPECT_EQ(ResetDeviceKeepMode(), 0);
     // Made with the device.
-    ASSERT_TRUE(CurrentRenderer()->maxBrightnessVolume.has_value());
-    EXPECT_NE(CurrentRenderer()->maxBrightnessVolume->Get(), nullptr);
+    EXPECT_NE(CurrentRenderer()->maxBrightnessVolume.Get(), nullptr);
     CreateDrawableScreenGraph({8, 8}, true);
     FlipScreen();
     EXPECT_GT(CountedPtr<ID3D11Texture2D>::LiveCount(), 0);
