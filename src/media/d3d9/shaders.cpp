@@ -21,10 +21,13 @@ bool CreateShader(const Device& device, std::span<const std::uint32_t> code, Com
 }
 
 // A model program is made into its empty slot at every call until the device takes it: a refusal is not remembered,
-// and nothing is logged, since the model is then drawn by the texture stages.
+// and nothing is logged, since the model is then drawn by the texture stages. Its code is looked up only while the
+// slot is empty.
 template <typename Shader>
-Shader* Made(const Device& device, std::span<const std::uint32_t> code, ComPtr<Shader>& slot) {
-  if (!slot && !code.empty() && !IsShaderCodeRefused(code)) CreateShader(device, code, slot);
+Shader* Made(const Device& device, auto findCode, ComPtr<Shader>& slot) {
+  if (slot) return slot.Get();
+  const std::span<const std::uint32_t> code = findCode();
+  if (!code.empty() && !IsShaderCodeRefused(code)) CreateShader(device, code, slot);
   return slot.Get();
 }
 
@@ -68,32 +71,34 @@ IDirect3DPixelShader9* Shaders::For(const DrawSetup& setup) const {
 
 IDirect3DVertexShader9* Shaders::ModelVertex(const Device& device, int group, bool outline) {
   if (!InUse() || group < 0 || group > 2) return nullptr;
-  return Made(device, ModelVertexCode(group, outline), modelVertex_[group][outline ? 1 : 0]);
+  return Made(device, [&] { return ModelVertexCode(group, outline); }, modelVertex_[group][outline ? 1 : 0]);
 }
 
 IDirect3DPixelShader9* Shaders::ModelPixel(const Device& device, int kind) {
   if (!InUse() || kind < 0 || kind >= static_cast<int>(modelPixel_.size())) return nullptr;
-  return Made(device, ModelPixelCode(kind), modelPixel_[static_cast<std::size_t>(kind)]);
+  return Made(device, [&] { return ModelPixelCode(kind); }, modelPixel_[static_cast<std::size_t>(kind)]);
 }
 
 IDirect3DVertexShader9* Shaders::ModelLitVertex(const Device& device, int perPixelVertex) {
   const ModelPerPixelVertexNumber number = ReadModelPerPixelVertexNumber(perPixelVertex);
   if (model_ < ShaderModel::k3 || perPixelVertex < 0) return nullptr;
-  return Made(device, model_code::Find(Format("kModelLitVertex%d%d", number.group, number.bump ? 1 : 0)),
-              modelLitVertex_[number.group][number.bump ? 1 : 0]);
+  return Made(
+      device, [&] { return model_code::Find(Format("kModelLitVertex%d%d", number.group, number.bump ? 1 : 0)); },
+      modelLitVertex_[number.group][number.bump ? 1 : 0]);
 }
 
 IDirect3DPixelShader9* Shaders::ModelLitPixel(const Device& device, int perPixelPixel) {
   const ModelPerPixelNumber number = ReadModelPerPixelNumber(perPixelPixel);
   if (model_ < ShaderModel::k3 || perPixelPixel < 0) return nullptr;
   const int kind = !number.toon ? 0 : number.shaded ? 2 : 1;
-  return Made(device, model_code::Find(Format("kModelLitPixel%d", kind)),
-              modelLitPixel_[static_cast<std::size_t>(kind)]);
+  return Made(
+      device, [&] { return model_code::Find(Format("kModelLitPixel%d", kind)); },
+      modelLitPixel_[static_cast<std::size_t>(kind)]);
 }
 
 IDirect3DPixelShader9* Shaders::ShadowMapPixel(const Device& device) {
   if (!InUse()) return nullptr;
-  return Made(device, model_code::kShadowMapPixel, shadowMapPixel_);
+  return Made(device, [] { return model_code::kShadowMapPixel; }, shadowMapPixel_);
 }
 
 std::span<const std::uint32_t> Shaders::FilterCode(std::string_view name) const {
