@@ -110,7 +110,7 @@ void BindModelTextures(Renderer& renderer, MeshDraw& draw, const ModelRecord& mo
   gradation(3, material.toonDiffuseTexture, kind == MaterialKind::kToonShaded);
   gradation(4, material.toonSpecularTexture, false);
   // A colour's hue at full brightness, for the toon shading of each pixel.
-  ID3D11ShaderResourceView* const volume = MaxBrightnessVolume(renderer);
+  ID3D11ShaderResourceView* const volume = renderer.maxBrightnessVolume.Get();
   BindTexture(renderer, draw, 6, volume, nullptr);
   renderer.state.SetSampler(6, {D3D11_FILTER_MIN_MAG_MIP_LINEAR});
   draw.volumeBound = volume != nullptr;

@@ -77,7 +77,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
                      renderer->constants.Create(renderer->device) && renderer->shaders.CreateStandardLayouts();
   if (!built) return nullptr;
   // Toon shading can do without it, so a failure is only logged.
-  MaxBrightnessVolume(*renderer);
+  CreateMaxBrightnessVolume(*renderer);
   if (!PrepareCopyPass(*renderer) || !CreateScreen(*renderer)) return nullptr;
   return renderer;
 }

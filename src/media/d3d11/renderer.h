@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "media/base/buffer.h"
 #include "media/base/tracked.h"
@@ -64,7 +63,7 @@ struct Renderer : TrackedObject {
 
   Buffer uploadBuffer;  // the main thread's; it only grows
   CountedPtr<ID3D11Texture2D> lockedPixels;
-  std::optional<CountedPtr<ID3D11ShaderResourceView>> maxBrightnessVolume;  // made with the device; null if it failed
+  CountedPtr<ID3D11ShaderResourceView> maxBrightnessVolume;  // made with the device; null if it failed
 };
 
 }  // namespace varur::d3d11

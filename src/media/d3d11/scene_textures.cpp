@@ -60,9 +60,6 @@ void BindShadowMaps(Renderer& renderer) {
   }
 }
 
-ID3D11ShaderResourceView* MaxBrightnessVolume(Renderer& renderer) {
-  if (!renderer.maxBrightnessVolume) CreateVolume(renderer.device, renderer.maxBrightnessVolume.emplace());
-  return renderer.maxBrightnessVolume->Get();
-}
+void CreateMaxBrightnessVolume(Renderer& renderer) { CreateVolume(renderer.device, renderer.maxBrightnessVolume); }
 
 }  // namespace varur::d3d11

@@ -10,8 +10,8 @@ inline constexpr int kFirstShadowMapSlot = 8;
 // Those of the DrawState, after the targets are bound.
 void BindShadowMaps(Renderer& renderer);
 
-// Looked up with (blue, green, red), it gives that colour at full brightness. Made with the device, or else on first
-// use, and tried once; null if that failed.
-ID3D11ShaderResourceView* MaxBrightnessVolume(Renderer& renderer);
+// Looked up with (blue, green, red), it gives that colour at full brightness. Made once with the device: where that
+// fails, the toon shading goes without it for the device's life.
+void CreateMaxBrightnessVolume(Renderer& renderer);
 
 }  // namespace varur::d3d11

@@ -1,11 +1,10 @@
 #include "media/d3d11/shader_store.h"
 
-#include <algorithm>
 #include <array>
-#include <vector>
 
 #include "media/base/log.h"
 #include "media/graphics/device_log.h"
+#include "media/graphics/win/refused_shaders.h"
 #include "standard_code.h"
 
 namespace varur::d3d11 {
@@ -21,19 +20,12 @@ auto FindAll(auto nameOf) {
   return codes;
 }
 
-std::vector<const void*>& RefusedCodes() {
-  static std::vector<const void*> codes;
-  return codes;
-}
-
-bool IsRefused(const void* code) { return std::ranges::find(RefusedCodes(), code) != RefusedCodes().end(); }
-
 template <typename Interface>
 Interface* FindOrCreate(TrackedMap<const void*, CountedPtr<Interface>>& objects, const EmbeddedShader& shader,
                         auto create) {
   CountedPtr<Interface>& object = objects[shader.code.data()];
-  if (!object &&
-      (IsRefused(shader.code.data()) || FAILED(create(shader.code.data(), shader.code.size_bytes(), object.Out())))) {
+  if (!object && (IsShaderCodeRefused(shader.code) ||
+                  FAILED(create(shader.code.data(), shader.code.size_bytes(), object.Out())))) {
     if (*shader.role) AddLogFormatU16(u"%s No.%d の作成に失敗しました", shader.role, shader.number);
   }
   return object.Get();
@@ -152,11 +144,6 @@ bool ShaderStore::CreateStandardLayouts() {
   }
   AddLogTextU16(u"成功\n");
   return true;
-}
-
-void ShaderStore::Refuse(std::span<const std::uint32_t> code, bool refused) {
-  std::erase(RefusedCodes(), code.data());
-  if (refused) RefusedCodes().push_back(code.data());
 }
 
 void ShaderStore::ReleaseStandardLayouts() {

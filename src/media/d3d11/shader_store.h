@@ -55,9 +55,6 @@ class ShaderStore {
   [[nodiscard]] bool CreateStandardLayouts();
   void ReleaseStandardLayouts();
 
-  // For tests: while set, every device counts the shader of `code` as one it refuses.
-  static void Refuse(std::span<const std::uint32_t> code, bool refused);
-
  private:
   // The code that a standard or copy layout is checked against.
   static std::span<const std::uint32_t> StandardReader(VertexType type);

@@ -91,18 +91,20 @@ D3D11_FILTER FilterFor(Interpolation interpolation) {
   return D3D11_FILTER_MIN_MAG_MIP_POINT;
 }
 
-// Settings that the device refuses are reported once, and get its default state.
+// Settings that the device refuses are reported, null, and kept out of the cache, so that the next time they are set
+// the device is asked again. Their user binds nothing: the device keeps what was bound before.
 template <typename Settings, typename Interface>
 Interface* StateCache::ObjectFor(StateObjects<Settings, Interface>& objects, const Settings& settings,
                                  const char16_t* name, const char16_t* place) {
   for (const auto& [known, object] : objects) {
     if (known == settings) return object.Get();
   }
-  CountedPtr<Interface>& object = objects.emplace_back(settings, CountedPtr<Interface>()).second;
+  CountedPtr<Interface> object;
   if (FAILED(CreateState(device_, settings, object.Out()))) {
     AddLogFormatU16(u"%s の作成に失敗しました　%s", name, place);
+    return nullptr;
   }
-  return object.Get();
+  return objects.emplace_back(settings, std::move(object)).second.Get();
 }
 
 void StateCache::SetTargets(const Targets& targets) {
@@ -135,7 +137,7 @@ void StateCache::SetTexture(int slot, ID3D11ShaderResourceView* view) {
 void StateCache::SetSampler(int slot, const SamplerSettings& settings) {
   if (!bound_.samplers[slot].Update(settings)) return;
   ID3D11SamplerState* const sampler = ObjectFor(samplers_, settings, u"ID3D11SamplerState", PlaceOf(settings));
-  Context().PSSetSamplers(slot, 1, &sampler);
+  if (sampler) Context().PSSetSamplers(slot, 1, &sampler);
 }
 
 void StateCache::SetBlend(const BlendEquation& equation, BlendMode mode) {
@@ -143,17 +145,21 @@ void StateCache::SetBlend(const BlendEquation& equation, BlendMode mode) {
   constexpr float kNoFactor[4] = {};
   ID3D11BlendState* const blend =
       ObjectFor(blends_, equation, u"ID3D11BlendState", mode == BlendMode::kCustom ? kCustomBlend : kSetObject);
-  Context().OMSetBlendState(blend, kNoFactor, D3D11_DEFAULT_SAMPLE_MASK);
+  if (blend) Context().OMSetBlendState(blend, kNoFactor, D3D11_DEFAULT_SAMPLE_MASK);
 }
 
 void StateCache::SetRasterizer(const RasterizerSettings& settings) {
   if (!bound_.rasterizer.Update(settings)) return;
-  Context().RSSetState(ObjectFor(rasterizers_, settings, u"ID3D11RasterizerState", PlaceOf(settings)));
+  if (ID3D11RasterizerState* const rasterizer =
+          ObjectFor(rasterizers_, settings, u"ID3D11RasterizerState", PlaceOf(settings)))
+    Context().RSSetState(rasterizer);
 }
 
 void StateCache::SetDepthTest(const DepthTestSettings& settings) {
   if (!bound_.depthTest.Update(settings)) return;
-  Context().OMSetDepthStencilState(ObjectFor(depthTests_, settings, u"ID3D11DepthStencilState", PlaceOf(settings)), 0);
+  if (ID3D11DepthStencilState* const depthTest =
+          ObjectFor(depthTests_, settings, u"ID3D11DepthStencilState", PlaceOf(settings)))
+    Context().OMSetDepthStencilState(depthTest, 0);
 }
 
 void StateCache::BindOwnStates(ID3D11BlendState* blend, ID3D11RasterizerState* rasterizer,

@@ -4,7 +4,6 @@
 
 #include "media/d3d9/backend.h"
 #include "media/d3d9/model_stages.h"
-#include "media/d3d9/scene_textures.h"
 #include "media/graphics/device_handles.h"
 #include "media/graphics/lights.h"
 #include "media/model/default_graphs.h"
@@ -197,7 +196,7 @@ void SetShaderTextures(Renderer& renderer, MeshDraw& draw, const ModelRecord& mo
   // hues at full brightness there, and work them out without it.
   draw.hueFromVolume = false;
   if (kind == MaterialKind::kToon && !slots[kBrightnessSlot]) {
-    if (IDirect3DVolumeTexture9* const volume = MaxBrightnessVolume(renderer)) {
+    if (IDirect3DVolumeTexture9* const volume = renderer.maxBrightnessVolume.Get()) {
       renderer.state.SetTexture(kBrightnessSlot, volume);
       renderer.state.SetSampler(kBrightnessSlot, kClampedLinear);
       draw.hueFromVolume = true;

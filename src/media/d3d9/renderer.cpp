@@ -84,7 +84,7 @@ std::unique_ptr<Renderer> Renderer::Create() {
   if (renderer->shaders.InUse()) {
     renderer->declarations.CreateAll();
     // For the shaders' toon shading, which can do without it: a failure is only logged.
-    MaxBrightnessVolume(*renderer);
+    CreateMaxBrightnessVolume(*renderer);
   }
   GetDrawState().device = DescribeCapabilities(*renderer);
   // Elsewhere the first flip makes it, with what has been drawn so far.

@@ -60,7 +60,7 @@ struct Renderer : TrackedObject {
   Buffer uploadBuffer;
   std::shared_ptr<const WorkSurface> readSurface;
   std::optional<SurfaceLock> readLock;
-  std::optional<ComPtr<IDirect3DVolumeTexture9>> maxBrightnessVolume;  // made with the device; null if it failed
+  ComPtr<IDirect3DVolumeTexture9> maxBrightnessVolume;  // made with a device that runs shaders; null if it failed
 };
 
 }  // namespace varur::d3d9

@@ -50,9 +50,6 @@ void BindShadowMaps(Renderer& renderer) {
   }
 }
 
-IDirect3DVolumeTexture9* MaxBrightnessVolume(Renderer& renderer) {
-  if (!renderer.maxBrightnessVolume) CreateVolume(renderer.device, renderer.maxBrightnessVolume.emplace());
-  return renderer.maxBrightnessVolume->Get();
-}
+void CreateMaxBrightnessVolume(Renderer& renderer) { CreateVolume(renderer.device, renderer.maxBrightnessVolume); }
 
 }  // namespace varur::d3d9

@@ -8,8 +8,8 @@ namespace varur::d3d9 {
 // Those of the DrawState, on the stages from 8 on. Set the pixel shader first, as that unbinds them.
 void BindShadowMaps(Renderer& renderer);
 
-// Red, green and blue are its x, y and z; see max_brightness.h. Made with a device that runs shaders, or else on first
-// use; null if it cannot be made, which is tried only once.
-IDirect3DVolumeTexture9* MaxBrightnessVolume(Renderer& renderer);
+// Red, green and blue are its x, y and z; see max_brightness.h. Made once with the device: where that fails, the toon
+// shading goes without it for the device's life.
+void CreateMaxBrightnessVolume(Renderer& renderer);
 
 }  // namespace varur::d3d9

@@ -5,6 +5,7 @@
 #include "filter_shaders.h"
 #include "media/base/bytes.h"
 #include "media/graphics/device_log.h"
+#include "media/graphics/win/refused_shaders.h"
 #include "media/model/mesh_shader_digits.h"
 #include "model_code.h"
 #include "standard_code.h"
@@ -14,6 +15,20 @@ namespace {
 
 bool CreateShader(const Device& device, std::span<const std::uint32_t> code, ComPtr<IDirect3DPixelShader9>& shader) {
   return SUCCEEDED(device->CreatePixelShader(reinterpret_cast<const DWORD*>(code.data()), &shader));
+}
+bool CreateShader(const Device& device, std::span<const std::uint32_t> code, ComPtr<IDirect3DVertexShader9>& shader) {
+  return SUCCEEDED(device->CreateVertexShader(reinterpret_cast<const DWORD*>(code.data()), &shader));
+}
+
+// A model program is made into its empty slot at every call until the device takes it: a refusal is not remembered,
+// and nothing is logged, since the model is then drawn by the texture stages. Its code is looked up only while the
+// slot is empty.
+template <typename Shader>
+Shader* Made(const Device& device, auto findCode, ComPtr<Shader>& slot) {
+  if (slot) return slot.Get();
+  const std::span<const std::uint32_t> code = findCode();
+  if (!code.empty() && !IsShaderCodeRefused(code)) CreateShader(device, code, slot);
+  return slot.Get();
 }
 
 // Before model 2 an instruction does not tell its length. Its operands are then passed over one by one, which is safe
@@ -56,64 +71,46 @@ IDirect3DPixelShader9* Shaders::For(const DrawSetup& setup) const {
 
 IDirect3DVertexShader9* Shaders::ModelVertex(const Device& device, int group, bool outline) {
   if (!InUse() || group < 0 || group > 2) return nullptr;
-  std::optional<ComPtr<IDirect3DVertexShader9>>& shader = modelVertex_[group][outline ? 1 : 0];
-  if (!shader) {
-    const std::span<const std::uint32_t> code =
-        model_code::Find(Format(outline ? "kModelOutline%d" : "kModelVertex%d", group));
-    if (code.empty() ||
-        FAILED(device->CreateVertexShader(reinterpret_cast<const DWORD*>(code.data()), &shader.emplace())))
-      shader.emplace();
-  }
-  return shader->Get();
+  return Made(device, [&] { return ModelVertexCode(group, outline); }, modelVertex_[group][outline ? 1 : 0]);
 }
 
 IDirect3DPixelShader9* Shaders::ModelPixel(const Device& device, int kind) {
   if (!InUse() || kind < 0 || kind >= static_cast<int>(modelPixel_.size())) return nullptr;
-  std::optional<ComPtr<IDirect3DPixelShader9>>& shader = modelPixel_[static_cast<std::size_t>(kind)];
-  if (!shader) {
-    const std::span<const std::uint32_t> code = model_code::Find(Format("kModelPixel%d", kind));
-    if (code.empty() || !CreateShader(device, code, shader.emplace())) shader.emplace();
-  }
-  return shader->Get();
+  return Made(device, [&] { return ModelPixelCode(kind); }, modelPixel_[static_cast<std::size_t>(kind)]);
 }
 
 IDirect3DVertexShader9* Shaders::ModelLitVertex(const Device& device, int perPixelVertex) {
   const ModelPerPixelVertexNumber number = ReadModelPerPixelVertexNumber(perPixelVertex);
   if (model_ < ShaderModel::k3 || perPixelVertex < 0) return nullptr;
-  std::optional<ComPtr<IDirect3DVertexShader9>>& shader = modelLitVertex_[number.group][number.bump ? 1 : 0];
-  if (!shader) {
-    const std::span<const std::uint32_t> code =
-        model_code::Find(Format("kModelLitVertex%d%d", number.group, number.bump ? 1 : 0));
-    if (code.empty() ||
-        FAILED(device->CreateVertexShader(reinterpret_cast<const DWORD*>(code.data()), &shader.emplace())))
-      shader.emplace();
-  }
-  return shader->Get();
+  return Made(
+      device, [&] { return model_code::Find(Format("kModelLitVertex%d%d", number.group, number.bump ? 1 : 0)); },
+      modelLitVertex_[number.group][number.bump ? 1 : 0]);
 }
 
 IDirect3DPixelShader9* Shaders::ModelLitPixel(const Device& device, int perPixelPixel) {
   const ModelPerPixelNumber number = ReadModelPerPixelNumber(perPixelPixel);
   if (model_ < ShaderModel::k3 || perPixelPixel < 0) return nullptr;
   const int kind = !number.toon ? 0 : number.shaded ? 2 : 1;
-  std::optional<ComPtr<IDirect3DPixelShader9>>& shader = modelLitPixel_[static_cast<std::size_t>(kind)];
-  if (!shader) {
-    const std::span<const std::uint32_t> code = model_code::Find(Format("kModelLitPixel%d", kind));
-    if (code.empty() || !CreateShader(device, code, shader.emplace())) shader.emplace();
-  }
-  return shader->Get();
+  return Made(
+      device, [&] { return model_code::Find(Format("kModelLitPixel%d", kind)); },
+      modelLitPixel_[static_cast<std::size_t>(kind)]);
 }
 
 IDirect3DPixelShader9* Shaders::ShadowMapPixel(const Device& device) {
   if (!InUse()) return nullptr;
-  if (!shadowMapPixel_ && !CreateShader(device, model_code::kShadowMapPixel, shadowMapPixel_.emplace()))
-    shadowMapPixel_.emplace();
-  return shadowMapPixel_->Get();
+  return Made(device, [] { return model_code::kShadowMapPixel; }, shadowMapPixel_);
 }
 
 std::span<const std::uint32_t> Shaders::FilterCode(std::string_view name) const {
   const std::span<const std::uint32_t> code = filter_code::Find(name);
   return !code.empty() && ShaderModelOf(code.front()) <= model_ ? code : code.first(0);
 }
+
+std::span<const std::uint32_t> ModelVertexCode(int group, bool outline) {
+  return model_code::Find(Format(outline ? "kModelOutline%d" : "kModelVertex%d", group));
+}
+
+std::span<const std::uint32_t> ModelPixelCode(int kind) { return model_code::Find(Format("kModelPixel%d", kind)); }
 
 bool EndsWithinItsBytes(std::span<const std::byte> code) {
   ByteReader reader(code);

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -28,7 +27,8 @@ class Shaders {
   // Empty if it needs a higher model.
   std::span<const std::uint32_t> FilterCode(std::string_view name) const;
 
-  // Made when first asked for; null without shaders, or where the device refuses the program.
+  // Made when first asked for, and asked for again at every call while the device refuses the program; null without
+  // shaders, or while it is refused.
   IDirect3DVertexShader9* ModelVertex(const Device& device, int group, bool outline);
   // 0 for the plain kinds and outlines, 1 toon, 2 shaded toon, 3 the kinds with programs of their own.
   IDirect3DPixelShader9* ModelPixel(const Device& device, int kind);
@@ -49,13 +49,18 @@ class Shaders {
   ByRule textured_;
   ByRule opaque_;
   ComPtr<IDirect3DPixelShader9> mask_;
-  // By bone group, and for the outline pass; empty until made, null if refused.
-  std::array<std::array<std::optional<ComPtr<IDirect3DVertexShader9>>, 2>, 3> modelVertex_;
-  std::array<std::optional<ComPtr<IDirect3DPixelShader9>>, 4> modelPixel_;
-  std::array<std::array<std::optional<ComPtr<IDirect3DVertexShader9>>, 2>, 3> modelLitVertex_;
-  std::array<std::optional<ComPtr<IDirect3DPixelShader9>>, 3> modelLitPixel_;
-  std::optional<ComPtr<IDirect3DPixelShader9>> shadowMapPixel_;
+  // By bone group, and for the outline pass; null until made.
+  std::array<std::array<ComPtr<IDirect3DVertexShader9>, 2>, 3> modelVertex_;
+  std::array<ComPtr<IDirect3DPixelShader9>, 4> modelPixel_;
+  std::array<std::array<ComPtr<IDirect3DVertexShader9>, 2>, 3> modelLitVertex_;
+  std::array<ComPtr<IDirect3DPixelShader9>, 3> modelLitPixel_;
+  ComPtr<IDirect3DPixelShader9> shadowMapPixel_;
 };
+
+// The code of the model's vertex shader of a bone group, for the normal pass or the outline, and of its pixel shader
+// for a way to colour (as ModelPixel numbers them).
+std::span<const std::uint32_t> ModelVertexCode(int group, bool outline);
+std::span<const std::uint32_t> ModelPixelCode(int kind);
 
 // The device is given no size with a shader, and reads on until it meets the end token.
 bool EndsWithinItsBytes(std::span<const std::byte> code);

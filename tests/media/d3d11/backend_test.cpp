@@ -46,8 +46,7 @@ TEST(Direct3D11, LeavesNoObjectBehind) {
     EXPECT_EQ(LoadPixelShaderFromMemory(std::array<std::byte, 64>{}), -1);
     EXPECT_EQ(ResetDeviceKeepMode(), 0);
     // Made with the device.
-    ASSERT_TRUE(CurrentRenderer()->maxBrightnessVolume.has_value());
-    EXPECT_NE(CurrentRenderer()->maxBrightnessVolume->Get(), nullptr);
+    EXPECT_NE(CurrentRenderer()->maxBrightnessVolume.Get(), nullptr);
     CreateDrawableScreenGraph({8, 8}, true);
     FlipScreen();
     EXPECT_GT(CountedPtr<ID3D11Texture2D>::LiveCount(), 0);
@@ -105,6 +104,31 @@ TEST(Direct3D11, MakesTheStandardShadersAndLayoutsWithTheDevice) {
   EXPECT_EQ(CountedPtr<ID3D11InputLayout>::LiveCount(), 9);
   ASSERT_TRUE(CurrentRenderer()->shaders.CreateStandardLayouts());
   EXPECT_EQ(CountedPtr<ID3D11InputLayout>::LiveCount(), 9);
+}
+
+// Settings whose state object the device refuses (no address mode is numbered 0) are told each time they are set
+// anew and leave the device as it was; the next time they are set the device is asked again.
+TEST(Direct3D11, AsksAgainForAStateObjectThatItsDeviceRefused) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  Renderer& renderer = *CurrentRenderer();
+  const SamplerSettings taken{.filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR};
+  const SamplerSettings refused{.u = TextureAddress{0}};
+  const auto bound = [&] {
+    ComPtr<ID3D11SamplerState> sampler;
+    renderer.device.Context().PSGetSamplers(3, 1, &sampler);
+    return sampler;
+  };
+  renderer.state.SetSampler(3, taken);
+  const ComPtr<ID3D11SamplerState> first = bound();
+  ASSERT_NE(first, nullptr);
+  const test::LogCapture log;
+  for (int turn = 0; turn < 2; ++turn) {
+    renderer.state.SetSampler(3, refused);
+    EXPECT_EQ(bound(), first) << turn;
+    renderer.state.SetSampler(3, taken);
+  }
+  EXPECT_EQ(log.Text(),
+            "ID3D11SamplerState の作成に失敗しました　箇所２\nID3D11SamplerState の作成に失敗しました　箇所２\n");
 }
 
 TEST(Direct3D11, TakesEveryStandardShaderAndLayout) {

@@ -670,8 +670,7 @@ TEST(Direct3D9, LeavesNoObjectBehind) {
     for (const test::Scene& scene : test::DrawingScenes()) test::RenderScene(scene);
     Renderer& renderer = *CurrentRenderer();
     // Made with the device.
-    ASSERT_TRUE(renderer.maxBrightnessVolume.has_value());
-    EXPECT_NE(renderer.maxBrightnessVolume->Get(), nullptr);
+    EXPECT_NE(renderer.maxBrightnessVolume.Get(), nullptr);
     EXPECT_NE(renderer.declarations.For(ModelVertex{true, Skinning::kEightBones, 8}), nullptr);
     FlipScreen();
     device = renderer.device.Get();

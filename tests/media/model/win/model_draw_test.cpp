@@ -16,6 +16,7 @@
 #include "media/d3d9/handle_objects.h"
 #include "media/d3d9/model_stages.h"
 #include "media/d3d9/renderer.h"
+#include "media/d3d9/shaders.h"
 #include "media/graphics/backend.h"
 #include "media/graphics/camera.h"
 #include "media/graphics/device_handles.h"
@@ -28,6 +29,7 @@
 #include "media/graphics/mask_screen.h"
 #include "media/graphics/shader.h"
 #include "media/graphics/system.h"
+#include "media/graphics/win/refused_shaders.h"
 #include "media/model/default_graphs.h"
 #include "media/model/draw_params.h"
 #include "media/model/model_system.h"
@@ -1169,8 +1171,8 @@ TEST_P(Direct3D11ModelDrawing, TellsEveryRefusedProgramAtEveryDrawAndTriesAgain)
   const Point rim = At({kHalf + 1.5f, 0, 0});
   // The square's vertex program and the pixel program: the normal pass stops at the first, the outline, drawn by a
   // vertex program of its own, at the second.
-  d3d11::ShaderStore::Refuse(litVertex, true);
-  d3d11::ShaderStore::Refuse(pixel, true);
+  RefuseShaderCode(litVertex, true);
+  RefuseShaderCode(pixel, true);
   {
     const test::LogCapture log;
     ExpectNear(Draw(model).At(rim.x, rim.y), 0x000000, "no pixel program");
@@ -1179,7 +1181,7 @@ TEST_P(Direct3D11ModelDrawing, TellsEveryRefusedProgramAtEveryDrawAndTriesAgain)
     EXPECT_EQ(count(log.Text(), pixelLine), 2U);
   }
   // The pixel program is made; the square's vertex program also checks the layout, which the outline now lacks.
-  d3d11::ShaderStore::Refuse(pixel, false);
+  RefuseShaderCode(pixel, false);
   {
     const test::LogCapture log;
     ExpectNear(Draw(model).At(rim.x, rim.y), 0x000000, "no layout");
@@ -1188,7 +1190,7 @@ TEST_P(Direct3D11ModelDrawing, TellsEveryRefusedProgramAtEveryDrawAndTriesAgain)
     EXPECT_EQ(count(log.Text(), layoutLine), 2U);
     EXPECT_EQ(count(log.Text(), pixelLine), 0U);
   }
-  d3d11::ShaderStore::Refuse(litVertex, false);
+  RefuseShaderCode(litVertex, false);
   const test::LogCapture log;
   const test::Picture picture = Draw(model);
   EXPECT_EQ(log.Text(), "");
@@ -1831,6 +1833,36 @@ TEST_P(Direct3D9ModelDrawing, DrawsIntoAShadowMapByTheDepthProgram) {
   EXPECT_NE(shader.Get(), nullptr);
   ASSERT_EQ(SetDrawTargetScreen(kBackScreen), 0);
   DeleteHandleObject(map->Handle());
+}
+
+// A program that the device refuses sends the list to the texture stages without a word, and is asked for again at
+// the next draw. Without its vertex program a list asks for no pixel program.
+TEST_P(Direct3D9ModelDrawing, AsksForARefusedProgramAgainAtTheNextDraw) {
+  ModelRecord& model = MakeQuad({1, 0, 0, 1});
+  IDirect3DDevice9& device = *d3d9::CurrentRenderer()->device.Get();
+  // Whether the draw left a pixel shader bound: the texture stages draw without one. (The vertex shader is unbound at
+  // the end of every model draw.)
+  const auto drawnByShaders = [&] {
+    SetPendingModelDraw(model);
+    FlushDrawBatch();
+    Microsoft::WRL::ComPtr<IDirect3DPixelShader9> shader;
+    device.GetPixelShader(&shader);
+    return shader != nullptr;
+  };
+  const std::span<const std::uint32_t> vertex = d3d9::ModelVertexCode(0, false);
+  const std::span<const std::uint32_t> pixel = d3d9::ModelPixelCode(0);
+  ASSERT_FALSE(vertex.empty());
+  ASSERT_FALSE(pixel.empty());
+  RefuseShaderCode(vertex, true);
+  RefuseShaderCode(pixel, true);
+  const test::LogCapture log;
+  EXPECT_FALSE(drawnByShaders());
+  EXPECT_FALSE(drawnByShaders());
+  RefuseShaderCode(vertex, false);
+  EXPECT_FALSE(drawnByShaders()) << "the pixel program is still refused";
+  RefuseShaderCode(pixel, false);
+  EXPECT_TRUE(drawnByShaders());
+  EXPECT_EQ(log.Text(), "");
 }
 
 // A user's pixel shader colours what the model's vertex shader places, in the normal pass and in the outline; a handle
