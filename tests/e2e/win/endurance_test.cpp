@@ -56,8 +56,8 @@ constexpr auto kLongRun = std::chrono::minutes(5);
 constexpr std::int64_t kMiB = 1 << 20;
 // What a turn may add to the memory that only the Windows side holds, which no pool of the host moves.
 constexpr std::int64_t kCommittedRiseInATurn = kMiB;
-// And to the working set, where the graphics driver's pools on the host grow now and then by a few full screens.
-// A turn changes the screen five times, and a screen of the game is a megabyte or more.
+// And to the working set, where the graphics driver's pools on the host grow now and then by a few full screens. A
+// texture of the client's size kept at every change of a turn, round all the window sizes, adds some 28 MiB.
 constexpr std::int64_t kWorkingSetRiseInATurn = 8 * kMiB;
 // However short the run, it is judged over this many turns at least.
 constexpr std::size_t kLeastSamples = 12;
