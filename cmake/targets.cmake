@@ -19,7 +19,7 @@ endfunction()
 
 # Sets `sources` and `uses` in the calling function.
 macro(_kest_gather)
-  cmake_parse_arguments(arg "DESKTOP" "TIMEOUT" "USES;WINDOWS;NATIVE" ${ARGN})
+  cmake_parse_arguments(arg "DESKTOP" "TIMEOUT" "USES;WINDOWS;NATIVE;WINE_ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "(^|/)native/")
@@ -67,16 +67,21 @@ function(_kest_test_program name program sources uses label timeout)
   endif()
   add_executable(${program} ${sources})
   target_link_libraries(${program} PRIVATE ${uses} test_main)
+  set(environment)
   if(WIN32)
     set_target_properties(${program} PROPERTIES CROSSCOMPILING_EMULATOR wine)
+    if(arg_WINE_ENVIRONMENT)
+      set(environment ENVIRONMENT "${arg_WINE_ENVIRONMENT}")
+    endif()
   endif()
   add_dependencies(${name}_tests ${program})
   gtest_discover_tests(${program} TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT ${timeout} LABELS ${label})
+    PROPERTIES TIMEOUT ${timeout} LABELS ${label} ${environment})
 endfunction()
 
 # The tests of one module, named "<name>.Suite.Case" and built by the target <name>_tests. Those in win/ (with
 # DESKTOP, all of them) may open windows, take the keyboard or play sound, so each has a desktop to itself while it runs.
+# WINE_ENVIRONMENT sets variables of the host for the programs run under Wine, and so for what they start.
 function(kest_tests name)
   _kest_gather(${ARGN})
   if(NOT arg_TIMEOUT)

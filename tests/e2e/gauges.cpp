@@ -7,52 +7,53 @@ namespace test {
 namespace {
 
 constexpr std::size_t kQuarters = 4;
+constexpr std::size_t kThirds = 3;
 
 }  // namespace
 
-std::span<const std::int64_t> Gauge::Quarter(std::size_t quarter) const {
-  const std::size_t begin = samples_.size() * quarter / kQuarters;
-  const std::size_t end = samples_.size() * (quarter + 1) / kQuarters;
+std::span<const std::int64_t> Gauge::Part(std::size_t part, std::size_t parts) const {
+  const std::size_t begin = samples_.size() * part / parts;
+  const std::size_t end = samples_.size() * (part + 1) / parts;
   return std::span(samples_).subspan(begin, end - begin);
 }
 
-std::int64_t Gauge::QuarterFloor(std::size_t quarter) const {
-  const auto samples = Quarter(quarter);
+std::int64_t Gauge::Floor(std::size_t part, std::size_t parts) const {
+  const auto samples = Part(part, parts);
   return samples.empty() ? 0 : std::ranges::min(samples);
 }
 
-std::int64_t Gauge::QuarterPeak(std::size_t quarter) const {
-  const auto samples = Quarter(quarter);
+std::int64_t Gauge::Peak(std::size_t part, std::size_t parts) const {
+  const auto samples = Part(part, parts);
   return samples.empty() ? 0 : std::ranges::max(samples);
 }
 
-std::int64_t Gauge::FirstQuarterFloor() const { return QuarterFloor(0); }
-std::int64_t Gauge::LastQuarterFloor() const { return QuarterFloor(kQuarters - 1); }
-std::int64_t Gauge::FirstQuarterPeak() const { return QuarterPeak(0); }
-std::int64_t Gauge::LastQuarterPeak() const { return QuarterPeak(kQuarters - 1); }
+std::int64_t Gauge::FirstQuarterFloor() const { return Floor(0, kQuarters); }
+std::int64_t Gauge::LastQuarterFloor() const { return Floor(kQuarters - 1, kQuarters); }
+std::int64_t Gauge::FirstQuarterPeak() const { return Peak(0, kQuarters); }
+std::int64_t Gauge::LastQuarterPeak() const { return Peak(kQuarters - 1, kQuarters); }
 
 std::int64_t Gauge::Growth() const {
-  if (judged_ == Judged::kSampleBySample) return MedianRise();
+  if (judged_ == Judged::kThirdByThird) {
+    if (samples_.size() < kThirds) return 0;
+    const std::int64_t rise = std::min(Floor(1, kThirds) - Floor(0, kThirds), Floor(2, kThirds) - Floor(1, kThirds));
+    return rise / static_cast<std::int64_t>(Part(0, kThirds).size());
+  }
   if (samples_.size() < kQuarters) return 0;
   return std::min(LastQuarterFloor() - FirstQuarterFloor(), LastQuarterPeak() - FirstQuarterPeak());
 }
 
-std::int64_t Gauge::MedianRise() const {
-  if (samples_.size() < 2) return 0;
-  std::vector<std::int64_t> rises(samples_.size() - 1);
-  for (std::size_t i = 0; i < rises.size(); ++i) rises[i] = samples_[i + 1] - samples_[i];
-  std::ranges::sort(rises);
-  const std::size_t middle = rises.size() / 2;
-  return rises.size() % 2 ? rises[middle] : (rises[middle - 1] + rises[middle]) / 2;
-}
-
 std::string Gauge::Describe() const {
   std::ostringstream out;
-  out << name_ << ": " << First() << " at the start, " << Last() << " at the end; from " << FirstQuarterFloor()
-      << " to " << FirstQuarterPeak() << " in the first quarter and from " << LastQuarterFloor() << " to "
-      << LastQuarterPeak() << " in the last, median rise " << MedianRise() << ", growth "
-      << (judged_ == Judged::kSampleBySample ? "(by the median rise) " : "") << Growth() << " of " << allowance_
-      << " allowed, " << samples_.size() << " samples";
+  out << name_ << ": " << First() << " at the start, " << Last() << " at the end; ";
+  if (judged_ == Judged::kThirdByThird) {
+    out << "lowest " << Floor(0, kThirds) << ", " << Floor(1, kThirds) << " and " << Floor(2, kThirds)
+        << " in the three thirds, growth " << Growth() << " a sample of " << allowance_ << " allowed";
+  } else {
+    out << "from " << FirstQuarterFloor() << " to " << FirstQuarterPeak() << " in the first quarter and from "
+        << LastQuarterFloor() << " to " << LastQuarterPeak() << " in the last, growth " << Growth() << " of "
+        << allowance_ << " allowed";
+  }
+  out << ", " << samples_.size() << " samples";
   return out.str();
 }
 

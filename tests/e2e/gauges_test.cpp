@@ -6,11 +6,11 @@ namespace test {
 namespace {
 
 constexpr auto kOverTheRun = Gauge::Judged::kOverTheRun;
-constexpr auto kSampleBySample = Gauge::Judged::kSampleBySample;
+constexpr auto kThirdByThird = Gauge::Judged::kThirdByThird;
 
-// Over the run, the lesser rise of floor and peak between the first and last quarters; sample by sample, the median
-// rise from one sample to the next.
-TEST(Gauge, JudgesTheRunByItsQuartersOrSampleBySampleByTheMedianRise) {
+// Over the run, the lesser rise of floor and peak between the first and last quarters; third by third, the lesser rise
+// of the lowest sample from one third to the next, for each sample of a third.
+TEST(Gauge, JudgesTheRunByItsQuartersOrThirdByThirdByTheLowestSamples) {
   struct Case {
     Gauge::Judged judged;
     std::vector<std::int64_t> samples;
@@ -25,15 +25,17 @@ TEST(Gauge, JudgesTheRunByItsQuartersOrSampleBySampleByTheMedianRise) {
       {kOverTheRun, {10, 90, 50, 50, 50, 50, 80, 80}, -10},  // a higher floor, but a lower peak
       {kOverTheRun, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 6},         // the last quarter takes the odd sample
       {kOverTheRun, {9, 8, 7, 6, 5, 4, 3, 2}, -6},
-      {kSampleBySample, {}, 0},
-      {kSampleBySample, {7}, 0},
-      {kSampleBySample, {10, 13}, 3},
-      {kSampleBySample, {0, 4, 8, 12, 16}, 4},                 // a little kept every time
-      {kSampleBySample, {10, 10, 60, 60, 60, 60, 60, 60}, 0},  // a pool that fills once
-      {kSampleBySample, {10, 10, 50, 10, 10, 90, 30, 30}, 0},  // and empties again
-      {kSampleBySample, {0, 5, 5, 10, 10, 15}, 5},             // rises 5 0 5 0 5
-      {kSampleBySample, {0, 5, 5, 10, 10, 15, 15}, 2},  // rises 5 0 5 0 5 0: half way between the middle two, cut to 2
-      {kSampleBySample, {20, 19, 18, 30, 29}, -1},
+      {kThirdByThird, {}, 0},
+      {kThirdByThird, {5, 9}, 0},                                    // too few for thirds
+      {kThirdByThird, {1, 2, 3}, 1},                                 // one sample a third
+      {kThirdByThird, {0, 4, 8, 12, 16, 20}, 4},                     // a little kept every time: 8 a third of two
+      {kThirdByThird, {10, 10, 60, 60, 60, 60}, 0},                  // a pool that grows once
+      {kThirdByThird, {0, 0, 6, 6, 12, 12}, 3},                      // or in every third
+      {kThirdByThird, {10, 90, 10, 10, 10, 10}, 0},                  // a sample taken too soon
+      {kThirdByThird, {10, 13, 16, 19, 10, 13, 16, 19, 10}, 0},      // slowly filled, at once emptied
+      {kThirdByThird, {0, 3, 6, 9, 12, 15, 18}, 3},                  // thirds of 2, 2 and 3: lowest 0, 6, 12
+      {kThirdByThird, {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30}, 3},  // of 3, 4 and 4: 0, 9, 21; 9 / 3
+      {kThirdByThird, {20, 19, 18, 17, 16, 15}, -1},
   };
   for (const Case& c : cases) {
     Gauge gauge("bytes", 2, c.judged);

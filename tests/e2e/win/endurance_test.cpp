@@ -4,16 +4,24 @@
 // the title in a window of the size the game started with, so that a large screen or a loaded map is never held
 // against a small one.
 //
-// Wine's graphics drivers take the window's buffers from the host's C library, which, once it has given back one large
-// block, raises the size from which it maps blocks apart and keeps freed buffers in its heap. On Direct3D the part of
-// that heap which is free but kept grows by a hundred megabytes or so over minutes of window changes, in steps that
-// come now and then, later on a busy machine; the host trims it again at times and fills it again a turn later, so
-// that the working set and private bytes at the ends of turns swing by tens of megabytes while what the process has in
-// use stays level. The memory is judged by the highest working set so far, which such swings leave alone, and turn by
-// turn: the median rise from one turn's end to the next, which a step of the host's heap now and then leaves at
-// nothing, and which a leak of ours raises, since every turn changes the screen five times. Its figures are taken
-// after a warm-up that lasts until most turns leave that peak as it was. Handles, threads and window objects, which no
-// pool of the host holds, are held against the whole run.
+// Memory is judged by two figures. The private memory committed in the process's address space is, under Wine, all
+// that the Windows side holds: ours, the tracked allocator's and the graphics libraries' system-memory copies, and it
+// stays level to within a megabyte. The working set also counts what the host's libraries hold, the textures and
+// buffers of the graphics driver among them, and so the device memory of a leaked texture, but it also counts the
+// pools of the host: the driver's grow now and then in a step of tens of megabytes, the more often on a busy machine.
+// The host's C library by itself keeps in its heap every block smaller than the largest it has freed (here soon a
+// 16 MiB texture), so the tests run the game with it held to map each block over 128 KiB apart and give it back when
+// it is freed, as Windows' heap does with large blocks (GLIBC_TUNABLES, set where the tests are declared and in
+// scripts/endure).
+//
+// Both are judged third by third: the lowest figure of each third of the turns against the lowest of the third
+// before, as a rise a turn. What the game keeps of every turn raises each third, since every turn changes the screen
+// five times. A pool that grows once in a while raises one third but not the next; a pool that fills over a few turns
+// and is emptied at once, and a turn that ends before the old buffers of its last change have gone, leave the lowest
+// figures where they were. The committed memory may rise a megabyte a turn, the working set, whose steps can come in
+// two thirds, eight. The figures are taken after a warm-up that lasts until the working set of the last few turns,
+// judged in the same way, is within what a turn may add. Handles, threads and window objects, which no pool of the
+// host holds, are held against the whole run.
 //
 // KEST_ENDURANCE_SECONDS sets the least length after the warm-up (a short run by default) and KEST_ENDURANCE_SEED the
 // keys.
@@ -30,6 +38,7 @@
 #include <random>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -45,10 +54,20 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kLongRun = std::chrono::minutes(5);
 constexpr std::int64_t kMiB = 1 << 20;
-// A turn changes the screen five times, and the smallest screen of the game is more than a megabyte.
-constexpr std::int64_t kMemoryRiseInATurn = 2 * kMiB;
-// However short the run, the median rise is taken over this many turns at least.
+// What a turn may add to the memory that only the Windows side holds, which no pool of the host moves.
+constexpr std::int64_t kCommittedRiseInATurn = kMiB;
+// And to the working set, where the graphics driver's pools on the host grow now and then by a few full screens. A
+// texture of the client's size kept at every change of a turn, round all the window sizes, adds some 28 MiB.
+constexpr std::int64_t kWorkingSetRiseInATurn = 8 * kMiB;
+// However short the run, it is judged over this many turns at least.
 constexpr std::size_t kLeastSamples = 12;
+
+// Wine hands the host's variables to the programs it runs, and so to the game this test starts.
+bool HostLibraryGivesBackLargeBlocks() {
+  if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return true;  // Windows
+  const char* const tunables = std::getenv("GLIBC_TUNABLES");
+  return tunables && std::string_view(tunables).contains("glibc.malloc.mmap_threshold=");
+}
 
 std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
   const char* const text = std::getenv(name);
@@ -57,8 +76,8 @@ std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
 
 // What the process holds, as Windows counts it.
 struct Holdings {
-  std::int64_t workingSet = 0, peakWorkingSet = 0, privateBytes = 0, handles = 0, threads = 0, gdiObjects = 0,
-               userObjects = 0;
+  std::int64_t workingSet = 0, peakWorkingSet = 0, privateBytes = 0, committedPrivateBytes = 0, handles = 0,
+               threads = 0, gdiObjects = 0, userObjects = 0;
 };
 
 // The kernel's list of processes is the one place where Wine counts another process's handles.
@@ -80,6 +99,20 @@ void CountHandlesAndThreads(DWORD processId, Holdings& held) {
   }
 }
 
+// The private memory committed in the process's address space, region by region. Under Wine that is what the Windows
+// side of the process allocates (our heaps, the tracked allocator, the system-memory copies of the graphics
+// libraries), and none of what the host's libraries take from the host.
+std::int64_t CommittedPrivateBytes(HANDLE process) {
+  std::int64_t committed = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  for (const char* at = nullptr; VirtualQueryEx(process, at, &region, sizeof region) == sizeof region;
+       at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+      committed += static_cast<std::int64_t>(region.RegionSize);
+  }
+  return committed;
+}
+
 Holdings Measure(HANDLE process, DWORD processId) {
   Holdings held;
   PROCESS_MEMORY_COUNTERS memory = {.cb = sizeof memory};
@@ -88,6 +121,7 @@ Holdings Measure(HANDLE process, DWORD processId) {
     held.peakWorkingSet = static_cast<std::int64_t>(memory.PeakWorkingSetSize);
     held.privateBytes = static_cast<std::int64_t>(memory.PagefileUsage);
   }
+  held.committedPrivateBytes = CommittedPrivateBytes(process);
   CountHandlesAndThreads(processId, held);
   // Wine answers these with nothing but zeros; Windows counts them.
   held.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
@@ -249,21 +283,20 @@ class RandomPlayer {
   bool turnEnded_ = false;
 };
 
-// Lasts until the host's pools have stopped growing: judged as the run is, by the median rise of the peak working set
-// over the last few turns.
-// One that keeps growing ends after the most turns, and its figures show the growth.
+// Lasts until the game's caches are full: until the working set of the last few turns, judged as the run is, is
+// within what a turn may add. One that keeps growing ends after the most turns, and its figures show the growth.
 class WarmUp {
-  static constexpr std::size_t kRecentRises = 5;
+  static constexpr std::size_t kRecentTurns = 6;
   static constexpr std::size_t kMostTurns = 16;
 
  public:
   // At the end of each turn; true once the warm-up is over.
-  bool Over(std::int64_t peakWorkingSet) {
-    turns_.push_back(peakWorkingSet);
+  bool Over(std::int64_t workingSet) {
+    turns_.push_back(workingSet);
     if (turns_.size() >= kMostTurns) return true;
-    if (turns_.size() <= kRecentRises) return false;
-    Gauge recent("peak working set bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample);
-    for (std::size_t turn = turns_.size() - kRecentRises - 1; turn < turns_.size(); ++turn) recent.Sample(turns_[turn]);
+    if (turns_.size() < kRecentTurns) return false;
+    Gauge recent("working set bytes", kWorkingSetRiseInATurn, Gauge::Judged::kThirdByThird);
+    for (std::size_t turn = turns_.size() - kRecentTurns; turn < turns_.size(); ++turn) recent.Sample(turns_[turn]);
     return !recent.Grew();
   }
   std::size_t Turns() const { return turns_.size(); }
@@ -301,9 +334,12 @@ std::string LeftInTheAllocator(const std::string& log) {
 TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const auto length = std::chrono::seconds(Setting("KEST_ENDURANCE_SECONDS", 60));
   const std::uint64_t seed = Setting("KEST_ENDURANCE_SEED", 21);
+  ASSERT_TRUE(HostLibraryGivesBackLargeBlocks())
+      << "run under Wine with GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072, as ctest and scripts/endure do";
 
-  Gauge peakWorkingSet("peak working set bytes", kMemoryRiseInATurn, Gauge::Judged::kSampleBySample),
-      handles("handles", 40), threads("threads", 4), gdiObjects("GDI objects", 40), userObjects("USER objects", 20);
+  Gauge committed("committed private bytes", kCommittedRiseInATurn, Gauge::Judged::kThirdByThird),
+      workingSet("working set bytes", kWorkingSetRiseInATurn, Gauge::Judged::kThirdByThird), handles("handles", 40),
+      threads("threads", 4), gdiObjects("GDI objects", 40), userObjects("USER objects", 20);
   WatchedSample game("Game", Packing::kFolder);
   game.WriteSettings(GetParam().renderer);
   std::filesystem::remove(game.Folder() / "state.txt");
@@ -316,7 +352,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
   ASSERT_TRUE(process);
   const auto sample = [&](const Holdings& held) {
-    peakWorkingSet.Sample(held.peakWorkingSet);
+    committed.Sample(held.committedPrivateBytes);
+    workingSet.Sample(held.workingSet);
     handles.Sample(held.handles);
     threads.Sample(held.threads);
     gdiObjects.Sample(held.gdiObjects);
@@ -328,17 +365,18 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
   const auto start = Clock::now();
   std::optional<Clock::time_point> warm;
   while (game.Process().Running() &&
-         (!warm || Clock::now() - *warm < length || peakWorkingSet.SampleCount() < kLeastSamples)) {
+         (!warm || Clock::now() - *warm < length || workingSet.SampleCount() < kLeastSamples)) {
     player.Act();
     if (!player.TurnEnded()) continue;
     const Holdings held = Measure(process, processId);
     // For a failure to be read turn by turn.
-    std::cout << (warm ? "Turn " : "Warm-up turn ") << player.Counts().resets << ": " << held.peakWorkingSet
-              << " peak working set bytes, " << held.workingSet << " working set bytes, " << held.privateBytes
-              << " private bytes" << std::endl;
+    std::cout << (warm ? "Turn " : "Warm-up turn ") << player.Counts().resets << ": " << held.workingSet
+              << " working set bytes, " << held.committedPrivateBytes << " committed private bytes, "
+              << held.privateBytes << " private bytes, " << held.peakWorkingSet << " peak working set bytes"
+              << std::endl;
     if (warm) {
       sample(held);
-    } else if (warmUp.Over(held.peakWorkingSet)) {
+    } else if (warmUp.Over(held.workingSet)) {
       warm = Clock::now();
       sample(held);
     }
@@ -366,8 +404,8 @@ TEST_P(Endurance, HoldsNoMoreAfterResetsLoadsAndScreenChanges) {
 
   EXPECT_EQ(game.Close(), 0);
   CloseHandle(process);
-  EXPECT_GE(peakWorkingSet.SampleCount(), kLeastSamples);
-  for (const Gauge* gauge : {&peakWorkingSet, &handles, &threads, &gdiObjects, &userObjects}) {
+  EXPECT_GE(workingSet.SampleCount(), kLeastSamples);
+  for (const Gauge* gauge : {&committed, &workingSet, &handles, &threads, &gdiObjects, &userObjects}) {
     std::cout << gauge->Describe() << "\n";
     EXPECT_FALSE(gauge->Grew()) << gauge->Describe();
   }
