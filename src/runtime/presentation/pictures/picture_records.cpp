@@ -72,12 +72,18 @@ void PictureRecords::Clear() {
 }
 
 void PictureRecords::DropEmptyPages() {
-  for (std::unique_ptr<Page>& page : pages_) {
-    if (page->used != 0) continue;
-    std::erase(firsts_, page->first);
-    spare_.push_back(std::move(page));
+  // In one pass, since a shower that ends empties many pages at once.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i]->used == 0) {
+      spare_.push_back(std::move(pages_[i]));
+    } else if (kept++ != i) {
+      firsts_[kept - 1] = firsts_[i];
+      pages_[kept - 1] = std::move(pages_[i]);
+    }
   }
-  std::erase(pages_, nullptr);
+  pages_.resize(kept);
+  firsts_.resize(kept);
 }
 
 PictureRecords::Page& PictureRecords::TakePage(int first) {
