@@ -32,7 +32,7 @@ bool IsPressed(const Game& game, int functionKey) { return game.session.input.Fu
 const std::string* FindSelectedText(Game& game) {
   const int choice = game.system.choiceSelection;
   if (choice >= 0 && choice < SystemState::kMaxChoices) return &game.system.choiceTexts[choice];
-  for (auto& [number, picture] : game.pictures.ByNumber() | std::views::reverse)
+  for (Picture& picture : game.pictures.ByNumber() | std::views::reverse)
     if (picture.IsText() && picture.text->Reveal().progress >= 1 && game.IsUnderMouse(picture))
       return &picture.Content();
   return nullptr;

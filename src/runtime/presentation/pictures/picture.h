@@ -70,8 +70,9 @@ struct Picture {
   const std::string& Content() const { return text ? text->Text() : fileName; }
 
   // The fields lie in three groups. What the update and the draw of every frame read comes first, so that for
-  // thousands of pictures those walks pass over a few cache lines of each rather than over the whole record. Then what
-  // only a four-corner picture, a figure or a filter reads, and last what only a show, a save or a question reads.
+  // thousands of pictures those walks pass over a few cache lines of each rather than over the whole record: the
+  // update's within the first two lines, up to the motion's counter. Then what only a four-corner picture or a figure
+  // reads, and last what only a show, a save or a question reads.
   HeldApart<TextObject> text;
 
   int number = -1;
@@ -89,17 +90,17 @@ struct Picture {
   int maskMode = 0;
   int pattern = 1;
   std::shared_ptr<const PictureImage> image;
-  std::optional<PictureCut> cut;
-  Tween<PointD> size;  // Of a part, or of the text.
   PictureEffects effects;
   PictureMovie movie;
   std::vector<PictureDelayedCommand> delayedCommands;
+  PictureFilters filters;
+  PictureMotion motion;  // Its counter comes first, its corners last.
+  Tween<PointD> size;    // Of a part, or of the text.
+  std::optional<PictureCut> cut;
   // Left by the last placement and draw. The rectangle is in game pixels, unrotated, and may be reversed.
   varur::Rect screenRect{-100, -100, -100, -100};
   Point loopOffset;
   int lastOpacity = -1;
-  PictureMotion motion;  // Its corners come last.
-  PictureFilters filters;
 
   varur::Size divisions{1, 1};  // Of a figure, its size.
   Figure figure;

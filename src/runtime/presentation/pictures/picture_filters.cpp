@@ -65,29 +65,37 @@ OwnedHandle MakePrivateImage(const PictureImage& image) {
 
 // The fourth value is the command's frame count, taken in frames of the game's own rate as every effect's is: at 30
 // frames a second the levels' highest output is half the number given.
+PictureFilters::PictureFilters(const PictureFilters& other) {
+  if (other.state_) state_.emplace().list = other.state_->list;
+}
+
 void PictureFilters::Add(const PictureEffect& effect) {
   const int frames = effect.frames >= 2 ? effect.frames / FrameDivisor() : effect.frames;
-  list_.push_back({effect.code, {effect.value1, effect.value2, effect.value3, frames}});
+  State& state = state_ ? *state_ : state_.emplace();
+  state.list.push_back({effect.code, {effect.value1, effect.value2, effect.value3, frames}});
 }
 
 const DividedGraphic& PictureFilters::Apply(const PictureImage& image) {
-  if (list_.empty()) return image.graphic;
-  if (copiedVersion_ != image.version) {
-    copy_ = DividedGraphic(MakePrivateImage(image), image.graphic.Counts());
-    copiedVersion_ = image.version;
-    applied_ = 0;
+  if (!state_ || state_->list.empty()) return image.graphic;
+  State& state = *state_;
+  if (state.copiedVersion != image.version) {
+    state.copy = DividedGraphic(MakePrivateImage(image), image.graphic.Counts());
+    state.copiedVersion = image.version;
+    state.applied = 0;
   }
-  if (copy_.Whole() == varur::kNoHandle) return image.graphic;
-  for (; applied_ < list_.size(); ++applied_) {
-    const Entry& entry = list_[applied_];
-    if (const auto filter = FilterFor(entry.code, entry.values)) varur::FilterGraphInPlace(copy_.Whole(), *filter);
+  if (state.copy.Whole() == varur::kNoHandle) return image.graphic;
+  for (; state.applied < state.list.size(); ++state.applied) {
+    const Entry& entry = state.list[state.applied];
+    if (const auto filter = FilterFor(entry.code, entry.values)) varur::FilterGraphInPlace(state.copy.Whole(), *filter);
   }
-  return copy_;
+  return state.copy;
 }
 
 // An entry is stored as a list of its own: the kind, then the values.
 void Visit(SaveBuffer& buffer, PictureFilters& filters) {
-  buffer.List(filters.list_, [&](PictureFilters::Entry& entry) {
+  std::vector<PictureFilters::Entry> none;
+  auto& list = filters.state_ ? filters.state_->list : buffer.Reading() ? filters.state_.emplace().list : none;
+  buffer.List(list, [&](PictureFilters::Entry& entry) {
     std::vector<int> stored(entry.values.begin(), entry.values.end());
     stored.insert(stored.begin(), static_cast<int>(entry.code) - kFirstFilterCode);
     buffer(stored);

@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "runtime/data/save_buffer.h"
+#include "runtime/presentation/pictures/held_apart.h"
 #include "runtime/presentation/pictures/picture_command.h"
 #include "runtime/presentation/pictures/picture_image_cache.h"
 
 namespace kest {
 
 // The copy is made when it is first drawn, and again when the shared image has been reloaded. Copying, saving and
-// loading a picture therefore deal with the list alone.
+// loading a picture therefore deal with the list alone. Most pictures have no filter, so theirs take no more room in
+// the picture than a pointer.
 class PictureFilters {
  public:
   PictureFilters() = default;
-  PictureFilters(const PictureFilters& other) : list_(other.list_) {}
+  PictureFilters(const PictureFilters& other);
   PictureFilters& operator=(const PictureFilters& other) { return *this = PictureFilters(other); }
   PictureFilters(PictureFilters&&) = default;
   PictureFilters& operator=(PictureFilters&&) = default;
@@ -37,10 +39,14 @@ class PictureFilters {
     std::array<int, 4> values{};
   };
 
-  std::vector<Entry> list_;
-  DividedGraphic copy_;
-  int copiedVersion_ = 0;
-  std::size_t applied_ = 0;
+  struct State {
+    std::vector<Entry> list;
+    DividedGraphic copy;
+    int copiedVersion = 0;
+    std::size_t applied = 0;
+  };
+
+  HeldApart<State> state_;  // None until a filter is added or read.
 };
 
 }  // namespace kest

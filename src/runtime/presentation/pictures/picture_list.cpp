@@ -18,9 +18,6 @@ constexpr int kLowestNumber = std::numeric_limits<int>::min();
 constexpr int kHighestNumber = std::numeric_limits<int>::max();
 constexpr int kBandWidth = 100'000;
 constexpr int kAlarmingSpan = 10'000;
-// How many records ahead the walks of a frame fetch: an update is over long before memory answers, a draw is not.
-constexpr std::size_t kFetchedAheadOfUpdates = 8;
-constexpr std::size_t kFetchedAheadOfDraws = 2;
 
 std::int64_t Span(PictureRange range) { return std::abs(std::int64_t{range.last} - range.first); }
 
@@ -37,9 +34,8 @@ PictureRange RangeOf(PictureBand band) {
 }  // namespace
 
 auto PictureList::Within(PictureRange range) {
-  const auto begin = ByNumber().lower_bound(range.first);
-  const auto end = range.last < range.first ? begin : ByNumber().upper_bound(range.last);
-  return std::ranges::subrange(begin, end) | std::views::values;
+  return std::ranges::subrange(records_.LowerBound(range.first), records_.end()) |
+         std::views::take_while([last = range.last](const Picture& picture) { return picture.number <= last; });
 }
 
 void PictureList::Clear() { records_.Clear(); }
@@ -80,11 +76,11 @@ void PictureList::ApplyEffect(const PictureContext& context, PictureRange range,
 
 // A reversed range still counts upward from its first number.
 void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange range, int source, bool keepSource) {
-  const auto found = ByNumber().find(source);
-  if (found == ByNumber().end() || (source == range.first && source == range.last)) return;
-  Picture copy = found->second;
+  Picture* const found = records_.Find(source);
+  if (!found || (source == range.first && source == range.last)) return;
+  Picture copy = *found;
   copy.shownBy = context.lastCommand;
-  if (!keepSource) records_.Remove(found);
+  if (!keepSource) records_.Remove(*found);
 
   const std::int64_t last = std::min<std::int64_t>(range.first + Span(range), kHighestNumber);
   for (std::int64_t number = range.first; number <= last; ++number) {
@@ -94,45 +90,31 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 }
 
 void PictureList::UpdateAll(const PictureContext& context) {
-  const auto entries = records_.InOrder();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i + kFetchedAheadOfUpdates < entries.size()) {
-      PrefetchPictureForUpdate(*entries[i + kFetchedAheadOfUpdates].second);
-    }
-    Picture& picture = *entries[i].second;
+  for (auto next = records_.begin(); next != records_.end();) {
+    Picture& picture = *next++;
     picture.Update(context);
-    if (picture.erased && picture.delayedCommands.empty()) records_.Remove(ByNumber().find(entries[i].first));
+    if (picture.erased && picture.delayedCommands.empty()) records_.Remove(picture);
   }
+  records_.DropEmptyPages();
   context.images.Sweep();
 }
 
 void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
-  const auto entries = records_.InOrder();
-  const PictureRange range = RangeOf(band);
-  const auto byNumber = [](const PictureRecords::Entry& entry) { return entry.first; };
-  const auto first = std::ranges::lower_bound(entries, range.first, {}, byNumber);
-  const auto end = std::ranges::upper_bound(entries, range.last, {}, byNumber);
-  for (auto entry = first; entry < end; ++entry) {
-    if (end - entry > std::ptrdiff_t{kFetchedAheadOfDraws}) PrefetchPictureForDraw(*entry[kFetchedAheadOfDraws].second);
-    DrawPicture(context, *entry->second);
-  }
+  for (Picture& picture : Within(RangeOf(band))) DrawPicture(context, picture);
   context.masks.SelectMasking(0);
 }
 
-Picture* PictureList::Find(int number) {
-  const auto found = ByNumber().find(number);
-  return found == ByNumber().end() ? nullptr : &found->second;
-}
+Picture* PictureList::Find(int number) { return records_.Find(number); }
 
 std::string PictureList::GetPictureFileName(int number) const {
-  const auto found = ByNumber().find(number);
-  return found == ByNumber().end() ? "<<NotFound>>" : found->second.Content();
+  const Picture* const found = records_.Find(number);
+  return found ? found->Content() : "<<NotFound>>";
 }
 
 void PictureList::ReloadAllPictureImages(const PictureContext& context, ReloadMode mode) {
   context.captures.RestoreGraphs();
   context.images.ReloadAll(mode, context.captures);
-  for (auto& [number, picture] : ByNumber()) {
+  for (Picture& picture : records_) {
     picture.movie.RequestRestart();
     if (picture.image) FitToImage(picture);
   }
@@ -140,14 +122,14 @@ void PictureList::ReloadAllPictureImages(const PictureContext& context, ReloadMo
 }
 
 void PictureList::RestoreAfterLoad(const PictureContext& context) {
-  for (auto& [number, picture] : ByNumber()) RestorePictureContent(context, picture);
+  for (Picture& picture : records_) RestorePictureContent(context, picture);
 }
 
 void Visit(SaveBuffer& buffer, PictureList& list) {
-  std::size_t count = list.ByNumber().size();
+  std::size_t count = list.records_.size();
   buffer.Count<std::int16_t>(count);
   if (!buffer.Reading()) {
-    for (auto& [number, picture] : list.ByNumber()) buffer(picture);
+    for (Picture& picture : list.records_) buffer(picture);
     return;
   }
 
@@ -156,9 +138,8 @@ void Visit(SaveBuffer& buffer, PictureList& list) {
     Picture picture;
     buffer(picture);
     if (picture.erased) continue;
-    buffer.Require(!loaded.ByNumber().contains(picture.number));
-    Picture& record = loaded.FindOrAdd(picture.number);
-    record = std::move(picture);
+    buffer.Require(!loaded.Find(picture.number));
+    loaded.FindOrAdd(picture.number) = std::move(picture);
   }
   if (!buffer.Failed()) list.records_ = std::move(loaded);
 }

@@ -39,7 +39,8 @@ class PictureList {
   Picture* Find(int number);
   // The compiled text of a string picture, the file name or keyword of any other, "<<NotFound>>" of none.
   std::string GetPictureFileName(int number) const;
-  const PictureRecords::Index& ByNumber() const { return records_.ByNumber(); }
+  PictureRecords& ByNumber() { return records_; }
+  const PictureRecords& ByNumber() const { return records_; }
 
   // After a lost device or a change of screen mode. Also restores the captures and the mask screen.
   void ReloadAllPictureImages(const PictureContext& context, ReloadMode mode);

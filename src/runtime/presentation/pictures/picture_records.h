@@ -1,10 +1,13 @@
 // The records of a picture list, by number.
 #pragma once
 
-#include <array>
-#include <map>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
-#include <span>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,14 +15,61 @@
 
 namespace kest {
 
-// Showers of particles come and go by the thousand, and a record is over a kilobyte. So the records lie apart from
-// their index, which stays small enough for the processor's cache, and those of removed pictures are used again.
-// The walks of every frame go through a copy of the index in a plain array: a tree's nodes, like the records, lie in
-// the order in which the pictures were first shown, and stepping through thousands of them misses the caches at each.
+// Showers of particles come and go by the thousand, and are shown in any order of their numbers, while every frame
+// walks them in that order. So the records lie in pages of consecutive numbers, each record in the slot of its number:
+// the walks then read memory straight through, which the processor fetches ahead by itself, and finding a number is a
+// search over a short array of pages and no search at all within one. A page is made only for the first number shown in
+// it, and kept for the next show once it is empty, so that a shower which comes back allocates nothing.
 class PictureRecords {
+  static constexpr int kSlotsPerPage = 32;
+
+  struct Page {
+    explicit Page(int firstNumber) : first(firstNumber) {}
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+    ~Page() { Empty(); }
+
+    Picture& At(int slot) { return *std::launder(reinterpret_cast<Picture*>(slots) + slot); }
+    void Empty();
+
+    int first;               // The number of slot 0, a multiple of the page's size.
+    std::uint32_t used = 0;  // Bit n is set when slot n holds a record.
+    alignas(Picture) std::byte slots[kSlotsPerPage * sizeof(Picture)];  // Raw until a record is made there.
+  };
+  static_assert(kSlotsPerPage <= 32);
+
+  using Pages = std::vector<std::unique_ptr<Page>>;
+
  public:
-  using Index = std::map<int, Picture&>;
-  using Entry = std::pair<int, Picture*>;
+  // Goes through the records in the order of their numbers.
+  template <bool kConst>
+  class BasicIterator {
+   public:
+    using value_type = Picture;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::conditional_t<kConst, const Picture&, Picture&>;
+
+    BasicIterator() = default;
+
+    reference operator*() const { return (*page_)->At(slot_); }
+    auto* operator->() const { return &**this; }
+    BasicIterator& operator++();
+    BasicIterator operator++(int) { return std::exchange(*this, std::next(*this)); }
+    BasicIterator& operator--();
+    BasicIterator operator--(int) { return std::exchange(*this, std::prev(*this)); }
+    friend bool operator==(const BasicIterator&, const BasicIterator&) = default;
+
+   private:
+    friend class PictureRecords;
+    BasicIterator(const std::unique_ptr<Page>* page, const std::unique_ptr<Page>* end, int slot)
+        : page_(page), end_(end), slot_(slot) {}
+
+    const std::unique_ptr<Page>* page_ = nullptr;
+    const std::unique_ptr<Page>* end_ = nullptr;
+    int slot_ = 0;  // 0 at the end.
+  };
+  using Iterator = BasicIterator<false>;
+  using ConstIterator = BasicIterator<true>;
 
   PictureRecords() = default;
   PictureRecords(const PictureRecords& other);
@@ -27,47 +77,75 @@ class PictureRecords {
   PictureRecords(PictureRecords&&) = default;
   PictureRecords& operator=(PictureRecords&&) = default;
 
-  const Index& ByNumber() const { return index_; }
+  Iterator begin() { return First<false>(pages_.begin()); }
+  Iterator end() { return End<false>(); }
+  ConstIterator begin() const { return First<true>(pages_.begin()); }
+  ConstIterator end() const { return End<true>(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
 
+  // The first record whose number is `number` or more.
+  Iterator LowerBound(int number);
+  // Null when there is none.
+  Picture* Find(int number);
+  const Picture* Find(int number) const;
   // A new record is blank. It stays where it is until it is removed.
   Picture& FindOrAdd(int number);
-  // Returns the entry that follows.
-  Index::const_iterator Remove(Index::const_iterator entry);
+  // Iterators to other records stay valid, also while a walk removes the records that it has passed.
+  void Remove(Picture& picture);
+  // Also drops the pages that removals have emptied.
   void Clear();
-
-  // The index as it was when last asked for; it is made anew once a record has been added or removed since. A walk
-  // may remove the records it has passed, but must add none.
-  std::span<const Entry> InOrder() const;
+  // Puts the pages that removals have emptied aside for later shows. Not during a walk.
+  void DropEmptyPages();
 
  private:
-  using Block = std::array<Picture, 64>;
+  static int FirstOfPage(int number) { return number & -kSlotsPerPage; }
+  static int SlotOf(int number) { return number & (kSlotsPerPage - 1); }
 
-  Picture& TakeSpare();
+  template <bool kConst>
+  BasicIterator<kConst> First(Pages::const_iterator page) const;
+  template <bool kConst>
+  BasicIterator<kConst> End() const {
+    return {pages_.data() + pages_.size(), pages_.data() + pages_.size(), 0};
+  }
+  // The place of the page that holds `number`, or where it would go.
+  Pages::const_iterator PageFor(int number) const;
+  Page& TakePage(int first);
 
-  Index index_;
-  mutable std::vector<Entry> inOrder_;
-  mutable bool inOrderStale_ = false;
-  std::vector<std::unique_ptr<Block>> blocks_;
-  std::vector<Picture*> spare_;  // All blank.
+  Pages pages_;              // In the order of their numbers.
+  std::vector<int> firsts_;  // Of each page, for searching without touching the pages.
+  std::size_t count_ = 0;
+  Pages spare_;  // All empty.
 };
 
-// Records lie in the order in which their pictures were first shown, not in the order of their numbers, so a walk
-// through thousands of them would miss the processor's caches at nearly every record. Fetching the next record while
-// one is at work hides that.
-inline void Prefetch(const void* from, const void* to) {
-  constexpr std::size_t kCacheLine = 64;
-  for (auto* line = static_cast<const char*>(from); line < to; line += kCacheLine) __builtin_prefetch(line);
+template <bool kConst>
+PictureRecords::BasicIterator<kConst> PictureRecords::First(Pages::const_iterator page) const {
+  while (page != pages_.end() && (*page)->used == 0) ++page;
+  const auto* at = pages_.data() + (page - pages_.begin());
+  return {at, pages_.data() + pages_.size(), page == pages_.end() ? 0 : std::countr_zero((*page)->used)};
 }
 
-inline void PrefetchPicture(const Picture& picture) { Prefetch(&picture, &picture + 1); }
+template <bool kConst>
+PictureRecords::BasicIterator<kConst>& PictureRecords::BasicIterator<kConst>::operator++() {
+  // The bits above this slot, in this page or a later one.
+  std::uint32_t above = slot_ + 1 < kSlotsPerPage ? (*page_)->used >> (slot_ + 1) << (slot_ + 1) : 0;
+  while (above == 0) {
+    if (++page_ == end_) {
+      slot_ = 0;
+      return *this;
+    }
+    above = (*page_)->used;
+  }
+  slot_ = std::countr_zero(above);
+  return *this;
+}
 
-// What the update of a frame reads of a picture.
-inline void PrefetchPictureForUpdate(const Picture& picture) { Prefetch(&picture, &picture.motion.time + 1); }
-
-// What the draw of a frame reads of a picture without filters or corners.
-inline void PrefetchPictureForDraw(const Picture& picture) {
-  Prefetch(&picture, &picture.motion.corners);
-  __builtin_prefetch(&picture.filters);
+template <bool kConst>
+PictureRecords::BasicIterator<kConst>& PictureRecords::BasicIterator<kConst>::operator--() {
+  std::uint32_t below = page_ == end_ ? 0 : (*page_)->used & ((std::uint32_t{1} << slot_) - 1);
+  while (below == 0) below = (*--page_)->used;
+  slot_ = std::bit_width(below) - 1;
+  return *this;
 }
 
 }  // namespace kest

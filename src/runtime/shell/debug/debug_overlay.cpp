@@ -1,7 +1,5 @@
 #include "runtime/shell/debug/debug_overlay.h"
 
-#include <ranges>
-
 #include "media/graphics/graph.h"
 #include "media/text/format.h"
 #include "runtime/catalogue/messages.h"
@@ -62,8 +60,8 @@ void DrawPictureNumbers(const PictureList& pictures) {
   constexpr int kPerRow = 10;  // The first has one more.
   overlay::Fill({0, 300, ScreenWidth(), ScreenHeight()}, overlay::kBlack, 120);
   Point pen{0, 322};
-  for (int index = 0; const int number : pictures.ByNumber() | std::views::keys) {
-    overlay::Write(pen, IntToText(number) + ",");
+  for (int index = 0; const Picture& picture : pictures.ByNumber()) {
+    overlay::Write(pen, IntToText(picture.number) + ",");
     pen.x += kCellWidth;
     if (index > 0 && index % kPerRow == 0) pen = {0, pen.y + kLineHeight};
     ++index;

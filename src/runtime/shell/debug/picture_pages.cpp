@@ -78,7 +78,7 @@ std::vector<Picture*> ListPictures(Game& game) {
   const InputState& input = game.session.input;
   const bool onlyUnderMouse = input.shift.held || input.mouse.middle.held;
   std::vector<Picture*> listed;
-  for (auto& [number, picture] : game.pictures.ByNumber())
+  for (Picture& picture : game.pictures.ByNumber())
     if (!onlyUnderMouse || game.IsUnderMouse(picture)) listed.push_back(&picture);
   return listed;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph.h"
 #include "runtime/presentation/pictures/picture_list.h"
@@ -71,7 +74,11 @@ class PictureFixture : public testing::Test, protected test::MapStage {
     }
   }
 
-  Picture& At(int number) { return pictures.ByNumber().at(number); }
+  Picture& At(int number) {
+    Picture* const picture = pictures.Find(number);
+    if (!picture) throw std::out_of_range("no picture " + std::to_string(number));
+    return *picture;
+  }
   int Get(int number, Property property, Point mouse = {}) {
     return GetPictureProperty(context, At(number), property, mouse);
   }
@@ -80,7 +87,7 @@ class PictureFixture : public testing::Test, protected test::MapStage {
 
   std::vector<int> Numbers() const {
     std::vector<int> numbers;
-    for (const auto& [number, picture] : pictures.ByNumber()) numbers.push_back(picture.number);
+    for (const Picture& picture : pictures.ByNumber()) numbers.push_back(picture.number);
     return numbers;
   }
 
