@@ -92,6 +92,8 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 void PictureList::UpdateAll(const PictureContext& context) {
   for (auto next = records_.begin(); next != records_.end();) {
     Picture& picture = *next++;
+    // An update is short and reads only the first two lines of a record, so the fetch runs further ahead.
+    PictureRecords::FetchLater(picture, 4, 128);
     picture.Update(context);
     if (picture.erased && picture.delayedCommands.empty()) records_.Remove(picture);
   }
@@ -100,7 +102,14 @@ void PictureList::UpdateAll(const PictureContext& context) {
 }
 
 void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
-  for (Picture& picture : Within(RangeOf(band))) DrawPicture(context, picture);
+  // Of thousands of pictures the records lie beyond the caches by the next frame, and a draw takes long enough to bring
+  // in the next one's meanwhile.
+  auto pictures = Within(RangeOf(band));
+  for (auto next = pictures.begin(); next != pictures.end();) {
+    Picture& picture = *next;
+    if (++next != pictures.end()) PictureRecords::Fetch(*next);
+    DrawPicture(context, picture);
+  }
   context.masks.SelectMasking(0);
 }
 

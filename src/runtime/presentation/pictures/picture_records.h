@@ -17,9 +17,9 @@ namespace kest {
 
 // Showers of particles come and go by the thousand, and are shown in any order of their numbers, while every frame
 // walks them in that order. So the records lie in pages of consecutive numbers, each record in the slot of its number:
-// the walks then read memory straight through, which the processor fetches ahead by itself, and finding a number is a
-// search over a short array of pages and no search at all within one. A page is made only for the first number shown in
-// it, and kept for the next show once it is empty, so that a shower which comes back allocates nothing.
+// the walks then read memory straight through, asking for the records ahead of them while they work on one, and finding
+// a number is a search over a short array of pages and no search at all within one. A page is made only for the first
+// number shown in it, and kept for the next show once it is empty, so that a shower which comes back allocates nothing.
 class PictureRecords {
   static constexpr int kSlotsPerPage = 32;
 
@@ -98,9 +98,23 @@ class PictureRecords {
   // Puts the pages that removals have emptied aside for later shows. Not during a walk.
   void DropEmptyPages();
 
+  // Ask for a record's lines ahead of a walk that will read them. `Fetch` asks for the whole record; `FetchLater` for
+  // the first `bytes` of the slot `slots` on in the same page, whether a record is there or not, and for nothing if
+  // that slot lies in another page.
+  static void Fetch(const Picture& picture) { FetchBytes(&picture, sizeof(Picture)); }
+  static void FetchLater(const Picture& picture, int slots, std::size_t bytes) {
+    if (SlotOf(picture.number) + slots >= kSlotsPerPage) return;
+    FetchBytes(reinterpret_cast<const std::byte*>(&picture) + slots * sizeof(Picture), bytes);
+  }
+
  private:
   static int FirstOfPage(int number) { return number & -kSlotsPerPage; }
   static int SlotOf(int number) { return number & (kSlotsPerPage - 1); }
+  template <int kForWriting = 0>
+  static void FetchBytes(const void* at, std::size_t bytes) {
+    for (std::size_t line = 0; line < bytes; line += 64)
+      __builtin_prefetch(static_cast<const char*>(at) + line, kForWriting);
+  }
 
   template <bool kConst>
   BasicIterator<kConst> First(Pages::const_iterator page) const;
