@@ -18,6 +18,7 @@ constexpr int kLowestNumber = std::numeric_limits<int>::min();
 constexpr int kHighestNumber = std::numeric_limits<int>::max();
 constexpr int kBandWidth = 100'000;
 constexpr int kAlarmingSpan = 10'000;
+constexpr int kUpdateFetchDistance = 4;
 
 std::int64_t Span(PictureRange range) { return std::abs(std::int64_t{range.last} - range.first); }
 
@@ -91,9 +92,9 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 
 void PictureList::UpdateAll(const PictureContext& context) {
   for (auto next = records_.begin(); next != records_.end();) {
+    // An update is short, so the walk asks for the records a few slots ahead; it reads only their first 128 bytes.
+    next.FetchAhead(kUpdateFetchDistance, 128);
     Picture& picture = *next++;
-    // An update is short and reads only the first two lines of a record, so the fetch runs further ahead.
-    PictureRecords::FetchLater(picture, 4, 128);
     picture.Update(context);
     if (picture.erased && picture.delayedCommands.empty()) records_.Remove(picture);
   }

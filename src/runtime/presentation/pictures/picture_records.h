@@ -59,6 +59,11 @@ class PictureRecords {
     BasicIterator operator--(int) { return std::exchange(*this, std::prev(*this)); }
     friend bool operator==(const BasicIterator&, const BasicIterator&) = default;
 
+    // Asks for the first `bytes` of the slot `slots` on, fewer than a page holds, in this page or in the next one
+    // walked, whether a record is there or not: for a walk whose step is too short to wait for the next record. Not at
+    // the end.
+    void FetchAhead(int slots, std::size_t bytes) const;
+
    private:
     friend class PictureRecords;
     BasicIterator(const std::unique_ptr<Page>* page, const std::unique_ptr<Page>* end, int slot)
@@ -98,14 +103,8 @@ class PictureRecords {
   // Puts the pages that removals have emptied aside for later shows. Not during a walk.
   void DropEmptyPages();
 
-  // Ask for a record's lines ahead of a walk that will read them. `Fetch` asks for the whole record; `FetchLater` for
-  // the first `bytes` of the slot `slots` on in the same page, whether a record is there or not, and for nothing if
-  // that slot lies in another page.
+  // Asks for all the lines of a record, ahead of a walk that will read it.
   static void Fetch(const Picture& picture) { FetchBytes(&picture, sizeof(Picture)); }
-  static void FetchLater(const Picture& picture, int slots, std::size_t bytes) {
-    if (SlotOf(picture.number) + slots >= kSlotsPerPage) return;
-    FetchBytes(reinterpret_cast<const std::byte*>(&picture) + slots * sizeof(Picture), bytes);
-  }
 
  private:
   static int FirstOfPage(int number) { return number & -kSlotsPerPage; }
@@ -152,6 +151,17 @@ PictureRecords::BasicIterator<kConst>& PictureRecords::BasicIterator<kConst>::op
   }
   slot_ = std::countr_zero(above);
   return *this;
+}
+
+template <bool kConst>
+void PictureRecords::BasicIterator<kConst>::FetchAhead(int slots, std::size_t bytes) const {
+  int slot = slot_ + slots;
+  auto page = page_;
+  if (slot >= kSlotsPerPage) {
+    if (++page == end_) return;
+    slot -= kSlotsPerPage;
+  }
+  FetchBytes((*page)->slots + slot * sizeof(Picture), bytes);
 }
 
 template <bool kConst>
