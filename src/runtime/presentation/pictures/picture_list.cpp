@@ -18,6 +18,7 @@ constexpr int kLowestNumber = std::numeric_limits<int>::min();
 constexpr int kHighestNumber = std::numeric_limits<int>::max();
 constexpr int kBandWidth = 100'000;
 constexpr int kAlarmingSpan = 10'000;
+constexpr int kUpdateFetchDistance = 4;
 
 std::int64_t Span(PictureRange range) { return std::abs(std::int64_t{range.last} - range.first); }
 
@@ -91,6 +92,8 @@ void PictureList::CopyPictureToRange(const PictureContext& context, PictureRange
 
 void PictureList::UpdateAll(const PictureContext& context) {
   for (auto next = records_.begin(); next != records_.end();) {
+    // An update is short, so the walk asks for the records a few slots ahead; it reads only their first 128 bytes.
+    next.FetchAhead(kUpdateFetchDistance, 128);
     Picture& picture = *next++;
     picture.Update(context);
     if (picture.erased && picture.delayedCommands.empty()) records_.Remove(picture);
@@ -100,7 +103,14 @@ void PictureList::UpdateAll(const PictureContext& context) {
 }
 
 void PictureList::DrawBand(const PictureContext& context, PictureBand band) {
-  for (Picture& picture : Within(RangeOf(band))) DrawPicture(context, picture);
+  // Of thousands of pictures the records lie beyond the caches by the next frame, and a draw takes long enough to bring
+  // in the next one's meanwhile.
+  auto pictures = Within(RangeOf(band));
+  for (auto next = pictures.begin(); next != pictures.end();) {
+    Picture& picture = *next;
+    if (++next != pictures.end()) PictureRecords::Fetch(*next);
+    DrawPicture(context, picture);
+  }
   context.masks.SelectMasking(0);
 }
 

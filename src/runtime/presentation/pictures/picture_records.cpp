@@ -44,8 +44,7 @@ Picture& PictureRecords::FindOrAdd(int number) {
   const std::uint32_t bit = std::uint32_t{1} << slot;
   if ((page.used & bit) == 0) {
     // Showers are shown in any order, so the record is seldom in the cache: ask for all its lines at once.
-    const auto* const record = reinterpret_cast<const char*>(&page.At(slot));
-    for (std::size_t line = 0; line < sizeof(Picture); line += 64) __builtin_prefetch(record + line, 1);
+    FetchBytes<1>(page.slots + slot * sizeof(Picture), sizeof(Picture));
     std::construct_at(&page.At(slot))->number = number;
     page.used |= bit;
     ++count_;

@@ -17,9 +17,9 @@ namespace kest {
 
 // Showers of particles come and go by the thousand, and are shown in any order of their numbers, while every frame
 // walks them in that order. So the records lie in pages of consecutive numbers, each record in the slot of its number:
-// the walks then read memory straight through, which the processor fetches ahead by itself, and finding a number is a
-// search over a short array of pages and no search at all within one. A page is made only for the first number shown in
-// it, and kept for the next show once it is empty, so that a shower which comes back allocates nothing.
+// the walks then read memory straight through, asking for the records ahead of them while they work on one, and finding
+// a number is a search over a short array of pages and no search at all within one. A page is made only for the first
+// number shown in it, and kept for the next show once it is empty, so that a shower which comes back allocates nothing.
 class PictureRecords {
   static constexpr int kSlotsPerPage = 32;
 
@@ -58,6 +58,11 @@ class PictureRecords {
     BasicIterator& operator--();
     BasicIterator operator--(int) { return std::exchange(*this, std::prev(*this)); }
     friend bool operator==(const BasicIterator&, const BasicIterator&) = default;
+
+    // Asks for the first `bytes` of the slot `slots` on, fewer than a page holds, in this page or in the next one
+    // walked, whether a record is there or not: for a walk whose step is too short to wait for the next record. Not at
+    // the end.
+    void FetchAhead(int slots, std::size_t bytes) const;
 
    private:
     friend class PictureRecords;
@@ -98,9 +103,17 @@ class PictureRecords {
   // Puts the pages that removals have emptied aside for later shows. Not during a walk.
   void DropEmptyPages();
 
+  // Asks for all the lines of a record, ahead of a walk that will read it.
+  static void Fetch(const Picture& picture) { FetchBytes(&picture, sizeof(Picture)); }
+
  private:
   static int FirstOfPage(int number) { return number & -kSlotsPerPage; }
   static int SlotOf(int number) { return number & (kSlotsPerPage - 1); }
+  template <int kForWriting = 0>
+  static void FetchBytes(const void* at, std::size_t bytes) {
+    for (std::size_t line = 0; line < bytes; line += 64)
+      __builtin_prefetch(static_cast<const char*>(at) + line, kForWriting);
+  }
 
   template <bool kConst>
   BasicIterator<kConst> First(Pages::const_iterator page) const;
@@ -138,6 +151,17 @@ PictureRecords::BasicIterator<kConst>& PictureRecords::BasicIterator<kConst>::op
   }
   slot_ = std::countr_zero(above);
   return *this;
+}
+
+template <bool kConst>
+void PictureRecords::BasicIterator<kConst>::FetchAhead(int slots, std::size_t bytes) const {
+  int slot = slot_ + slots;
+  auto page = page_;
+  if (slot >= kSlotsPerPage) {
+    if (++page == end_) return;
+    slot -= kSlotsPerPage;
+  }
+  FetchBytes((*page)->slots + slot * sizeof(Picture), bytes);
 }
 
 template <bool kConst>
