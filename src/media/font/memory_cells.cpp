@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "media/base/bytes.h"
 #include "media/base/log.h"
 
 namespace varur {
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kUsualCachePixels = 0x50000;
 constexpr int kFewestCells = 20;
+// A cache of more pixels than four usual ones draws from its table alone.
+constexpr std::size_t kMostInkedBytes = std::size_t{4} * kUsualCachePixels * sizeof(std::uint32_t);
 
 // A two-level cell holds these. An antialiased one has the body's level in the low four bits, the edge's in the high.
 constexpr int kBodyMark = 1;
@@ -67,6 +70,7 @@ MemoryCells::MemoryCells(const CellDesign& design, int count, TrackedBuffer<std:
 
 void MemoryCells::Write(int cell, const Coverage& glyph) {
   const bool antialiased = IsAntialiased(design_.type);
+  if (!inkedBy_.empty()) inkedBy_[cell] = 0;
   const auto row = [&](int y) { return pixels_.data() + CellBytes() * cell + y * design_.side; };
   // A two-level glyph, as a bitmap font draws, covers its pixels fully, as it does in a texture.
   const int toLevel = antialiased && glyph.full == FullCoverage::k1 ? kFullLevel + 1 : 1;
@@ -87,6 +91,7 @@ void MemoryCells::Write(int cell, const Coverage& glyph) {
 const InkTable& MemoryCells::Ink(const InkColors& colors) {
   if (inkColors_ == colors) return ink_;
   inkColors_ = colors;
+  ++inkNumber_;
   if (!IsAntialiased(design_.type)) {
     ink_[0] = 0;
     while (!colors.alpha && (ink_[0] == colors.text || ink_[0] == colors.edge)) ++ink_[0];
@@ -100,6 +105,27 @@ const InkTable& MemoryCells::Ink(const InkColors& colors) {
     ink_[byte] = AntialiasedPixel(colors, withEdge, byte & 0xF, byte >> 4);
   }
   return ink_;
+}
+
+const std::byte* MemoryCells::InkedPixels(int cell) {
+  constexpr std::size_t kPixelBytes = sizeof(std::uint32_t);
+  if (inkedBy_.empty()) {
+    const std::size_t bytes = CellBytes() * kPixelBytes * static_cast<std::size_t>(count_);
+    if (inkedRefused_) return nullptr;
+    if (bytes > kMostInkedBytes || !inked_.Allocate(bytes) ||
+        !inkedBy_.AllocateZeroed(static_cast<std::size_t>(count_))) {
+      inked_.Reset();
+      inkedRefused_ = true;
+      return nullptr;
+    }
+  }
+  std::byte* const inked = inked_.data() + CellBytes() * kPixelBytes * static_cast<std::size_t>(cell);
+  if (inkedBy_[cell] != inkNumber_) {
+    const std::uint8_t* const source = Pixels(cell);
+    for (std::size_t i = 0; i < CellBytes(); ++i) StoreLittleEndian(inked + i * kPixelBytes, ink_[source[i]]);
+    inkedBy_[cell] = inkNumber_;
+  }
+  return inked;
 }
 
 }  // namespace varur

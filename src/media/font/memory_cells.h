@@ -44,6 +44,12 @@ class MemoryCells final : public GlyphCells {
   // Good until the next call.
   const InkTable& Ink(const InkColors& colors);
 
+  // The cell's pixels through the table that Ink last gave, four bytes each, rows Room() pixels apart. Text drawn again
+  // in the same colours, as a game draws its messages frame after frame, is then copied a row at a time rather than
+  // looked up a pixel at a time. Null for a cache of many more pixels than usual, and when memory runs out: then the
+  // table is all there is.
+  const std::byte* InkedPixels(int cell);
+
  private:
   std::size_t CellBytes() const { return static_cast<std::size_t>(design_.side) * design_.side; }
 
@@ -56,6 +62,13 @@ class MemoryCells final : public GlyphCells {
   // Games draw text a character at a time, mostly in the colours of the one before.
   std::optional<InkColors> inkColors_;
   InkTable ink_{};
+
+  // Each cell through the table, made when it is first asked for: each table its own number, and each cell that of
+  // the table that made its pixels, 0 for none.
+  std::uint64_t inkNumber_ = 1;
+  TrackedBuffer<std::uint64_t> inkedBy_;
+  Buffer inked_;
+  bool inkedRefused_ = false;
 };
 
 }  // namespace varur

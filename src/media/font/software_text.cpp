@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -63,6 +64,27 @@ void WriteCell(MemImg& target, const Rect& to, CellWalk from, const InkTable& in
   };
   if (from.columnStep == 1) return writeRows(std::integral_constant<std::ptrdiff_t, 1>{});
   writeRows(from.columnStep);
+}
+
+// Rows of a cell already through the ink, four bytes a pixel, `pitch` bytes apart.
+void CopyInkedCell(MemImg& target, const Rect& to, const std::byte* first, std::ptrdiff_t pitch) {
+  const auto [width, height] = to.Extent();
+  std::byte* const firstRow = target.At(to.left, to.top);
+  const std::ptrdiff_t targetPitch = target.Pitch();
+  // A glyph's rows are too short for a call to pay: they go over in vectors, and what is left a pixel at a time.
+  constexpr int kVector = 16 / sizeof(std::uint32_t);
+  const int vectored = width / kVector * kVector;
+  for (int y = 0; y < height; ++y) {
+    const std::byte* const source = first + y * pitch;
+    std::byte* const row = firstRow + y * targetPitch;
+    int x = 0;
+    for (; x < vectored; x += kVector)
+      std::memcpy(row + x * sizeof(std::uint32_t), source + x * sizeof(std::uint32_t), 16);
+#pragma GCC unroll 1
+    for (; x < width; ++x) {
+      std::memcpy(row + x * sizeof(std::uint32_t), source + x * sizeof(std::uint32_t), sizeof(std::uint32_t));
+    }
+  }
 }
 
 template <Ground kGround>
@@ -134,11 +156,13 @@ class FillAround {
 };
 
 // Writes what falls within `clip` of the image, with the frame's origin at `at`. With `clearArea`, which holds `clip`,
-// that area is cleared first, and the cells are written over it.
+// that area is cleared first, and the cells are written over it. `ink` is the table that the font's cells gave last.
 void WriteCells(const TextLayout& layout, CellFrame frame, const InkTable& ink, MemImg& image, const Rect& clip,
                 Point at, Ground ground, const Rect* clearArea = nullptr) {
-  const MemoryCells& cells = *layout.Font().Cache().Memory();
+  MemoryCells& cells = *layout.Font().Cache().Memory();
   const Rect bounds = Intersect(clip, image.Bounds());
+  // Upright cells written over nothing are copied through the ink, which has four bytes a pixel.
+  const bool copies = !frame.turned && image.BytesPerPixel() == sizeof(std::uint32_t);
   Rect inUse = ground == Ground::kInUse ? bounds : Rect{};
   std::optional<FillAround> fill;
   if (clearArea) fill.emplace(image, *clearArea, ink[0], !frame.turned);
@@ -146,13 +170,22 @@ void WriteCells(const TextLayout& layout, CellFrame frame, const InkTable& ink, 
     const Rect to = Intersect(Shifted(box, at), bounds);
     if (to.Empty()) return;
     if (fill) fill->Before(to);
-    const CellWalk from = WalkFrom(cells, glyph, to.Origin() - at - box.Origin(), frame.turned);
-    if (Intersect(to, inUse).Empty()) {
+    const Point start = to.Origin() - at - box.Origin();
+    const bool overNothing = Intersect(to, inUse).Empty();
+    inUse = Union(inUse, to);
+    if (overNothing && copies) {
+      if (const std::byte* const inked = cells.InkedPixels(glyph.cell)) {
+        const std::ptrdiff_t pitch = std::ptrdiff_t{cells.Room()} * std::ptrdiff_t{sizeof(std::uint32_t)};
+        return CopyInkedCell(image, to, inked + start.y * pitch + start.x * std::ptrdiff_t{sizeof(std::uint32_t)},
+                             pitch);
+      }
+    }
+    const CellWalk from = WalkFrom(cells, glyph, start, frame.turned);
+    if (overNothing) {
       WriteCell<Ground::kClear>(image, to, from, ink);
     } else {
       WriteCell<Ground::kInUse>(image, to, from, ink);
     }
-    inUse = Union(inUse, to);
   });
 }
 

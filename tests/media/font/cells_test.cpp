@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "media/base/bytes.h"
 #include "media/font/glyph_cache.h"
 #include "media/image/image_operations.h"
 
@@ -128,6 +129,21 @@ TEST(MemoryCells, MixTextAndEdgeByTheirLevels) {
   EXPECT_EQ(ink[0xF8], 233u << 24 | 139 << 16 | 115);  // The body's share is 140 of 256.
   EXPECT_EQ(cells->Ink({MemImgFormat::kRgb565, 0xF800, 0x001F})[0xF8], 233u << 16 | 16 << 11 | 14);
   EXPECT_EQ(MemoryCells::Make({8, FontType::kAntialiasing})->Ink({.text = 0x123456})[15], 0xF0123456);
+}
+
+// Through the last ink a cell is asked for, and as it holds now.
+TEST(MemoryCells, GiveTheirPixelsThroughTheLastInk) {
+  const auto cells = MemoryCells::Make({8, FontType::kAntialiasingEdge, 1, 2});
+  cells->Write(1, MakeCoverage(FullCoverage::k16, {9, 0, 16}));
+  const auto inked = [&](int x, int y) {
+    return LoadLittleEndian<std::uint32_t>(cells->InkedPixels(1) + (y * 8 + x) * sizeof(std::uint32_t));
+  };
+  cells->Ink({MemImgFormat::kXrgb8888, 0xFF0000, 0x0000FF});
+  EXPECT_EQ((std::vector{inked(0, 0), inked(3, 0), inked(3, 1)}), (std::vector{0u, 0xF00000FFu, 0xFFFF0000u}));
+  cells->Ink({MemImgFormat::kXrgb8888, 0x00FF00, 0});
+  EXPECT_EQ((std::vector{inked(0, 0), inked(3, 0), inked(3, 1)}), (std::vector{0u, 0xF0000000u, 0xFF00FF00u}));
+  cells->Write(1, MakeCoverage(FullCoverage::k16, {16}));
+  EXPECT_EQ((std::vector{inked(0, 0), inked(0, 1), inked(1, 1)}), (std::vector{0u, 0xF0000000u, 0xFF00FF00u}));
 }
 
 TEST(TextureCells, HoldBodyAndEdgeInTwoHalves) {

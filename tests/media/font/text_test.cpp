@@ -178,6 +178,20 @@ TEST_F(Text, KeepsBlackThroughTheWorkImage) {
   EXPECT_EQ(TakeArt({0, 2, 6, 5}), (Art{".ooo..", "o#....", ".ooo.."}));
 }
 
+// Glyphs drawn again come in the colours of the draw, not of the one before, whether a blended text, one of alpha or a
+// drawn edge.
+TEST_F(Text, TakesTheColoursOfEachDrawThroughTheWorkImage) {
+  BlendByAdding();
+  const int edged = test::CreateDataFont(SmallFont(), 1);
+  DrawTextWithFont({0, 0}, "L", {White(), font_});
+  DrawTextWithFont({3, 0}, "L", {Blue(), font_});
+  DrawTextWithFont({6, 0}, "L", {White(), font_});
+  EXPECT_EQ(TakeArt({0, 0, 9, 4}), (Art{".........", ".#..o..#.", ".#..o..#.", ".##.oo.##"}));
+  DrawTextWithFont({0, 0}, "-", {White(), edged, Blue()});
+  DrawTextWithFont({0, 3}, "-", {Blue(), edged, White()});
+  EXPECT_EQ(TakeArt({0, 2, 6, 8}), (Art{".ooo..", "o###o.", ".ooo..", ".###..", "#ooo#.", ".###.."}));
+}
+
 TEST_F(Text, IsScaledWithoutWhatTheWorkImageHeldBefore) {
   const int solid = test::CreateDataFont({.glyphs = {{U'X', Art(8, "########")}}});
   BlendByAdding();
