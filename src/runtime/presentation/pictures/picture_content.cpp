@@ -79,9 +79,11 @@ void TakeScreenshot(const PictureContext& context) {
   }
 }
 
-bool LoadPictureImage(const PictureContext& context, Picture& picture, std::string_view name, Size divisions) {
-  const CellCounts counts = picture.isFigure ? kFrameCells : CellCounts{divisions.width, divisions.height};
-  const auto found = context.images.LoadPictureImage(name, counts, context.captures);
+CellCounts CountsOf(bool isFigure, Size divisions) {
+  return isFigure ? kFrameCells : CellCounts{divisions.width, divisions.height};
+}
+
+bool TakeImage(const PictureContext& context, Picture& picture, const PictureImageCache::Found& found, Size divisions) {
   if (!found.image) return false;
 
   const bool undivided = found.justLoaded && found.image->graphic.CellCount() == 1;
@@ -94,27 +96,27 @@ bool LoadPictureImage(const PictureContext& context, Picture& picture, std::stri
   return true;
 }
 
-bool SetImage(const PictureContext& context, Picture& picture, const PictureShow& show) {
-  const auto divisions = CheckDivisions(picture.number, show.divisions);
-  if (!divisions) return false;
-  std::string_view name = show.name;
-  picture.cut = TakeCutPrefix(name);
-  if (name.starts_with(kScreenshotName)) {
-    picture.screenshotKind = ScreenshotKind::kScreen;
-    TakeScreenshot(context);
-  }
-  if (!LoadPictureImage(context, picture, name, *divisions)) return false;
-  picture.fileName = name;
+bool LoadPictureImage(const PictureContext& context, Picture& picture, std::string_view name, Size divisions) {
+  const auto found = context.images.LoadPictureImage(name, CountsOf(picture.isFigure, divisions), context.captures);
+  return TakeImage(context, picture, found, divisions);
+}
+
+bool SetImage(const PictureContext& context, Picture& picture, const PictureSource& source) {
+  if (!source.divisionsAllowed) return false;
+  picture.cut = source.cut;
+  if (source.screenshot) picture.screenshotKind = ScreenshotKind::kScreen;
+  if (!TakeImage(context, picture, source.found, source.divisions)) return false;
+  picture.fileName = source.name;
   return true;
 }
 
-bool SetFigure(const PictureContext& context, Picture& picture, const PictureShow& show) {
+bool SetFigure(const PictureContext& context, Picture& picture, const PictureShow& show, const PictureSource& source) {
   picture.fourCorner = false;
   if (show.name.starts_with('<')) {
     if (!picture.figure.ReadKeyword(show.name)) return false;
     picture.image.reset();
     picture.divisions = show.divisions;
-  } else if (!LoadPictureImage(context, picture, show.name, show.divisions)) {
+  } else if (!TakeImage(context, picture, source.found, source.divisions)) {
     return false;
   }
   picture.fileName = show.name;
@@ -142,7 +144,28 @@ void SetText(const PictureContext& context, Picture& picture, const std::string&
 
 }  // namespace
 
-bool SetPictureContent(const PictureContext& context, Picture& picture, const PictureShow& show) {
+PictureSource FindPictureSource(const PictureContext& context, int number, const PictureShow& show) {
+  PictureSource source{.name = show.name};
+  if (show.kind == PictureShow::Kind::kText) return source;
+  if (show.kind == PictureShow::Kind::kFigure) {
+    if (show.name.starts_with('<')) return source;
+    source.divisions = show.divisions;
+  } else {
+    const auto divisions = CheckDivisions(number, show.divisions);
+    source.divisionsAllowed = divisions.has_value();
+    if (!divisions) return source;
+    source.divisions = *divisions;
+    source.cut = TakeCutPrefix(source.name);
+    source.screenshot = source.name.starts_with(kScreenshotName);
+    if (source.screenshot) TakeScreenshot(context);
+  }
+  const bool isFigure = show.kind == PictureShow::Kind::kFigure;
+  source.found = context.images.LoadPictureImage(source.name, CountsOf(isFigure, source.divisions), context.captures);
+  return source;
+}
+
+bool SetPictureContent(const PictureContext& context, Picture& picture, const PictureShow& show,
+                       const PictureSource& source) {
   picture.isFigure = show.kind == PictureShow::Kind::kFigure;
   picture.figure.filled = true;
   picture.screenshotKind = ScreenshotKind::kOtherShow;
@@ -155,7 +178,7 @@ bool SetPictureContent(const PictureContext& context, Picture& picture, const Pi
     return true;
   }
   picture.text.reset();
-  return picture.isFigure ? SetFigure(context, picture, show) : SetImage(context, picture, show);
+  return picture.isFigure ? SetFigure(context, picture, show, source) : SetImage(context, picture, source);
 }
 
 void RestorePictureContent(const PictureContext& context, Picture& picture) {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <ranges>
 
 #include "runtime/catalogue/messages.h"
 #include "runtime/presentation/pictures/picture_content.h"
+#include "runtime/presentation/pictures/picture_motion.h"
 #include "runtime/support/errors.h"
 
 namespace kest {
@@ -48,10 +50,21 @@ void PictureList::Show(const PictureContext& context, PictureRange range, const 
             "[ピクチャ表示] 10000枚以上のピクチャを同時表示しようとしています！　クラッシュの危険性があります！"),
         std::to_string(range.first) + " - " + std::to_string(range.last), GetErrorLocationText());
   }
-  const PictureCommand command = show;
-  for (std::int64_t number = range.first; number <= range.last; ++number) {
-    Picture& picture = records_.FindOrAdd(static_cast<int>(number));
-    picture.Run(context, command, delay);
+  const std::optional<PictureCommand> queued = delay >= 1 ? std::optional<PictureCommand>(show) : std::nullopt;
+  for (std::int64_t wide = range.first; wide <= range.last; ++wide) {
+    const int number = static_cast<int>(wide);
+    if (queued) {
+      Picture& picture = records_.FindOrAdd(number);
+      picture.Run(context, *queued, delay);
+      picture.shownBy = context.lastCommand;
+      continue;
+    }
+    // Shows come in any order of their numbers, so a record is seldom in the cache: it is asked for first, and comes in
+    // while the image is found.
+    records_.Expect(number);
+    const PictureSource source = FindPictureSource(context, number, show);
+    Picture& picture = records_.FindOrAdd(number);
+    ShowPicture(context, picture, show, source);
     picture.shownBy = context.lastCommand;
   }
 }

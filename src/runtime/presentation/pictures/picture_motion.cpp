@@ -197,10 +197,15 @@ void AimPlainShow(Picture& picture, const PictureShow& show, PointD origin) {
 }  // namespace
 
 void ShowPicture(const PictureContext& context, Picture& picture, const PictureShow& show) {
+  ShowPicture(context, picture, show, FindPictureSource(context, picture.number, show));
+}
+
+void ShowPicture(const PictureContext& context, Picture& picture, const PictureShow& show,
+                 const PictureSource& source) {
   const bool carriesOn = picture.hasShownImage && show.kind != PictureShow::Kind::kText;
   const std::string previousFile = picture.fileName;
   picture.blank = picture.erasing = picture.erased = false;
-  if (!SetPictureContent(context, picture, show)) {
+  if (!SetPictureContent(context, picture, show, source)) {
     picture.erased = true;
     return;
   }

@@ -36,10 +36,18 @@ const Picture* PictureRecords::Find(int number) const {
 
 Picture* PictureRecords::Find(int number) { return const_cast<Picture*>(std::as_const(*this).Find(number)); }
 
-Picture& PictureRecords::FindOrAdd(int number) {
+PictureRecords::Page& PictureRecords::PageOf(int number) {
   const int first = FirstOfPage(number);
   const auto place = PageFor(number);
-  Page& page = place != pages_.end() && (*place)->first == first ? **place : TakePage(first);
+  return place != pages_.end() && (*place)->first == first ? **place : TakePage(first);
+}
+
+void PictureRecords::Expect(int number) {
+  FetchBytes<1>(PageOf(number).slots + SlotOf(number) * sizeof(Picture), sizeof(Picture));
+}
+
+Picture& PictureRecords::FindOrAdd(int number) {
+  Page& page = PageOf(number);
   const int slot = SlotOf(number);
   const std::uint32_t bit = std::uint32_t{1} << slot;
   if ((page.used & bit) == 0) {

@@ -94,6 +94,8 @@ class PictureRecords {
   // Null when there is none.
   Picture* Find(int number);
   const Picture* Find(int number) const;
+  // Asks for the memory of `number`'s record, ahead of a FindOrAdd of it: for a caller that has other work first.
+  void Expect(int number);
   // A new record is blank. It stays where it is until it is removed.
   Picture& FindOrAdd(int number);
   // Iterators to other records stay valid, also while a walk removes the records that it has passed.
@@ -123,6 +125,8 @@ class PictureRecords {
   }
   // The place of the page that holds `number`, or where it would go.
   Pages::const_iterator PageFor(int number) const;
+  // Takes a page for it if there is none.
+  Page& PageOf(int number);
   Page& TakePage(int first);
 
   Pages pages_;              // In the order of their numbers.
