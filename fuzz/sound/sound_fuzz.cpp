@@ -1,4 +1,4 @@
-// Reads any bytes as a sound and as a loop text, seeks about in the sound and mixes what it gives.
+// Reads any bytes as a sound and as a loop text, seeks about in the sound and mixes what it gives with itself.
 #include <array>
 #include <cstdint>
 
@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::byte, 1024> output;
   if (!mixer.Connect({}, 256)) return 0;
   const auto buffer = mixer.CreateSoundBuffer(wave);
+  const auto later = mixer.CreateSoundBuffer(wave);
+  later->SetPosition(static_cast<int>(size % 64));
   buffer->Play(size % 2);
+  later->Play(size % 3 == 0);
+  mixer.MixSoundBuffers(output);
   mixer.MixSoundBuffers(output);
   return 0;
 }

@@ -50,6 +50,11 @@ class Mixer::MixedBuffer final : public SoundBuffer {
     running_ = AddVoice(voice_, mixer_.format_.rate, mix);
     return running_;
   }
+  // Adds this buffer and then `second`, both of which go on running, or adds nothing and gives false.
+  template <typename T>
+  bool AddWith(MixedBuffer& second, std::span<MixFrame<T>> mix) {
+    return AddVoicePair(voice_, second.voice_, mixer_.format_.rate, mix);
+  }
   void ForgetStart() { start_.reset(); }
 
   int Position() const override {
@@ -164,13 +169,32 @@ void Mixer::MixSoundBuffers(std::span<std::byte> output) {
   }
 }
 
+// In the order of the list, which is the order of each frame's sums: two at a time where they can go together. The
+// buffers that end are dropped.
+template <typename T>
+void Mixer::AddPlaying(std::span<MixFrame<T>> mix) {
+  std::size_t kept = 0;
+  for (std::size_t next = 0; next < playing_.size();) {
+    MixedBuffer* const buffer = playing_[next];
+    if (next + 1 < playing_.size() && buffer->AddWith(*playing_[next + 1], mix)) {
+      playing_[kept++] = buffer;
+      playing_[kept++] = playing_[next + 1];
+      next += 2;
+      continue;
+    }
+    if (buffer->AddTo(mix)) playing_[kept++] = buffer;
+    ++next;
+  }
+  playing_.resize(kept);
+}
+
 template <typename T>
 void Mixer::MixThrough(std::span<MixFrame<T>> work, std::span<std::byte> output) {
   const std::size_t frames = output.size() / format_.BlockAlign();
   for (std::size_t done = 0; done < frames; done += work.size()) {
     const auto mix = work.first(std::min(work.size(), frames - done));
     std::ranges::fill(mix, MixFrame<T>{});
-    std::erase_if(playing_, [mix](MixedBuffer* buffer) { return !buffer->AddTo(mix); });
+    AddPlaying(mix);
     limiter_.Apply(mix);
     StoreFrames(mix, format_, &output[done * format_.BlockAlign()]);
   }

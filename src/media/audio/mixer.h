@@ -53,6 +53,8 @@ class Mixer {
 
   template <typename T>
   void MixThrough(std::span<MixFrame<T>> work, std::span<std::byte> output);
+  template <typename T>
+  void AddPlaying(std::span<MixFrame<T>> mix);
 
   mutable TracedCriticalSection lock_;
   MixOutputFormat format_;

@@ -44,13 +44,20 @@ void Add(MixFrame<std::int64_t>& sum, Sides value, FloatSides gain) {
   sum.right += static_cast<std::int32_t>(scaled[1]);
 }
 
+template <typename T>
+FloatSides GainOf(const Voice& voice) {
+  const float scale = std::is_floating_point_v<T> ? 0x1p-15f : 1.0f;
+  return FloatSides{voice.gain.left * scale, voice.gain.right * scale};
+}
+
+double StepOf(const Voice& voice, int outputRate) { return static_cast<double>(voice.frequency) / outputRate; }
+
 // Interpolates linearly between each frame and the next. At the device's own rate that is the frame itself.
 template <int kBits, typename T>
 bool AddFrames(Voice& voice, double step, std::span<MixFrame<T>> mix) {
   const FrameReader<kBits> wave(*voice.wave);
   const auto length = static_cast<std::size_t>(voice.wave->Frames());
-  const float scale = std::is_floating_point_v<T> ? 0x1p-15f : 1.0f;
-  const FloatSides gain = {voice.gain.left * scale, voice.gain.right * scale};
+  const FloatSides gain = GainOf<T>(voice);
   const Sides afterEnd = voice.loop ? wave[0] : Sides{};
   const auto following = [&](std::size_t frame) { return frame + 1 < length ? wave[frame + 1] : afterEnd; };
 
@@ -82,7 +89,86 @@ bool AddFrames(Voice& voice, double step, std::span<MixFrame<T>> mix) {
   return frame < length;
 }
 
+// One voice's way through a stretch of its wave that it can neither leave nor step over a frame of: AddFrames's usual
+// path.
+template <int kBits>
+class InnerWalk {
+ public:
+  InnerWalk(const Voice& voice, double step)
+      : wave_(*voice.wave),
+        frame_(static_cast<std::size_t>(voice.frame)),
+        fraction_(voice.fraction),
+        step_(step),
+        current_(wave_[frame_]),
+        next_(wave_[frame_ + 1]) {}
+
+  Sides Now() const { return (next_ - current_) * fraction_ + current_; }
+  void Advance() {
+    fraction_ += step_;
+    if (fraction_ < 1) return;
+    fraction_ -= 1;
+    current_ = next_;
+    next_ = wave_[++frame_ + 1];
+  }
+  void Store(Voice& voice) const {
+    voice.frame = static_cast<int>(frame_);
+    voice.fraction = fraction_;
+  }
+
+ private:
+  FrameReader<kBits> wave_;
+  std::size_t frame_;
+  double fraction_;
+  double step_;
+  Sides current_;
+  Sides next_;
+};
+
+// A step of up to a frame moves on at most one frame for each of the mix, and the walk reads one frame ahead. Once a
+// fraction under 1 has taken its first step to under 2, every later one does too.
+bool StaysInside(const Voice& voice, double step, std::size_t frames) {
+  const std::int64_t last = std::int64_t{voice.frame} + static_cast<std::int64_t>(frames) + 1;
+  return step >= 0 && step <= 1 && voice.fraction >= 0 && voice.fraction < 1 && voice.fraction + step < 2 &&
+         voice.frame >= 0 && last < voice.wave->Frames();
+}
+
+// Neither voice's steps wait on the other's, so the processor takes them side by side. Each frame still takes the first
+// voice before the second.
+template <int kBits, typename T>
+void AddInnerPair(Voice& first, Voice& second, double firstStep, double secondStep, std::span<MixFrame<T>> mix) {
+  InnerWalk<kBits> one(first, firstStep);
+  InnerWalk<kBits> two(second, secondStep);
+  const FloatSides firstGain = GainOf<T>(first);
+  const FloatSides secondGain = GainOf<T>(second);
+  for (MixFrame<T>& sum : mix) {
+    Add(sum, one.Now(), firstGain);
+    Add(sum, two.Now(), secondGain);
+    one.Advance();
+    two.Advance();
+  }
+  one.Store(first);
+  two.Store(second);
+}
+
 }  // namespace
+
+template <typename T>
+bool AddVoicePair(Voice& first, Voice& second, int outputRate, std::span<MixFrame<T>> mix) {
+  const double firstStep = StepOf(first, outputRate);
+  const double secondStep = StepOf(second, outputRate);
+  const int bits = first.wave->format.bits;
+  if (bits != second.wave->format.bits || !StaysInside(first, firstStep, mix.size()) ||
+      !StaysInside(second, secondStep, mix.size())) {
+    return false;
+  }
+  switch (bits) {
+    case 8: AddInnerPair<8>(first, second, firstStep, secondStep, mix); break;
+    case 16: AddInnerPair<16>(first, second, firstStep, secondStep, mix); break;
+    case 24: AddInnerPair<24>(first, second, firstStep, secondStep, mix); break;
+    default: AddInnerPair<32>(first, second, firstStep, secondStep, mix); break;
+  }
+  return true;
+}
 
 template <typename T>
 bool AddVoice(Voice& voice, int outputRate, std::span<MixFrame<T>> mix) {
@@ -90,7 +176,7 @@ bool AddVoice(Voice& voice, int outputRate, std::span<MixFrame<T>> mix) {
   if (voice.loop && voice.frame == length) voice.frame = 0;
   if (voice.frame == length) return false;
 
-  const double step = static_cast<double>(voice.frequency) / outputRate;
+  const double step = StepOf(voice, outputRate);
   switch (voice.wave->format.bits) {
     case 8: return AddFrames<8>(voice, step, mix);
     case 16: return AddFrames<16>(voice, step, mix);
@@ -101,5 +187,7 @@ bool AddVoice(Voice& voice, int outputRate, std::span<MixFrame<T>> mix) {
 
 template bool AddVoice(Voice&, int, std::span<MixFrame<float>>);
 template bool AddVoice(Voice&, int, std::span<MixFrame<std::int64_t>>);
+template bool AddVoicePair(Voice&, Voice&, int, std::span<MixFrame<float>>);
+template bool AddVoicePair(Voice&, Voice&, int, std::span<MixFrame<std::int64_t>>);
 
 }  // namespace varur

@@ -30,4 +30,9 @@ struct Voice {
 template <typename T>
 bool AddVoice(Voice& voice, int outputRate, std::span<MixFrame<T>> mix);
 
+// Adds `first` and then `second` as AddVoice would, with the same sums, through one loop: only when neither can reach
+// its end or pass over a frame within `mix`. False, having added nothing, otherwise.
+template <typename T>
+bool AddVoicePair(Voice& first, Voice& second, int outputRate, std::span<MixFrame<T>> mix);
+
 }  // namespace varur

@@ -105,6 +105,34 @@ TEST_F(Mixing, InterpolatesBetweenFramesAndTowardsWhatFollowsTheEnd) {
   EXPECT_THAT(Mix(4), ElementsAre(200, 300, 400, 250));
 }
 
+// Voices longer than the mixer's work are added together where they can be, and one by one near their ends.
+TEST_F(Mixing, SumsLongVoicesAtTheirOwnRates) {
+  Shorts rising;
+  Shorts falling;
+  for (int n = 0; n <= 10; ++n) {
+    rising.push_back(static_cast<std::int16_t>(100 * n));
+    falling.push_back(static_cast<std::int16_t>(1000 - 100 * n));
+  }
+  // 50 n from the first, halfway between its frames on every other; 1000 - 100 n from the second, until its eleven
+  // frames end; 3 from the third.
+  const std::vector<int> sums = {1003, 953, 903, 853, 803, 753, 703, 653, 603, 553, 503, 553, 603, 653};
+  for (const bool isFloat : {false, true}) {
+    SCOPED_TRACE(isFloat ? "float" : "16-bit");
+    buffers_.clear();
+    Connect({.channels = 1, .rate = kRate, .bits = isFloat ? 32 : 16, .isFloat = isFloat});
+    Play(rising, {1, kRate / 2});
+    Play(falling, {1, kRate});
+    Play(Shorts(20, 3), {1, kRate * 4 / 5});
+    if (isFloat) {
+      std::vector<float> scaled;
+      for (const int sum : sums) scaled.push_back(static_cast<float>(sum) / 32768);
+      EXPECT_EQ(Mix<float>(sums.size()), scaled);
+    } else {
+      EXPECT_EQ(Mix(sums.size()), Shorts(sums.begin(), sums.end()));
+    }
+  }
+}
+
 TEST_F(Mixing, AppliesLevelAndPan) {
   SoundBuffer& buffer = Play(Shorts{10001}, {1, kRate}, true);
   const struct {
