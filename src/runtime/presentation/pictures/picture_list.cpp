@@ -59,8 +59,13 @@ void PictureList::Show(const PictureContext& context, PictureRange range, const 
       picture.shownBy = context.lastCommand;
       continue;
     }
-    // Shows come in any order of their numbers, so a record is seldom in the cache: it is asked for first, and comes in
-    // while the image is found.
+    if (Picture* const shown = records_.Find(number)) {
+      ShowPicture(context, *shown, show);
+      shown->shownBy = context.lastCommand;
+      continue;
+    }
+    // Shows come in any order of their numbers, so a new record is seldom in the cache: it is asked for first, and
+    // comes in while the image is found.
     records_.Expect(number);
     const PictureSource source = FindPictureSource(context, number, show);
     Picture& picture = records_.FindOrAdd(number);

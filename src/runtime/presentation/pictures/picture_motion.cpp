@@ -197,6 +197,8 @@ void AimPlainShow(Picture& picture, const PictureShow& show, PointD origin) {
 }  // namespace
 
 void ShowPicture(const PictureContext& context, Picture& picture, const PictureShow& show) {
+  // The filters' own image goes first, so that the graphs in use that the divisions are held against leave it out.
+  picture.filters.Clear();
   ShowPicture(context, picture, show, FindPictureSource(context, picture.number, show));
 }
 

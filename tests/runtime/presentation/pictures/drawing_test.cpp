@@ -1,5 +1,9 @@
+#include <vector>
+
+#include "media/base/owned_handle.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_shape.h"
+#include "media/graphics/graph_load.h"
 #include "picture_fixture.h"
 
 namespace kest {
@@ -85,6 +89,29 @@ TEST_F(PictureDrawing, ShowsEveryKind) {
   EXPECT_EQ(countWhite({84, 144, 136, 176}), 13 * 8);
   EXPECT_GT(countWhite({160, 150, 260, 180}), 0);
   EXPECT_EQ(errors.Text(), "");
+}
+
+// The image that a picture's filters make for it is let go before a new show counts the graphs in use.
+TEST_F(PictureDrawing, AShowLeavesOutTheGraphsOfTheFiltersItDrops) {
+  const PictureShow parts = {.name = "quarters.png", .divisions = {2, 2}, .look = {.opacity = 255}};
+  Show(1, parts);
+  const int unfiltered = varur::GetGraphHandleCount();
+  Effect(1, {Code::kInvert});
+  pictures.DrawBand(context, PictureBand::kBehindWindows);
+  const int copies = varur::GetGraphHandleCount() - unfiltered;
+  ASSERT_GT(copies, 0);
+
+  // Without the copies, the four parts of the next show bring the graphs in use to 31,999, one short of too many.
+  const varur::OwnedHandle pixel(varur::CreateBlankGraph({1, 1}));
+  std::vector<varur::OwnedHandle> others;
+  while (varur::GetGraphHandleCount() - copies + 4 < 31'999) {
+    others.emplace_back(varur::DeriveGraphFromRect({0, 0, 1, 1}, pixel.Get()));
+  }
+  errors.windows.clear();
+  Show(1, parts);
+  EXPECT_EQ(errors.Text(), "");
+  EXPECT_FALSE(At(1).erased);
+  EXPECT_EQ(varur::GetGraphHandleCount(), unfiltered + static_cast<int>(others.size()) + 1);
 }
 
 TEST_F(PictureDrawing, DoublesEverythingInASmallGame) {
