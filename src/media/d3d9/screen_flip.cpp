@@ -76,10 +76,9 @@ bool Present(Renderer& renderer, const WindowLayout& layout, HWND window) {
   IDirect3DSwapChain9& swapChain = renderer.device.SwapChain();
   if (!IsWindowMode()) return SUCCEEDED(swapChain.Present(nullptr, nullptr, window, nullptr, 0));
 
-  // Only a maximised window whose picture neither the user nor the program sizes has margins. The rounding of the
-  // extend rate can leave a seam of a pixel between the picture and the client's edge, which the picture then covers.
+  // Only a maximised window whose picture neither the user nor the program sizes has margins.
   const bool margins = layout.maximisedClient && !layout.resizable && !layout.keepsSize;
-  const Rect picture = margins ? SnapEdges(layout.picture, Rect::At({}, *layout.maximisedClient), 1) : layout.picture;
+  const Rect picture = PresentedPicture(layout, CurrentScreenMode().emulate320x240);
   const RECT from = ToWindows(ScreenBounds());
   const RECT to = ToWindows(picture);
   if (FAILED(swapChain.Present(&from, &to, window, nullptr, 0))) return false;

@@ -207,9 +207,12 @@ MappedQuad MapByTriangles(const GraphDrawInfo& part, SizeF graph, const Quad& qu
   });
 }
 
+// Both pairs of opposite sides are compared: in single precision the two skews can round to either side of a pixel.
 bool IsParallelogram(const MappedQuad& quad) {
-  const PointF skew = (quad[1].at - quad[0].at) - (quad[3].at - quad[2].at);
-  return std::abs(skew.x) < 1 && std::abs(skew.y) < 1;
+  const PointF across = (quad[1].at - quad[0].at) - (quad[3].at - quad[2].at);
+  const PointF down = (quad[2].at - quad[0].at) - (quad[3].at - quad[1].at);
+  const auto within = [](PointF skew) { return std::abs(skew.x) < 1 && std::abs(skew.y) < 1; };
+  return within(across) && within(down);
 }
 
 MappedQuad InsetBySixteenthTexel(MappedQuad quad, Size texture) {

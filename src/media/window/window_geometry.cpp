@@ -86,6 +86,11 @@ Rect SnapEdges(Rect inner, const Rect& outer, int reach) {
   return inner;
 }
 
+Rect PresentedPicture(const WindowLayout& layout, bool emulated320x240) {
+  if (!layout.maximisedClient || layout.resizable || layout.keepsSize || emulated320x240) return layout.picture;
+  return SnapEdges(layout.picture, Rect::At({}, *layout.maximisedClient), 1);
+}
+
 Rect AreaBesideTaskBar(const Rect& display, const std::optional<Rect>& taskBar) {
   if (!taskBar) return display;
   const Rect bar = Intersect(display, *taskBar);

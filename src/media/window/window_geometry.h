@@ -18,6 +18,11 @@ Rect CentredIn(const Rect& area, Size size);
 // Moves each edge of `inner` that lies within `reach` pixels of the same edge of `outer` onto it.
 Rect SnapEdges(Rect inner, const Rect& outer, int reach);
 
+// Where a windowed picture is presented. A maximised window whose picture neither the user nor the program sizes has
+// margins, and the rounding of the extend rate can leave a seam of a pixel between the centred picture and the
+// client's edge, which the picture then covers. The doubled 320 x 240 picture keeps to the corner at its own size.
+Rect PresentedPicture(const WindowLayout& layout, bool emulated320x240);
+
 // What a task bar along one edge leaves of the display.
 Rect AreaBesideTaskBar(const Rect& display, const std::optional<Rect>& taskBar);
 

@@ -108,6 +108,17 @@ TEST(DeviceGeometry, MapsAQuadThroughTwoTrianglesByTheSidesOfItsCorners) {
   EXPECT_EQ(mapped[2].at, (PointF{265, 100}));
 }
 
+// Opposite sides are compared both ways, each difference in single precision: here the top and bottom differ by
+// 298.7 - 297.7 = 0.99997, under a pixel, while the left and right differ by 65.6 - 64.6 = 1.0, which is not.
+TEST(DeviceGeometry, TakesAParallelogramOnlyWhenBothPairsOfSidesAgree) {
+  const auto quad = [](PointF topLeft, PointF topRight, PointF bottomLeft, PointF bottomRight) {
+    return MappedQuad{MappedCorner{topLeft}, {topRight}, {bottomLeft}, {bottomRight}};
+  };
+  EXPECT_FALSE(IsParallelogram(quad({0.7f, 0}, {299.4f, 0}, {66.3f, 100}, {364, 100})));
+  EXPECT_TRUE(IsParallelogram(quad({0.7f, 0}, {299.4f, 0}, {66.3f, 100}, {364.5f, 100})));
+  EXPECT_FALSE(IsParallelogram(quad({0, 0}, {100, 0}, {0, 100}, {100, 101})));
+}
+
 // A draw is cut to the clip rectangle only when it reaches outside it in whole pixels, its position taken toward zero;
 // half a pixel beyond is left to the device.
 TEST(DeviceGeometry, CutsOnlyWhatReachesOutsideInWholePixels) {

@@ -32,6 +32,18 @@ TEST(WindowGeometry, SnapsOnlyEdgesWithinReach) {
   EXPECT_EQ(SnapEdges({-1, 0, 1913, 1052}, client, 1), client);
 }
 
+// A maximised 1920 x 1080 client at the rate 1079 / 480: the centred 640 x 480 picture is 1438 x 1079 at (241, 0) and
+// its bottom snaps to 1080; the doubled 320 x 240 picture, (0, 0, 1438, 1079), is presented as it is.
+TEST(WindowGeometry, PresentsTheDoubledSmallScreenUnsnapped) {
+  WindowLayout layout{.picture = {241, 0, 1679, 1079}, .maximisedClient = Size{1920, 1080}};
+  EXPECT_EQ(PresentedPicture(layout, false), (Rect{241, 0, 1679, 1080}));
+  layout.picture = {0, 0, 1438, 1079};
+  EXPECT_EQ(PresentedPicture(layout, true), (Rect{0, 0, 1438, 1079}));
+  layout.resizable = true;
+  layout.picture = {241, 0, 1679, 1079};
+  EXPECT_EQ(PresentedPicture(layout, false), (Rect{241, 0, 1679, 1079}));
+}
+
 TEST(WindowGeometry, DraggingKeepsTheScreensShapeAndTheOppositeCorner) {
   const struct {
     SizingEdge edge;
