@@ -1,5 +1,6 @@
 #include "media/input/input.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -23,8 +24,6 @@ struct InputState : TrackedObject {
 
   std::unique_ptr<InputDevices> devices;
   TrackedVector<Pad> pads{TrackedAllocator<Pad>()};
-  // By pad number less one. A pad found again, or later, keeps what the program asked for.
-  TrackedVector<DeadZone> deadZones = TrackedVector<DeadZone>(kMaxPads, kDefaultDeadZone, TrackedAllocator<DeadZone>());
   bool findingPads = false;
   KeyStates keys{};
 
@@ -36,6 +35,11 @@ struct InputState : TrackedObject {
 };
 
 bool useDirectInput = false;
+// By pad number less one. Settings, so they outlive the input state: a pad found again or later, and input stopped and
+// started again (as a graphics device reset does), keep what the program asked for.
+std::array<DeadZone, kMaxPads> deadZones = []<std::size_t... pad>(std::index_sequence<pad...>) {
+  return std::array{((void)pad, kDefaultDeadZone)...};
+}(std::make_index_sequence<kMaxPads>());
 std::unique_ptr<InputState> input;
 
 // What comes before every keyboard and pad query. False when there is nothing to ask.
@@ -82,7 +86,7 @@ int SetupPads() {
   if (!found) return -1;
 
   for (auto& device : *found) {
-    input->pads.emplace_back(std::move(device)).SetDeadZone(input->deadZones[input->pads.size() - 1]);
+    input->pads.emplace_back(std::move(device)).SetDeadZone(deadZones[input->pads.size() - 1]);
   }
   AddLogTextU16(u"ジョイパッドの初期化は正常に終了しました\n");
   return 0;
@@ -152,8 +156,8 @@ void SetPadDeadZone(int pad, double deadZone) {
   if (!PrepareQuery()) return;
   const int index = (pad & ~kPadWithKeyboard) - kPad1;
   if (index < 0 || index >= kMaxPads) return;
-  input->deadZones[index] = DeadZone(deadZone);
-  if (index < std::ssize(input->pads)) input->pads[index].SetDeadZone(input->deadZones[index]);
+  deadZones[index] = DeadZone(deadZone);
+  if (index < std::ssize(input->pads)) input->pads[index].SetDeadZone(deadZones[index]);
 }
 
 void StopPadVibration(int pad, int motor) {

@@ -1,6 +1,7 @@
 // Images drawn upright: at a point, or stretched into a rectangle.
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "media/raster/draw.h"
 #include "media/raster/painter.h"
@@ -61,6 +62,25 @@ void StretchStrip(const TexturePainter& painter, Size source, const Rect& to, co
   }
 }
 
+// For an image stretched onto itself, which must read as it goes: row after row from the top, each row fetching its
+// source pixels afresh, and a source pixel once, as the run of target pixels that it covers begins.
+void StretchAsItGoes(const TexturePainter& painter, Size source, const Rect& to, const Rect& visible) {
+  TexturePainter::Samples sample;
+  StretchAxis down(source.height, to.top, to.bottom, visible.top);
+  for (int y = visible.top; y < visible.bottom; ++y) {
+    const int row = down.Next();
+    StretchAxis across(source.width, to.left, to.right, visible.left);
+    int fetched = -1;
+    for (int x = visible.left; x < visible.right; ++x) {
+      if (const int column = across.Next(); column != fetched) {
+        painter.Fetch(sample, row, std::span(&column, 1));
+        fetched = column;
+      }
+      painter.Draw({y, x, x + 1}, sample);
+    }
+  }
+}
+
 }  // namespace
 
 void Blit(MemImg& target, const MemImgDrawState& state, const Source& source, Point at) {
@@ -81,6 +101,7 @@ void BlitStretch(MemImg& target, const MemImgDrawState& state, const Source& sou
   if (!painter) return;
   const Rect visible = Intersect(Ordered(to), painter->Area());
   if (visible.Empty()) return;
+  if (painter->ReadsItsTarget()) return StretchAsItGoes(*painter, size, to, visible);
   for (int left = visible.left; left < visible.right; left += TexturePainter::kMaxRun) {
     const int right = std::min(left + TexturePainter::kMaxRun, visible.right);
     StretchStrip(*painter, size, to, {left, visible.top, right, visible.bottom});

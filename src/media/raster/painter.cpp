@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "media/base/bytes.h"
 #include "media/base/numeric.h"
@@ -195,17 +196,23 @@ void CopyRows(MemImg& target, const Rect& to, const MemImg& source, Point from) 
   }
 }
 
+using ByteRange = std::pair<const std::byte*, const std::byte*>;
+
+// From the first byte of pixel `first` up to the end of pixel `last`.
+ByteRange BytesOf(const MemImg& image, Point first, Point last) {
+  return {image.At(first.x, first.y), image.At(last.x, last.y) + image.BytesPerPixel()};
+}
+
+bool Overlap(ByteRange a, ByteRange b) {
+  const std::less<const std::byte*> before;
+  return before(a.first, b.second) && before(b.first, a.second);
+}
+
 // Whether the pixels of `to` in the target and those of `from` in the source, a rectangle of the same size, share
 // memory, as when an image is drawn onto itself.
 bool SharesPixels(const MemImg& target, const Rect& to, const MemImg& source, Point from) {
-  const auto bytesOf = [](const MemImg& image, Point first, Point last) {
-    return std::pair{image.At(first.x, first.y), image.At(last.x, last.y) + image.BytesPerPixel()};
-  };
   const Point last{to.Width() - 1, to.Height() - 1};
-  const auto [targetBegin, targetEnd] = bytesOf(target, to.Origin(), to.Origin() + last);
-  const auto [sourceBegin, sourceEnd] = bytesOf(source, from, from + last);
-  const std::less<const std::byte*> before;
-  return before(targetBegin, sourceEnd) && before(sourceBegin, targetEnd);
+  return Overlap(BytesOf(target, to.Origin(), to.Origin() + last), BytesOf(source, from, from + last));
 }
 
 // Hands `store` each of `count` pixels of the image.
@@ -331,6 +338,11 @@ void TexturePainter::Draw(Span span, const Samples& samples) const {
                    span.Count()});
 }
 
+bool TexturePainter::ReadsItsTarget() const {
+  const auto whole = [](const MemImg& image) { return BytesOf(image, {}, {image.Width() - 1, image.Height() - 1}); };
+  return Overlap(whole(*target_), whole(*image_));
+}
+
 void TexturePainter::DrawUnscaled(const Rect& to, Point from) const {
   if (SharesPixels(*target_, to, *image_, from)) {
     // Nothing special is done for an image drawn onto itself: each pixel is read right before its own place is written,
@@ -379,20 +391,20 @@ void TexturePainter::DrawMapped(Span span, TexturePoint start, TexturePoint step
   }
 }
 
-void TexturePainter::DrawMapped(Span span, const ExactPath& path) const {
+void TexturePainter::DrawMapped(Span span, const ExactPath& path, Reading reading) const {
   // More bits make longer runs, where a source is small enough for them.
   constexpr int kFineBits = 50;
   constexpr int kCoarseBits = 42;
   static_assert(ExactRun<kCoarseBits>::kMaxSide >= MemImg::kMaxSide);
   if (std::max(image_->Width(), image_->Height()) <= ExactRun<kFineBits>::kMaxSide) {
-    DrawExact<kFineBits>(span, path);
+    DrawExact<kFineBits>(span, path, reading);
   } else {
-    DrawExact<kCoarseBits>(span, path);
+    DrawExact<kCoarseBits>(span, path, reading);
   }
 }
 
 template <int kBits>
-void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
+void TexturePainter::DrawExact(Span span, const ExactPath& path, Reading reading) const {
   using Along = ExactRun<kBits>;
   const ExactCourse& courseU = *path.u.course;
   const ExactCourse& courseV = *path.v.course;
@@ -426,15 +438,22 @@ void TexturePainter::DrawExact(Span span, const ExactPath& path) const {
     if (inside.first < inside.last) {
       const int column = left + static_cast<int>(inside.first);
       const int inRun = static_cast<int>(inside.last - inside.first);
-      if (gathered + inRun > kMaxRun || gatheredFrom + gathered != column) draw();
-      if (gathered == 0) gatheredFrom = column;
       const auto [startU, fixedStepU] = alongU.FixedAt(inside.first);
       const auto [startV, fixedStepV] = alongV.FixedAt(inside.first);
-      Gather(
-          samples, inRun,
-          [=](int i) { return std::pair{(startU + i * fixedStepU) >> kBits, (startV + i * fixedStepV) >> kBits}; },
-          gathered);
-      gathered += inRun;
+      const auto positionOf = [=](int i) {
+        return std::pair{(startU + i * fixedStepU) >> kBits, (startV + i * fixedStepV) >> kBits};
+      };
+      if (reading == Reading::kAsItGoes) {
+        for (int i = 0; i < inRun; ++i) {
+          Gather(samples, 1, [&](int) { return positionOf(i); });
+          Draw({span.y, column + i, column + i + 1}, samples);
+        }
+      } else {
+        if (gathered + inRun > kMaxRun || gatheredFrom + gathered != column) draw();
+        if (gathered == 0) gatheredFrom = column;
+        Gather(samples, inRun, positionOf, gathered);
+        gathered += inRun;
+      }
       // A straight path enters and leaves the source once.
       if (inside.last < count) break;
     }

@@ -144,7 +144,13 @@ class TexturePainter : public Painter {
   // The span's first pixel shows the source at `start`, and each next one `step` further. Where that is outside the
   // source the pixel is left as it is.
   void DrawMapped(Span span, TexturePoint start, TexturePoint step) const;
-  void DrawMapped(Span span, const ExactPath& path) const;
+  // Ahead, the source pixels of a run are fetched before any of them is drawn; as it goes, each pixel is read right
+  // before its own place is written, as an image drawn onto itself must be.
+  enum class Reading { kAhead, kAsItGoes };
+  void DrawMapped(Span span, const ExactPath& path, Reading reading = Reading::kAhead) const;
+
+  // Whether the target and the source share pixels, as when an image is drawn onto itself.
+  bool ReadsItsTarget() const;
 
   // For a walker that draws the same samples more than once. At most kMaxRun of them.
   void Fetch(Samples& samples, int row, std::span<const int> columns) const;
@@ -156,7 +162,7 @@ class TexturePainter : public Painter {
   // Into the samples from `at` on.
   void Gather(Samples& samples, int count, const auto& positionOf, int at = 0) const;
   template <int kBits>
-  void DrawExact(Span span, const ExactPath& path) const;
+  void DrawExact(Span span, const ExactPath& path, Reading reading) const;
 
   const MemImg* image_;
   const MemImg* blendImage_;

@@ -158,8 +158,9 @@ void Scan(const TexturePainter& painter, const Rect& box, Size size, const Rotat
   const std::int64_t dy = std::int64_t{box.top} - rotation.center.y;
   AxisBack u(back.cosine, -back.sine, rotation.scaleX, size.width, dx, dy);
   AxisBack v(back.sine, back.cosine, rotation.scaleY, size.height, dx, dy);
+  const auto reading = painter.ReadsItsTarget() ? TexturePainter::Reading::kAsItGoes : TexturePainter::Reading::kAhead;
   for (int y = box.top; y < box.bottom; ++y) {
-    painter.DrawMapped({y, box.left, box.right}, ExactPath{u.Row(), v.Row()});
+    painter.DrawMapped({y, box.left, box.right}, ExactPath{u.Row(), v.Row()}, reading);
     u.Down();
     v.Down();
   }

@@ -29,17 +29,20 @@ PadState ReadPad() {
   return pad;
 }
 
-DeviceReading::Mouse ReadMouse() {
+// A wheel that a command sets is left unread, so that what the player turns meanwhile comes in the next poll.
+DeviceReading::Mouse ReadMouse(bool wheelForced) {
   const std::bitset<3> buttons = varur::GetMouseButtonBits();
-  return {varur::GetMouseCursorPosition(), {buttons[0], buttons[1], buttons[2]}, varur::GetMouseWheelDelta()};
+  return {varur::GetMouseCursorPosition(),
+          {buttons[0], buttons[1], buttons[2]},
+          wheelForced ? 0 : varur::GetMouseWheelDelta()};
 }
 
-DeviceReading ReadDevices(const EnabledInput& enabled) {
+DeviceReading ReadDevices(const InputState& input) {
   DeviceReading devices{.windowActive = varur::IsWindowActive()};
   if (static bool deadZoneSet = false; !std::exchange(deadZoneSet, true)) varur::SetPadDeadZone(kPad1, kPadDeadZone);
-  if (devices.windowActive && enabled.pad) devices.pad = ReadPad();
+  if (devices.windowActive && input.enabled.pad) devices.pad = ReadPad();
   for (int scanCode = 0; const bool down : varur::GetAllKeyStates()) devices.keys[scanCode++] = down;
-  if (devices.windowActive && enabled.mouse) devices.mouse = ReadMouse();
+  if (devices.windowActive && input.enabled.mouse) devices.mouse = ReadMouse(input.forced.wheel.has_value());
   return devices;
 }
 
@@ -53,7 +56,9 @@ void HidePointerOverScreen(bool windowActive, int y) {
 }  // namespace
 
 void PollInput(InputState& input, const InputSettings& settings, InputReplay& replay) {
-  const DeviceReading devices = ReadDevices(input.enabled);
+  // A playback that is about to reset the game leaves the devices alone too, so nothing they hold is lost.
+  if (replay.Playing() && replay.ResetRequested()) return;
+  const DeviceReading devices = ReadDevices(input);
   UpdateInput(input, devices, settings, replay);
   if (!settings.mouseCursorShown && !replay.Playing())
     HidePointerOverScreen(devices.windowActive, input.mouse.unclamped.y);

@@ -109,6 +109,34 @@ TEST(BlitStretch, SamplesAtTheCornerOfEachPixel) {
   }
 }
 
+// As the plain blit, a stretch reads as it goes, from the top row and the left: each target row fetches its source
+// pixels afresh, and a source pixel once for the run of target pixels it covers, so a later run may read what an
+// earlier one has written. Every image counts up from 1, and each case adds the part `from` of it onto `to`.
+TEST(BlitStretch, DrawsAnImageOntoItselfAsItGoes) {
+  const struct {
+    Size size;
+    Rect from, to;
+    Pixels expected;
+  } cases[] = {
+      // Source columns 0, 0, 1, 1, 2, 2, 3, 3 onto pixels 1 to 8; each second run reads a pixel already added to.
+      {{10, 1}, {0, 0, 4, 1}, {1, 0, 9, 1}, {1, 3, 4, 7, 8, 10, 11, 15, 16, 10}},
+      // Pixel 0 is added to in the first run, which still adds its old 1 to pixel 1.
+      {{4, 1}, {0, 0, 2, 1}, {0, 0, 4, 1}, {2, 3, 6, 7}},
+      // Mirrored: source columns 1, 1, 0, 0; the second run reads pixel 0 after the first run added 2 to it.
+      {{4, 1}, {0, 0, 2, 1}, {4, 0, 0, 1}, {3, 4, 6, 7}},
+      // Rows 0, 0, 1 onto rows 1 to 3: the last reads row 1 once rows 1 and 2 have been written.
+      {{1, 4}, {0, 0, 1, 2}, {0, 1, 1, 4}, {1, 3, 4, 7}},
+  };
+  for (const auto& c : cases) {
+    MemImg image = Numbered(c.size);
+    const MemImgDrawState state{image.Bounds(), BlendMode::kAdd};
+    BlitStretch(image, state, {image.MakeView(c.from).value()}, c.to);
+    Pixels pixels;
+    for (int y = 0; y < c.size.height; ++y) std::ranges::copy(RowOf(image, y), std::back_inserter(pixels));
+    EXPECT_EQ(pixels, c.expected) << &c - cases;
+  }
+}
+
 TEST(Walkers, DrawRowsLongerThanOneRun) {
   const MemImg source = Numbered({5000, 1}, k16);
   MemImg target = Filled({5000, 2}, k16);
@@ -138,6 +166,28 @@ TEST(BlitRotate, TurnsScalesAndMirrorsAboutTheCenter) {
     canvas.state.blendMode = BlendMode::kNone;
     BlitRotate(canvas.image, canvas.state, {Numbered({4, 2})}, c.rotation);
     EXPECT_EQ(PictureOf(canvas.image), c.expected) << "case " << &c - cases;
+  }
+}
+
+// A turn reads each source pixel right before it writes its own target pixel, so an image turned onto itself may read
+// what the draw has written. The part `from` of an image that counts up from 1 is added onto it.
+TEST(BlitRotate, DrawsAnImageOntoItselfPixelAfterPixel) {
+  const struct {
+    Size size;
+    Rect from;
+    Rotation rotation;
+    Pixels expected;
+  } cases[] = {
+      // Source columns 0 to 3 onto pixels 1 to 4, each read after the pixel before has been added to.
+      {{6, 1}, {0, 0, 4, 1}, {{3, 0}}, {1, 3, 6, 10, 15, 6}},
+      // Twice as wide: source columns 0, 0, 1, 1 onto pixels 0 to 3; pixel 1 reads pixel 0 once it holds 2.
+      {{6, 1}, {0, 0, 2, 1}, {{2, 0}, 0, 2, 1}, {2, 4, 7, 8, 5, 6}},
+  };
+  for (const auto& c : cases) {
+    MemImg image = Numbered(c.size);
+    const MemImgDrawState state{image.Bounds(), BlendMode::kAdd};
+    BlitRotate(image, state, {image.MakeView(c.from).value()}, c.rotation);
+    EXPECT_EQ(RowOf(image), c.expected) << &c - cases;
   }
 }
 

@@ -57,6 +57,19 @@ TEST(InputQueries, KeepTheDeadZoneThatWasSetWhenPadsComeAndGo) {
   EXPECT_EQ(GetPadButtonBits(1), kPadRight);
 }
 
+// A graphics device reset stops and starts input; the dead zone a game set must outlive that.
+TEST(InputQueries, KeepTheDeadZoneThatWasSetWhenInputRestarts) {
+  const test::RunningLibrary library({640, 480},
+                                     [] { Devices().pads = {{.xinput = PadXInputState{.thumbLX = 8000}}}; });
+  SetPadDeadZone(1, 0.15);
+  StopInputDevices();
+
+  // 0.15 is 9830 in 65,536ths, so the dead zone is 9830 * 32767 / 65536 = 4914 of the thumb's travel,
+  // and 8000 gives (8000 - 4914) * 1000 / (32767 - 4914) = 110.
+  EXPECT_EQ(GetPadButtonBits(1), kPadRight);
+  EXPECT_EQ(GetPadRawState(1)->x, 110);
+}
+
 TEST(InputQueries, StartStoppedInputButNotWithoutAWindow) {
   const test::RunningLibrary library;
   Devices().keys.fill(true);
