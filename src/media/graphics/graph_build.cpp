@@ -166,11 +166,7 @@ int DeriveGraphChecked(GraphRecord& graph, const GraphRecord& source, const Rect
 
 int RunRefill(std::span<const int> graphs, std::function<int()> refill) {
   if (!IsAsyncLoadEnabled()) return refill();
-  const auto refillAndKeep = [refill = std::move(refill)] {
-    refill();
-    return 0;
-  };
-  return QueueHandleWork(graphs, refillAndKeep);
+  return QueueHandleWork(graphs, std::move(refill), WorkFailure::kKeepsHandles);
 }
 
 void AdoptReloadSource(GraphRecord& graph, const std::shared_ptr<const GraphReloadSource>& source) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "media/base/async_load.h"
+#include "media/base/handle.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_target.h"
@@ -149,9 +150,24 @@ TEST_F(Graphs, SurviveARefillThatFails) {
   EnableAsyncLoad(true);
   EXPECT_EQ(RefillGraphFromMemImage({bytes_}, graph), 0);
   ASSERT_TRUE(IsGraphHandleValid(graph));
-  EXPECT_EQ(RefillGraphFromImageFile(small, graph), 0);
-  ASSERT_TRUE(IsGraphHandleValid(graph));
+  EXPECT_EQ(GetHandleAsyncResult(graph), 0);
+  // A queued refill reports what it did through the handle's asynchronous result.
+  for (const std::string& path : {small, std::string("missing.png")}) {
+    EXPECT_EQ(RefillGraphFromImageFile(path, graph), 0);
+    ASSERT_TRUE(IsGraphHandleValid(graph));
+    EXPECT_EQ(GetHandleAsyncResult(graph), -1) << path;
+  }
   EXPECT_EQ(DrawnPicture(part).At(0, 0), Pattern(5, 5));
+
+  std::array<int, 2> cells;
+  ASSERT_EQ(CreateDividedGraphsFromImageInMemory({bytes_}, {2, 1, {20, 20}}, cells), 0);
+  for (const int cell : cells) ASSERT_TRUE(IsGraphHandleValid(cell));
+  EXPECT_EQ(RefillDividedGraphs({test::ReadBytes(small)}, {2, 1, {20, 20}}, cells, false), 0);
+  for (const int cell : cells) {
+    ASSERT_TRUE(IsGraphHandleValid(cell));
+    EXPECT_EQ(GetHandleAsyncResult(cell), -1);
+  }
+  EXPECT_EQ(DrawnPicture(cells[1]).At(0, 0), Pattern(20, 0));
 }
 
 // Loads that wait until they are let go keep the queue full.
