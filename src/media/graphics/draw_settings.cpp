@@ -77,10 +77,13 @@ int SelectBlendGraphWithParams(int graph, BlendGraphParams params) {
 
   state.blendGraph = record ? graph : -1;
   if (record) {
-    params = {params.kind, ClampToByte(params.ratio), ClampToByte(params.border), ClampToByte(params.borderRange)};
-    state.blendGraphParams = params;
-    if (params.kind == BlendGraphParams::Kind::kWipe && !state.backend) {
-      state.software.SetBlendImageParam(params.border, params.borderRange);
+    // Only a wipe has a border; the others keep the last one, which DrawGraphThroughBlendGraph comes back to.
+    const bool wipe = params.kind == BlendGraphParams::Kind::kWipe;
+    const BlendGraphParams& border = wipe ? params : state.blendGraphParams;
+    state.blendGraphParams = {params.kind, ClampToByte(params.ratio), ClampToByte(border.border),
+                              ClampToByte(border.borderRange)};
+    if (wipe && !state.backend) {
+      state.software.SetBlendImageParam(state.blendGraphParams.border, state.blendGraphParams.borderRange);
     }
   }
   return state.backend ? state.backend->SetBlendGraph(record) : 0;
