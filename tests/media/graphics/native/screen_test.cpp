@@ -113,6 +113,15 @@ TEST(Screen, ShowsTheFrontScreenByTimerForAsLongAsItIsTheTarget) {
   EXPECT_EQ(Output().pendingTick, nullptr);
 }
 
+// A restart ends on the front screen, and selecting it again shows it once more after the six cleared frames.
+TEST(Screen, AModeChangeSelectsTheDrawTargetAgainAtItsEnd) {
+  const test::RunningGraphics graphics;
+  const int before = Output().framesShown;
+  ASSERT_EQ(ChangeScreenGraphMode({200, 150}, 32), 0);
+  EXPECT_EQ(Output().framesShown - before, 6 + 1);
+  EXPECT_EQ(GetDrawTargetScreen(), kFrontScreen);
+}
+
 TEST(Screen, AFailedStartLeavesNothingBehind) {
   test::ResetLibrarySettings({1 << 20, 1 << 20});
   EXPECT_EQ(StartupLibrary(), -1);
