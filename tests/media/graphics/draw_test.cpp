@@ -157,6 +157,19 @@ TEST_F(Drawing, MasksFollowToALargerTarget) {
   EXPECT_EQ(ReadDrawTarget().At(0, 0), kWhite);
 }
 
+TEST_F(Drawing, MasksAreOnForAnySettingButZeroAndReadItBackAsGiven) {
+  ASSERT_EQ(SetupMaskScreen(), 0);
+  ClearMaskScreenTo(true);
+  for (const int setting : {2, -1, 0, 1}) {
+    ASSERT_EQ(EnableMaskScreen(setting), 0);
+    EXPECT_EQ(GetMaskScreenEnabled(), setting);
+    ClearDrawTarget();
+    FillRectangleShape({0, 0, 1, 1}, white_);
+    EXPECT_EQ(ReadDrawTarget().At(0, 0), setting == 0 ? kWhite : 0u) << setting;
+  }
+  ReleaseMaskScreen();
+}
+
 // The screen has 32 bits a pixel, the graph 16.
 TEST_F(Drawing, MasksPassDrawsOntoAGraphOfAnotherDepth) {
   ASSERT_EQ(SetupMaskScreen(), 0);
