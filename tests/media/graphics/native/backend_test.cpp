@@ -23,6 +23,7 @@
 #include "media/window/window.h"
 #include "support/drawing/drawing.h"
 #include "support/log_capture/log_capture.h"
+#include "support/native/graphics/output.h"
 #include "support/native/window/headless_desktop.h"
 
 namespace varur {
@@ -83,6 +84,11 @@ TEST_F(Hardware, SpreadsALargeImageOverTextures) {
   for (const Point at : {Point{0, 0}, {63, 63}, {64, 64}, {149, 99}})
     EXPECT_EQ(TexelOf(graph, at), Pattern(at.x, at.y));
   EXPECT_EQ(TexelOf(derived, {5, 3}), Pattern(65, 63));
+  for (const Rect& empty : {Rect{10, 10, 10, 20}, Rect{10, 10, 5, 20}}) {
+    const test::LogCapture log;
+    EXPECT_EQ(DeriveGraphFromRect(empty, graph), -1);
+    EXPECT_NE(log.Text().find("テクスチャ描画情報の作成に失敗しました"), std::string::npos);
+  }
 
   ASSERT_EQ(FillGraphColor(derived, {300, -5, 1, 255}), 0);
   EXPECT_EQ(TexelOf(graph, {60, 60}), 0xFF0001u);
@@ -274,6 +280,44 @@ TEST_F(Hardware, WaitsForTheWindowWhenABlendParameterOutOfRangeComesAgain) {
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(GetBlendModeAndParam().param, 255);
   SetRunWhileInactive(true);
+}
+
+// With nowhere to draw a draw returns at once; only one that may draw waits for the window.
+TEST_F(Hardware, DrawsWaitForTheWindowOnlyWhereTheyCanDraw) {
+  Start();
+  const int graph = PatternGraph({4, 4});
+  SetRunWhileInactive(false);
+  test::SetWindowFocus(false);
+  PumpWindowMessagesCore();
+  int waits = 0;
+  test::PostToWindow([&] {
+    ++waits;
+    test::SetWindowFocus(true);
+  });
+  SetDrawClipRect({30, 30, 30, 200});
+  EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
+  EXPECT_EQ(DrawGraphAt({}, graph, false), 0);
+  EXPECT_EQ(waits, 0);
+  SetDrawClipRect({0, 0, 64, 64});
+  EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
+  EXPECT_EQ(waits, 1);
+  SetRunWhileInactive(true);
+}
+
+// Once a restart has found nothing that starts, no device draws, whatever was wished for.
+TEST_F(Hardware, CountsNoDeviceWhileAFailedRestartHasTheGraphicsDown) {
+  graphics_.emplace(GraphicsApi::kDirect3D11, test::kDrawingScreen, [] {
+    SetBackendFactory(GraphicsApi::kDirect3D11, FakeBackend::Make);
+    SetWindowModeSetting(false);
+    SelectFullScreenResolutionMode(FullScreenResolution::kWholeMultiple);
+  });
+  ASSERT_TRUE(IsHardwareDrawingActive());
+  FakeBackend::Behaviour().failedStarts = 100;
+  test::Output().acceptsMode = [](const DisplayModeEntry&) { return false; };
+  EXPECT_EQ(ChangeScreenGraphMode({320, 240}, 32), -1);
+  EXPECT_FALSE(IsGraphicsStarted());
+  EXPECT_FALSE(IsHardwareDrawingActive());
+  test::Output().acceptsMode = [](const DisplayModeEntry&) { return true; };
 }
 
 TEST_F(Hardware, SelectsOnlyLiveShadersOfTheRightKind) {
