@@ -119,6 +119,7 @@ TEST_F(Hardware, RestoresGraphsFromWhatTheyWereMadeOf) {
   const int filled = CreateBlankGraph({4, 4});
   FillGraphColor(filled, {1, 2, 3, 255});
   const int lost = LoadImageToGraph(test::WritePng("gone.png", test::MakeImage({4, 4}, Pattern)));
+  DeriveGraphFromRect({1, 1, 3, 3}, lost);
   const int white = AcquireWhiteTextureGraph();
   std::filesystem::remove("gone.png");
   DeleteHandleGeneric(parent);
@@ -133,7 +134,11 @@ TEST_F(Hardware, RestoresGraphsFromWhatTheyWereMadeOf) {
   EXPECT_EQ(TexelOf(orphan, {1, 1}), Pattern(5, 7));
   EXPECT_EQ(TexelOf(filled, {3, 3}), 0x010203u);
   EXPECT_EQ(TexelOf(lost, {1, 1}), 0u);
-  EXPECT_NE(log.Text().find("Image File Load Error"), std::string::npos);
+  // A source that cannot be read is tried again, and reported, for each graph that needs it.
+  const std::string text = log.Text();
+  const std::size_t first = text.find("Image File Load Error : ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("Image File Load Error : ", first + 1), std::string::npos);
   EXPECT_FALSE(IsGraphHandleValid(white));
   EXPECT_EQ(TexelOf(AcquireWhiteTextureGraph(), {7, 7}), 0xFFFFFFu);
 }
