@@ -142,6 +142,21 @@ TEST_F(Graphs, AreDividedRowByRow) {
   EXPECT_EQ(GetGraphHandleCount(), 0);
 }
 
+// The whole image is held by a graph of its own while the cells are cut, which the next handle shows.
+TEST_F(Graphs, AreDividedThroughAGraphOfTheWholeImage) {
+  for (const bool async : {false, true}) {
+    EnableAsyncLoad(async);
+    std::array<int, 3> cells;
+    ASSERT_EQ(CreateDividedGraphsFromImageInMemory({bytes_}, {2, 2, {20, 10}}, cells), 0);
+    ASSERT_TRUE(IsGraphHandleValid(cells[2]));
+    const int next = CreateBlankGraph({1, 1});
+    EXPECT_EQ(HandleIndexOf(next), HandleIndexOf(cells[2]) + 1);
+    EXPECT_EQ(HandleCheckOf(next), (HandleCheckOf(cells[2]) + 2) % 255) << async;
+    EXPECT_EQ(DrawnPicture(cells[2]).At(19, 9), Pattern(19, 19));
+    DeleteAllGraphHandles();
+  }
+}
+
 TEST_F(Graphs, SurviveARefillThatFails) {
   const int graph = CreateBlankGraph({40, 20});
   const int part = DeriveGraphFromRect({5, 5, 9, 9}, graph);
