@@ -56,6 +56,8 @@ TEST(Screen, AModeThatCannotBeHadFallsBack) {
   EXPECT_EQ(ChangeScreenGraphMode({960, 540}, 32), -1);
   EXPECT_FALSE(IsGraphicsStarted());
   EXPECT_EQ(FlipScreen(), -1);
+  EXPECT_EQ(SetDrawClipRect({2000, 50, 10, -5}), 0);
+  EXPECT_EQ(GetDrawClipRect(), (Rect{10, 0, 640, 50}));
 }
 
 TEST(Screen, GivesTheDesktopItsModeBack) {
