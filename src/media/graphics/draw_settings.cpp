@@ -71,9 +71,9 @@ int SelectBlendGraph(int graph, int border, int borderRange) {
 
 int SelectBlendGraphWithParams(int graph, BlendGraphParams params) {
   if (params.kind < BlendGraphParams::Kind::kRatio || params.kind > BlendGraphParams::Kind::kPlain) return -1;
-  WaitWhileInactive();
   const GraphRecord* const record = graph > 0 ? LookupGraphRecord(graph) : nullptr;
   if (graph > 0 && !record) return -1;
+  WaitWhileInactive();
 
   state.blendGraph = record ? graph : -1;
   if (record) {

@@ -11,6 +11,7 @@
 
 #include "fake_backend.h"
 #include "media/base/memory.h"
+#include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
@@ -287,7 +288,8 @@ TEST_F(Hardware, WaitsForTheWindowWhenABlendParameterOutOfRangeComesAgain) {
   SetRunWhileInactive(true);
 }
 
-// With nowhere to draw a draw returns at once; only one that may draw waits for the window.
+// With nowhere to draw a draw returns at once, as does a blend graph that is none; only what may draw waits for the
+// window.
 TEST_F(Hardware, DrawsWaitForTheWindowOnlyWhereTheyCanDraw) {
   Start();
   const int graph = PatternGraph({4, 4});
@@ -302,6 +304,7 @@ TEST_F(Hardware, DrawsWaitForTheWindowOnlyWhereTheyCanDraw) {
   SetDrawClipRect({30, 30, 30, 200});
   EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
   EXPECT_EQ(DrawGraphAt({}, graph, false), 0);
+  EXPECT_EQ(SelectBlendGraph(graph + 99, 0, 0), -1);
   EXPECT_EQ(waits, 0);
   SetDrawClipRect({0, 0, 64, 64});
   EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
