@@ -3,6 +3,7 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -53,6 +54,19 @@ class Hardware : public testing::Test {
   }
 
   static Calls TakeCalls() { return FakeBackend::Running().TakeCalls(); }
+
+  // Leaves the window inactive until something waits for it, which the count shows.
+  static std::shared_ptr<int> LoseFocusAndCountWaits() {
+    SetRunWhileInactive(false);
+    test::SetWindowFocus(false);
+    PumpWindowMessagesCore();
+    auto waits = std::make_shared<int>(0);
+    test::PostToWindow([waits] {
+      ++*waits;
+      test::SetWindowFocus(true);
+    });
+    return waits;
+  }
   static int PatternGraph(Size size) { return CreateGraphFromBaseImageSimple(test::MakeImage(size, Pattern)); }
 
   std::optional<test::RunningGraphics> graphics_;
@@ -271,19 +285,12 @@ TEST_F(Hardware, KeepsLightingOffThroughARestart) {
 // A parameter is stored clamped; asking for the one out of range again is a change, which waits for the window.
 TEST_F(Hardware, WaitsForTheWindowWhenABlendParameterOutOfRangeComesAgain) {
   Start();
-  SetRunWhileInactive(false);
   SetBlendModeAndParam(BlendMode::kAlpha, 300);
-  test::SetWindowFocus(false);
-  PumpWindowMessagesCore();
-  int waits = 0;
-  test::PostToWindow([&] {
-    ++waits;
-    test::SetWindowFocus(true);
-  });
+  const auto waits = LoseFocusAndCountWaits();
   SetBlendModeAndParam(BlendMode::kAlpha, 255);
-  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(*waits, 0);
   SetBlendModeAndParam(BlendMode::kAlpha, 300);
-  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(*waits, 1);
   EXPECT_EQ(GetBlendModeAndParam().param, 255);
   SetRunWhileInactive(true);
 }
@@ -293,22 +300,15 @@ TEST_F(Hardware, WaitsForTheWindowWhenABlendParameterOutOfRangeComesAgain) {
 TEST_F(Hardware, DrawsWaitForTheWindowOnlyWhereTheyCanDraw) {
   Start();
   const int graph = PatternGraph({4, 4});
-  SetRunWhileInactive(false);
-  test::SetWindowFocus(false);
-  PumpWindowMessagesCore();
-  int waits = 0;
-  test::PostToWindow([&] {
-    ++waits;
-    test::SetWindowFocus(true);
-  });
+  const auto waits = LoseFocusAndCountWaits();
   SetDrawClipRect({30, 30, 30, 200});
   EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
   EXPECT_EQ(DrawGraphAt({}, graph, false), 0);
   EXPECT_EQ(SelectBlendGraph(graph + 99, 0, 0), -1);
-  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(*waits, 0);
   SetDrawClipRect({0, 0, 64, 64});
   EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
-  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(*waits, 1);
   SetRunWhileInactive(true);
 }
 
