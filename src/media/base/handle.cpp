@@ -20,7 +20,7 @@ int OnTable(Operation operation, int handle, Arguments&&... arguments) {
   return table ? (table->*operation)(handle, std::forward<Arguments>(arguments)...) : -1;
 }
 
-bool QueueLoad(std::span<const int> list, HandleLoad load) {
+bool QueueLoad(std::span<const int> list, HandleLoad load, WorkFailure onFailure = WorkFailure::kDeletesHandles) {
   TrackedVector<int> handles(list.begin(), list.end(), TrackedAllocator<int>());
   const auto begin = [handles](AsyncLoadId id) {
     const LoadScope scope = handles.size() == 1 ? LoadScope::kThisHandle : LoadScope::kShared;
@@ -29,9 +29,10 @@ bool QueueLoad(std::span<const int> list, HandleLoad load) {
   auto end = [handles](LoadOutcome outcome, std::optional<int> result) {
     for (const int handle : handles) OnTable(&HandleTableBase::EndLoad, handle, outcome, result);
   };
-  auto run = [end, body = std::move(load)]() mutable {
+  auto run = [end, onFailure, body = std::move(load)]() mutable {
     const int result = body();
-    end(result < 0 ? LoadOutcome::kFailed : LoadOutcome::kLoaded, result);
+    const bool deletes = result < 0 && onFailure == WorkFailure::kDeletesHandles;
+    end(deletes ? LoadOutcome::kFailed : LoadOutcome::kLoaded, result);
   };
   const auto drop = [end] { end(LoadOutcome::kDropped, std::nullopt); };
   return PostAsyncLoadData({.run = std::move(run), .queued = begin, .dropped = drop}).has_value();
@@ -58,8 +59,8 @@ int LoadHandles(std::span<const int> handles, bool async, HandleLoad load) {
   return -1;
 }
 
-int QueueHandleWork(std::span<const int> handles, HandleLoad work) {
-  return QueueLoad(handles, std::move(work)) ? 0 : -1;
+int QueueHandleWork(std::span<const int> handles, HandleLoad work, WorkFailure onFailure) {
+  return QueueLoad(handles, std::move(work), onFailure) ? 0 : -1;
 }
 
 int GetHandleAsyncResult(int handle) { return OnTable(&HandleTableBase::AsyncResult, handle); }

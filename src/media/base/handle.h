@@ -97,9 +97,12 @@ using HandleLoad = TrackedFunction<int()>;
 int LoadHandle(int handle, bool async, HandleLoad load);
 int LoadHandles(std::span<const int> handles, bool async, HandleLoad load);
 // Queues more work for handles that are already usable, such as a read from an open file or a refill of a graph.
-// Until it has run they count as loading; a failure of `work` deletes them as above. Returns -1 when the work could
-// not be queued, and then leaves the handles as they were.
-int QueueHandleWork(std::span<const int> handles, HandleLoad work);
+// Until it has run they count as loading; what `work` returns becomes their asynchronous result, and with
+// kDeletesHandles a negative one deletes them as above. Returns -1 when the work could not be queued, and then leaves
+// the handles as they were.
+enum class WorkFailure { kDeletesHandles, kKeepsHandles };
+int QueueHandleWork(std::span<const int> handles, HandleLoad work,
+                    WorkFailure onFailure = WorkFailure::kDeletesHandles);
 
 // What the handle's latest queued load or work returned (0 before any), or -1 for an invalid handle.
 int GetHandleAsyncResult(int handle);

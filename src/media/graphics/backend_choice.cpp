@@ -73,7 +73,8 @@ bool IsDirect3D9ExAllowed() { return wishes.direct3D9Ex; }
 
 bool IsHardwareDrawingSwitchedOff() { return !wishes.hardware; }
 
-bool IsHardwareDrawingActive() { return IsGraphicsStarted() ? state.backend != nullptr : wishes.hardware; }
+// Once the library runs, also while a screen-mode change has the graphics down, only a device counts.
+bool IsHardwareDrawingActive() { return IsLibraryStarted() ? state.backend != nullptr : wishes.hardware; }
 
 int GetShaderModelLevel() { return state.backend ? state.backend->ShaderModelLevel() : 0; }
 

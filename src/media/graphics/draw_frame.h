@@ -43,10 +43,11 @@ int RunDraw(bool hardware, auto area, auto draw) {
   return draw(painter);
 }
 
-// Waits for an inactive window. False when there is nowhere to draw, which is no error.
+// False when there is nowhere to draw, which is no error; otherwise waits for an inactive window first.
 inline bool ReadyToDraw() {
+  if (GetDrawState().clip.Empty()) return false;
   WaitWhileInactive();
-  return !GetDrawState().clip.Empty();
+  return true;
 }
 
 // For the corners of quads, which a device takes as they come: where they must lie for texels to land on pixels.

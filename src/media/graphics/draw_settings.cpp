@@ -71,16 +71,19 @@ int SelectBlendGraph(int graph, int border, int borderRange) {
 
 int SelectBlendGraphWithParams(int graph, BlendGraphParams params) {
   if (params.kind < BlendGraphParams::Kind::kRatio || params.kind > BlendGraphParams::Kind::kPlain) return -1;
-  WaitWhileInactive();
   const GraphRecord* const record = graph > 0 ? LookupGraphRecord(graph) : nullptr;
   if (graph > 0 && !record) return -1;
+  WaitWhileInactive();
 
   state.blendGraph = record ? graph : -1;
   if (record) {
-    params = {params.kind, ClampToByte(params.ratio), ClampToByte(params.border), ClampToByte(params.borderRange)};
-    state.blendGraphParams = params;
-    if (params.kind == BlendGraphParams::Kind::kWipe && !state.backend) {
-      state.software.SetBlendImageParam(params.border, params.borderRange);
+    // Only a wipe has a border; the others keep the last one, which DrawGraphThroughBlendGraph comes back to.
+    const bool wipe = params.kind == BlendGraphParams::Kind::kWipe;
+    const BlendGraphParams& border = wipe ? params : state.blendGraphParams;
+    state.blendGraphParams = {params.kind, ClampToByte(params.ratio), ClampToByte(border.border),
+                              ClampToByte(border.borderRange)};
+    if (wipe && !state.backend) {
+      state.software.SetBlendImageParam(state.blendGraphParams.border, state.blendGraphParams.borderRange);
     }
   }
   return state.backend ? state.backend->SetBlendGraph(record) : 0;

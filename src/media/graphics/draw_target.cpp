@@ -110,7 +110,8 @@ int SetRenderTargetSlot(int slot, int graph, int surface, int mipLevel) {
 int SetDrawClipRect(const Rect& corners) {
   FlushDrawBatch();
   ClosePendingMaskedArea();
-  const std::optional<Size> size = IsGraphicsStarted() ? TargetSize(state.targets[0]) : std::nullopt;
+  // The screen has its size also while a screen-mode change has the graphics down.
+  const std::optional<Size> size = TargetSize(state.targets[0]);
   if (!size) return -1;
 
   state.clip = state.software.area = ClipRectToRect(Ordered(corners), Rect::At({}, *size));

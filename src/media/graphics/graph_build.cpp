@@ -18,6 +18,7 @@ namespace {
 // No index of a palette, so that nothing is transparent until a transfer has looked the colour up.
 constexpr std::uint32_t kNoTransparentIndex = 0xFFFF;
 
+constexpr std::u16string_view kNoTexturePart = u"テクスチャ描画情報の作成に失敗しました\n";
 constexpr std::u16string_view kNoRoomForImage = u"グラフィックのオリジナル画像データ保存用メモリの確保に失敗しました\n";
 
 TextureLimits LimitsFor(const GraphCreateSettings& settings, const TextureFormatDesc& desc) {
@@ -78,7 +79,7 @@ int BuildGraphTextureDrawInfo(GraphRecord& graph) {
   } catch (const std::bad_alloc&) {
     return AddLogTextFail(u"画像描画情報格納用メモリの確保に失敗しました\n");
   }
-  return graph.parts.empty() ? AddLogTextFail(u"テクスチャ描画情報の作成に失敗しました\n") : 0;
+  return graph.parts.empty() ? AddLogTextFail(kNoTexturePart) : 0;
 }
 
 bool SuitsPaletteGraph(const BaseImage& image, const BaseImage* alpha, const GraphCreateSettings& settings) {
@@ -151,7 +152,11 @@ int SetupGraphFromBaseImages(GraphRecord& graph, const LoadGraphSettings& settin
 int DeriveGraphChecked(GraphRecord& graph, const GraphRecord& source, const Rect& rect, PointF originF, SizeF sizeF) {
   const bool startsInside = source.Bounds().Contains(rect.Origin()) && originF.x >= 0 && originF.y >= 0 &&
                             originF.x < source.sizeF.width && originF.y < source.sizeF.height;
-  if (!startsInside || rect.Empty() || !(sizeF.width > 0 && sizeF.height > 0)) return -1;
+  if (!startsInside) return -1;
+  // A graph of no size is not made: on textures it would lie on no piece, which is logged as such.
+  if (rect.Empty() || !(sizeF.width > 0 && sizeF.height > 0)) {
+    return source.IsTexture() ? AddLogTextFail(kNoTexturePart) : -1;
+  }
 
   graph.image = source.image;
   graph.reloadSource = source.reloadSource;
@@ -166,11 +171,7 @@ int DeriveGraphChecked(GraphRecord& graph, const GraphRecord& source, const Rect
 
 int RunRefill(std::span<const int> graphs, std::function<int()> refill) {
   if (!IsAsyncLoadEnabled()) return refill();
-  const auto refillAndKeep = [refill = std::move(refill)] {
-    refill();
-    return 0;
-  };
-  return QueueHandleWork(graphs, refillAndKeep);
+  return QueueHandleWork(graphs, std::move(refill), WorkFailure::kKeepsHandles);
 }
 
 void AdoptReloadSource(GraphRecord& graph, const std::shared_ptr<const GraphReloadSource>& source) {

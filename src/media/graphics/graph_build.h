@@ -28,8 +28,8 @@ int SetupGraphFromBaseImages(GraphRecord& graph, const LoadGraphSettings& settin
                              const BaseImage* alpha);
 int DeriveGraphChecked(GraphRecord& graph, const GraphRecord& source, const Rect& rect, PointF originF, SizeF sizeF);
 
-// Runs `refill` at once, or queues it while asynchronous loading is on. Unlike a load, it leaves the graphs alive when
-// it fails.
+// Runs `refill` at once, or queues it while asynchronous loading is on, when its result becomes each graph's
+// asynchronous result. Unlike a load, it leaves the graphs alive when it fails.
 int RunRefill(std::span<const int> graphs, std::function<int()> refill);
 
 // After a refill. A graph that covers its image passes the source on to those derived from it, which show its pixels.

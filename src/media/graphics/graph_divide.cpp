@@ -28,13 +28,19 @@ struct Division {
   CellGrid grid;
 };
 
-bool HasRoomFor(const CellGrid& grid, std::size_t count) {
+// Cells of no or negative size, or a grid beyond every image, would make views outside the image.
+bool IsSensible(const CellGrid& grid) {
   const auto sensible = [](int cells, int side) {
     return cells > 0 && side > 0 && std::int64_t{cells} * side <= kMaxCoordinate;
   };
-  return sensible(grid.columns, grid.cell.width) && sensible(grid.rows, grid.cell.height) && count > 0 &&
-         static_cast<std::int64_t>(count) <= std::int64_t{grid.columns} * grid.rows;
+  return sensible(grid.columns, grid.cell.width) && sensible(grid.rows, grid.cell.height);
 }
+
+bool HoldsCells(const CellGrid& grid, std::size_t count) {
+  return count > 0 && static_cast<std::int64_t>(count) <= std::int64_t{grid.columns} * grid.rows;
+}
+
+bool HasRoomFor(const CellGrid& grid, std::size_t count) { return IsSensible(grid) && HoldsCells(grid, count); }
 
 int DeriveCells(const Cells& cells, const GraphRecord& whole, const Division& division) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -52,17 +58,15 @@ int DeriveCells(const Cells& cells, const GraphRecord& whole, const Division& di
   return 0;
 }
 
-// The first cell holds the whole image until the others are derived, so no further handle is needed.
-int CreateDividedGraphFromImage(const Cells& cells, const LoadGraphSettings& settings, const ImageWithAlpha& decoded,
-                                const Division& division) {
-  GraphRecord& first = *cells.front();
-  if (SetupGraphFromBaseImages(first, settings, decoded.image, AlphaOf(decoded)) < 0) return -1;
-  GraphRecord whole;
-  whole.image = first.image;
-  whole.size = first.size;
-  whole.sizeF = first.sizeF;
+// `whole` holds the whole image while the cells are derived from it, and is deleted once they are.
+int CreateDividedGraphFromImage(const Cells& cells, GraphRecord& whole, const LoadGraphSettings& settings,
+                                const ImageWithAlpha& decoded, const Division& division) {
+  if (!HoldsCells(division.grid, cells.size())) return -1;
+  if (SetupGraphFromBaseImages(whole, settings, decoded.image, AlphaOf(decoded)) < 0) return -1;
   whole.reloadSource = division.source;
-  return DeriveCells(cells, whole, division);
+  if (DeriveCells(cells, whole, division) < 0) return -1;
+  DeleteHandleObject(whole.Handle());
+  return 0;
 }
 
 int RefillCells(const Cells& cells, const ImageWithAlpha& decoded, const Division& division) {
@@ -121,17 +125,24 @@ int CreateDividedGraphsFromSettings(const LoadGraphSettings& settings, ImageFile
   WaitWhileInactive();
   std::ranges::fill(cells, kNoHandle);
   const Division division{SourceFromBytes(settings, file, mirror), grid};
-  if (!division.source || !HasRoomFor(grid, cells.size())) return -1;
+  if (!division.source || cells.empty() || !IsSensible(grid)) return -1;
   const Cells records = AllocateCells(settings.create, cells.size());
   if (records.empty()) return -1;
+  GraphRecord* const whole = AllocateGraph(settings.create, kNoHandle);
+  if (!whole) {
+    for (const GraphRecord* const cell : records) DeleteHandleObject(cell->Handle());
+    return -1;
+  }
 
   std::ranges::transform(records, cells.begin(), &GraphRecord::Handle);
-  const auto load = [records, settings, division] {
+  std::vector<int> handles(cells.begin(), cells.end());
+  handles.push_back(whole->Handle());
+  const auto load = [records, whole, settings, division] {
     return DecodeAndDivide(division.source, [&](const ImageWithAlpha& decoded) {
-      return CreateDividedGraphFromImage(records, settings, decoded, division);
+      return CreateDividedGraphFromImage(records, *whole, settings, decoded, division);
     });
   };
-  if (LoadHandles(cells, async, load) >= 0) return 0;
+  if (LoadHandles(handles, async, load) >= 0) return 0;
   std::ranges::fill(cells, kNoHandle);
   return -1;
 }

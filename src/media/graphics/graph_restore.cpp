@@ -44,8 +44,9 @@ class Reloader {
   }
 
  private:
+  // Only a decoded image is kept: a source that failed is tried, and reported, again for the next graph.
   const ImageWithAlpha* Decode(const SharedSource& source) {
-    if (source_ && DecodeAlike(*source_, *source)) return decoded_.get();
+    if (decoded_ && DecodeAlike(*source_, *source)) return decoded_.get();
     source_ = source;
     decoded_ = DecodeSource(source);
     if (!decoded_) {

@@ -13,11 +13,11 @@ namespace varur {
 int SetupMaskScreen();
 int ReleaseMaskScreen();
 
-// Both return -1 while there is no mask screen.
-int EnableMaskScreen(bool enabled);
+// Both return -1 while there is no mask screen. Any value other than 0 switches masking on, and reads back as given.
+int EnableMaskScreen(int enabled);
 int ClearMaskScreenTo(bool holdBack);
 
-bool GetMaskScreenEnabled();
+int GetMaskScreenEnabled();
 
 enum class MaskCombine { kAnd = 0, kOr = 1, kCopy = 2 };
 

@@ -22,7 +22,7 @@ struct MaskScreen {
   bool HasPlane() const { return !plane.bytes.empty(); }
 
   bool created = false;  // stays set while a lost device has taken the plane along
-  bool enabled = true;
+  int enabled = 1;       // as last given: any value other than 0 is on
   bool areaPending = false;
   int openDraws = 0;
   MaskPlane plane;
@@ -32,7 +32,7 @@ struct MaskScreen {
 MaskScreen screen;
 
 void RouteDrawing() {
-  const bool masked = screen.enabled && screen.HasPlane();
+  const bool masked = screen.enabled != 0 && screen.HasPlane();
   FlushDrawBatch();
   state.maskedDrawing = masked;
   if (state.backend) {
@@ -147,7 +147,7 @@ void ResetMaskScreen() {
   screen = {};
 }
 
-int EnableMaskScreen(bool enabled) {
+int EnableMaskScreen(int enabled) {
   if (!screen.HasPlane()) return -1;
   ClosePendingMaskedArea();
   screen.enabled = enabled;
@@ -155,7 +155,7 @@ int EnableMaskScreen(bool enabled) {
   return 0;
 }
 
-bool GetMaskScreenEnabled() { return screen.enabled; }
+int GetMaskScreenEnabled() { return screen.enabled; }
 
 int ClearMaskScreenTo(bool holdBack) {
   WaitWhileInactive();

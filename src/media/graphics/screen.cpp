@@ -1,11 +1,14 @@
 #include "media/graphics/screen.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "media/base/library_phase.h"
 #include "media/base/log.h"
 #include "media/base/matrix.h"
 #include "media/graphics/draw_settings.h"
+#include "media/graphics/draw_state.h"
+#include "media/graphics/draw_target.h"
 #include "media/graphics/listeners.h"
 #include "media/graphics/system.h"
 #include "media/window/message_pump.h"
@@ -46,6 +49,17 @@ bool RestartInFirstWorkingMode(const DisplayModeEntry& wanted) {
   return false;
 }
 
+// The window may have changed size under the new device: its target is bound again, and the extra slots emptied.
+void SelectRenderTargetsAgain() {
+  const DrawState& state = GetDrawState();
+  const GraphSurface first = state.targets[0];
+  SetRenderTargetSlot(0, first.graph, first.surface, first.mipLevel);
+  if (!state.backend) return;
+  for (int slot = 1; slot < std::min(state.device.renderTargetCount, kMaxRenderTargets); ++slot) {
+    SetRenderTargetSlot(slot, -1);
+  }
+}
+
 int ApplyModeChange(const DisplayModeEntry& mode) {
   if (!IsLibraryStarted()) return 0;
   FlushDrawBatch();
@@ -59,6 +73,7 @@ int ApplyModeChange(const DisplayModeEntry& mode) {
 
   AddLogTextU16(u"画面モード変更処理は正常に終了しました\n");
   PumpWindowMessagesCore();
+  SelectRenderTargetsAgain();
   return 0;
 }
 

@@ -120,6 +120,20 @@ TEST_F(Drawing, ThroughABlendGraphKeepsTheSelectionWhateverHappens) {
   EXPECT_EQ(GetDrawState().blendGraphParams, (BlendGraphParams{BlendGraphParams::Kind::kWipe, 0, 255, 0}));
 }
 
+// Only a wipe stores its border; the other kinds leave the last one for the next wipe to come back to.
+TEST_F(Drawing, ThroughABlendGraphComesBackToTheLastWipeBorder) {
+  const int blend = LoadBlendImageGraph(test::WritePng("blend.png", test::MakeQuarters(0, 0, 0, 0)));
+  for (const BlendGraphParams::Kind kind : {BlendGraphParams::Kind::kRatio, BlendGraphParams::Kind::kPlain}) {
+    ASSERT_EQ(SelectBlendGraph(blend, 100, 20), 0);
+    ASSERT_EQ(SelectBlendGraphWithParams(blend, {.kind = kind, .ratio = 50, .border = 7, .borderRange = 8}), 0);
+    EXPECT_EQ(DrawGraphThroughBlendGraph({}, graph_, false, blend, 0, 64), 0);
+    const BlendGraphParams restored = GetDrawState().blendGraphParams;
+    EXPECT_EQ(restored.kind, BlendGraphParams::Kind::kWipe);
+    EXPECT_EQ(restored.border, 100);
+    EXPECT_EQ(restored.borderRange, 20);
+  }
+}
+
 // The devices refuse these; the software renderer draws what lies between the ring's two edges.
 TEST_F(Drawing, DrawsRingsThinnerThanTwoPixelsInSoftware) {
   EXPECT_EQ(DrawCircleShape({20, 20}, 10, white_, false, -1), 0);
@@ -141,6 +155,19 @@ TEST_F(Drawing, MasksFollowToALargerTarget) {
   ReleaseMaskScreen();
   FillRectangleShape({0, 0, 1, 1}, white_);
   EXPECT_EQ(ReadDrawTarget().At(0, 0), kWhite);
+}
+
+TEST_F(Drawing, MasksAreOnForAnySettingButZeroAndReadItBackAsGiven) {
+  ASSERT_EQ(SetupMaskScreen(), 0);
+  ClearMaskScreenTo(true);
+  for (const int setting : {2, -1, 0, 1}) {
+    ASSERT_EQ(EnableMaskScreen(setting), 0);
+    EXPECT_EQ(GetMaskScreenEnabled(), setting);
+    ClearDrawTarget();
+    FillRectangleShape({0, 0, 1, 1}, white_);
+    EXPECT_EQ(ReadDrawTarget().At(0, 0), setting == 0 ? kWhite : 0u) << setting;
+  }
+  ReleaseMaskScreen();
 }
 
 // The screen has 32 bits a pixel, the graph 16.

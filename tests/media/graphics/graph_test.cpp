@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "media/base/async_load.h"
+#include "media/base/handle.h"
 #include "media/graphics/draw_graph.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_target.h"
@@ -141,6 +142,21 @@ TEST_F(Graphs, AreDividedRowByRow) {
   EXPECT_EQ(GetGraphHandleCount(), 0);
 }
 
+// The whole image is held by a graph of its own while the cells are cut, which the next handle shows.
+TEST_F(Graphs, AreDividedThroughAGraphOfTheWholeImage) {
+  for (const bool async : {false, true}) {
+    EnableAsyncLoad(async);
+    std::array<int, 3> cells;
+    ASSERT_EQ(CreateDividedGraphsFromImageInMemory({bytes_}, {2, 2, {20, 10}}, cells), 0);
+    ASSERT_TRUE(IsGraphHandleValid(cells[2]));
+    const int next = CreateBlankGraph({1, 1});
+    EXPECT_EQ(HandleIndexOf(next), HandleIndexOf(cells[2]) + 1);
+    EXPECT_EQ(HandleCheckOf(next), (HandleCheckOf(cells[2]) + 2) % 255) << async;
+    EXPECT_EQ(DrawnPicture(cells[2]).At(19, 9), Pattern(19, 19));
+    DeleteAllGraphHandles();
+  }
+}
+
 TEST_F(Graphs, SurviveARefillThatFails) {
   const int graph = CreateBlankGraph({40, 20});
   const int part = DeriveGraphFromRect({5, 5, 9, 9}, graph);
@@ -149,9 +165,24 @@ TEST_F(Graphs, SurviveARefillThatFails) {
   EnableAsyncLoad(true);
   EXPECT_EQ(RefillGraphFromMemImage({bytes_}, graph), 0);
   ASSERT_TRUE(IsGraphHandleValid(graph));
-  EXPECT_EQ(RefillGraphFromImageFile(small, graph), 0);
-  ASSERT_TRUE(IsGraphHandleValid(graph));
+  EXPECT_EQ(GetHandleAsyncResult(graph), 0);
+  // A queued refill reports what it did through the handle's asynchronous result.
+  for (const std::string& path : {small, std::string("missing.png")}) {
+    EXPECT_EQ(RefillGraphFromImageFile(path, graph), 0);
+    ASSERT_TRUE(IsGraphHandleValid(graph));
+    EXPECT_EQ(GetHandleAsyncResult(graph), -1) << path;
+  }
   EXPECT_EQ(DrawnPicture(part).At(0, 0), Pattern(5, 5));
+
+  std::array<int, 2> cells;
+  ASSERT_EQ(CreateDividedGraphsFromImageInMemory({bytes_}, {2, 1, {20, 20}}, cells), 0);
+  for (const int cell : cells) ASSERT_TRUE(IsGraphHandleValid(cell));
+  EXPECT_EQ(RefillDividedGraphs({test::ReadBytes(small)}, {2, 1, {20, 20}}, cells, false), 0);
+  for (const int cell : cells) {
+    ASSERT_TRUE(IsGraphHandleValid(cell));
+    EXPECT_EQ(GetHandleAsyncResult(cell), -1);
+  }
+  EXPECT_EQ(DrawnPicture(cells[1]).At(0, 0), Pattern(20, 0));
 }
 
 // Loads that wait until they are let go keep the queue full.

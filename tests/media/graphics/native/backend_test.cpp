@@ -3,6 +3,7 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "fake_backend.h"
 #include "media/base/memory.h"
+#include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_shape.h"
 #include "media/graphics/draw_state.h"
 #include "media/graphics/graph.h"
@@ -23,6 +25,7 @@
 #include "media/window/window.h"
 #include "support/drawing/drawing.h"
 #include "support/log_capture/log_capture.h"
+#include "support/native/graphics/output.h"
 #include "support/native/window/headless_desktop.h"
 
 namespace varur {
@@ -51,6 +54,19 @@ class Hardware : public testing::Test {
   }
 
   static Calls TakeCalls() { return FakeBackend::Running().TakeCalls(); }
+
+  // Leaves the window inactive until something waits for it, which the count shows.
+  static std::shared_ptr<int> LoseFocusAndCountWaits() {
+    SetRunWhileInactive(false);
+    test::SetWindowFocus(false);
+    PumpWindowMessagesCore();
+    auto waits = std::make_shared<int>(0);
+    test::PostToWindow([waits] {
+      ++*waits;
+      test::SetWindowFocus(true);
+    });
+    return waits;
+  }
   static int PatternGraph(Size size) { return CreateGraphFromBaseImageSimple(test::MakeImage(size, Pattern)); }
 
   std::optional<test::RunningGraphics> graphics_;
@@ -83,6 +99,11 @@ TEST_F(Hardware, SpreadsALargeImageOverTextures) {
   for (const Point at : {Point{0, 0}, {63, 63}, {64, 64}, {149, 99}})
     EXPECT_EQ(TexelOf(graph, at), Pattern(at.x, at.y));
   EXPECT_EQ(TexelOf(derived, {5, 3}), Pattern(65, 63));
+  for (const Rect& empty : {Rect{10, 10, 10, 20}, Rect{10, 10, 5, 20}}) {
+    const test::LogCapture log;
+    EXPECT_EQ(DeriveGraphFromRect(empty, graph), -1);
+    EXPECT_NE(log.Text().find("テクスチャ描画情報の作成に失敗しました"), std::string::npos);
+  }
 
   ASSERT_EQ(FillGraphColor(derived, {300, -5, 1, 255}), 0);
   EXPECT_EQ(TexelOf(graph, {60, 60}), 0xFF0001u);
@@ -113,6 +134,7 @@ TEST_F(Hardware, RestoresGraphsFromWhatTheyWereMadeOf) {
   const int filled = CreateBlankGraph({4, 4});
   FillGraphColor(filled, {1, 2, 3, 255});
   const int lost = LoadImageToGraph(test::WritePng("gone.png", test::MakeImage({4, 4}, Pattern)));
+  DeriveGraphFromRect({1, 1, 3, 3}, lost);
   const int white = AcquireWhiteTextureGraph();
   std::filesystem::remove("gone.png");
   DeleteHandleGeneric(parent);
@@ -127,7 +149,11 @@ TEST_F(Hardware, RestoresGraphsFromWhatTheyWereMadeOf) {
   EXPECT_EQ(TexelOf(orphan, {1, 1}), Pattern(5, 7));
   EXPECT_EQ(TexelOf(filled, {3, 3}), 0x010203u);
   EXPECT_EQ(TexelOf(lost, {1, 1}), 0u);
-  EXPECT_NE(log.Text().find("Image File Load Error"), std::string::npos);
+  // A source that cannot be read is tried again, and reported, for each graph that needs it.
+  const std::string text = log.Text();
+  const std::size_t first = text.find("Image File Load Error : ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("Image File Load Error : ", first + 1), std::string::npos);
   EXPECT_FALSE(IsGraphHandleValid(white));
   EXPECT_EQ(TexelOf(AcquireWhiteTextureGraph(), {7, 7}), 0xFFFFFFu);
 }
@@ -259,21 +285,47 @@ TEST_F(Hardware, KeepsLightingOffThroughARestart) {
 // A parameter is stored clamped; asking for the one out of range again is a change, which waits for the window.
 TEST_F(Hardware, WaitsForTheWindowWhenABlendParameterOutOfRangeComesAgain) {
   Start();
-  SetRunWhileInactive(false);
   SetBlendModeAndParam(BlendMode::kAlpha, 300);
-  test::SetWindowFocus(false);
-  PumpWindowMessagesCore();
-  int waits = 0;
-  test::PostToWindow([&] {
-    ++waits;
-    test::SetWindowFocus(true);
-  });
+  const auto waits = LoseFocusAndCountWaits();
   SetBlendModeAndParam(BlendMode::kAlpha, 255);
-  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(*waits, 0);
   SetBlendModeAndParam(BlendMode::kAlpha, 300);
-  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(*waits, 1);
   EXPECT_EQ(GetBlendModeAndParam().param, 255);
   SetRunWhileInactive(true);
+}
+
+// With nowhere to draw a draw returns at once, as does a blend graph that is none; only what may draw waits for the
+// window.
+TEST_F(Hardware, DrawsWaitForTheWindowOnlyWhereTheyCanDraw) {
+  Start();
+  const int graph = PatternGraph({4, 4});
+  const auto waits = LoseFocusAndCountWaits();
+  SetDrawClipRect({30, 30, 30, 200});
+  EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
+  EXPECT_EQ(DrawGraphAt({}, graph, false), 0);
+  EXPECT_EQ(SelectBlendGraph(graph + 99, 0, 0), -1);
+  EXPECT_EQ(*waits, 0);
+  SetDrawClipRect({0, 0, 64, 64});
+  EXPECT_EQ(FillRectangleShape({0, 0, 8, 8}, 0xFFFFFF), 0);
+  EXPECT_EQ(*waits, 1);
+  SetRunWhileInactive(true);
+}
+
+// Once a restart has found nothing that starts, no device draws, whatever was wished for.
+TEST_F(Hardware, CountsNoDeviceWhileAFailedRestartHasTheGraphicsDown) {
+  graphics_.emplace(GraphicsApi::kDirect3D11, test::kDrawingScreen, [] {
+    SetBackendFactory(GraphicsApi::kDirect3D11, FakeBackend::Make);
+    SetWindowModeSetting(false);
+    SelectFullScreenResolutionMode(FullScreenResolution::kWholeMultiple);
+  });
+  ASSERT_TRUE(IsHardwareDrawingActive());
+  FakeBackend::Behaviour().failedStarts = 100;
+  test::Output().acceptsMode = [](const DisplayModeEntry&) { return false; };
+  EXPECT_EQ(ChangeScreenGraphMode({320, 240}, 32), -1);
+  EXPECT_FALSE(IsGraphicsStarted());
+  EXPECT_FALSE(IsHardwareDrawingActive());
+  test::Output().acceptsMode = [](const DisplayModeEntry&) { return true; };
 }
 
 TEST_F(Hardware, SelectsOnlyLiveShadersOfTheRightKind) {

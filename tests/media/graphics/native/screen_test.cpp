@@ -56,6 +56,8 @@ TEST(Screen, AModeThatCannotBeHadFallsBack) {
   EXPECT_EQ(ChangeScreenGraphMode({960, 540}, 32), -1);
   EXPECT_FALSE(IsGraphicsStarted());
   EXPECT_EQ(FlipScreen(), -1);
+  EXPECT_EQ(SetDrawClipRect({2000, 50, 10, -5}), 0);
+  EXPECT_EQ(GetDrawClipRect(), (Rect{10, 0, 640, 50}));
 }
 
 TEST(Screen, GivesTheDesktopItsModeBack) {
@@ -111,6 +113,15 @@ TEST(Screen, ShowsTheFrontScreenByTimerForAsLongAsItIsTheTarget) {
   SetDrawTargetScreen(kBackScreen);
   EXPECT_EQ(framesFromATick(), 0);
   EXPECT_EQ(Output().pendingTick, nullptr);
+}
+
+// A restart ends on the front screen, and selecting it again shows it once more after the six cleared frames.
+TEST(Screen, AModeChangeSelectsTheDrawTargetAgainAtItsEnd) {
+  const test::RunningGraphics graphics;
+  const int before = Output().framesShown;
+  ASSERT_EQ(ChangeScreenGraphMode({200, 150}, 32), 0);
+  EXPECT_EQ(Output().framesShown - before, 6 + 1);
+  EXPECT_EQ(GetDrawTargetScreen(), kFrontScreen);
 }
 
 TEST(Screen, AFailedStartLeavesNothingBehind) {
