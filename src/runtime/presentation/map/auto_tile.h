@@ -19,9 +19,9 @@ constexpr int Digit(int tile, int quarter) {
   return quarter == 0 ? digits : digits % 10;
 }
 
-constexpr int Frame(int animationTimer, int frameCount) {
-  return animationTimer / kTimerCountsPerFrame % std::max(frameCount, 1);
-}
+constexpr int AnimationStep(int animationTimer) { return animationTimer / kTimerCountsPerFrame; }
+
+constexpr int Frame(int animationStep, int frameCount) { return animationStep % std::max(frameCount, 1); }
 
 constexpr int QuarterCell(int tile, int quarter, int frame, int cellsAcross) {
   return (2 * Digit(tile, quarter) + quarter / 2) * cellsAcross + 2 * frame + quarter % 2;

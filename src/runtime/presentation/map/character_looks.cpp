@@ -49,10 +49,10 @@ int SheetColumns(const Game_Character& character) {
 
 int ShadowColumns(const Game_Character& character) { return character.patternCount * DirectionsPerRow(character); }
 
-int SheetCell(const Game_Character& character) {
-  const int first = DirectionStart(character, SheetColumns(character)) + 1;
+int SheetCell(const Game_Character& character, SheetType type, int columns) {
+  const int first = DirectionStart(character, columns) + 1;
   const bool walking = character.LooksWalking();
-  switch (character.sheetType) {
+  switch (type) {
     case SheetType::kSingleImage: return 1;
     case SheetType::kStandingAndWalking: return walking ? first + 1 + character.pattern : first;
     case SheetType::kIdlingAndWalking: return first + (walking ? character.patternCount : 0) + character.pattern;

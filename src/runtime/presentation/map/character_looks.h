@@ -14,7 +14,8 @@ inline constexpr int kSheetRows = 4;
 int SheetColumns(const Game_Character& character);
 int ShadowColumns(const Game_Character& character);
 
-int SheetCell(const Game_Character& character);
+// For a sheet of that type and that many columns.
+int SheetCell(const Game_Character& character, SheetType type, int columns);
 int ShadowCell(const Game_Character& character);
 
 // With its fade; may lie outside 0 to 255.

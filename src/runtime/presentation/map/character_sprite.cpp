@@ -50,6 +50,12 @@ void CharacterSprite::LoadBody(const MapDrawContext& context, const Game_Charact
     body_.image = context.graphics.LoadGraphic(context.map.tileSet.images[0], body_.cellSize);
     columns_ = kChipsAcross;
     cell_ = tileGraphic_ + 1;
+  } else if (body_.name.empty()) {
+    // Nothing to show, so nothing tells how many directions a row holds: the columns are those of a walking sheet
+    // with eight.
+    sheetType_ = SheetType::kWalking;
+    columns_ = 2 * character.patternCount;
+    body_.image = {};
   } else {
     columns_ = SheetColumns(character);
     LoadBodySheet(context.graphics, body_);
@@ -93,7 +99,7 @@ bool CharacterSprite::LoadOverlay(GraphicCache& graphics, Sheet& overlay) {
 
 void CharacterSprite::ChooseCells(const GraphicCache& graphics, const Game_Character& character) {
   if (ShowsTileGraphic()) return;
-  cell_ = SheetCell(character);
+  cell_ = SheetCell(character, sheetType_, columns_);
   if (IsSingleImage()) return;
   shadowCell_ = ShadowCell(character);
   const DividedGraphic* const image = graphics.Find(body_.image);

@@ -80,6 +80,7 @@ MapDrawRange TileSetLayers::VisibleRange(const MapProjection& projection) {
 
 void TileSetLayers::Draw(const MapDrawContext& context, const PassTable& passes, TilePass pass, int mapRow) {
   const Game_Map& map = context.map;
+  animationStep_ = auto_tile::AnimationStep(map.animationTimer);
   if (pass == TilePass::kGround) {
     const Point scroll = {map.scroll.x / 4, varur::Modulo(map.scroll.y / 4, map.GetHeight() * ChipSize())};
     const MapProjection projection(map.zoom);
@@ -121,7 +122,7 @@ void TileSetLayers::DrawAutoTile(const MapDrawContext& context, int tile, Point 
   if (!image || autoTile->frameCount == 0) return;
 
   const int half = ChipSize() / 2;
-  const int frame = auto_tile::Frame(context.map.animationTimer, autoTile->frameCount);
+  const int frame = auto_tile::Frame(animationStep_, autoTile->frameCount);
   for (int quarter = 0; quarter < auto_tile::kQuarters; ++quarter) {
     const int graph = image->Cell(auto_tile::QuarterCell(tile, quarter, frame, image->Counts().across));
     DrawPiece(graph, at + Point{quarter % 2 * half, quarter / 2 * half}, half, context.screen.mapSmooth);
@@ -155,7 +156,7 @@ int TileSetLayers::GetTilePart(const MapDrawContext& context, TilePart part, Poi
   if (!autoTile) return -1;
 
   const int quarter = x % 2 + 2 * (y % 2);
-  const int frame = auto_tile::Frame(context.map.animationTimer, autoTile->frameCount);
+  const int frame = auto_tile::Frame(animationStep_, autoTile->frameCount);
   const DividedGraphic* const image = context.graphics.Find(autoTile->image);
   switch (part) {
     case TilePart::kPattern: return perQuarter ? auto_tile::Digit(tile, quarter) + 1 : tile % 10000 + 1111;

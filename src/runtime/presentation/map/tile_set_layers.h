@@ -44,6 +44,9 @@ class TileSetLayers {
   GraphicId base_;
   std::array<AutoTile, kTileImageSlots> autoTiles_;  // By slot, so the first is unused.
   TileFrame frame_;
+  // The map's animation step when the layers were last drawn. Queries answer with it, so a command sees the frame
+  // that is on the screen even after the timer has moved on.
+  int animationStep_ = 0;
 };
 
 }  // namespace kest

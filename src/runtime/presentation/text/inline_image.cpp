@@ -49,15 +49,16 @@ struct Grid {
 }  // namespace
 
 InlineImageName::InlineImageName(std::string_view argument) : file_(argument) {
-  const auto adopt = [this](Part part, const std::optional<Tag>& tag) {
-    if (!tag) return;
+  // A shorter argument is taken whole as the file's name, even where it would hold a tag with its numbers left out.
+  const auto adopt = [&](Part part, std::size_t shortest, const std::optional<Tag>& tag) {
+    if (!tag || argument.size() < shortest) return;
     part_ = part;
     numbers_ = tag->numbers;
     file_ = tag->rest;
   };
-  adopt(Part::kRectangle, ReadTag(argument, "<CUT/X", {"-", "/Y", "-", ">"}, argument.npos));
-  adopt(Part::kCell, ReadTag(argument, "<DIV/X", {"/Y", "/", ">"}, kMostCellDigits));
-  adopt(Part::kAnimatedCell, ReadTag(argument, "<ANIME/X", {"/Y", "/", ">"}, kMostCellDigits));
+  adopt(Part::kRectangle, 14, ReadTag(argument, "<CUT/X", {"-", "/Y", "-", ">"}, argument.npos));
+  adopt(Part::kCell, 12, ReadTag(argument, "<DIV/X", {"/Y", "/", ">"}, kMostCellDigits));
+  adopt(Part::kAnimatedCell, 14, ReadTag(argument, "<ANIME/X", {"/Y", "/", ">"}, kMostCellDigits));
 }
 
 varur::Rect InlineImageName::ShownPart(varur::Size image, int frameCounter) const {

@@ -43,7 +43,7 @@ TEST(CharacterLooks, ChoosesTheCell) {
     character.direction = c.direction;
     character.options = c.walking ? kAnimatesStanding : 0;
     character.pattern = c.pattern;
-    EXPECT_EQ(SheetCell(character), c.cell);
+    EXPECT_EQ(SheetCell(character, c.type, SheetColumns(character)), c.cell);
   }
 }
 
@@ -126,6 +126,22 @@ TEST_F(Sprites, ShowAChipOrASingleImage) {
   hero.tileGraphic = kNoTileGraphic;
   hero.SetGraphicFile("rock.single.png");
   EXPECT_EQ(Where(CellColor(0, 0x22)), (Rect{41, 38, 71, 48}));
+}
+
+// What a command reads of a sprite whose graphic was taken away.
+TEST_F(Sprites, AnEmptyGraphicCountsTheColumnsOfAWalkingSheetWithEightDirections) {
+  hero.direction = Direction::kLeft;
+  hero.pattern = 1;
+  sprite.LoadChip(context, hero);
+  EXPECT_EQ(sprite.Columns(), 3);
+  EXPECT_EQ(Frame().At(56, 40), CellColor(3 + 1));
+
+  hero.SetGraphicFile("");
+  sprite.LoadChip(context, hero);
+  EXPECT_EQ(sprite.Columns(), 2 * 3);
+  EXPECT_EQ(Frame().At(56, 40), 0U);
+  EXPECT_EQ(sprite.Cell(), 6 + 1 + 1);
+  EXPECT_EQ(errors.Text(), "");
 }
 
 TEST_F(Sprites, SinkIntoBushesUnlessInTheAir) {

@@ -124,6 +124,19 @@ TEST(Tilemap, AutoTileQuartersFollowTheirDigitsAndTheTimer) {
   EXPECT_EQ(part(TilePart::kPattern, true, {-1, 99}), -1);
 }
 
+// The timer moves on before the commands of a frame run; they are told of the frame that was drawn.
+TEST(Tilemap, TileQueriesAnswerWithTheFrameLastDrawn) {
+  MapStage stage(Game());
+  TilemapRenderer renderer = Renderer(stage);
+  stage.map.SetTile(1, 0, 0, 204321);
+  stage.map.animationTimer = 19;  // Still the first of three frames.
+  Frame(stage, renderer);
+  stage.map.animationTimer = 20;
+  const auto part = [&](TilePart kind) { return renderer.GetTilePart(stage.context, kind, {1, 0}, 1, true); };
+  EXPECT_EQ(part(TilePart::kFrame), 1);
+  EXPECT_EQ(part(TilePart::kCell), 1 + 6 * 6 + 1);
+}
+
 TEST(Tilemap, ZoomsAboutItsCentreAtTheDrawScale) {
   MapStage stage(Game(), {.screenWidth = 256, .screenHeight = 192, .drawScale = 2, .chipSize = 16});
   TilemapRenderer renderer = Renderer(stage);

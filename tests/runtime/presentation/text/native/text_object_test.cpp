@@ -222,5 +222,12 @@ TEST_F(Text, ReportsAMissingImageOncePerText) {
   EXPECT_EQ(errors.windows.size(), 4u);
 }
 
+// An empty name loads nothing and names no missing file.
+TEST_F(Text, TakesAnImageArgumentTooShortForItsTagWholeAsTheFileName) {
+  Show("\\img[]A\\img[<DIV/X/Y/>a]");
+  ASSERT_EQ(errors.windows.size(), 2u);
+  EXPECT_EQ(errors.windows[1].location, "<DIV/X/Y/>a");
+}
+
 }  // namespace
 }  // namespace kest
