@@ -118,11 +118,13 @@ PicturePlacement Placer::Place() {
   return result_;
 }
 
-// The top-left and the bottom-right corner, before the scroll.
+// The top-left and the bottom-right corner, before the scroll. The far edges of images and figures are taken down to
+// whole pixels, those of a text toward zero.
 std::array<PointD, 2> Placer::Edges() const {
   const auto topLeftOf = [](const Pose& pose) { return pose.position - Trunc(pose.Extent() * pose.anchor); };
   const PointD from = InterpolateWhole(topLeftOf(target_), topLeftOf(start_), time_);
-  PointD to = Floor(from + target_.size * result_.zoom.At(time_) / 100);
+  const PointD far = from + target_.size * result_.zoom.At(time_) / 100;
+  PointD to = picture_.IsText() ? Trunc(far) : Floor(far);
   if (!picture_.isFigure) return {from, to};
 
   // The anchored edge of a growing bar must not waver with the rounding.

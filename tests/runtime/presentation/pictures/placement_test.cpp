@@ -27,6 +27,14 @@ TEST_F(PicturePlacing, EdgesRoundDownOnBothSidesOfZero) {
   }
 }
 
+TEST_F(PicturePlacing, TheFarEdgesOfATextRoundTowardZero) {
+  for (const auto& [left, right] : {std::pair{-20, -17}, {20, 22}}) {
+    Show(1, {.kind = Kind::kText, .name = "A", .position = {left, 0}, .look = {.zoomX = 25}});
+    At(1).size = Tween(PointD{10, 10});
+    EXPECT_EQ(Place(1).rect.right, right) << left;
+  }
+}
+
 TEST_F(PicturePlacing, AFigureKeepsItsAnchoredEdgeAndOnlyAFrameIsNeverReversed) {
   PictureShow bar = Shape("<SQUARE>", {100, 100}, {-30, 15});
   bar.anchor = Anchor::kBottomRight;
