@@ -97,7 +97,7 @@ Placer::Placer(const PictureContext& context, Picture& picture)
   result_.pointPercent = effects.ZoomPointPercent();
 
   const std::int64_t angle = std::int64_t{motion.angle.At(time_)} + effects.ExtraAngle();
-  result_.radians = static_cast<double>(angle) * kPi / kHalfTurn;
+  result_.radians = AngleInRadians(angle);
   result_.rotated = motion.angle.target != motion.angle.start || angle % kFullTurn != 0;
   pivotShift_ = Trunc(Turned(ToDouble(effects.PivotOffset()) * result_.zoom.At(time_), result_.radians) / 100);
 
@@ -213,6 +213,8 @@ std::optional<PicturePlacement> PlacePicture(const PictureContext& context, Pict
   picture.screenRect = placement.rect;
   return placement;
 }
+
+double AngleInRadians(std::int64_t tenths) { return static_cast<double>(tenths) * kPi / kHalfTurn; }
 
 PointD Turned(PointD p, double radians) {
   if (radians == 0) return p;

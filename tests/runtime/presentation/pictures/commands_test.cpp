@@ -132,6 +132,16 @@ TEST_F(PictureCommands, OnlyOlderGamesZoomAndTurnAFourCornerShow) {
   }
 }
 
+TEST_F(PictureCommands, AZoomFactorReachesTheHitTestFromTheNextUpdate) {
+  test::WritePng("Data/square.png", test::MakeImage({100, 100}, [](int, int) { return kGrey; }));
+  Show(1, Image("square.png"));
+  Step();
+  Effect(1, {Code::kZoomFactor, 200, 200, 0, 0});
+  EXPECT_FALSE(Hits(1, {150, 50}));
+  Step();
+  EXPECT_TRUE(Hits(1, {150, 50}));
+}
+
 TEST_F(PictureCommands, ATextTakesOverAFourCornerPictureAndMovesByItsFirstCorner) {
   Show(1, {.kind = Kind::kFourCorner, .name = "grey.png"});
   Show(1, Text("Hello", {5, 5}));
