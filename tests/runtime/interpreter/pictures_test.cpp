@@ -36,6 +36,12 @@ TEST(PictureRanges, ReachEveryPictureTheyHoldHoweverWide) {
   EXPECT_EQ(TakeErrors(stage), "");
   EXPECT_EQ(MaskModeOf(stage, 5), 1);
   EXPECT_EQ(PositionOf(stage, 100000), (Point{4, 4}));
+
+  // A copy from a picture that does not exist does nothing, and the event goes on.
+  stage.Run({AnimatePictures(0, 999999, {Code::kCopyFrom, 77}), Set(kA, 1)});
+  EXPECT_EQ(TakeErrors(stage), "");
+  EXPECT_EQ(stage.Number(kA), 1);
+  EXPECT_EQ(stage.Game().pictures.ByNumber().size(), 3u);
 }
 
 TEST(PictureRanges, AHugeShowWarnsOnceAndMakesEveryPictureOfOneImage) {
