@@ -62,5 +62,23 @@ TEST(PictureRanges, AHugeShowWarnsOnceAndMakesEveryPictureOfOneImage) {
   EXPECT_LE(varur::GetGraphHandleCount(), graphs + 2);
 }
 
+TEST(PictureRanges, ASaveHoldsMorePicturesThanASixteenBitCount) {
+  EventStage stage;
+  stage.Run({ShowPictures(-1, 32767, {.name = "red.png", .position = {2, 3}}), Save(3)});
+  // The warning of a huge show, and nothing about the save.
+  EXPECT_EQ(stage.errors.windows.size(), 1u);
+  EXPECT_THAT(TakeErrors(stage), HasSubstr("-1 - 32767"));
+  stage.Run(ErasePictures(-1, 32767));
+  stage.Step();
+  EXPECT_TRUE(stage.Game().pictures.ByNumber().empty());
+
+  stage.Run({Set(kA, 0), Load(3), Set(kA, 1)});
+  EXPECT_EQ(stage.Number(kA), 0);
+  EXPECT_EQ(TakeErrors(stage), "");
+  EXPECT_EQ(stage.Game().pictures.ByNumber().size(), 32769u);
+  EXPECT_EQ(PositionOf(stage, -1), (Point{2, 3}));
+  EXPECT_EQ(PositionOf(stage, 32767), (Point{2, 3}));
+}
+
 }  // namespace
 }  // namespace kest
