@@ -1,10 +1,12 @@
 // Turns the input into a command list, mostly with the right numbers of arguments, and plays it as the main event and
 // as a parallel one. Whatever state that leaves, a save of it must be readable.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <set>
 #include <span>
+#include <utility>
 
 #include "media/base/bytes.h"
 #include "runtime/interpreter/command_table.h"
@@ -20,6 +22,7 @@ using varur::ByteReader;
 constexpr int kDecideKey = 0x2C;
 constexpr int kCommandLimit = 200;
 constexpr VariableId kHighest = variable_id::Number(1);
+constexpr int kFarthestPicture = 300'000, kWidestRange = 20'000;
 
 std::uint8_t Byte(ByteReader& input) { return input.Read<std::uint8_t>(); }
 
@@ -58,6 +61,19 @@ std::vector<EventCommand> ListHeads() {
   return heads;
 }
 
+// A picture range is as wide as a game asks, and one of a billion numbers takes the memory of a billion pictures. So
+// its ends are plain numbers here, within the bands and their edges, and no more than 20,000 apart.
+void BoundPictureRange(const CommandForm& form, EventCommand& command) {
+  static const CommandForm* const effects = FindCommandForm(
+      {{std::to_underlying(CommandCode::kScreenEffect), std::to_underlying(EffectOperation::kPictures)}});
+  const std::size_t first = form.FirstArgument();
+  if ((form.code != CommandCode::kPicture && &form != effects) || command.numbers.size() < first + 2) return;
+  const auto plain = [](int number) { return std::clamp(number, -kFarthestPicture, kFarthestPicture); };
+  command.numbers[first] = plain(command.numbers[first]);
+  const int span = plain(command.numbers[first + 1]) - command.numbers[first];
+  command.numbers[first + 1] = command.numbers[first] + std::clamp(span, -kWidestRange, kWidestRange);
+}
+
 EventCommand TakeCommand(ByteReader& input) {
   static const std::vector<EventCommand> heads = ListHeads();
   EventCommand command = heads[Byte(input) % heads.size()];
@@ -73,6 +89,7 @@ EventCommand TakeCommand(ByteReader& input) {
   command.numbers.resize(form->FirstArgument());
   for (std::size_t i = count(form->numbers); i > 0; --i) command.numbers.push_back(TakeNumber(input));
   for (std::size_t i = count(form->texts); i > 0; --i) command.strings.push_back(TakeText(input));
+  BoundPictureRange(*form, command);
   if (form->code == CommandCode::kMoveRoute) {
     const auto move = static_cast<MoveCode>(Byte(input) % std::to_underlying(MoveCode::kCount));
     command.route = MoveRoute{.flags = Byte(input), .commands = {{move, TakeNumber(input), TakeNumber(input)}}};

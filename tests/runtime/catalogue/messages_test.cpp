@@ -41,7 +41,7 @@ std::vector<ArgumentKind> PlaceholderKinds(std::string_view text) {
 TEST_F(Catalogue, HoldsEveryKeyOnce) {
   std::set<std::string_view> keys;
   for (const auto& entry : kCatalogue) EXPECT_TRUE(keys.insert(entry.japanese).second) << entry.japanese;
-  EXPECT_EQ(keys.size(), 731u);
+  EXPECT_EQ(keys.size(), 730u);
 }
 
 TEST_F(Catalogue, BothLanguagesTakeTheSamePlaceholders) {

@@ -158,7 +158,6 @@ TEST(Errors, AreReportedAndPassedOver) {
       {Move(kThisEvent, {}), "this Event"},
       {Command(kTileSet, {1}), "argument 1"},
       {SetTile(0, {8, 0}, 1), "X 8 Y 0"},
-      {Command(kScreenEffect, {EffectOperation::kPictures, 0, 999'999, 15, 0, 0, 0, 0}), "too wide"},
       {Set(variable_id::SystemNumber(28), 1), "9000028"},
       {Save(-1), "argument -1"},
   };

@@ -162,7 +162,7 @@ Script PlayFile(SoundKind kind, std::string file, int volume, int fade) {
   return Command(kSound, {SoundWord(SoundOperation::kPlayFile, kind), fade, 0, -1, volume, 100, 0}, {std::move(file)});
 }
 
-Script ShowPicture(int number, PictureShow show, int delay) {
+Script ShowPictures(int first, int last, PictureShow show, int delay) {
   using enum PictureShow::Kind;
   const PictureOperation operation = show.kind == kText     ? PictureOperation::kShowText
                                      : show.kind == kFigure ? PictureOperation::kShowFigure
@@ -171,10 +171,14 @@ Script ShowPicture(int number, PictureShow show, int delay) {
   const int word = std::to_underlying(operation) | show.relative * kPictureRelative | show.mapRelative * kPictureOnMap |
                    show.tiledFrame * kPictureTiledFrame | byCorners * kPictureByCorners;
   return Command(kPicture,
-                 Arguments{word, number, number, delay} + ArgumentsOf(Complete(show.look)) +
+                 Arguments{word, first, last, delay} + ArgumentsOf(Complete(show.look)) +
                      (byCorners ? ArgumentsOf(show.corners) : ArgumentsOf(show.position)) +
                      Arguments{show.anchor, show.divisions.width, show.divisions.height},
                  {std::move(show.name)});
+}
+
+Script ShowPicture(int number, PictureShow show, int delay) {
+  return ShowPictures(number, number, std::move(show), delay);
 }
 
 Script ShowPicture(int number, std::string file, Point at, PictureLook look) {
@@ -185,19 +189,21 @@ Script ShowText(int number, std::string text, Point at, PictureLook look) {
   return ShowPicture(number, {.kind = PictureShow::Kind::kText, .name = std::move(text), .position = at, .look = look});
 }
 
-Script MovePicture(int number, const PictureMove& move, int delay) {
+Script MovePictures(int first, int last, const PictureMove& move, int delay) {
   const int word = std::to_underlying(PictureOperation::kMove) | move.relative * kPictureRelative |
                    std::holds_alternative<Corners>(move.to) * kPictureByCorners;
   const Arguments to = std::visit([](const auto& place) { return ArgumentsOf(place); }, move.to);
-  return Command(kPicture, Arguments{word, number, number, delay} + ArgumentsOf(move.look) + to);
+  return Command(kPicture, Arguments{word, first, last, delay} + ArgumentsOf(move.look) + to);
 }
+
+Script MovePicture(int number, const PictureMove& move, int delay) { return MovePictures(number, number, move, delay); }
 
 Script ErasePictures(int first, int last, int frames) {
   return Command(kPicture, {PictureOperation::kErase, first, last, 0, frames, -1, 0, 0});
 }
 
-Script AnimatePicture(int number, const PictureEffect& effect) {
-  return Command(kScreenEffect, {EffectOperation::kPictures, number, number, effect.code, effect.value1, effect.value2,
+Script AnimatePictures(int first, int last, const PictureEffect& effect) {
+  return Command(kScreenEffect, {EffectOperation::kPictures, first, last, effect.code, effect.value1, effect.value2,
                                  effect.value3, effect.frames});
 }
 

@@ -96,13 +96,19 @@ inline Script StopMusic(int fade = 0) { return PlayRow(kest::SoundKind::kMusic, 
 inline Script PlayEffect(std::string file) { return PlayFile(kest::SoundKind::kEffect, file); }
 
 // Pictures. Where a show's look says to keep a value, the picture gets the plain one: opaque, unzoomed, uncoloured.
+// A range takes every number from `first` to `last`.
+Script ShowPictures(int first, int last, kest::PictureShow show, int delay = 0);
 Script ShowPicture(int number, kest::PictureShow show, int delay = 0);
 Script ShowPicture(int number, std::string file, Point at, kest::PictureLook look = {});
 Script ShowText(int number, std::string text, Point at, kest::PictureLook look = {});
+Script MovePictures(int first, int last, const kest::PictureMove& move, int delay = 0);
 Script MovePicture(int number, const kest::PictureMove& move, int delay = 0);
 Script ErasePictures(int first, int last, int frames = 0);
 inline Script ErasePicture(int number, int frames = 0) { return ErasePictures(number, number, frames); }
-Script AnimatePicture(int number, const kest::PictureEffect& effect);
+Script AnimatePictures(int first, int last, const kest::PictureEffect& effect);
+inline Script AnimatePicture(int number, const kest::PictureEffect& effect) {
+  return AnimatePictures(number, number, effect);
+}
 
 // Downloads. The flags are kest::DownloadFlag values, and the options kest::DownloadOption. A body makes it a POST.
 struct Fetch {

@@ -1,28 +1,17 @@
 // Numbered pictures. Each command acts on a range of them.
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-#include <optional>
+#include <string>
 #include <utility>
 
-#include "runtime/catalogue/messages.h"
 #include "runtime/interpreter/command_call.h"
 #include "runtime/interpreter/commands/handlers.h"
 
 namespace kest::commands {
 namespace {
 
-// As many as a save can hold.
-constexpr int kLongestRange = std::numeric_limits<std::int16_t>::max();
 constexpr int kHighestColorPercent = 200;
 
-std::optional<PictureRange> TakeRange(CommandCall& call) {
-  const PictureRange range = {call.Number(), call.Number()};
-  if (std::abs(std::int64_t{range.last} - range.first) < kLongestRange) return range;
-  call.Report(FormatMessageText("ピクチャの範囲 %d - %d が広すぎます", range.first, range.last));
-  return std::nullopt;
-}
+// Both ends as the game gives them, however far apart: a show warns of a huge one and goes on.
+PictureRange TakeRange(CommandCall& call) { return {call.Number(), call.Number()}; }
 
 int TakeColor(CommandCall& call) {
   const int red = call.Clamped(-1, kHighestColorPercent);
@@ -68,10 +57,10 @@ void Show(CommandCall& call, PictureShow::Kind kind, std::string name) {
   }
   const auto anchor = call.Option(Anchor::kBottomCenter);
   const Point divisions = call.Position();
-  if (!range || !anchor) return;
+  if (!anchor) return;
   show.anchor = *anchor;
   show.divisions = {divisions.x, divisions.y};
-  call.game.pictures.Show(call.game.ContextForPictures(), *range, show, delay);
+  call.game.pictures.Show(call.game.ContextForPictures(), range, show, delay);
 }
 
 }  // namespace
@@ -94,12 +83,11 @@ void MovePictures(CommandCall& call) {
   } else {
     move.to = call.Position();
   }
-  if (range) call.game.pictures.Move(call.game.ContextForPictures(), *range, move, delay);
+  call.game.pictures.Move(call.game.ContextForPictures(), range, move, delay);
 }
 
-// This one makes no pictures, so its range may be as wide as it likes.
 void ErasePictures(CommandCall& call) {
-  const PictureRange range = {call.Number(), call.Number()};
+  const PictureRange range = TakeRange(call);
   const int delay = call.Frames();
   call.game.pictures.Erase(call.game.ContextForPictures(), range, {.frames = call.Frames(), .color = TakeColor(call)},
                            delay);
@@ -110,7 +98,7 @@ void ApplyPictureEffect(CommandCall& call) {
   const PictureEffect effect = {static_cast<PictureEffectCode>(call.Literal()), call.Number(), call.Number(),
                                 call.Number(), call.Frames()};
   if (effect.code == PictureEffectCode::kThroughMask) call.game.masks.CreateMaskScreen();
-  if (range) call.game.pictures.ApplyEffect(call.game.ContextForPictures(), *range, effect);
+  call.game.pictures.ApplyEffect(call.game.ContextForPictures(), range, effect);
 }
 
 }  // namespace kest::commands

@@ -166,7 +166,8 @@ void DrawPicture(const PictureContext& context, Picture& picture) {
   const DividedGraphic* graphic = picture.image ? &picture.filters.Apply(*picture.image) : nullptr;
   const Tint tint = TintOf(context, picture);
   picture.lastOpacity = *opacity;
-  context.masks.SelectMasking(picture.maskMode);
+  // A saved mode of -1 draws without the mask, as 0 does; any mode but these three leaves the mask as it is.
+  context.masks.SelectMasking(picture.maskMode == -1 ? 0 : picture.maskMode);
   if (picture.nearestSampling) varur::SetDrawInterpolationMode(varur::Interpolation::kNearest);
 
   SetBlendAndBrightness(ModeOf(picture.blend), *opacity, tint.brightness);

@@ -122,6 +122,10 @@ void PictureEffects::Update(int& pattern) {
   s.cycle_.Update();
   s.breathing_.Update();
   s.patterns_.Update(pattern);
+  s.pivotActive_ = s.pivotOffset_.time.Running() || s.pivotOffset_.value.target != Point{};
+  s.zoomFactorActive_ = s.zoomFactor_.time.Running() || s.zoomFactor_.value.target != Point{100, 100};
+  s.angleOrOpacityActive_ = s.extraAngle_.time.Running() || s.extraOpacity_.time.Running() ||
+                            s.extraAngle_.value.target != 0 || s.extraOpacity_.value.target != 0;
 }
 
 Rgb PictureEffects::ColorOffset() const {
@@ -143,7 +147,8 @@ Rgb PictureEffects::ColorOffset() const {
 PointD PictureEffects::Shift() const { return ToDouble(Read().shift_.Now()) + Read().shake_.Offset(); }
 
 PointD PictureEffects::Zoomed(PointD zoom) const {
-  return zoom * ToDouble(Read().zoomFactor_.Now()) / 100 + Read().breathing_.ExtraZoom();
+  const PointD factor = Read().zoomFactorActive_ ? ToDouble(Read().zoomFactor_.Now()) : PointD{100, 100};
+  return zoom * factor / 100 + Read().breathing_.ExtraZoom();
 }
 
 void PictureEffects::ColorCycle::Update() {

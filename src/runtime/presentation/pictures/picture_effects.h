@@ -22,10 +22,14 @@ class PictureEffects {
   PointD Shift() const;
   Point ZoomPoint() const { return Read().zoomPoint_.At(Read().zoomPercent_.time); }
   int ZoomPointPercent() const { return Read().zoomPercent_.Now(); }
+  // The zoom factor, the extra angle and opacity and the pivot offset reach the placement only from the update after
+  // they start, and until they are back at rest.
   PointD Zoomed(PointD zoom) const;
-  int ExtraAngle() const { return Read().extraAngle_.Now(); }
-  int ExtraOpacity() const { return Read().extraOpacity_.Now(); }
-  Point PivotOffset() const { return Read().pivotOffset_.Now(); }
+  int ExtraAngle() const { return Read().angleOrOpacityActive_ ? TurningAngle() : 0; }
+  int ExtraOpacity() const { return Read().angleOrOpacityActive_ ? Read().extraOpacity_.Now() : 0; }
+  Point PivotOffset() const { return Read().pivotActive_ ? Read().pivotOffset_.Now() : Point{}; }
+  // The hit test turns by the extra angle even before the update.
+  int TurningAngle() const { return Read().extraAngle_.Now(); }
   int ShownPattern(int pattern) const { return Read().patterns_.interval > 0 ? Read().patterns_.current : pattern; }
 
   // The effects lie scattered over a picture's saved record, in the order in which they joined it.
@@ -111,6 +115,9 @@ class PictureEffects {
     Fade<Point> zoomFactor_{Point{100, 100}};
     Fade<int> extraAngle_;
     Fade<int> extraOpacity_;
+    bool zoomFactorActive_ = false;
+    bool angleOrOpacityActive_ = false;
+    bool pivotActive_ = false;
   };
 
   static const State kAtRest;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <ranges>
+#include <utility>
 
 #include "runtime/catalogue/messages.h"
 #include "runtime/presentation/pictures/picture_content.h"
@@ -21,8 +22,19 @@ constexpr int kHighestNumber = std::numeric_limits<int>::max();
 constexpr int kBandWidth = 100'000;
 constexpr int kAlarmingSpan = 10'000;
 constexpr int kUpdateFetchDistance = 4;
+// A save counts its pictures in 16 bits, as every save did before lists grew longer. A longer list is marked by a count
+// that no save could hold, and its count follows in 32 bits.
+constexpr std::int16_t kWideCountMark = -1;
 
 std::int64_t Span(PictureRange range) { return std::abs(std::int64_t{range.last} - range.first); }
+
+void VisitPictureCount(SaveBuffer& buffer, std::size_t& count) {
+  auto narrow = std::in_range<std::int16_t>(count) ? static_cast<std::int16_t>(count) : kWideCountMark;
+  buffer(narrow);
+  if (narrow == kWideCountMark) return buffer.Count<std::int32_t>(count);
+  buffer.Require(narrow >= 0);
+  count = buffer.Failed() ? 0 : static_cast<std::size_t>(narrow);
+}
 
 PictureRange RangeOf(PictureBand band) {
   switch (band) {
@@ -155,7 +167,7 @@ void PictureList::RestoreAfterLoad(const PictureContext& context) {
 
 void Visit(SaveBuffer& buffer, PictureList& list) {
   std::size_t count = list.records_.size();
-  buffer.Count<std::int16_t>(count);
+  VisitPictureCount(buffer, count);
   if (!buffer.Reading()) {
     for (Picture& picture : list.records_) buffer(picture);
     return;

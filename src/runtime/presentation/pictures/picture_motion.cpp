@@ -30,10 +30,14 @@ void FreezeOnWholePixel(Tween<PointD>& point, Countdown time) {
   point.start = time.Running() ? Trunc(point.At(time)) : point.target;
 }
 
+// Whether a command leaves the position where it is going. One that places the picture on corners does, so that a
+// plain picture whose pattern it refuses goes on with its move as it was.
+enum class PositionOnFreeze { kFreeze, kLeave };
+
 // The command runs within a frame, so that frame counts as played. An opacity that is on its way keeps its old start.
-void Freeze(PictureMotion& motion) {
+void Freeze(PictureMotion& motion, PositionOnFreeze position = PositionOnFreeze::kFreeze) {
   AdvanceMotion(motion);
-  FreezeOnWholePixel(motion.position, motion.time);
+  if (position == PositionOnFreeze::kFreeze) FreezeOnWholePixel(motion.position, motion.time);
   for (Tween<PointD>& corner : motion.corners) FreezeOnWholePixel(corner, motion.time);
   motion.zoom.Freeze(motion.time);
   motion.angle.Freeze(motion.time);
@@ -161,16 +165,21 @@ varur::Rect RectOfMotion(const Picture& picture) {
 
 void MovePictureByCorners(Picture& picture, const Corners& to, const PictureMove& move) {
   PictureMotion& motion = picture.motion;
-  if (!picture.fourCorner) {
-    // The corners take the zoomed size, so the zoom is spent. Kept, it would be applied to them once more.
+  const bool becomesFourCorner = !picture.fourCorner;
+  if (becomesFourCorner) {
     picture.screenRect = RectOfMotion(picture);
     RestCornersOn(motion, picture.screenRect);
-    motion.zoom = Tween(PointD{100, 100});
   }
-  Freeze(motion);
+  Freeze(motion, PositionOnFreeze::kLeave);
   AimAt(motion, Offset(to, {}), move.relative);
-  AimAt(picture, WithPairedZooms(move.look));
+  const PictureLook look = WithPairedZooms(move.look);
+  AimAt(picture, look);
   if (!CheckPattern(picture)) return;
+  if (becomesFourCorner) {
+    // The corners take the zoomed size, so the zoom is spent. Kept, it would be applied to them once more.
+    motion.zoom.start = {100, 100};
+    if (look.zoomX == kKeepValue) motion.zoom.target = {100, 100};
+  }
   motion.time.Start(move.look.frames);
   picture.fourCorner = true;
 }
@@ -178,7 +187,7 @@ void MovePictureByCorners(Picture& picture, const Corners& to, const PictureMove
 void AimFourCornerShow(const PictureContext& context, Picture& picture, const PictureShow& show, PointD origin) {
   PictureMotion& motion = picture.motion;
   if (!picture.fourCorner) RestCornersOn(motion, picture.screenRect);
-  Freeze(motion);
+  Freeze(motion, PositionOnFreeze::kLeave);
   AimAt(motion, Offset(show.corners, origin), show.relative);
   AimAt(picture, show.look);
   if (context.DataVersion() >= kFirstVersionWithPlainCorners) {

@@ -97,7 +97,7 @@ Placer::Placer(const PictureContext& context, Picture& picture)
   result_.pointPercent = effects.ZoomPointPercent();
 
   const std::int64_t angle = std::int64_t{motion.angle.At(time_)} + effects.ExtraAngle();
-  result_.radians = static_cast<double>(angle) * kPi / kHalfTurn;
+  result_.radians = AngleInRadians(angle);
   result_.rotated = motion.angle.target != motion.angle.start || angle % kFullTurn != 0;
   pivotShift_ = Trunc(Turned(ToDouble(effects.PivotOffset()) * result_.zoom.At(time_), result_.radians) / 100);
 
@@ -118,11 +118,13 @@ PicturePlacement Placer::Place() {
   return result_;
 }
 
-// The top-left and the bottom-right corner, before the scroll.
+// The top-left and the bottom-right corner, before the scroll. The far edges of images and figures are taken down to
+// whole pixels, those of a text toward zero.
 std::array<PointD, 2> Placer::Edges() const {
   const auto topLeftOf = [](const Pose& pose) { return pose.position - Trunc(pose.Extent() * pose.anchor); };
   const PointD from = InterpolateWhole(topLeftOf(target_), topLeftOf(start_), time_);
-  PointD to = Floor(from + target_.size * result_.zoom.At(time_) / 100);
+  const PointD far = from + target_.size * result_.zoom.At(time_) / 100;
+  PointD to = picture_.IsText() ? Trunc(far) : Floor(far);
   if (!picture_.isFigure) return {from, to};
 
   // The anchored edge of a growing bar must not waver with the rounding.
@@ -211,6 +213,8 @@ std::optional<PicturePlacement> PlacePicture(const PictureContext& context, Pict
   picture.screenRect = placement.rect;
   return placement;
 }
+
+double AngleInRadians(std::int64_t tenths) { return static_cast<double>(tenths) * kPi / kHalfTurn; }
 
 PointD Turned(PointD p, double radians) {
   if (radians == 0) return p;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "runtime/presentation/pictures/picture.h"
@@ -26,6 +27,9 @@ struct PicturePlacement {
 
 // Nothing for a picture that is blank or erased. Leaves the rectangle and the loop offset in the picture.
 std::optional<PicturePlacement> PlacePicture(const PictureContext& context, Picture& picture);
+
+// Of an angle in tenths of a degree.
+double AngleInRadians(std::int64_t tenths);
 
 // Clockwise about (0, 0).
 PointD Turned(PointD p, double radians);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include "runtime/presentation/pictures/picture.h"
@@ -44,9 +45,11 @@ bool IsInsideTurnedRect(const varur::Rect& r, double radians, PointD point) {
 bool IsUnderMouse(const PictureContext& context, Picture& picture, Point mouse) {
   const auto placement = PlacePicture(context, picture);
   if (!placement) return false;
+  const PictureMotion& motion = picture.motion;
+  const double radians = AngleInRadians(std::int64_t{motion.angle.At(motion.time)} + picture.effects.TurningAngle());
   if (context.DataVersion() >= kFirstVersionWithFullRotation && !picture.isFigure) {
     if (picture.fourCorner) return IsInsideCorners(placement->corners, ToDouble(mouse));
-    if (placement->radians != 0) return IsInsideTurnedRect(placement->rect, placement->radians, ToDouble(mouse));
+    if (radians != 0) return IsInsideTurnedRect(placement->rect, radians, ToDouble(mouse));
   }
   const varur::Rect r = varur::Ordered(placement->rect);
   return r.left <= mouse.x && mouse.x <= r.right && r.top <= mouse.y && mouse.y <= r.bottom;

@@ -92,6 +92,33 @@ TEST_F(PictureCommands, AZoomedPictureTurnedFourCornerKeepsItsSize) {
   EXPECT_EQ(PlacePicture(context, At(1))->rect, (Rect{10, 10, 210, 35}));
 }
 
+TEST_F(PictureCommands, AFourCornerCommandWhosePatternIsRefusedLeavesAPlainPictureAsItWas) {
+  SetMessageLanguage(Language::kJapanese);
+  // A move keeps the zoom. A show, as games from version 312 on have it, aims it at 100 % before the pattern is
+  // refused, so it goes there in what is left of the old move: 100 + 100 * 38 / 60.
+  const struct {
+    int number;
+    PictureCommand command;
+    int zoom;
+  } commands[] = {
+      {1, PictureMove{Corners{}, true, {.pattern = 2}}, 200},
+      {2, PictureShow{.kind = Kind::kFourCorner, .name = "grey.png", .look = {.pattern = 2}}, 163},
+  };
+  for (const auto& [number, command, zoom] : commands) {
+    Show(number, {.name = "grey.png", .look = {.opacity = 255, .zoomX = 200, .zoomY = 200}});
+    Move(number, {Point{300, 0}, false, {.frames = 60}});
+    Step(20);
+    errors.windows.clear();
+    At(number).Run(context, command);
+    EXPECT_TRUE(errors.Text().contains("パターン2(Max1)")) << errors.Text();
+    // 300 - 300 * 38 / 60: the old move goes on, one frame later.
+    Step();
+    EXPECT_EQ(Position(number).x, 110) << number;
+    EXPECT_EQ(Get(number, Property::kFirstCorner), -1) << number;
+    EXPECT_EQ(Get(number, Property::kZoom), zoom) << number;
+  }
+}
+
 TEST_F(PictureCommands, OnlyOlderGamesZoomAndTurnAFourCornerShow) {
   for (const auto& [version, expected] : {std::pair{312, Point{10, 0}}, {311, Point{15, 15}}}) {
     play.data.basic.dataVersion = version;
@@ -103,6 +130,16 @@ TEST_F(PictureCommands, OnlyOlderGamesZoomAndTurnAFourCornerShow) {
     EXPECT_NEAR(corner.x, expected.x, version < 312 ? 2 : 0);
     EXPECT_NEAR(corner.y, expected.y, version < 312 ? 2 : 0);
   }
+}
+
+TEST_F(PictureCommands, AZoomFactorReachesTheHitTestFromTheNextUpdate) {
+  test::WritePng("Data/square.png", test::MakeImage({100, 100}, [](int, int) { return kGrey; }));
+  Show(1, Image("square.png"));
+  Step();
+  Effect(1, {Code::kZoomFactor, 200, 200, 0, 0});
+  EXPECT_FALSE(Hits(1, {150, 50}));
+  Step();
+  EXPECT_TRUE(Hits(1, {150, 50}));
 }
 
 TEST_F(PictureCommands, ATextTakesOverAFourCornerPictureAndMovesByItsFirstCorner) {

@@ -191,6 +191,16 @@ TEST_F(PictureDrawing, OnlyChosenPicturesGoThroughTheMask) {
   EXPECT_FALSE(varur::GetMaskScreenEnabled());
   Effect(2, {Code::kWithoutMask});
   ExpectPixels({{{0, 0}, kRed}});
+
+  // A saved mode of -1 draws without the mask, whatever the picture before it chose; another leaves it as it was.
+  Show(3, Image("quarters.png", {20, 0}));
+  Show(4, Image("quarters.png", {40, 0}));
+  Effect(2, {Code::kThroughMask});
+  At(3).maskMode = -1;
+  At(4).maskMode = 7;
+  ExpectPixels({{{0, 0}, kGrey}, {{20, 0}, kRed}, {{40, 0}, kRed}});
+  At(3).maskMode = 1;
+  ExpectPixels({{{0, 0}, kGrey}, {{20, 0}, kGrey}, {{40, 0}, kGrey}});
 }
 
 TEST_F(PictureDrawing, AFilterTouchesOnePictureOnceAndLeavesNoGraph) {

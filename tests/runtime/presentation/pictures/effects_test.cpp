@@ -17,6 +17,8 @@ constexpr Reading kShiftY = [](const PictureEffects& e, int) { return e.Shift().
 constexpr Reading kZoomY = [](const PictureEffects& e, int) { return e.Zoomed({100, 50}).y; };
 constexpr Reading kPattern = [](const PictureEffects& e, int pattern) -> double { return e.ShownPattern(pattern); };
 constexpr Reading kAngle = [](const PictureEffects& e, int) -> double { return e.ExtraAngle(); };
+constexpr Reading kOpacity = [](const PictureEffects& e, int) -> double { return e.ExtraOpacity(); };
+constexpr Reading kPivotX = [](const PictureEffects& e, int) -> double { return e.PivotOffset().x; };
 
 // The value at once, and after each update.
 std::vector<double> Play(PictureEffects& effects, Reading read, std::size_t count) {
@@ -44,6 +46,11 @@ TEST(PictureEffects, RunFrameByFrame) {
       {{kBreathe, 0, 10, 2, 2}, kZoomY, {50, 55, 60, 55, 50, 50, 50, 55}},
       {{kZoomFactor, 100, 300, 0, 2}, kZoomY, {50, 100, 150, 150}},
       {{kExtraAngle, 900, 0, 0, 2}, kAngle, {0, 450, 900, 900}},
+      // These four reach the picture from the update after they start, also when they take no time.
+      {{kZoomFactor, 100, 300, 0, 0}, kZoomY, {50, 150, 150}},
+      {{kExtraAngle, 900, 0, 0, 0}, kAngle, {0, 900, 900}},
+      {{kExtraOpacity, -50, 0, 0, 0}, kOpacity, {0, -50, -50}},
+      {{kPivotOffset, 30, 0, 0, 0}, kPivotX, {0, 30, 30}},
       {{kPatternsOnce, 1, 3, 0, 2}, kPattern, {1, 1, 2, 2, 3, 3, 3, 3, 3}},
       {{kPatternsLoop, 4, 2, 0, 1}, kPattern, {4, 3, 2, 4, 3}},
       {{kPatternsSwing, 1, 3, 0, 1}, kPattern, {1, 2, 3, 2, 1, 2, 3}},

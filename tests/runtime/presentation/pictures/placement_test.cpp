@@ -27,6 +27,14 @@ TEST_F(PicturePlacing, EdgesRoundDownOnBothSidesOfZero) {
   }
 }
 
+TEST_F(PicturePlacing, TheFarEdgesOfATextRoundTowardZero) {
+  for (const auto& [left, right] : {std::pair{-20, -17}, {20, 22}}) {
+    Show(1, {.kind = Kind::kText, .name = "A", .position = {left, 0}, .look = {.zoomX = 25}});
+    At(1).size = Tween(PointD{10, 10});
+    EXPECT_EQ(Place(1).rect.right, right) << left;
+  }
+}
+
 TEST_F(PicturePlacing, AFigureKeepsItsAnchoredEdgeAndOnlyAFrameIsNeverReversed) {
   PictureShow bar = Shape("<SQUARE>", {100, 100}, {-30, 15});
   bar.anchor = Anchor::kBottomRight;
@@ -50,22 +58,33 @@ TEST_F(PicturePlacing, ImagesAndTextsTurnAboutTheirMiddle) {
   Show(3, Text("AB", {100, 100}));
   At(3).size = Tween(PointD{40, 20});
   Effect(3, {Code::kExtraAngle, 900});
+  EXPECT_EQ(Place(3).textOrigin, (PointD{100, 100}));
+  Step();
   EXPECT_NEAR(Place(3).textOrigin.x, 130, 1e-6);
   EXPECT_NEAR(Place(3).textOrigin.y, 90, 1e-6);
 }
 
 TEST_F(PicturePlacing, EffectsDisplaceTheRectangle) {
-  const std::pair<PictureEffect, Rect> cases[] = {
-      {{Code::kShift, 3, -4}, {23, 26, 223, 76}},
-      {{Code::kZoomAboutPoint, 10, 10, 200}, {30, 50, 430, 150}},
-      {{Code::kZoomFactor, 25, 200}, {20, 30, 70, 130}},
-      {{Code::kPivotOffset, 5, 5}, {30, 35, 230, 85}},
+  // The zoom factor and the pivot offset wait for the next update.
+  const Rect plain = {20, 30, 220, 80};
+  const struct {
+    PictureEffect effect;
+    Rect atOnce;
+    Rect updated;
+  } cases[] = {
+      {{Code::kShift, 3, -4}, {23, 26, 223, 76}, {23, 26, 223, 76}},
+      {{Code::kZoomAboutPoint, 10, 10, 200}, {30, 50, 430, 150}, {30, 50, 430, 150}},
+      {{Code::kZoomFactor, 25, 200}, plain, {20, 30, 70, 130}},
+      {{Code::kPivotOffset, 5, 5}, plain, {30, 35, 230, 85}},
   };
   Show(1, {.name = "grey.png", .position = {20, 30}, .look = {.zoomX = 200}});
-  for (const auto& [effect, rect] : cases) {
+  for (const auto& [effect, atOnce, updated] : cases) {
     Effect(1, {Code::kResetEffects});
+    Step();
     Effect(1, effect);
-    EXPECT_EQ(Place(1).rect, rect) << static_cast<int>(effect.code);
+    EXPECT_EQ(Place(1).rect, atOnce) << static_cast<int>(effect.code);
+    Step();
+    EXPECT_EQ(Place(1).rect, updated) << static_cast<int>(effect.code);
   }
 }
 

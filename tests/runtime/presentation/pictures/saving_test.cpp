@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 
 #include "picture_fixture.h"
@@ -234,9 +235,32 @@ TEST_F(PictureSaving, WhatDoesNotFitFailsTheSave) {
   EXPECT_TRUE(Save());
   At(1).text->SetText(std::string(32767, 'A'));
   EXPECT_FALSE(Save());
+}
 
-  pictures.Show(context, {1, 32768}, Image("grey.png"));
-  EXPECT_FALSE(Save());
+TEST_F(PictureSaving, ASaveHoldsAListLongerThanASixteenBitCount) {
+  const auto countAt = [](const Bytes& bytes) {
+    std::int16_t narrow = 0;
+    std::memcpy(&narrow, bytes.data(), sizeof narrow);
+    return narrow;
+  };
+  pictures.Show(context, {1, 2}, Image("grey.png"));
+  EXPECT_EQ(countAt(Save().value()), 2);
+
+  pictures.Show(context, {0, 32767}, Image("grey.png"));
+  Show(100000, Image("quarters.png", {7, 5}));
+  const Bytes bytes = Save().value();
+  EXPECT_EQ(countAt(bytes), -1);
+  EXPECT_EQ(IntsAt(bytes, 2, 1), std::vector{32769});
+  pictures.Clear();
+  ASSERT_TRUE(Load(bytes));
+  EXPECT_EQ(pictures.ByNumber().size(), 32769u);
+  EXPECT_EQ(Position(32767), (Point{0, 0}));
+  EXPECT_EQ(Position(100000), (Point{7, 5}));
+  EXPECT_EQ(Get(100000, Property::kWidth), 16);
+
+  Bytes negative = bytes;
+  negative[5] = std::byte{0x80};
+  EXPECT_FALSE(Load(negative));
 }
 
 }  // namespace
