@@ -150,9 +150,9 @@ SoundPtr SoundTables::LoadByFileName(SoundKind kind, int row, std::string_view n
     sound = LoadedSound::FromFile(kind, *file);
     if (sound && isMusic) sound->loopTags = ReadLoopTags(*file);
   }
-  // A name that failed is tried, and reported, again at its next use.
-  if (sound) NamesOf(kind)[KeyOf(name)] = sound;
-  return sound;
+  // A name that failed keeps its empty entry, so that it is reported once and not looked for again until the names are
+  // forgotten.
+  return NamesOf(kind)[KeyOf(name)] = sound;
 }
 
 void SoundTables::InitMidiTable() {

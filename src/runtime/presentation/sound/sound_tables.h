@@ -42,7 +42,7 @@ class SoundTables {
 
   // False when the load failed, which is reported. A row that is not the kind's own is left as it is.
   bool LoadFromSystemDb(SoundKind kind, int row);
-  // Null for MIDI music, which goes on the play list as `row`, and for a failure, which is reported at every try.
+  // Null for MIDI music, which goes on the play list as `row`, and for a failure, which is reported once per name.
   SoundPtr LoadByFileName(SoundKind kind, int row, std::string_view name);
 
   // Hands the MIDI files of the music rows to the player, once.

@@ -177,11 +177,14 @@ TEST_F(Sounds, BadRequestsAreReportedOrIgnoredButPlayNothing) {
   sound->PlayByIndex(kBackground, kTune);
   sound->PlayByFileName(kEffect, {"../low.wav"});
   sound->PlayByFileName(kMusic, {"absent.mid"});
-  // A file that is missing is looked for, and reported, at every try.
+  // A file that is missing is reported once, and not looked for again until the names are forgotten.
   for (int i = 0; i < 2; ++i) sound->PlayByFileName(kEffect, {"absent.wav"});
-  ASSERT_EQ(errors.windows.size(), 6) << errors.Text();
+  ASSERT_EQ(errors.windows.size(), 5) << errors.Text();
   EXPECT_THAT(errors.windows[0].extra, HasSubstr("absent.ogg"));
-  for (const std::size_t last : {4u, 5u}) EXPECT_THAT(errors.windows[last].extra, HasSubstr("absent.wav")) << last;
+  EXPECT_THAT(errors.windows[4].extra, HasSubstr("absent.wav"));
+  sound->Reset();
+  sound->PlayByFileName(kEffect, {"absent.wav"});
+  ASSERT_EQ(errors.windows.size(), 6) << errors.Text();
 
   for (const SoundKind kind : {kMusic, kBackground, kEffect})
     for (const int row : {-7, 5000, INT_MAX}) sound->PlayByIndex(kind, row, {.frames = row});
