@@ -172,11 +172,16 @@ bool LoopChannel::IsPlaying(const SoundPtr& sound, std::string_view fileName) co
   return sound == playing_.sound && (sound || !IsMusic());
 }
 
+// The screen state keeps the volume after the master volume. A tempo of 0 is kept as it is; it plays the file at its
+// own speed, which for MIDI music is a tempo of 100.
 void LoopChannel::Adjust(int volume, int tempo, int fadeFrames, int positionMs) {
-  rowVolume_ = State().volume = volume;
+  rowVolume_ = volume;
   FadeTo(PercentOf(volume, State().masterVolumePercent), fadeFrames, playing_.volume);
-  SetTempo(OrHundred(tempo));
+  State().volume = playing_.volume;
+  tempo_ = State().tempo = tempo;
+  if (playing_.isMidi) context_.midi.SetTempo(OrHundred(tempo));
   if (IsMusic() && positionMs != 0) RestartAt(positionMs);
+  if (playing_.sound) playing_.sound->SetTempo(tempo);
 }
 
 void LoopChannel::SetMasterVolume(int percent) {

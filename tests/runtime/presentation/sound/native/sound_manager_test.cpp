@@ -108,22 +108,37 @@ TEST_F(Sounds, AChangeLeavesOnlyTheNewSoundAtItsTempo) {
   }
 }
 
+// The screen state, which a save keeps, gets the adjusted volume after the master volume: 80 % of 50 % is 40 %.
 TEST_F(Sounds, AFileAskedForAgainIsOnlyAdjustedAndComesBackAfterALoad) {
   screen.bgm.masterVolumePercent = 50;
   sound->PlayByFileName(kMusic, {"low.wav", 100, 100});
   const int row = screen.bgm.row;
   sound->PlayByFileName(kMusic, {"low.wav\n80\n120"});
   EXPECT_EQ(screen.bgm.row, row);
+  EXPECT_EQ(std::pair(screen.bgm.volume, screen.bgm.tempo), std::pair(40, 120));
   EXPECT_NEAR(AmplitudeAfter(2), Level(40), 60);
 
   sound->Reset();
   screen.bgm.row = SoundChannelState::kByFileName;
   sound->ResumeSavedSounds();
-  EXPECT_NEAR(AmplitudeAfter(22), Level(40), 60);
+  EXPECT_NEAR(AmplitudeAfter(22), Level(20), 60);
   EXPECT_NEAR(PitchAfter(0), 600, 5);
 
   sound->Music().SetMasterVolume(100);
-  EXPECT_NEAR(AmplitudeAfter(1), Level(80), 60);
+  EXPECT_NEAR(AmplitudeAfter(1), Level(40), 60);
+}
+
+// A tempo of 0 is kept, and plays the file at its own rate.
+TEST_F(Sounds, AnAdjustmentToATempoOfZeroKeepsIt) {
+  for (const SoundKind kind : {kMusic, kBackground}) {
+    sound->PlayByFileName(kind, {"high.wav", 100, 150});
+    sound->PlayByFileName(kind, {"high.wav\n100\n0"});
+    const SoundChannelState& state = kind == kMusic ? screen.bgm : screen.bgs;
+    EXPECT_EQ(state.tempo, 0);
+    EXPECT_EQ((kind == kMusic ? sound->Music() : sound->Background()).Tempo(), 0);
+    EXPECT_NEAR(PitchAfter(2), 1000, 5);
+    sound->ReleaseAll();
+  }
 }
 
 TEST_F(Sounds, AnEffectWaitsOutItsDelayAndIsStoppedWithItsGroup) {
