@@ -80,9 +80,13 @@ int StartUpSoundSystem() {
   return 0;
 }
 
+// A system that never started, or has ended already, still logs its end.
 int ShutDownSoundSystem() {
-  if (!state) return 0;
   AddLogTextU16(u"サウンド関連の終了処理... ");
+  if (!state) {
+    AddLogTextU16(u"完了\n");
+    return 0;
+  }
   state->ending = true;
   state->updateThread.Close();
   // These wait for the loads that run, which still need the state.

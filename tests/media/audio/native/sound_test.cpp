@@ -227,6 +227,10 @@ TEST_F(Sound, SoftSoundHandlesTellWavesFromPlayers) {
   EXPECT_EQ(GetSoftSoundData(copy)[198], std::byte{99});
   EXPECT_EQ(ResampleSoftSound(loaded, copy), -1);
   EXPECT_EQ(CopySoftSoundData(loaded, player), -1);
+  // Samples of the same width but another kind are not copied as bytes.
+  const int wide = MakeSoftSound({1, kRate, 32}, 100);
+  EXPECT_EQ(CopySoftSoundData(wide, MakeSoftSound({1, kRate, 32, SampleKind::kFloat}, 100)), -1);
+  EXPECT_EQ(CopySoftSoundData(wide, MakeSoftSoundLike(wide, 100)), 0);
   EXPECT_EQ(DeleteSoftSoundHandle(player), -1);
   EXPECT_EQ(DeleteSoftSoundHandle(copy), 0);
   EXPECT_EQ(GetSoftSoundSampleCount(copy), -1);
@@ -326,6 +330,12 @@ TEST(SoundInTheLibrary, RunsWithoutADevice) {
   EXPECT_EQ(LoadSoundMemImage({}, MakeWaveFile(Samples(9), 48000)), -1);
   EXPECT_EQ(StartUpSoundSystem(), 0);
   EXPECT_EQ(StartUpSoundSystem(), -1);
+}
+
+TEST(SoundInTheLibrary, LogsItsEndEvenWhenItNeverStarted) {
+  const LogCapture log;
+  EXPECT_EQ(ShutDownSoundSystem(), 0);
+  EXPECT_EQ(log.Text(), "サウンド関連の終了処理... 完了\n");
 }
 
 }  // namespace
