@@ -123,8 +123,11 @@ class SoundLoad {
     auto created = StreamSound::Create(Output(), std::move(*source), partner);
     StreamSound* const stream = created.get();
     if (!Install(std::move(created))) return -1;
-    ApplyLoopArea();
+    // The loop comes after the first fill and changes only what is decoded from then on: a sound that the fill holds
+    // whole, with no loop end inside it, is heard once when it is played once. An end that the fill passed takes the
+    // stream back to be decoded again.
     stream->Prime();
+    ApplyLoopArea();
     return 0;
   }
 

@@ -218,8 +218,9 @@ int StreamSound::CopyFromSource(int frames) {
   StreamSoundSource& source = sources_[progress_.source];
   std::array<std::byte, 16 * 1024> piece;
   std::int64_t wanted = std::min<std::int64_t>(frames, Format().FramesIn(piece.size()));
-  // An end that is not behind the loop point would leave nothing to repeat.
-  if (source.loopEnd && *source.loopEnd > source.loopPoint.value_or(0))
+  // Under a loop, an end that is not behind the loop point would leave nothing to repeat; without one it cuts the
+  // sound.
+  if (source.loopEnd && (!source.loopPoint || *source.loopEnd > *source.loopPoint))
     wanted = std::clamp<std::int64_t>(*source.loopEnd - progress_.frameInSource, 0, wanted);
 
   const auto room = std::span(piece).first(Format().BytesOf(wanted));

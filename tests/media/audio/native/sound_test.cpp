@@ -172,6 +172,11 @@ TEST_F(Sound, TakesItsLoopAreaFromTheSettingsThenTheTextFileThenTheTags) {
   WriteBytes("tags.wav", tagged);
   WriteBytes("text.wav", tagged);
   WriteText("text_loop.txt", "LOOPSTART=300\nLOOPLENGTH=100");
+  // The first fill holds the whole sound before its loop is set, and a loop end at the very end is refused, so a sound
+  // that is played once is heard once.
+  WriteBytes("to_end.wav",
+             WaveFileOf({FormatChunk(1, 1, kRate, 16), RiffChunk("data", std::as_bytes(std::span(samples))),
+                         SampleLoopChunk(300, 1000)}));
 
   const std::tuple<SoundLoadSettings, const char16_t*, Samples> cases[] = {
       {{}, u"tags.wav", Joined({Count(0, 200), Count(100, 200), Count(100, 200)})},
@@ -180,6 +185,7 @@ TEST_F(Sound, TakesItsLoopAreaFromTheSettingsThenTheTextFileThenTheTags) {
       {{.loopSamples = {500, 600}}, u"text.wav", Joined({Count(0, 600), Count(500, 600)})},
       {{.loopMilliseconds = {10, 90}, .loopSamples = {5, 60}}, u"text.wav", Joined({Count(0, 720), Count(80, 720)})},
       {{.ignoreLoopTags = true}, u"text.wav", Joined({samples, Samples(100)})},
+      {{}, u"to_end.wav", Joined({samples, Samples(100)})},
   };
   for (const auto& [settings, path, expected] : cases) {
     const int sound = LoadSoundFile(settings, path);
@@ -310,7 +316,7 @@ TEST(SoundInTheLibrary, LoadsInTheBackgroundWaitsForTheEndAndDeletesFinishedSoun
   const int plain = CreateSoundHandleFromFileImage(MakeWaveFile(samples, 48000), 1);
   EnableAsyncLoad(false);
   EXPECT_EQ(GetSoundHandleTotalSamples(broken), -1);
-  PlaySoundHandle(sound, PlayType::kOnce);
+  PlaySoundHandle(sound, PlayType::kLoop);
   DeleteSoundHandleWhenFinished(sound);
 
   const std::jthread speakers([](std::stop_token stop) {

@@ -86,6 +86,14 @@ TEST_F(StreamedSound, CopesWithLoopsThatHoldNothing) {
   SetSoundHandleLoopPointSample(500, crossed);
   PlaySoundHandle(crossed, PlayType::kLoop);
   EXPECT_TRUE(Hears(Joined({Count(0, 1000), Count(500, 1000)})));
+  DeleteSoundHandle(crossed);
+
+  // Without a loop point an end at 0 leaves nothing to play.
+  const int cut = Streamed(Count(1, 1001));
+  EXPECT_EQ(SetSoundHandleLoopEndSample(0, cut), 0);
+  PlaySoundHandle(cut, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Samples(1000)));
+  EXPECT_EQ(IsSoundHandlePlaying(cut), 0);
 }
 
 TEST_F(StreamedSound, ALoopPointMakesAStreamOfADecodedSoundWithAllItsSettings) {
