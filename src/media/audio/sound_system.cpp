@@ -52,7 +52,9 @@ void StartSoundUpdateThread() {
   (void)state->updateThread.Start(update, ThreadPriority::kTimeCritical);
 }
 
+// Without a device nothing can be told to have finished, so the sounds wait for it to come back.
 void DeleteFinishedAutoDeleteSounds() {
+  if (!IsSoundOutputOpen()) return;
   std::erase_if(state->toDeleteWhenFinished, [](int handle) {
     if (IsSoundHandlePlaying(handle) > 0) return false;
     DeleteSoundHandle(handle);

@@ -329,6 +329,24 @@ TEST(SoundInTheLibrary, LoadsInTheBackgroundWaitsForTheEndAndDeletesFinishedSoun
   EXPECT_TRUE(PumpUntil([&] { return IsSoundHandlePlaying(sound) == -1; }));
 }
 
+TEST(SoundInTheLibrary, DeletesAFinishedSoundOnlyWhileThereIsADevice) {
+  const RunningLibrary library;
+  const int sound = CreateSoundHandleFromFileImage(MakeWaveFile(Count(1, 100), 48000), 1);
+  PlaySoundHandle(sound, PlayType::kOnce);
+  DeleteSoundHandleWhenFinished(sound);
+  const int sounds = SoundSystem()->sounds.Count();
+  Speakers().present = false;
+  int passes = 0;
+  PumpUntil([&] { return ++passes > 3; });
+  EXPECT_EQ(SoundSystem()->sounds.Count(), sounds);
+
+  Speakers().present = true;
+  EXPECT_TRUE(PumpUntil([&] {
+    PullSound(100);
+    return IsSoundHandlePlaying(sound) == -1;
+  }));
+}
+
 TEST(SoundInTheLibrary, RunsWithoutADevice) {
   const RunningLibrary library({64, 64}, [] { Speakers().present = false; });
   Speakers() = {};
