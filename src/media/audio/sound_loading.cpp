@@ -59,6 +59,8 @@ class SoundLoad {
 
     const auto image = LoadFileToMemory(path);
     if (!image) return FailWithPath(u"Sound File Load Error : %s", path);
+    // A file decoded into memory is made on its own, so should it become a stream it shares no other's buffer.
+    unionHandle_ = kNoHandle;
     return FromImage(*image) < 0 ? FailWithPath(u"Sound File Setup Error : %s", path) : 0;
   }
 

@@ -168,6 +168,20 @@ TEST_F(StreamedSound, ABorrowerThatStopsGivesTheBufferBackToItsOwner) {
   EXPECT_TRUE(Hears(Count(20100, 20200)));
 }
 
+// Only a file that is streamed from the start shares the buffer that it is given.
+TEST_F(StreamedSound, AFileDecodedIntoAStreamKeepsItsOwnBuffer) {
+  const ScratchFolder folder;
+  WriteBytes("sound.wav", MakeWaveFile(Count(20000, 30000), kRate));
+  const int owner = Streamed(Count(0, 10000));
+  for (const auto mode : {SoundDataMode::kDecoded, SoundDataMode::kFileStream}) {
+    const int loaded = LoadSoundFile({.dataMode = mode, .loopSamples = {0, 5000}}, u"sound.wav", 1, owner);
+    PlaySoundHandle(owner, PlayType::kOnce);
+    PlaySoundHandle(loaded, PlayType::kOnce);
+    EXPECT_EQ(IsSoundHandlePlaying(owner), mode == SoundDataMode::kDecoded) << static_cast<int>(mode);
+    DeleteSoundHandle(loaded);
+  }
+}
+
 TEST_F(StreamedSound, SharersOfABufferStopEachOtherAndOutliveItsOwner) {
   const int owner = Streamed(Count(0, 10000));
   const int sharer = Streamed(Count(20000, 30000), owner);
