@@ -10,6 +10,7 @@
 #include "media/audio/pitch.h"
 #include "media/audio/soft_sound.h"
 #include "media/audio/sound_state.h"
+#include "media/audio/sound_system.h"
 #include "media/audio/stream_source.h"
 #include "media/audio/wave_data.h"
 #include "media/base/async_load.h"
@@ -171,6 +172,8 @@ int AppendSource(std::optional<StreamSoundSource> source, int playCount, int han
   source->repeats = static_cast<std::int8_t>(playCount);
   if (static_cast<std::uint8_t>(playCount) == kRepeatEndlessly) source->loopPoint = 0;
 
+  // Without a device nothing is added, as nothing else is done to a sound then.
+  if (!IsSoundOutputOpen()) return -1;
   return WithSound(handle, [&](SoundHandle& sound) {
     auto* const stream = dynamic_cast<StreamSound*>(sound.playback.get());
     if (!stream)

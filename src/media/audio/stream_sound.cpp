@@ -69,7 +69,9 @@ bool StreamSound::AppendStreamSource(StreamSoundSource source) {
     AddLogTextU16(reason);
     return false;
   };
-  if (IsPlaying()) return refuse(u"既に再生中のストリームサウンドデータにデータを追加しようとしました\n");
+  // The buffer is the one in use, also when it is shared with a sound that plays through it now.
+  if (CurrentBuffer().IsPlaying())
+    return refuse(u"既に再生中のストリームサウンドデータにデータを追加しようとしました\n");
   if (sources_.size() == kMaxSources) return refuse(u"ストリーム風サウンドの制御データ領域がいっぱいです\n");
   if (source.converter.Format() != Format()) return refuse(u"フォーマットの違う音声データは同時に使うことは出来ません");
 

@@ -182,6 +182,20 @@ TEST_F(StreamedSound, AFileDecodedIntoAStreamKeepsItsOwnBuffer) {
   }
 }
 
+TEST_F(StreamedSound, NoSourceIsAddedWhileItsBufferPlaysOrTheDeviceIsLost) {
+  const int owner = Streamed(Count(0, 10000));
+  const int borrower = Streamed(Count(20000, 30000), owner);
+  PlaySoundHandle(owner, PlayType::kOnce);
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(Count(0, 10), kRate), 0, borrower), -1);
+  EXPECT_THAT(log_.Text(), HasSubstr("既に再生中のストリームサウンドデータにデータを追加しようとしました\n"));
+
+  StopSoundHandle(owner);
+  Speakers().present = false;
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(Count(0, 10), kRate), 0, borrower), -1);
+  Speakers().present = true;
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(Count(0, 10), kRate), 0, borrower), 0);
+}
+
 TEST_F(StreamedSound, SharersOfABufferStopEachOtherAndOutliveItsOwner) {
   const int owner = Streamed(Count(0, 10000));
   const int sharer = Streamed(Count(20000, 30000), owner);
