@@ -43,8 +43,10 @@ void LoopChannel::Play(int row, int fadeFrames, int positionMs) {
   if (IsMusic()) {
     State().row = row;
     const auto midi = tables_.MidiOf(row);
-    if (midi == SoundTables::Midi::kFound && context_.midi.Available()) StartMidi(row, fadeFrames, positionMs);
-    if (row < 0 || midi != SoundTables::Midi::kNo) return;
+    const bool playsMidi = midi == SoundTables::Midi::kFound && context_.midi.Available();
+    if (playsMidi) StartMidi(row, fadeFrames, positionMs);
+    // A tune that was found but cannot be played without the library goes on as a row that failed to load.
+    if (row < 0 || playsMidi || midi == SoundTables::Midi::kMissing) return;
     playing_.isMidi = false;
     if (old_.sound) tables_.ForgetName(kind_, old_.sound);
   }

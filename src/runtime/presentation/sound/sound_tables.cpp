@@ -116,7 +116,9 @@ void SoundTables::FillSpareRow(SoundKind kind, int row, const SoundRow& items, S
 }
 
 bool SoundTables::LoadFromSystemDb(SoundKind kind, int row) {
-  if (row < 0 || row >= OwnRowCount(kind) || !IsSoundKindEnabled(kind) || Find(kind, row)) return true;
+  if (row < 0 || row >= OwnRowCount(kind) || !IsSoundKindEnabled(kind)) return true;
+  if (kind == SoundKind::kMusic && MidiOf(row) == Midi::kFound) return false;
+  if (Find(kind, row)) return true;
 
   const std::string name = context_.system.GetString(TypeOf(kind), row, kFileItem);
   const auto file = ReadFileOfRow(TypeOf(kind), row, name);

@@ -27,6 +27,7 @@ constexpr int kRate = 48000;
 constexpr int kAmplitude = 10000;
 
 struct MidiRecorder : MidiPlayer {
+  bool Available() const override { return available; }
   void AddToList(int id, std::span<const std::byte>) override { Note("add", id); }
   void Play(int id, int, int keyShift) override { Note("play", id), Note("key", keyShift); }
   void Stop() override { calls += "stop "; }
@@ -40,6 +41,7 @@ struct MidiRecorder : MidiPlayer {
 
   std::string calls;
   int tempo = 0;
+  bool available = true;
 };
 
 class Sounds : public testing::Test {
@@ -179,6 +181,20 @@ TEST_F(Sounds, MidiMusicGoesToThePlayerAndPausesAtVolumeZero) {
   sound->PlayByIndex(kMusic, kLow);
   After(2);
   EXPECT_EQ(midi.Take(), "volume=-6 volume=-69 stop ");
+}
+
+// The music that plays goes on, at the tune's own volume as the row gives it, without the master volume: 100, not 50.
+TEST_F(Sounds, MidiMusicWithoutTheLibraryIsARowThatFailedToLoad) {
+  midi.available = false;
+  screen.bgm.masterVolumePercent = 50;
+  sound->PlayByIndex(kMusic, kLow);
+  EXPECT_NEAR(AmplitudeAfter(2), Level(50), 60);
+  sound->PlayByIndex(kMusic, kTune);
+  EXPECT_EQ(AmplitudeAfter(1), 0);
+  EXPECT_NEAR(AmplitudeAfter(1), Level(100), 60);
+  EXPECT_EQ(std::pair(screen.bgm.row, screen.bgm.position), std::pair(int{kTune}, 30));
+  EXPECT_THAT(midi.calls, Not(HasSubstr("play")));
+  EXPECT_EQ(errors.Text(), "");
 }
 
 TEST_F(Sounds, MidiMusicAskedForAgainWithoutATempoDoesNotStandStill) {
