@@ -219,6 +219,12 @@ TEST_F(Sounds, BadRequestsAreReportedOrIgnoredButPlayNothing) {
 
   for (const SoundKind kind : {kMusic, kBackground, kEffect})
     for (const int row : {-7, 5000, INT_MAX}) sound->PlayByIndex(kind, row, {.frames = row});
+  // A game may have cut the spare rows away; the next one is made again, also for a name that cannot be used.
+  for (const char* name : {"", "\nx", "a\r\nx"}) {
+    data.databases.system.SetRowCount(system_type::kSoundEffects, 4);
+    sound->PlayByFileName(kEffect, {name});
+    EXPECT_GE(data.databases.system.GetRowCount(system_type::kSoundEffects), 5) << name;
+  }
   PlayerSettings().seAndBgm = 1;
   sound->PlayByIndex(kMusic, kLow);
   EXPECT_EQ(screen.bgm.row, kLow);
