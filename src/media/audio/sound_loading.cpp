@@ -10,6 +10,7 @@
 #include "media/audio/pitch.h"
 #include "media/audio/soft_sound.h"
 #include "media/audio/sound_state.h"
+#include "media/audio/sound_system.h"
 #include "media/audio/stream_source.h"
 #include "media/audio/wave_data.h"
 #include "media/base/async_load.h"
@@ -59,6 +60,8 @@ class SoundLoad {
 
     const auto image = LoadFileToMemory(path);
     if (!image) return FailWithPath(u"Sound File Load Error : %s", path);
+    // A file decoded into memory is made on its own, so should it become a stream it shares no other's buffer.
+    unionHandle_ = kNoHandle;
     return FromImage(*image) < 0 ? FailWithPath(u"Sound File Setup Error : %s", path) : 0;
   }
 
@@ -123,8 +126,11 @@ class SoundLoad {
     auto created = StreamSound::Create(Output(), std::move(*source), partner);
     StreamSound* const stream = created.get();
     if (!Install(std::move(created))) return -1;
-    ApplyLoopArea();
+    // The loop comes after the first fill and changes only what is decoded from then on: a sound that the fill holds
+    // whole, with no loop end inside it, is heard once when it is played once. An end that the fill passed takes the
+    // stream back to be decoded again.
     stream->Prime();
+    ApplyLoopArea();
     return 0;
   }
 
@@ -166,6 +172,8 @@ int AppendSource(std::optional<StreamSoundSource> source, int playCount, int han
   source->repeats = static_cast<std::int8_t>(playCount);
   if (static_cast<std::uint8_t>(playCount) == kRepeatEndlessly) source->loopPoint = 0;
 
+  // Without a device nothing is added, as nothing else is done to a sound then.
+  if (!IsSoundOutputOpen()) return -1;
   return WithSound(handle, [&](SoundHandle& sound) {
     auto* const stream = dynamic_cast<StreamSound*>(sound.playback.get());
     if (!stream)

@@ -52,7 +52,9 @@ void StartSoundUpdateThread() {
   (void)state->updateThread.Start(update, ThreadPriority::kTimeCritical);
 }
 
+// Without a device nothing can be told to have finished, so the sounds wait for it to come back.
 void DeleteFinishedAutoDeleteSounds() {
+  if (!IsSoundOutputOpen()) return;
   std::erase_if(state->toDeleteWhenFinished, [](int handle) {
     if (IsSoundHandlePlaying(handle) > 0) return false;
     DeleteSoundHandle(handle);
@@ -80,9 +82,13 @@ int StartUpSoundSystem() {
   return 0;
 }
 
+// A system that never started, or has ended already, still logs its end.
 int ShutDownSoundSystem() {
-  if (!state) return 0;
   AddLogTextU16(u"サウンド関連の終了処理... ");
+  if (!state) {
+    AddLogTextU16(u"完了\n");
+    return 0;
+  }
   state->ending = true;
   state->updateThread.Close();
   // These wait for the loads that run, which still need the state.

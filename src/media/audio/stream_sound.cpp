@@ -69,7 +69,9 @@ bool StreamSound::AppendStreamSource(StreamSoundSource source) {
     AddLogTextU16(reason);
     return false;
   };
-  if (IsPlaying()) return refuse(u"既に再生中のストリームサウンドデータにデータを追加しようとしました\n");
+  // The buffer is the one in use, also when it is shared with a sound that plays through it now.
+  if (CurrentBuffer().IsPlaying())
+    return refuse(u"既に再生中のストリームサウンドデータにデータを追加しようとしました\n");
   if (sources_.size() == kMaxSources) return refuse(u"ストリーム風サウンドの制御データ領域がいっぱいです\n");
   if (source.converter.Format() != Format()) return refuse(u"フォーマットの違う音声データは同時に使うことは出来ません");
 
@@ -218,8 +220,9 @@ int StreamSound::CopyFromSource(int frames) {
   StreamSoundSource& source = sources_[progress_.source];
   std::array<std::byte, 16 * 1024> piece;
   std::int64_t wanted = std::min<std::int64_t>(frames, Format().FramesIn(piece.size()));
-  // An end that is not behind the loop point would leave nothing to repeat.
-  if (source.loopEnd && *source.loopEnd > source.loopPoint.value_or(0))
+  // Under a loop, an end that is not behind the loop point would leave nothing to repeat; without one it cuts the
+  // sound.
+  if (source.loopEnd && (!source.loopPoint || *source.loopEnd > *source.loopPoint))
     wanted = std::clamp<std::int64_t>(*source.loopEnd - progress_.frameInSource, 0, wanted);
 
   const auto room = std::span(piece).first(Format().BytesOf(wanted));

@@ -40,7 +40,9 @@ std::optional<Wave> AllocateWave(const WaveFormat& format, std::int64_t frames) 
 }
 
 bool CopyWave(const Wave& source, Wave& destination) {
-  if (!HaveSameShape(source, destination) || source.format.bits != destination.format.bits) return false;
+  if (!HaveSameShape(source, destination) || source.format.bits != destination.format.bits ||
+      source.format.kind != destination.format.kind)
+    return false;
   if (&source != &destination) std::ranges::copy(source.data, destination.data.begin());
   return true;
 }

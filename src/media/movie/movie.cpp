@@ -88,7 +88,7 @@ int OpenMovieHandle(std::u16string_view path) {
   if (auto decoder = OpenTheoraDecoder(OpenStreamByPath(path)))
     return AddTheoraMovie(std::move(decoder), Soundtrack::FromFile(path, SoundReaderKind::kVorbis));
   if (auto player = OpenPlatformMovie(path)) return AddMovie(std::move(player));
-  return AddLogTextFail(u"ムービーファイルオープン処理時にエラーが発生しました\n");
+  return AddLogTextFail(u"ムービーファイルオープン処理時にエラーが発生しました");
 }
 
 int OpenMovieHandle(std::span<const std::byte> image, std::shared_ptr<const void> owner) {
@@ -97,7 +97,7 @@ int OpenMovieHandle(std::span<const std::byte> image, std::shared_ptr<const void
   stream->KeepAlive(std::move(owner));
   if (auto decoder = OpenTheoraDecoder(std::move(stream)))
     return AddTheoraMovie(std::move(decoder), Soundtrack::FromImage(image, SoundReaderKind::kVorbis));
-  return AddLogTextFail(u"ムービーファイルオープン処理時に失敗しました\n");
+  return AddLogTextFail(u"ムービーファイルオープン処理時に失敗しました");
 }
 
 MovieHandle* GetMovieHandleRecord(int handle) { return movies ? movies->Get(handle) : nullptr; }

@@ -43,8 +43,10 @@ void LoopChannel::Play(int row, int fadeFrames, int positionMs) {
   if (IsMusic()) {
     State().row = row;
     const auto midi = tables_.MidiOf(row);
-    if (midi == SoundTables::Midi::kFound && context_.midi.Available()) StartMidi(row, fadeFrames, positionMs);
-    if (row < 0 || midi != SoundTables::Midi::kNo) return;
+    const bool playsMidi = midi == SoundTables::Midi::kFound && context_.midi.Available();
+    if (playsMidi) StartMidi(row, fadeFrames, positionMs);
+    // A tune that was found but cannot be played without the library goes on as a row that failed to load.
+    if (row < 0 || playsMidi || midi == SoundTables::Midi::kMissing) return;
     playing_.isMidi = false;
     if (old_.sound) tables_.ForgetName(kind_, old_.sound);
   }
@@ -172,11 +174,16 @@ bool LoopChannel::IsPlaying(const SoundPtr& sound, std::string_view fileName) co
   return sound == playing_.sound && (sound || !IsMusic());
 }
 
+// The screen state keeps the volume after the master volume. A tempo of 0 is kept as it is; it plays the file at its
+// own speed, which for MIDI music is a tempo of 100.
 void LoopChannel::Adjust(int volume, int tempo, int fadeFrames, int positionMs) {
-  rowVolume_ = State().volume = volume;
+  rowVolume_ = volume;
   FadeTo(PercentOf(volume, State().masterVolumePercent), fadeFrames, playing_.volume);
-  SetTempo(OrHundred(tempo));
+  State().volume = playing_.volume;
+  tempo_ = State().tempo = tempo;
+  if (playing_.isMidi) context_.midi.SetTempo(OrHundred(tempo));
   if (IsMusic() && positionMs != 0) RestartAt(positionMs);
+  if (playing_.sound) playing_.sound->SetTempo(tempo);
 }
 
 void LoopChannel::SetMasterVolume(int percent) {

@@ -60,9 +60,10 @@ void SoundManager::PlayByFileName(SoundKind kind, SoundRow items, const SoundSta
     PlayByIndex(SoundKind::kBackground, kStopSoundRow);
     return Reset();
   }
+  // The spare row is made before the name is looked at, so an unusable name still makes it.
+  const int row = tables_.NextSpareRow(kind);
   if (!SplitLines(items)) return PlayByIndex(kind, kStopSoundRow, start);
 
-  const int row = tables_.NextSpareRow(kind);
   if (start.positionMs != 0) tables_.Discard(items.file);
   SoundPtr sound = tables_.LoadByFileName(kind, row, items.file);
   if (kind != SoundKind::kEffect && ChannelOf(kind).IsPlaying(sound, items.file))

@@ -116,7 +116,9 @@ void SoundTables::FillSpareRow(SoundKind kind, int row, const SoundRow& items, S
 }
 
 bool SoundTables::LoadFromSystemDb(SoundKind kind, int row) {
-  if (row < 0 || row >= OwnRowCount(kind) || !IsSoundKindEnabled(kind) || Find(kind, row)) return true;
+  if (row < 0 || row >= OwnRowCount(kind) || !IsSoundKindEnabled(kind)) return true;
+  if (kind == SoundKind::kMusic && MidiOf(row) == Midi::kFound) return false;
+  if (Find(kind, row)) return true;
 
   const std::string name = context_.system.GetString(TypeOf(kind), row, kFileItem);
   const auto file = ReadFileOfRow(TypeOf(kind), row, name);
@@ -150,9 +152,9 @@ SoundPtr SoundTables::LoadByFileName(SoundKind kind, int row, std::string_view n
     sound = LoadedSound::FromFile(kind, *file);
     if (sound && isMusic) sound->loopTags = ReadLoopTags(*file);
   }
-  // A name that failed is tried, and reported, again at its next use.
-  if (sound) NamesOf(kind)[KeyOf(name)] = sound;
-  return sound;
+  // A name that failed keeps its empty entry, so that it is reported once and not looked for again until the names are
+  // forgotten.
+  return NamesOf(kind)[KeyOf(name)] = sound;
 }
 
 void SoundTables::InitMidiTable() {

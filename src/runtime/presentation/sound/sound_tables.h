@@ -40,9 +40,10 @@ class SoundTables {
   // Gives a spare row its sound, which may be null, and passes the turn to the row after it.
   void FillSpareRow(SoundKind kind, int row, const SoundRow& items, SoundPtr sound);
 
-  // False when the load failed, which is reported. A row that is not the kind's own is left as it is.
+  // False when the load failed, which is reported, and for a MIDI tune. A row that is not the kind's own is left as it
+  // is.
   bool LoadFromSystemDb(SoundKind kind, int row);
-  // Null for MIDI music, which goes on the play list as `row`, and for a failure, which is reported at every try.
+  // Null for MIDI music, which goes on the play list as `row`, and for a failure, which is reported once per name.
   SoundPtr LoadByFileName(SoundKind kind, int row, std::string_view name);
 
   // Hands the MIDI files of the music rows to the player, once.

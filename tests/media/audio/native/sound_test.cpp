@@ -172,6 +172,11 @@ TEST_F(Sound, TakesItsLoopAreaFromTheSettingsThenTheTextFileThenTheTags) {
   WriteBytes("tags.wav", tagged);
   WriteBytes("text.wav", tagged);
   WriteText("text_loop.txt", "LOOPSTART=300\nLOOPLENGTH=100");
+  // The first fill holds the whole sound before its loop is set, and a loop end at the very end is refused, so a sound
+  // that is played once is heard once.
+  WriteBytes("to_end.wav",
+             WaveFileOf({FormatChunk(1, 1, kRate, 16), RiffChunk("data", std::as_bytes(std::span(samples))),
+                         SampleLoopChunk(300, 1000)}));
 
   const std::tuple<SoundLoadSettings, const char16_t*, Samples> cases[] = {
       {{}, u"tags.wav", Joined({Count(0, 200), Count(100, 200), Count(100, 200)})},
@@ -180,6 +185,7 @@ TEST_F(Sound, TakesItsLoopAreaFromTheSettingsThenTheTextFileThenTheTags) {
       {{.loopSamples = {500, 600}}, u"text.wav", Joined({Count(0, 600), Count(500, 600)})},
       {{.loopMilliseconds = {10, 90}, .loopSamples = {5, 60}}, u"text.wav", Joined({Count(0, 720), Count(80, 720)})},
       {{.ignoreLoopTags = true}, u"text.wav", Joined({samples, Samples(100)})},
+      {{}, u"to_end.wav", Joined({samples, Samples(100)})},
   };
   for (const auto& [settings, path, expected] : cases) {
     const int sound = LoadSoundFile(settings, path);
@@ -227,6 +233,10 @@ TEST_F(Sound, SoftSoundHandlesTellWavesFromPlayers) {
   EXPECT_EQ(GetSoftSoundData(copy)[198], std::byte{99});
   EXPECT_EQ(ResampleSoftSound(loaded, copy), -1);
   EXPECT_EQ(CopySoftSoundData(loaded, player), -1);
+  // Samples of the same width but another kind are not copied as bytes.
+  const int wide = MakeSoftSound({1, kRate, 32}, 100);
+  EXPECT_EQ(CopySoftSoundData(wide, MakeSoftSound({1, kRate, 32, SampleKind::kFloat}, 100)), -1);
+  EXPECT_EQ(CopySoftSoundData(wide, MakeSoftSoundLike(wide, 100)), 0);
   EXPECT_EQ(DeleteSoftSoundHandle(player), -1);
   EXPECT_EQ(DeleteSoftSoundHandle(copy), 0);
   EXPECT_EQ(GetSoftSoundSampleCount(copy), -1);
@@ -306,7 +316,7 @@ TEST(SoundInTheLibrary, LoadsInTheBackgroundWaitsForTheEndAndDeletesFinishedSoun
   const int plain = CreateSoundHandleFromFileImage(MakeWaveFile(samples, 48000), 1);
   EnableAsyncLoad(false);
   EXPECT_EQ(GetSoundHandleTotalSamples(broken), -1);
-  PlaySoundHandle(sound, PlayType::kOnce);
+  PlaySoundHandle(sound, PlayType::kLoop);
   DeleteSoundHandleWhenFinished(sound);
 
   const std::jthread speakers([](std::stop_token stop) {
@@ -319,6 +329,24 @@ TEST(SoundInTheLibrary, LoadsInTheBackgroundWaitsForTheEndAndDeletesFinishedSoun
   EXPECT_TRUE(PumpUntil([&] { return IsSoundHandlePlaying(sound) == -1; }));
 }
 
+TEST(SoundInTheLibrary, DeletesAFinishedSoundOnlyWhileThereIsADevice) {
+  const RunningLibrary library;
+  const int sound = CreateSoundHandleFromFileImage(MakeWaveFile(Count(1, 100), 48000), 1);
+  PlaySoundHandle(sound, PlayType::kOnce);
+  DeleteSoundHandleWhenFinished(sound);
+  const int sounds = SoundSystem()->sounds.Count();
+  Speakers().present = false;
+  int passes = 0;
+  PumpUntil([&] { return ++passes > 3; });
+  EXPECT_EQ(SoundSystem()->sounds.Count(), sounds);
+
+  Speakers().present = true;
+  EXPECT_TRUE(PumpUntil([&] {
+    PullSound(100);
+    return IsSoundHandlePlaying(sound) == -1;
+  }));
+}
+
 TEST(SoundInTheLibrary, RunsWithoutADevice) {
   const RunningLibrary library({64, 64}, [] { Speakers().present = false; });
   Speakers() = {};
@@ -326,6 +354,12 @@ TEST(SoundInTheLibrary, RunsWithoutADevice) {
   EXPECT_EQ(LoadSoundMemImage({}, MakeWaveFile(Samples(9), 48000)), -1);
   EXPECT_EQ(StartUpSoundSystem(), 0);
   EXPECT_EQ(StartUpSoundSystem(), -1);
+}
+
+TEST(SoundInTheLibrary, LogsItsEndEvenWhenItNeverStarted) {
+  const LogCapture log;
+  EXPECT_EQ(ShutDownSoundSystem(), 0);
+  EXPECT_EQ(log.Text(), "サウンド関連の終了処理... 完了\n");
 }
 
 }  // namespace

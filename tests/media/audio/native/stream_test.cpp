@@ -86,6 +86,14 @@ TEST_F(StreamedSound, CopesWithLoopsThatHoldNothing) {
   SetSoundHandleLoopPointSample(500, crossed);
   PlaySoundHandle(crossed, PlayType::kLoop);
   EXPECT_TRUE(Hears(Joined({Count(0, 1000), Count(500, 1000)})));
+  DeleteSoundHandle(crossed);
+
+  // Without a loop point an end at 0 leaves nothing to play.
+  const int cut = Streamed(Count(1, 1001));
+  EXPECT_EQ(SetSoundHandleLoopEndSample(0, cut), 0);
+  PlaySoundHandle(cut, PlayType::kOnce);
+  EXPECT_TRUE(Hears(Samples(1000)));
+  EXPECT_EQ(IsSoundHandlePlaying(cut), 0);
 }
 
 TEST_F(StreamedSound, ALoopPointMakesAStreamOfADecodedSoundWithAllItsSettings) {
@@ -158,6 +166,34 @@ TEST_F(StreamedSound, ABorrowerThatStopsGivesTheBufferBackToItsOwner) {
   StopSoundHandle(owner);
   PlaySoundHandle(borrower, PlayType::kOnce, false);
   EXPECT_TRUE(Hears(Count(20100, 20200)));
+}
+
+// Only a file that is streamed from the start shares the buffer that it is given.
+TEST_F(StreamedSound, AFileDecodedIntoAStreamKeepsItsOwnBuffer) {
+  const ScratchFolder folder;
+  WriteBytes("sound.wav", MakeWaveFile(Count(20000, 30000), kRate));
+  const int owner = Streamed(Count(0, 10000));
+  for (const auto mode : {SoundDataMode::kDecoded, SoundDataMode::kFileStream}) {
+    const int loaded = LoadSoundFile({.dataMode = mode, .loopSamples = {0, 5000}}, u"sound.wav", 1, owner);
+    PlaySoundHandle(owner, PlayType::kOnce);
+    PlaySoundHandle(loaded, PlayType::kOnce);
+    EXPECT_EQ(IsSoundHandlePlaying(owner), mode == SoundDataMode::kDecoded) << static_cast<int>(mode);
+    DeleteSoundHandle(loaded);
+  }
+}
+
+TEST_F(StreamedSound, NoSourceIsAddedWhileItsBufferPlaysOrTheDeviceIsLost) {
+  const int owner = Streamed(Count(0, 10000));
+  const int borrower = Streamed(Count(20000, 30000), owner);
+  PlaySoundHandle(owner, PlayType::kOnce);
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(Count(0, 10), kRate), 0, borrower), -1);
+  EXPECT_THAT(log_.Text(), HasSubstr("既に再生中のストリームサウンドデータにデータを追加しようとしました\n"));
+
+  StopSoundHandle(owner);
+  Speakers().present = false;
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(Count(0, 10), kRate), 0, borrower), -1);
+  Speakers().present = true;
+  EXPECT_EQ(AddStreamSoundMemImage({}, MakeWaveFile(Count(0, 10), kRate), 0, borrower), 0);
 }
 
 TEST_F(StreamedSound, SharersOfABufferStopEachOtherAndOutliveItsOwner) {

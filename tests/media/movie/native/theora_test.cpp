@@ -197,8 +197,8 @@ TEST_F(Theora, RefusesOtherFilesAndPlaysWhatIsLeftOfACutOne) {
   EXPECT_EQ(OpenMovieHandle(std::span(whole).first(2000), nullptr), -1);
   EXPECT_EQ(OpenMovieHandle(u"missing.ogv"), -1);
   EXPECT_EQ(log.Text(),
-            "ムービーファイルオープン処理時に失敗しました\nムービーファイルオープン処理時に失敗しました\n"
-            "ムービーファイルオープン処理時にエラーが発生しました\n");
+            "ムービーファイルオープン処理時に失敗しましたムービーファイルオープン処理時に失敗しました"
+            "ムービーファイルオープン処理時にエラーが発生しました");
 
   const int cut = CreateGraphFromImageInMemory({std::span(whole).first(whole.size() - 10)});
   const int last = graph_movie::GetTotalFrames(cut) - 1;

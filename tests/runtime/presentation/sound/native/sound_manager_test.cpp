@@ -27,6 +27,7 @@ constexpr int kRate = 48000;
 constexpr int kAmplitude = 10000;
 
 struct MidiRecorder : MidiPlayer {
+  bool Available() const override { return available; }
   void AddToList(int id, std::span<const std::byte>) override { Note("add", id); }
   void Play(int id, int, int keyShift) override { Note("play", id), Note("key", keyShift); }
   void Stop() override { calls += "stop "; }
@@ -40,6 +41,7 @@ struct MidiRecorder : MidiPlayer {
 
   std::string calls;
   int tempo = 0;
+  bool available = true;
 };
 
 class Sounds : public testing::Test {
@@ -108,22 +110,37 @@ TEST_F(Sounds, AChangeLeavesOnlyTheNewSoundAtItsTempo) {
   }
 }
 
+// The screen state, which a save keeps, gets the adjusted volume after the master volume: 80 % of 50 % is 40 %.
 TEST_F(Sounds, AFileAskedForAgainIsOnlyAdjustedAndComesBackAfterALoad) {
   screen.bgm.masterVolumePercent = 50;
   sound->PlayByFileName(kMusic, {"low.wav", 100, 100});
   const int row = screen.bgm.row;
   sound->PlayByFileName(kMusic, {"low.wav\n80\n120"});
   EXPECT_EQ(screen.bgm.row, row);
+  EXPECT_EQ(std::pair(screen.bgm.volume, screen.bgm.tempo), std::pair(40, 120));
   EXPECT_NEAR(AmplitudeAfter(2), Level(40), 60);
 
   sound->Reset();
   screen.bgm.row = SoundChannelState::kByFileName;
   sound->ResumeSavedSounds();
-  EXPECT_NEAR(AmplitudeAfter(22), Level(40), 60);
+  EXPECT_NEAR(AmplitudeAfter(22), Level(20), 60);
   EXPECT_NEAR(PitchAfter(0), 600, 5);
 
   sound->Music().SetMasterVolume(100);
-  EXPECT_NEAR(AmplitudeAfter(1), Level(80), 60);
+  EXPECT_NEAR(AmplitudeAfter(1), Level(40), 60);
+}
+
+// A tempo of 0 is kept, and plays the file at its own rate.
+TEST_F(Sounds, AnAdjustmentToATempoOfZeroKeepsIt) {
+  for (const SoundKind kind : {kMusic, kBackground}) {
+    sound->PlayByFileName(kind, {"high.wav", 100, 150});
+    sound->PlayByFileName(kind, {"high.wav\n100\n0"});
+    const SoundChannelState& state = kind == kMusic ? screen.bgm : screen.bgs;
+    EXPECT_EQ(state.tempo, 0);
+    EXPECT_EQ((kind == kMusic ? sound->Music() : sound->Background()).Tempo(), 0);
+    EXPECT_NEAR(PitchAfter(2), 1000, 5);
+    sound->ReleaseAll();
+  }
 }
 
 TEST_F(Sounds, AnEffectWaitsOutItsDelayAndIsStoppedWithItsGroup) {
@@ -166,6 +183,20 @@ TEST_F(Sounds, MidiMusicGoesToThePlayerAndPausesAtVolumeZero) {
   EXPECT_EQ(midi.Take(), "volume=-6 volume=-69 stop ");
 }
 
+// The music that plays goes on, at the tune's own volume as the row gives it, without the master volume: 100, not 50.
+TEST_F(Sounds, MidiMusicWithoutTheLibraryIsARowThatFailedToLoad) {
+  midi.available = false;
+  screen.bgm.masterVolumePercent = 50;
+  sound->PlayByIndex(kMusic, kLow);
+  EXPECT_NEAR(AmplitudeAfter(2), Level(50), 60);
+  sound->PlayByIndex(kMusic, kTune);
+  EXPECT_EQ(AmplitudeAfter(1), 0);
+  EXPECT_NEAR(AmplitudeAfter(1), Level(100), 60);
+  EXPECT_EQ(std::pair(screen.bgm.row, screen.bgm.position), std::pair(int{kTune}, 30));
+  EXPECT_THAT(midi.calls, Not(HasSubstr("play")));
+  EXPECT_EQ(errors.Text(), "");
+}
+
 TEST_F(Sounds, MidiMusicAskedForAgainWithoutATempoDoesNotStandStill) {
   sound->PlayByFileName(kMusic, {"tune.mid", 100, 150});
   sound->PlayByFileName(kMusic, {"tune.mid", 100});
@@ -177,14 +208,23 @@ TEST_F(Sounds, BadRequestsAreReportedOrIgnoredButPlayNothing) {
   sound->PlayByIndex(kBackground, kTune);
   sound->PlayByFileName(kEffect, {"../low.wav"});
   sound->PlayByFileName(kMusic, {"absent.mid"});
-  // A file that is missing is looked for, and reported, at every try.
+  // A file that is missing is reported once, and not looked for again until the names are forgotten.
   for (int i = 0; i < 2; ++i) sound->PlayByFileName(kEffect, {"absent.wav"});
-  ASSERT_EQ(errors.windows.size(), 6) << errors.Text();
+  ASSERT_EQ(errors.windows.size(), 5) << errors.Text();
   EXPECT_THAT(errors.windows[0].extra, HasSubstr("absent.ogg"));
-  for (const std::size_t last : {4u, 5u}) EXPECT_THAT(errors.windows[last].extra, HasSubstr("absent.wav")) << last;
+  EXPECT_THAT(errors.windows[4].extra, HasSubstr("absent.wav"));
+  sound->Reset();
+  sound->PlayByFileName(kEffect, {"absent.wav"});
+  ASSERT_EQ(errors.windows.size(), 6) << errors.Text();
 
   for (const SoundKind kind : {kMusic, kBackground, kEffect})
     for (const int row : {-7, 5000, INT_MAX}) sound->PlayByIndex(kind, row, {.frames = row});
+  // A game may have cut the spare rows away; the next one is made again, also for a name that cannot be used.
+  for (const char* name : {"", "\nx", "a\r\nx"}) {
+    data.databases.system.SetRowCount(system_type::kSoundEffects, 4);
+    sound->PlayByFileName(kEffect, {name});
+    EXPECT_GE(data.databases.system.GetRowCount(system_type::kSoundEffects), 5) << name;
+  }
   PlayerSettings().seAndBgm = 1;
   sound->PlayByIndex(kMusic, kLow);
   EXPECT_EQ(screen.bgm.row, kLow);
