@@ -2,6 +2,7 @@
 
 #include "media/base/bytes.h"
 #include "media/font/draw_text.h"
+#include "media/graphics/draw_settings.h"
 #include "media/graphics/draw_target.h"
 #include "media/graphics/screen.h"
 #include "media/io/disk.h"
@@ -69,7 +70,9 @@ void ShowBand(const ErrorReport& report) {
   const int target = GetDrawTargetScreen();
   if (target != kBackScreen) SetDrawTargetScreen(kBackScreen);
 
+  // The band takes the brightness in force, as the frame it lies over did; its texts come at full brightness.
   overlay::Fill({0, kBandTop, ScreenWidth(), kBandBottom}, kBandColor, kBandOpacity);
+  SetBrightnessColor(255, 255, 255);
   DrawInHalvesIfWide(kMessageTop, report.message);
   DrawInHalvesIfWide(kLocationTop, report.location);
   DrawLine(kExtraTop, report.extra);
@@ -97,7 +100,7 @@ bool WaitForDismissal(GameRun& run) {
 void RunErrorWindow(GameRun& run, ErrorReport report) {
   Game& game = run.game;
   if (game.system.resetInProgress || game.system.sceneState != SceneState::kRunning) return;
-  overlay::Begin(game);
+  game.masks.SelectMasking(0);
   if (report.flush == FlushSaves::kYes) run.interpreter.Saves().FlushPendingSaveWrites();
 
   DropGameFolder(report);

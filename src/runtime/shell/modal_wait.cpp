@@ -6,9 +6,10 @@
 
 namespace kest {
 
-bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& done) {
+bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& done, FirstPoll first) {
   constexpr int kPassMs = 16;
   Session& session = run.game.session;
+  if (first == FirstPoll::kAfterAPass) run.clock.WaitMs(kPassMs);
   for (;; run.clock.WaitMs(kPassMs)) {
     run.clock.Pump();
     if (!run.clock.Pump()) break;

@@ -8,8 +8,13 @@
 
 namespace kest {
 
+// Whether a wait polls at once, or only a pass after the poll that ended the wait before, so that keys are tested at
+// an even pace from one wait to the next.
+enum class FirstPoll { kAtOnce, kAfterAPass };
+
 // Polls the input about once a frame until `done`. False when the run ends first, with the program or a playback.
-bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& done);
+bool WaitModally(GameRun& run, const std::function<bool(const InputState&)>& done,
+                 FirstPoll first = FirstPoll::kAtOnce);
 
 // Watches some buttons, pass by pass, for one that is newly pressed or has stayed down for more than `passes`.
 class PressOrHold {

@@ -142,6 +142,8 @@ class Answers(http.server.BaseHTTPRequestHandler):
         self.close_connection = True
 
     def send_stall(self, name, body):
+        # A busy server keeps the client waiting for the head too.
+        time.sleep(0.3)
         self.head(200, [("Content-Length", "1000")])
         self.wfile.write(b"part")
         self.wfile.flush()

@@ -107,12 +107,11 @@ class PicturePages {
 
   // False when the pages are to close instead.
   bool WaitForTurn() {
-    PressOrHold decide(kPassesUntilRepeat), down(kPassesUntilRepeat), up(kPassesUntilRepeat);
     bool closing = false;
     const auto turnsOrCloses = [&](const InputState& input) {
-      const bool decided = decide.Fires({input.decide, input.mouse.left});
-      const bool forward = down.Fires({input.down}) || input.mouse.wheel < 0 || decided;
-      const bool back = up.Fires({input.up}) || input.mouse.wheel > 0;
+      const bool decided = decide_.Fires({input.decide, input.mouse.left});
+      const bool forward = down_.Fires({input.down}) || input.mouse.wheel < 0 || decided;
+      const bool back = up_.Fires({input.up}) || input.mouse.wheel > 0;
       if (forward && page_ < LastPage()) {
         ++page_;
       } else if (decided) {
@@ -126,7 +125,8 @@ class PicturePages {
       }
       return true;
     };
-    return WaitModally(run_, turnsOrCloses) && !closing;
+    const FirstPoll first = std::exchange(turned_, true) ? FirstPoll::kAfterAPass : FirstPoll::kAtOnce;
+    return WaitModally(run_, turnsOrCloses, first) && !closing;
   }
 
  private:
@@ -150,6 +150,9 @@ class PicturePages {
   const std::vector<Picture*> pictures_ = ListPictures(run_.game);
   const int lineHeight_ = ChipSize() == 16 && DrawScale() == 1 ? 9 : 10;
   const int perPage_ = std::max((ScreenHeight() - page::kBottomMargin) / (kLinesPerEntry * lineHeight_), 1);
+  // A key held on goes on counting from page to page, so once it repeats, it turns a page at every pass.
+  PressOrHold decide_{kPassesUntilRepeat}, down_{kPassesUntilRepeat}, up_{kPassesUntilRepeat};
+  bool turned_ = false;
 };
 
 }  // namespace

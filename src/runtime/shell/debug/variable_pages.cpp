@@ -1,6 +1,7 @@
 #include "runtime/shell/debug/variable_pages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "media/graphics/screen.h"
 #include "runtime/catalogue/messages.h"
@@ -35,8 +36,9 @@ class ColumnWriter {
   bool ShowPage() {
     DrawProgress();
     varur::FlipScreen();
-    PressOrHold decide(kPassesUntilRepeat);
-    return WaitModally(run_, [&](const InputState& input) { return decide.Fires({input.decide, input.mouse.left}); });
+    const FirstPoll first = std::exchange(shown_, true) ? FirstPoll::kAfterAPass : FirstPoll::kAtOnce;
+    return WaitModally(
+        run_, [&](const InputState& input) { return decide_.Fires({input.decide, input.mouse.left}); }, first);
   }
 
  private:
@@ -69,6 +71,9 @@ class ColumnWriter {
   Point pen_{0, kLineHeight};
   int firstOfPage_ = 0;
   int written_ = 0;
+  // Held on, the key goes on counting from page to page, so once it repeats, every pass shows the next page.
+  PressOrHold decide_{kPassesUntilRepeat};
+  bool shown_ = false;
 };
 
 void WritePages(GameRun& run, const std::vector<VariableSection>& sections) {

@@ -18,7 +18,6 @@ namespace {
 ErrorReport Describe(DownloadFault fault, const DownloadPlan& plan) {
   switch (fault) {
     case DownloadFault::kTransfer: break;
-    case DownloadFault::kTooLongForText: return {std::string(GetMessageText("文字列が長すぎるため格納できません"))};
     case DownloadFault::kNoTemporaryFile:
       return {std::string(GetMessageText("ネット接続エラー：一時ファイルが作成できませんでした")),
               plan.files->temporary};
@@ -91,13 +90,16 @@ void DownloadManager::Pace(int playSeconds) {
   if (const int pause = history_.OpeningPauseMs(playSeconds); pause > 0) clock_.WaitMs(pause);
 }
 
-void DownloadManager::StoreAnswer(Game& game, const WorldContext& context, const std::string& answer) {
+// A text too long for a variable is refused as every command refuses one, and the variable keeps its value. The
+// download itself has succeeded: its file is in place.
+void DownloadManager::StoreAnswer(Game& game, const WorldContext& context, const std::optional<std::string>& answer) {
   const TextValues values = {context, request_.scope,
                              [&](int picture) { return game.pictures.GetPictureFileName(picture); },
                              CommandCall::kLongestText};
-  std::string text = CompileTextControlCodes(request_.convertAnswer ? LocaleTextToUtf8(answer) : answer, values);
-  if (text.size() > CommandCall::kLongestText)
-    return ReportDownloadFailure(Describe(DownloadFault::kTooLongForText, {}));
+  std::string text;
+  if (answer) text = CompileTextControlCodes(request_.convertAnswer ? LocaleTextToUtf8(*answer) : *answer, values);
+  if (!answer || text.size() > CommandCall::kLongestText)
+    return ShowErrorWindow(GetMessageText("文字列が長すぎるため格納できません"));
   SetVariableString(context, request_.resultVariable, std::move(text), request_.scope);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/interpreter/downloader.h"
@@ -25,7 +26,7 @@ class DownloadManager final : public Downloader {
 
  private:
   void Pace(int playSeconds);
-  void StoreAnswer(Game& game, const WorldContext& context, const std::string& answer);
+  void StoreAnswer(Game& game, const WorldContext& context, const std::optional<std::string>& answer);
   void ReportDownloadFailure(const ErrorReport& report = {});
   void SetWaiting(Game& game, bool waiting) const;
 

@@ -117,9 +117,13 @@ DownloadWorker::Step DownloadWorker::ReadAnswer() {
 
 DownloadWorker::Step DownloadWorker::Store(std::string_view bytes) {
   if (collectsText_) {
-    text_ += bytes.substr(0, bytes.find('\0'));
+    *text_ += bytes.substr(0, bytes.find('\0'));
     collectsText_ = !bytes.contains('\0');
-    if (text_.size() > CommandCall::kLongestText) return std::unexpected(kTooLongForText);
+    // Only the variable refuses so long a text; the rest of it need not be held.
+    if (text_->size() > CommandCall::kLongestText) {
+      text_.reset();
+      collectsText_ = false;
+    }
   }
   const std::lock_guard lock(mutex_);
   if (file_ && !file_->Append(bytes)) return std::unexpected(kWrite);

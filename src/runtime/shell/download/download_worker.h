@@ -18,14 +18,14 @@ namespace kest {
 
 enum class DownloadFault {
   kTransfer,  // No answer, an error status, a wrong length or an abort.
-  kTooLongForText,
   kNoTemporaryFile,
   kWrite,
   kTarget,
 };
 
-// The answer up to its first zero byte, if the plan wants it as text.
-using DownloadOutcome = std::expected<std::string, DownloadFault>;
+// The answer up to its first zero byte, if the plan wants it as text. Nothing where that text is too long for a
+// variable: the file is placed all the same.
+using DownloadOutcome = std::expected<std::optional<std::string>, DownloadFault>;
 
 // Takes a read of `count` bytes into the figures.
 void CountReceived(DownloadProgress& progress, int count, int elapsedSeconds);
@@ -71,7 +71,7 @@ class DownloadWorker {
 
   // The thread's own.
   DownloadProgress progress_;
-  std::string text_;
+  std::optional<std::string> text_ = std::string();
   bool collectsText_ = plan_.wantsText;
 
   mutable std::mutex progressMutex_;  // Never held for long, since every frame takes it.

@@ -196,18 +196,21 @@ TEST_F(Downloads, WhatCannotBeStoredIsReported) {
   expectFailure(Download(kUrl, {.target = "taken"}), "読み取り専用");
   expectFailure(Download("http://localhost/" + std::string(300, 'n')), "temporary file could not be created");
 
-  SetWebAnswer({std::string(5 << 20, 'x')});
-  expectFailure(Download(kUrl, {.result = kAnswer}), "too long");
-
   // Each of some 800,000 escapes brings in a long text, or a short one.
   std::string escapes;
   while (escapes.size() + 5 <= 4 << 20) escapes += "\\s[1]";
   SetVariableString(runtime->Run()->interpreter.Context(), String(1), std::string(4 << 20, 'y'));
-  SetWebAnswer({escapes});
-  const std::size_t logged = ErrorLog().size();
-  Play(Download(kUrl, {.target = "other.txt", .result = kAnswer}));
-  EXPECT_EQ(Value(kStatus), -1);
-  EXPECT_THAT(ErrorLog().substr(logged), HasSubstr("too long"));
+  // Only the variable refuses a text too long for it: the file is placed all the same.
+  for (const std::string& answer : {std::string(5 << 20, 'x'), escapes}) {
+    SetVariableString(runtime->Run()->interpreter.Context(), kAnswer, "kept");
+    SetWebAnswer({answer});
+    const std::size_t logged = ErrorLog().size();
+    Play(Download(kUrl, {.target = "other.txt", .result = kAnswer}));
+    EXPECT_EQ(Value(kStatus), 1);
+    EXPECT_THAT(ErrorLog().substr(logged), HasSubstr("too long"));
+    EXPECT_EQ(Text(kAnswer), "kept");
+    EXPECT_TRUE(ReadText("other.txt") == answer);
+  }
   SetVariableString(runtime->Run()->interpreter.Context(), String(1), "y");
   Play(Download(kUrl, {.target = "other.txt", .result = kAnswer}));
   EXPECT_TRUE(Text(kAnswer) == std::string(escapes.size() / 5, 'y'));

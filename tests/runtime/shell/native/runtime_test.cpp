@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "media/base/memory.h"
+#include "media/graphics/draw_settings.h"
 #include "media/graphics/graph_restore.h"
 #include "runtime/support/game_paths.h"
 #include "support/drawing/drawing.h"
@@ -198,6 +199,21 @@ TEST_F(Program, TheErrorWindowShowsLogsAndWaitsOutAHeldKey) {
   EXPECT_LE(test::ColorDistance(screen.At(639, 192), (50 * 240 / 256) << 8), 1);
   EXPECT_EQ(screen.At(639, 191), 0);
   EXPECT_EQ(screen.At(639, 288), 0);
+}
+
+TEST_F(Program, TheErrorBandIsDrawnUnderTheBrightnessInForce) {
+  builder.WriteTo("Data");
+  ASSERT_TRUE(Start());
+  Hold(test::kDecideKey);
+  for (const int green : {255, 128}) {
+    RunFrames(1);
+    varur::SetBrightnessColor(255, green, 255);  // As a picture's colour leaves it when its file cannot be read.
+    ShowErrorWindow("dimmed");
+    // The dimming and the blend each round on their own.
+    const int band = 50 * green * 240 / (255 * 255);
+    EXPECT_LE(test::ColorDistance(test::ReadDrawTarget().At(639, 192), band << 8), 3) << green;
+    EXPECT_EQ(varur::GetBrightnessColor().green, 255) << green;
+  }
 }
 
 TEST_F(Program, APlaybackThatRunsOutDuringAnErrorStillEnds) {

@@ -89,6 +89,27 @@ TEST_F(TestPlay, ThePagesWorkOnATinyScreenAndEndWithTheWindow) {
   EXPECT_FALSE(RunFrames(1));
 }
 
+// On a screen this small each picture and each variable line has a page of its own.
+TEST_F(TestPlay, AKeyHeldOnGoesOnCountingFromPageToPage) {
+  builder.basic.screenWidth = builder.basic.screenHeight = 20;
+  builder.basic.snapScreenSize = false;
+  for (const int type : {system_type::kSystemVariables, system_type::kSystemStrings})
+    builder.system[type].rows.resize(1);  // A heading without lines would have a page to itself.
+  Play(kTestPlay, TextPictures(40));
+
+  // New in the first pass, repeating from the 13th: 1 + 28 pages in 40 passes.
+  std::deque<Step> steps(40, Press(test::kDownKey));
+  steps.push_back(Press(key::kLeftControl));
+  Operate(key::kF7, steps);
+  EXPECT_EQ(runtime->Run()->shell.picturePage, 29);
+
+  // A first page with the first heading, then one a line. Repeating from the 31st pass, the last page closes in
+  // pass lines + 30.
+  std::size_t lines = 0;
+  for (const VariableSection& section : ListVariables(Context())) lines += section.lines.size();
+  Operate(key::kF9, std::deque<Step>(lines + 30, Press(test::kDecideKey)));
+}
+
 TEST_F(TestPlay, TheOverlayShowsWhileF8IsHeldAndNamesTheCalls) {
   builder.AddCommonEvent({.commands = Wait(1000)});
   for (int callee = 0; callee < 3; ++callee) builder.AddCommonEvent({.commands = Call(callee)});

@@ -24,7 +24,8 @@ using testing::Each;
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr VariableId kReceived = SystemNumber(43), kStatus = SystemNumber(48), kHttpStatus = SystemNumber(51);
+constexpr VariableId kReceived = SystemNumber(43), kLength = SystemNumber(44), kStatus = SystemNumber(48),
+                     kHttpStatus = SystemNumber(51);
 constexpr VariableId kAnswer = String(0), kStatusCopy = Number(1), kHttpStatusCopy = Number(2), kFrames = Number(3);
 constexpr int kTextOnly = kDownloadWithoutFile | kDownloadIsAwaited;
 
@@ -51,13 +52,16 @@ class Downloads : public testing::Test {
             SetText(kAnswer, "")};
   }
 
-  // Leaves a download running, waits for its first bytes, and aborts it as a game does.
+  // Leaves a download running, waits for its first bytes, and aborts it as a game does. Until the answer's head has
+  // come, the figures are still those of the download before, so the wait is for this answer's length as well.
   Script StallAndAbort(const std::string& url) const {
+    const Script again = If({kFrames, Comparison::kLess, 1800}, Jump("stalled"));
     return {Download(url, {.target = "stalled.txt", .flags = 0}),
             Label("stalled"),
             Wait(1),
             Add(kFrames, 1),
-            If({kReceived, Comparison::kLess, 4}, If({kFrames, Comparison::kLess, 1800}, Jump("stalled"))),
+            If({kLength, Comparison::kNotEqual, 1000}, again),
+            If({kReceived, Comparison::kLess, 4}, again),
             Set(kStatus, -1)};
   }
 
