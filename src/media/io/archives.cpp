@@ -70,9 +70,14 @@ class ArchiveTable {
     return entry.has_value();
   }
 
+  // Leaves the table as it was, so that a later pre-load still finds the archive closed and reads it whole.
   std::expected<void, ArchiveFault> Check(const std::u16string& path) {
-    const auto entry = Acquire(path, [&] { return Archive::OpenOnDisk(path, settings_.keyText); });
-    if (!entry) return std::unexpected(entry.error());
+    if (entries_.contains(path)) return {};
+    const Archive::Opened archive = Archive::OpenOnDisk(path, settings_.keyText);
+    if (!archive) {
+      ReportFault(path, archive.error());
+      return std::unexpected(archive.error());
+    }
     return {};
   }
 

@@ -214,6 +214,16 @@ TEST_F(Redirection, APreloadLastsUntilItsLastReleaseAndItsLastReader) {
   EXPECT_EQ(GetTrackedAllocCount(), blocksBefore + 1);
 }
 
+// A check opens the archive only to see that it reads, so a pre-load after it still takes the whole file in.
+TEST_F(Redirection, ACheckedArchiveIsStillPreloadedWhole) {
+  WriteArchive("Data.kest", {{"a", ToBytes("before")}});
+  ASSERT_TRUE(CheckArchive("Data.kest"));
+  ASSERT_EQ(LoadArchiveIntoMemory("Data.kest"), 0);
+  WriteArchive("Data.kest", {{"a", ToBytes("after!")}});
+  EXPECT_EQ(TextOf(ReadWholeFile(u"Data/a")), "before");
+  ReleasePreloadedArchive("Data.kest");
+}
+
 // The table of open archives, the archive it found last and what a search has still to give live in tracked memory.
 TEST_F(Redirection, TheArchiveTableAndASearchAreInTrackedMemory) {
   WriteArchive("Data.kest", {{"a name longer than a string holds by itself.txt", Bytes(3)}}, {});

@@ -1,8 +1,10 @@
 // The whole program, from its start-up to its shutdown.
 #include <gmock/gmock.h>
 
+#include "media/base/bytes.h"
 #include "media/base/memory.h"
 #include "media/graphics/graph_restore.h"
+#include "media/io/files.h"
 #include "runtime/support/game_paths.h"
 #include "support/drawing/drawing.h"
 #include "support/event_script/event_script.h"
@@ -140,6 +142,22 @@ TEST_F(Program, PreloadsArchivesAsFarAsTheBudgetGoes) {
   EXPECT_EQ(PreloadedArchives(archive.size()).Paths().size(), 0);
   EXPECT_EQ(PreloadedArchives(archive.size() * 3).Paths().size(), 1);
   EXPECT_EQ(PreloadedArchives(archive.size() * 4).Paths().size(), 2);
+}
+
+// The start-up's check of the archives leaves them closed, so that the pre-load reads each one whole.
+TEST_F(Program, APreloadedArchiveReadsAsItWasAfterItsFileChanges) {
+  builder.WriteTo("Data");
+  const auto packNote = [&](std::string_view text) {
+    const auto bytes = varur::AsBytes(text);
+    builder.otherFiles["note.txt"].assign(bytes.begin(), bytes.end());
+    test::WriteBytes("Data/Extra.kest", builder.Pack());
+  };
+  packNote("packed at the start");
+  ASSERT_TRUE(Start());
+  packNote("packed in the while");
+  const auto note = varur::ReadWholeFile(u"Data/Extra/note.txt");
+  ASSERT_TRUE(note);
+  EXPECT_EQ(varur::AsText(*note), "packed at the start");
 }
 
 // A lost device is the runtime's to restore from the start-up on, even while a reset loads the game again: the
