@@ -3,8 +3,11 @@
 
 #include "media/base/bytes.h"
 #include "media/base/memory.h"
+#include "media/graphics/backend_choice.h"
 #include "media/graphics/graph_restore.h"
+#include "media/graphics/screen.h"
 #include "media/io/files.h"
+#include "media/window/window.h"
 #include "runtime/support/game_paths.h"
 #include "support/drawing/drawing.h"
 #include "support/event_script/event_script.h"
@@ -189,6 +192,58 @@ TEST_F(Program, KeepsItsGraphRestoreThroughAReset) {
   varur::SetGraphRestoreCallback(nullptr);
   varur::RestoreAllGraphs();
   EXPECT_THAT(log.Text(), HasSubstr(kDefaultReload));
+}
+
+TEST_F(Program, SoftwareDrawingIsChosenAfterTheDirect3DVersion) {
+  builder.WriteTo("Data");
+  const struct {
+    std::string_view settings;
+    bool hardwareOff, direct3D9Ex;
+  } cases[] = {
+      {"SoftModeFlag=0\nOld_DirectX_Use=0\n", false, true},
+      {"SoftModeFlag=1\nOld_DirectX_Use=0\n", true, true},
+      {"SoftModeFlag=1\nOld_DirectX_Use=1\n", true, false},
+      {"SoftModeFlag=0\nOld_DirectX_Use=1\n", false, false},
+  };
+  for (const auto& [settings, hardwareOff, direct3D9Ex] : cases) {
+    test::WriteText("Game.ini", settings);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(varur::IsHardwareDrawingSwitchedOff(), hardwareOff) << settings;
+    EXPECT_EQ(varur::IsDirect3D9ExAllowed(), direct3D9Ex) << settings;
+    ShutDown();
+  }
+}
+
+// A reset applies the pointer wish of the run before, and the new run's default wish to show it changes nothing.
+TEST_F(Program, APointerThatTheGameHidStaysHiddenAfterAReset) {
+  builder.WriteTo("Data");
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(varur::GetMouseCursorVisible());
+  Game().screen.input.mouseCursorShown = false;
+  varur::SetMouseCursorVisible(false);
+  Game().system.sceneState = SceneState::kReset;
+  RunFrames(3);
+  EXPECT_TRUE(Game().screen.input.mouseCursorShown);
+  EXPECT_FALSE(varur::GetMouseCursorVisible());
+}
+
+// The first lines speak the system's language, and from the game's data on the game's, which is English here.
+TEST_F(Program, TestPlayLogsItsStartInTheLanguageOfTheMessages) {
+  builder.WriteTo("Data");
+  const struct {
+    const char* system;
+    std::string first;
+  } cases[] = {
+      {"English", "Main Initializing System\n"},
+      {"Japanese", "Main 初期化開始\n"},
+  };
+  for (const auto& [system, first] : cases) {
+    Machine().language = system;
+    const test::LogCapture log;
+    ASSERT_TRUE(Start("Test_Of_Main"));
+    EXPECT_THAT(log.Text(), AllOf(HasSubstr(first), HasSubstr("Game Data File Loaded\n"))) << system;
+    ShutDown();
+  }
 }
 
 TEST_F(Program, AStartThatDiedBringsAHintAndAWindow) {
