@@ -46,7 +46,7 @@ class ArchiveTable {
     // serves them even after the extension has changed, and when it cannot, nothing does.
     if (lastFolderLength_ != 0 && path.size() > lastFolderLength_ && IsPathSeparator(path[lastFolderLength_]) &&
         path.starts_with(std::u16string_view(lastArchive_).substr(0, lastFolderLength_))) {
-      return Through(path, lastFolderLength_, std::u16string(lastArchive_));
+      return Through(path, lastFolderLength_, lastArchive_);
     }
 
     const std::size_t firstComponent = path.starts_with(u"\\\\") ? 2 : 0;
@@ -95,14 +95,14 @@ class ArchiveTable {
   };
 
   // Tries the archive at `archivePath` for what follows the path's first `folderLength` characters.
-  Redirection Through(std::u16string_view path, std::size_t folderLength, const std::u16string& archivePath) {
+  Redirection Through(std::u16string_view path, std::size_t folderLength, std::u16string_view archivePath) {
     const auto entry = Acquire(archivePath, [&] { return Archive::OpenOnDisk(archivePath, settings_.keyText); });
     if (!entry) return {};
     return {(*entry)->archive, path.substr(folderLength + 1)};
   }
 
   // A full table counts as no archive, so that the real file is tried.
-  std::expected<Entry*, ArchiveFault> Acquire(const std::u16string& path, auto open) {
+  std::expected<Entry*, ArchiveFault> Acquire(std::u16string_view path, auto open) {
     if (const auto found = entries_.find(path); found != entries_.end()) return &found->second;
     if (entries_.size() == kMostOpenArchives) ReleaseUnusedArchives();
     if (entries_.size() == kMostOpenArchives) return std::unexpected(ArchiveFault::kNoArchive);
