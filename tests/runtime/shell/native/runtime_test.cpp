@@ -97,6 +97,14 @@ TEST_F(Program, WithoutAGameItSaysSoAndLeavesTheSettingsAlone) {
   EXPECT_EQ(test::ReadText("Game.ini"), "SoftModeFlag=1\n");
 }
 
+TEST_F(Program, ADataFolderNamedWithBackslashesIsUsedAsGiven) {
+  builder.WriteTo("Games/One");
+  ASSERT_TRUE(Start("-f Games\\One"));
+  EXPECT_EQ(DataFolderName(), "Games\\One/");
+  EXPECT_EQ(GameDataPath(), ExecutableFolder() + "Games\\One/");
+  EXPECT_THAT(Machine().messageBoxes, IsEmpty());
+}
+
 TEST_F(Program, EachMissingDataFileEndsItWithAMessageNamingTheFile) {
   for (const std::string name : {"CommonEvent.dat", "SysDataBase.dat", "TileSetData.dat"}) {
     builder.WriteTo("Data");
