@@ -196,12 +196,12 @@ std::vector<FileInfoW> ArchiveIndex::List(std::u16string_view pattern) const {
 
   std::vector<FileInfoW> matches;
   for (const ArchiveEntry& entry : folder->children) {
-    if (!MatchWildcard(ToUtf16(entry.searchName, nameCode_), wildcard)) continue;
+    if (!MatchArchiveWildcard(ToUtf16(entry.searchName, nameCode_), wildcard)) continue;
     matches.push_back({ToUtf16(entry.displayName, nameCode_), entry.isFolder, entry.data.size,
                        FileTimeToLocalDate(entry.created), FileTimeToLocalDate(entry.lastWritten)});
   }
-  if (MatchWildcard(u".", wildcard)) matches.push_back({.name = u".", .isFolder = true});
-  if (folder->parent && MatchWildcard(u"..", wildcard)) matches.push_back({.name = u"..", .isFolder = true});
+  if (MatchArchiveWildcard(u".", wildcard)) matches.push_back({.name = u".", .isFolder = true});
+  if (folder->parent && MatchArchiveWildcard(u"..", wildcard)) matches.push_back({.name = u"..", .isFolder = true});
   return matches;
 }
 

@@ -42,21 +42,27 @@ class ArchiveTable {
   explicit ArchiveTable(const ArchiveSettings& settings) : settings_(settings) {}
 
   Redirection Resolve(std::u16string_view path) {
-    // Most paths lie in the archive of the one before, which spares the failed opens on the way to it.
-    if (!lastFolder_.empty() && path.starts_with(lastFolder_)) return Through(path, lastFolder_.size() - 1);
+    // Most paths lie in the archive of the one before, which spares the failed opens on the way to it. That archive
+    // serves them even after the extension has changed, and when it cannot, nothing does.
+    if (lastFolderLength_ != 0 && path.size() > lastFolderLength_ && IsPathSeparator(path[lastFolderLength_]) &&
+        path.starts_with(std::u16string_view(lastArchive_).substr(0, lastFolderLength_))) {
+      return Through(path, lastFolderLength_, lastArchive_);
+    }
 
     const std::size_t firstComponent = path.starts_with(u"\\\\") ? 2 : 0;
     for (std::size_t end = path.find_first_of(kPathSeparators, firstComponent); end != path.npos;
          end = path.find_first_of(kPathSeparators, end + 1)) {
-      if (Redirection found = Through(path, end); found.archive) {
-        lastFolder_ = path.substr(0, end + 1);
+      std::u16string archivePath;
+      archivePath.reserve(end + 1 + settings_.extension.size());
+      archivePath.append(path, 0, end).append(1, u'.').append(settings_.extension);
+      if (Redirection found = Through(path, end, archivePath); found.archive) {
+        lastArchive_ = std::u16string_view(archivePath);
+        lastFolderLength_ = end;
         return found;
       }
     }
     return {};
   }
-
-  void ForgetLastFolder() { lastFolder_.clear(); }
 
   bool Preload(const std::u16string& path, bool async) {
     const auto entry = Acquire(path, [&] { return Archive::OpenWholeInMemory(path, settings_.keyText, async); });
@@ -64,9 +70,14 @@ class ArchiveTable {
     return entry.has_value();
   }
 
+  // Leaves the table as it was, so that a later pre-load still finds the archive closed and reads it whole.
   std::expected<void, ArchiveFault> Check(const std::u16string& path) {
-    const auto entry = Acquire(path, [&] { return Archive::OpenOnDisk(path, settings_.keyText); });
-    if (!entry) return std::unexpected(entry.error());
+    if (entries_.contains(path)) return {};
+    const Archive::Opened archive = Archive::OpenOnDisk(path, settings_.keyText);
+    if (!archive) {
+      ReportFault(path, archive.error());
+      return std::unexpected(archive.error());
+    }
     return {};
   }
 
@@ -83,18 +94,15 @@ class ArchiveTable {
     int preloads = 0;
   };
 
-  // Tries the archive that would stand for the path's first `folderLength` characters.
-  Redirection Through(std::u16string_view path, std::size_t folderLength) {
-    std::u16string archivePath;
-    archivePath.reserve(folderLength + 1 + settings_.extension.size());
-    archivePath.append(path, 0, folderLength).append(1, u'.').append(settings_.extension);
+  // Tries the archive at `archivePath` for what follows the path's first `folderLength` characters.
+  Redirection Through(std::u16string_view path, std::size_t folderLength, std::u16string_view archivePath) {
     const auto entry = Acquire(archivePath, [&] { return Archive::OpenOnDisk(archivePath, settings_.keyText); });
     if (!entry) return {};
     return {(*entry)->archive, path.substr(folderLength + 1)};
   }
 
   // A full table counts as no archive, so that the real file is tried.
-  std::expected<Entry*, ArchiveFault> Acquire(const std::u16string& path, auto open) {
+  std::expected<Entry*, ArchiveFault> Acquire(std::u16string_view path, auto open) {
     if (const auto found = entries_.find(path); found != entries_.end()) return &found->second;
     if (entries_.size() == kMostOpenArchives) ReleaseUnusedArchives();
     if (entries_.size() == kMostOpenArchives) return std::unexpected(ArchiveFault::kNoArchive);
@@ -130,7 +138,9 @@ class ArchiveTable {
   };
 
   TrackedUnorderedMap<TrackedU16String, Entry, PathHash, PathEqual> entries_{TrackedAllocator<Entry>()};
-  TrackedU16String lastFolder_{TrackedAllocator<char16_t>()};  // With its separator.
+  // The archive of the last prefix search and the length of the folder it stands for; 0 before the first.
+  TrackedU16String lastArchive_{TrackedAllocator<char16_t>()};
+  std::size_t lastFolderLength_ = 0;
 };
 
 // The lock guards the rest. It is not held while a member is decoded or read.
@@ -197,7 +207,6 @@ void SetArchiveFileExtension(std::string_view extension) {
   const std::u16string wide = StrUprW(ToUtf16(extension));
   const ScopedLock lock(Layer().lock);
   Layer().settings.extension = wide.empty() || wide.size() > kLongestExtension ? kDefaultExtension : wide;
-  if (Layer().table) Layer().table->ForgetLastFolder();
 }
 
 void SetArchiveKeyText(std::optional<std::string_view> text) {

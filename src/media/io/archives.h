@@ -32,8 +32,9 @@ void SetArchiveLookupOrder(ArchiveLookupOrder order);
 int LoadArchiveIntoMemory(std::string_view path, bool async = false);
 void ReleasePreloadedArchive(std::string_view path);
 
-// Opens the archive file at `path` with the current key, as the first file read from it would, and keeps it open.
-// A file that is there but cannot be read is also named in the log, here as on every later try.
+// Opens the archive file at `path` with the current key, as the first file read from it would, and closes it again
+// unless it was open already, so that a pre-load after the check still reads it whole. A file that is there but
+// cannot be read is also named in the log, here as on every later try.
 std::expected<void, ArchiveFault> CheckArchive(std::string_view path);
 
 // What OpenStreamByPath and SearchFiles do while archives are on. Of several archives along a path only the

@@ -106,6 +106,32 @@ bool MatchWildcard(std::u16string_view name, std::u16string_view pattern) {
   return pattern.find_first_not_of(u'*') == kNotFound;
 }
 
+bool MatchArchiveWildcard(std::u16string_view name, std::u16string_view pattern) {
+  while (!pattern.empty()) {
+    if (pattern.front() == u'*') {
+      const std::size_t afterStars = pattern.find_first_not_of(u'*');
+      if (afterStars == kNotFound) return true;
+      pattern.remove_prefix(afterStars);
+      // Any one character is found where the name stands.
+      if (pattern.front() == u'?') continue;
+      const std::size_t next = name.find(pattern.front());
+      if (next == kNotFound) return false;
+      name.remove_prefix(next);
+    } else if (name.empty()) {
+      return false;
+    } else if (pattern.front() == u'?') {
+      name.remove_prefix(FirstCharacterLength(name));
+      pattern.remove_prefix(1);
+    } else if (pattern.front() == name.front()) {
+      name.remove_prefix(1);
+      pattern.remove_prefix(1);
+    } else {
+      return false;
+    }
+  }
+  return name.empty();
+}
+
 PathParts SplitPathAtLastSeparator(std::u16string_view path) {
   const std::size_t last = path.find_last_of(kSeparatorsAndColon);
   if (last == kNotFound) return {.fileName = path};

@@ -24,6 +24,10 @@ std::u16string MakeAbsolutePath(std::optional<std::u16string_view> path);
 // "?" stands for one character and "*" for any number of them. Letter case counts.
 bool MatchWildcard(std::u16string_view name, std::u16string_view pattern);
 
+// The narrower rule of searches inside archives: a "*" before another character skips only to that character's first
+// place in the name and never tries a later one, so "*.PNG" matches "A.PNG" but not "A.B.PNG".
+bool MatchArchiveWildcard(std::u16string_view name, std::u16string_view pattern);
+
 struct PathParts {
   std::u16string_view folder;  // Without the separator.
   std::u16string_view fileName;

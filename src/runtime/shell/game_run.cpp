@@ -32,9 +32,9 @@ TransferTarget StartPosition(const Database& system) {
 }
 
 // Errors stay silent here, since the scene is not running yet.
-void PrepareScreen(Game& game) {
+void PrepareScreen(Game& game, bool pointerShown) {
   varur::SetDrawTargetScreen(varur::kBackScreen);
-  varur::SetMouseCursorVisible(game.screen.input.mouseCursorShown);
+  varur::SetMouseCursorVisible(pointerShown);
   game.masks.CreateMaskScreen();
   game.masks.FreeAllTransitionMasks();  // The library still holds what the last run stamped.
   varur::EnableMaskScreen(false);
@@ -66,8 +66,8 @@ std::unique_ptr<GameRun> GameRun::Start(Session& session, ShellSession& shell, c
   return run;
 }
 
-void GameRun::Prepare() {
-  PrepareScreen(game);
+void GameRun::Prepare(bool pointerShown) {
+  PrepareScreen(game, pointerShown);
   interpreter.PrecompileCommonEvents();
   ShowStartUpGauge(StartUpStep::kPrecompiled);
 }

@@ -29,7 +29,9 @@ struct GameRun {
   // reached, so that a device lost while its images are made finds them.
   static std::unique_ptr<GameRun> Load(Session& session, ShellSession& shell, const BasicData& basic, FrameClock& clock,
                                        std::optional<Databases> databases = std::nullopt);
-  void Prepare();
+  // `pointerShown` is what the run before asked for, or true for the first: the new run's own wish takes over only
+  // when it hides the pointer or a command shows it again.
+  void Prepare(bool pointerShown = true);
 
   GameRun(Session& session, ShellSession& shellSession, GameData data, FrameClock& frameClock)
       : game(session, std::move(data)), shell(shellSession), clock(frameClock) {}

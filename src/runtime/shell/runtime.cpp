@@ -93,7 +93,7 @@ void Runtime::BeginRun() {
   ReloadBasicData(*basic_);
   run_ = GameRun::Load(session_, shell_, *basic_, clock_, std::exchange(startUpDatabases_, std::nullopt));
   if (!run_) return;
-  run_->Prepare();
+  run_->Prepare(pointerShown_);
   run_->Begin();
   loop_.emplace(*run_, meter_);
 }
@@ -106,6 +106,7 @@ void Runtime::EndRun() {
   writingLastSaves_ = false;
   run_->game.sound.ReleaseAll();
   frameSkip_ = run_->game.screen.frameSkip;
+  pointerShown_ = run_->game.screen.input.mouseCursorShown;
   loop_.reset();
   run_.reset();
 }

@@ -44,6 +44,7 @@ class Runtime final : ErrorReporter {
   ScopedErrorReporter reporter_{*this};
   std::optional<BasicData> basic_;  // Empty when no game was found; the settings have then not been read.
   int frameSkip_ = 0;               // The last run's, for the settings file.
+  bool pointerShown_ = true;        // The last run's wish, which the next one starts with.
 
   std::optional<PrivateFonts> fonts_;
   std::optional<PreloadedArchives> archives_;

@@ -77,10 +77,11 @@ void ChooseWindowMode(GameIniSettings& settings) {
 }
 
 void ChooseRenderer(const GameIniSettings& settings) {
-  const bool software = settings.softModeFlag == 1;
-  SetHardwareDrawFlag(!software);
+  SetHardwareDrawFlag(true);
   if (settings.oldDirectXUse == 1) SetDirect3DVersionChoice(Direct3DVersion::k9);
-  if (software) {
+  // After the version, which asks for hardware drawing, so that a player who chose software drawing gets it.
+  if (settings.softModeFlag == 1) {
+    SetHardwareDrawFlag(false);
     SetAllowDirect3D11(false);
     SetGraphCreateOptionFlag2(false);
   }
@@ -95,7 +96,7 @@ std::optional<BasicData> FindGame(const CommandLine& options) {
   disk::ChangeDirectory(GetExecutableFolder());
   SetGameFolders(GetExecutableFolderUtf8(), options.dataFolderName);
   SetGameProfile(ProfileOfProcess(options));
-  if (TestPlayMode()) AddLogText("Main 初期化開始\n");
+  if (TestPlayMode()) AddLogText(GetMessageText("Main 初期化開始\n"));
 
   EnableArchiveRedirect(true);
   CleanUpDownloadFolder();
@@ -107,7 +108,7 @@ std::optional<BasicData> FindGame(const CommandLine& options) {
   if (const auto loaded = basic.Load(BasicDataPath(), BasicData::IfMissing::kReport);
       !loaded && loaded.error() != FileFault::kMissing)
     return std::nullopt;
-  if (TestPlayMode()) AddLogText("ゲーム基本情報ファイル読み込み完了\n");
+  if (TestPlayMode()) AddLogText(GetMessageText("ゲーム基本情報ファイル読み込み完了\n"));
   basic.permissions = {};
   SetGameProfile(WithScreenGeometry(CurrentGameProfile(), basic));
   return basic;

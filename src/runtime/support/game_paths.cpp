@@ -59,7 +59,7 @@ bool NamesLibrary(std::string_view path) { return ToLowerAscii(WithoutTrailing(p
 void SetGameFolders(std::string_view executable, std::string_view data) {
   executableFolder = WithForwardSlashes(executable);
   if (!executableFolder.empty() && !executableFolder.ends_with('/')) executableFolder += '/';
-  dataFolderName = WithForwardSlashes(data);
+  dataFolderName = data;
   gameDataPath = executableFolder + dataFolderName;
 }
 

@@ -13,7 +13,8 @@ inline constexpr std::string_view kArchiveExtension = ".kest";
 // Called once at start-up, before any other thread runs. Until then the game folder is the current one.
 void SetGameFolders(std::string_view executableFolder, std::string_view dataFolderName = kDefaultDataFolderName);
 
-// UTF-8, with "/" between folders and at the end.
+// UTF-8, with "/" at the end. The executable's folder has "/" between its folders too; the data folder keeps the
+// separators that the command line gave it, which Windows takes either way.
 const std::string& ExecutableFolder();
 const std::string& DataFolderName();
 const std::string& GameDataPath();  // the two joined

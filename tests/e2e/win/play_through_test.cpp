@@ -170,5 +170,14 @@ TEST(Fallback, DrawsWithTheBestThatCanBeLoaded) {
   }
 }
 
+// The old Direct3D asks for hardware drawing, and a player's choice of software drawing still wins over it.
+TEST(Fallback, SoftwareDrawingWinsOverTheOldDirect3D) {
+  WatchedSample game("Game", Packing::kArchive);
+  WriteText(game.Folder() / "Game.ini", "SoftModeFlag=1\r\nOld_DirectX_Use=1\r\n");
+  game.StartToTitle();
+  EXPECT_EQ(game.RendererInUse(), Renderer::kSoftware);
+  EXPECT_EQ(game.Close(), 0);
+}
+
 }  // namespace
 }  // namespace test

@@ -62,5 +62,19 @@ TEST(Path, MatchesWildcards) {
   EXPECT_FALSE(MatchWildcard(u"AB", u"A"));
 }
 
+// Inside an archive a star goes on from the first place of the character after it, and from nowhere else.
+TEST(Path, MatchesArchiveWildcards) {
+  const struct {
+    std::u16string_view name, pattern;
+    bool matches;
+  } cases[] = {
+      {u"A.B.PNG", u"*.PNG", false},   {u"A.PNG", u"*.PNG", true}, {u"AB", u"A*", true},   {u"AB", u"AB**", true},
+      {u"XAYAZB", u"*A?B", false},     {u"XAYB", u"*A?B", true},   {u"𠮷野", u"??", true}, {u"𠮷", u"*??", false},
+      {u"A.PNG.BAK", u"*.PNG", false}, {u"AB", u"A", false},       {u"..", u"*", true},    {u"", u"?", false},
+  };
+  for (const auto& [name, pattern, matches] : cases)
+    EXPECT_EQ(MatchArchiveWildcard(name, pattern), matches) << Utf16ToUtf8(name) << " " << Utf16ToUtf8(pattern);
+}
+
 }  // namespace
 }  // namespace varur

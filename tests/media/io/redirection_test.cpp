@@ -151,16 +151,28 @@ TEST_F(Redirection, TheOutermostArchiveWins) {
 TEST_F(Redirection, AnUnusableExtensionMeansTheDefault) {
   WriteArchive("Data.kest", {{"a", ToBytes("kest")}});
   WriteArchive("Data.vra", {{"a", ToBytes("default")}});
-  EXPECT_EQ(TextOf(ReadWholeFile(u"Data/a")), "kest");
   SetArchiveFileExtension(std::string(64, 'x'));
   EXPECT_EQ(TextOf(ReadWholeFile(u"Data/a")), "default");
+}
+
+// The archive that a path was last found in keeps serving its folder, whatever the extension has become since.
+TEST_F(Redirection, TheLastArchiveFoundOutlivesAChangeOfExtension) {
+  WriteArchive("G.kest", {{"Data/a.png", ToBytes("kest a")}, {"Data/b.png", ToBytes("kest b")}});
+  WriteArchive("G.pak", {{"Data/b.png", ToBytes("pak b")}});
+  WriteArchive("H.pak", {{"c", ToBytes("pak c")}});
+  EXPECT_EQ(TextOf(ReadWholeFile(u"G/Data/a.png")), "kest a");
+  SetArchiveFileExtension("pak");
+  EXPECT_EQ(TextOf(ReadWholeFile(u"G/Data/b.png")), "kest b");
+  EXPECT_EQ(TextOf(ReadWholeFile(u"H/c")), "pak c");
+  EXPECT_EQ(TextOf(ReadWholeFile(u"G/Data/b.png")), "pak b");
 }
 
 TEST_F(Redirection, SearchesListEveryMatch) {
   constexpr std::uint64_t kMid2000 = 126'055'440'000'000'000, kYear = 315'360'000'000'000;  // 15 June, noon.
   WriteArchive("Data.kest", {{"Pic/a.b.png", Bytes(3)}, {"Pic/c.PNG", {}}, {"Pic/d.txt", {}}, {"Pic/表.png", {}}},
                {.creationTime = kMid2000, .writeTime = kMid2000 + kYear});
-  EXPECT_THAT(NamesFound(u"Data/pic/*.png"), ElementsAre("a.b.png", "c.PNG", "表.png"));
+  // The star stops at the first point of "a.b.png".
+  EXPECT_THAT(NamesFound(u"Data/pic/*.png"), ElementsAre("c.PNG", "表.png"));
   EXPECT_THAT(NamesFound(u"Data/Pic/*"), ElementsAre("a.b.png", "c.PNG", "d.txt", "表.png", ".", ".."));
   EXPECT_THAT(NamesFound(u"Data/*"), ElementsAre("Pic", "."));
   EXPECT_FALSE(SearchFiles(u"Data/Pic/*.ogg"));
@@ -198,11 +210,21 @@ TEST_F(Redirection, APreloadLastsUntilItsLastReleaseAndItsLastReader) {
   reader.reset();
   ReleasePreloadedArchive("Data.kest");
   EXPECT_FALSE(OpenStreamByPath(u"Data/a"));
-  // All that stays is the name of the last folder that was an archive.
+  // All that stays is the path of the last archive that a path was found in.
   EXPECT_EQ(GetTrackedAllocCount(), blocksBefore + 1);
 }
 
-// The table of open archives, the folder it found last and what a search has still to give live in tracked memory.
+// A check opens the archive only to see that it reads, so a pre-load after it still takes the whole file in.
+TEST_F(Redirection, ACheckedArchiveIsStillPreloadedWhole) {
+  WriteArchive("Data.kest", {{"a", ToBytes("before")}});
+  ASSERT_TRUE(CheckArchive("Data.kest"));
+  ASSERT_EQ(LoadArchiveIntoMemory("Data.kest"), 0);
+  WriteArchive("Data.kest", {{"a", ToBytes("after!")}});
+  EXPECT_EQ(TextOf(ReadWholeFile(u"Data/a")), "before");
+  ReleasePreloadedArchive("Data.kest");
+}
+
+// The table of open archives, the archive it found last and what a search has still to give live in tracked memory.
 TEST_F(Redirection, TheArchiveTableAndASearchAreInTrackedMemory) {
   WriteArchive("Data.kest", {{"a name longer than a string holds by itself.txt", Bytes(3)}}, {});
   const auto search = SearchFiles(u"Data/*.txt");

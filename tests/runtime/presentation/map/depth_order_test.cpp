@@ -33,5 +33,16 @@ TEST(DepthOrder, GoesByLevelThenByHeightOnTheScreen) {
                                                         "-2", "row 5", "row 6", "0"));
 }
 
+// Before any map is loaded the map has no rows, and nothing to sort: the slices of its height would divide by zero.
+TEST(DepthOrder, NoMapGivesNothing) {
+  const test::ScopedProcessState process;
+  test::GameBuilder game;
+  game.AddMap(varur::Size{20, 15});
+  test::TestWorld played(game);
+  Game_Map none;
+  ASSERT_EQ(none.GetHeight(), 0);
+  EXPECT_THAT(SortByDepth(none, played.world.player, MapMode::kTiles), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace kest

@@ -1,9 +1,14 @@
 // The whole program, from its start-up to its shutdown.
 #include <gmock/gmock.h>
 
+#include "media/base/bytes.h"
 #include "media/base/memory.h"
+#include "media/graphics/backend_choice.h"
 #include "media/graphics/draw_settings.h"
 #include "media/graphics/graph_restore.h"
+#include "media/graphics/screen.h"
+#include "media/io/files.h"
+#include "media/window/window.h"
 #include "runtime/support/game_paths.h"
 #include "support/drawing/drawing.h"
 #include "support/event_script/event_script.h"
@@ -93,6 +98,14 @@ TEST_F(Program, WithoutAGameItSaysSoAndLeavesTheSettingsAlone) {
   EXPECT_EQ(test::ReadText("Game.ini"), "SoftModeFlag=1\n");
 }
 
+TEST_F(Program, ADataFolderNamedWithBackslashesIsUsedAsGiven) {
+  builder.WriteTo("Games/One");
+  ASSERT_TRUE(Start("-f Games\\One"));
+  EXPECT_EQ(DataFolderName(), "Games\\One/");
+  EXPECT_EQ(GameDataPath(), ExecutableFolder() + "Games\\One/");
+  EXPECT_THAT(Machine().messageBoxes, IsEmpty());
+}
+
 TEST_F(Program, EachMissingDataFileEndsItWithAMessageNamingTheFile) {
   for (const std::string name : {"CommonEvent.dat", "SysDataBase.dat", "TileSetData.dat"}) {
     builder.WriteTo("Data");
@@ -143,6 +156,22 @@ TEST_F(Program, PreloadsArchivesAsFarAsTheBudgetGoes) {
   EXPECT_EQ(PreloadedArchives(archive.size() * 4).Paths().size(), 2);
 }
 
+// The start-up's check of the archives leaves them closed, so that the pre-load reads each one whole.
+TEST_F(Program, APreloadedArchiveReadsAsItWasAfterItsFileChanges) {
+  builder.WriteTo("Data");
+  const auto packNote = [&](std::string_view text) {
+    const auto bytes = varur::AsBytes(text);
+    builder.otherFiles["note.txt"].assign(bytes.begin(), bytes.end());
+    test::WriteBytes("Data/Extra.kest", builder.Pack());
+  };
+  packNote("packed at the start");
+  ASSERT_TRUE(Start());
+  packNote("packed in the while");
+  const auto note = varur::ReadWholeFile(u"Data/Extra/note.txt");
+  ASSERT_TRUE(note);
+  EXPECT_EQ(varur::AsText(*note), "packed at the start");
+}
+
 // A lost device is the runtime's to restore from the start-up on, even while a reset loads the game again: the
 // library's own reload would refill the graphs that the runtime is about to make anew.
 TEST_F(Program, KeepsItsGraphRestoreThroughAReset) {
@@ -172,6 +201,58 @@ TEST_F(Program, KeepsItsGraphRestoreThroughAReset) {
   varur::SetGraphRestoreCallback(nullptr);
   varur::RestoreAllGraphs();
   EXPECT_THAT(log.Text(), HasSubstr(kDefaultReload));
+}
+
+TEST_F(Program, SoftwareDrawingIsChosenAfterTheDirect3DVersion) {
+  builder.WriteTo("Data");
+  const struct {
+    std::string_view settings;
+    bool hardwareOff, direct3D9Ex;
+  } cases[] = {
+      {"SoftModeFlag=0\nOld_DirectX_Use=0\n", false, true},
+      {"SoftModeFlag=1\nOld_DirectX_Use=0\n", true, true},
+      {"SoftModeFlag=1\nOld_DirectX_Use=1\n", true, false},
+      {"SoftModeFlag=0\nOld_DirectX_Use=1\n", false, false},
+  };
+  for (const auto& [settings, hardwareOff, direct3D9Ex] : cases) {
+    test::WriteText("Game.ini", settings);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(varur::IsHardwareDrawingSwitchedOff(), hardwareOff) << settings;
+    EXPECT_EQ(varur::IsDirect3D9ExAllowed(), direct3D9Ex) << settings;
+    ShutDown();
+  }
+}
+
+// A reset applies the pointer wish of the run before, and the new run's default wish to show it changes nothing.
+TEST_F(Program, APointerThatTheGameHidStaysHiddenAfterAReset) {
+  builder.WriteTo("Data");
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(varur::GetMouseCursorVisible());
+  Game().screen.input.mouseCursorShown = false;
+  varur::SetMouseCursorVisible(false);
+  Game().system.sceneState = SceneState::kReset;
+  RunFrames(3);
+  EXPECT_TRUE(Game().screen.input.mouseCursorShown);
+  EXPECT_FALSE(varur::GetMouseCursorVisible());
+}
+
+// The first lines speak the system's language, and from the game's data on the game's, which is English here.
+TEST_F(Program, TestPlayLogsItsStartInTheLanguageOfTheMessages) {
+  builder.WriteTo("Data");
+  const struct {
+    const char* system;
+    std::string first;
+  } cases[] = {
+      {"English", "Main Initializing System\n"},
+      {"Japanese", "Main 初期化開始\n"},
+  };
+  for (const auto& [system, first] : cases) {
+    Machine().language = system;
+    const test::LogCapture log;
+    ASSERT_TRUE(Start("Test_Of_Main"));
+    EXPECT_THAT(log.Text(), AllOf(HasSubstr(first), HasSubstr("Game Data File Loaded\n"))) << system;
+    ShutDown();
+  }
 }
 
 TEST_F(Program, AStartThatDiedBringsAHintAndAWindow) {
