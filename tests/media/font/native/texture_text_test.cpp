@@ -107,6 +107,9 @@ TEST_F(TextureText, PlacesScaledAndTurnedGlyphsWithTheirBorders) {
   const TextStyle style{0xFFFFFF, Font()};
   const TextStyle vertical{0xFFFFFF, style.font, 0, TextDirection::kVertical};
   EXPECT_EQ(MeasureScaledTextWidthW(1.5, u"aaa", style.font), 22);
+  EXPECT_EQ(MeasureScaledTextWidthW(0.5, u"a\naa", style.font), 5);
+  // Along vertical lines the horizontal scale does not apply.
+  EXPECT_EQ(MeasureScaledTextWidthW(2, u"aa", 0, -1, style.font, TextDirection::kVertical), 10);
 
   DrawScaledTextWithFontF({10.5f, 20}, {2, 3}, "\n a", style);
   DrawTextWithFont({50, 20}, "\na", vertical);
@@ -202,6 +205,18 @@ TEST_F(TextureText, IsDrawnFromMemoryWhenItsTextureCannotBeMade) {
   DeleteHandleGeneric(TextSheet::Get()->Graph());
   EXPECT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font}), 0);
   EXPECT_EQ(Taken(), Calls{"10.0,19.0 18.0,26.0 < 1,1 FFFFFF"});
+}
+
+// Through the text sheet, too, each glyph lies over those before it: what comes before a picture is drawn before it.
+// "a" lies at 1,2 to 3,5, the picture of "c" at 5,0 and "b" at 10,0 to 12,3.
+TEST_F(TextureText, DrawsGlyphsFromMemoryAndPicturesInTheirOrder) {
+  GlyphRecorder::refusesTextures = true;
+  const int font = Font();
+  GlyphRecorder::refusesTextures = false;
+  ASSERT_EQ(AddImageGlyph(font, "c", CreateBlankGraph({2, 2}), {}, 5), 0);
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "acb", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), (Calls{"10.0,21.0 14.0,26.0 < 1,1 FFFFFF", "0.0,0.0 128.0,96.0 < -15,-20 FFFFFF",
+                            "19.0,19.0 23.0,24.0 < 1,1 FFFFFF"}));
 }
 
 TEST_F(TextureText, IsMadeAgainUnderItsHandleForANewDevice) {
