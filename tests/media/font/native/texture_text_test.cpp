@@ -115,13 +115,14 @@ TEST_F(TextureText, PlacesScaledAndTurnedGlyphsWithTheirBorders) {
   DrawTextWithFont({50, 20}, "\na", vertical);
   DrawScaledTextWithFontF({50, 20}, {2, 3}, "a", vertical);
   DrawRotatedTextWithFont({50, 50}, {2, 3}, {{4, 0}, std::numbers::pi / 2}, "a", style);
-  EXPECT_EQ(Taken(), (Calls{"10.5,47.0 18.5,62.0 < 0,0 FFFFFF", "49.0,20.0 44.0,24.0 < 0,0 FFFFFF",
+  // Unscaled vertical glyphs on whole pixels leave out the border along their lines, which the others draw.
+  EXPECT_EQ(Taken(), (Calls{"10.5,47.0 18.5,62.0 < 0,0 FFFFFF", "49.0,21.0 44.0,23.0 < 1,0 FFFFFF",
                             "64.0,20.0 54.0,32.0 < 0,0 FFFFFF", "47.0,42.0 32.0,50.0 < 0,0 FFFFFF"}));
 
   GetDrawState().device.noHalfPixelOffset = false;
   DrawTextWithFont({50, 20}, "a", vertical);
   DrawRotatedTextWithFont({50, 50}, {}, {}, "a", {0xFFFFFF, Font(1)});
-  EXPECT_EQ(Taken(), (Calls{"56.5,19.5 51.5,23.5 < 0,0 FFFFFF", "49.5,50.5 55.5,57.5 < 32,0 000000",
+  EXPECT_EQ(Taken(), (Calls{"56.5,20.5 51.5,22.5 < 1,0 FFFFFF", "49.5,50.5 55.5,57.5 < 32,0 000000",
                             "49.5,50.5 55.5,57.5 < 0,0 FFFFFF"}));
 }
 
