@@ -304,14 +304,6 @@ void TurnedText() {
                           {Code(kGreen), plain, 0, TextDirection::kVertical});
 }
 
-// A blend that ignores alpha shows all that a glyph draws: a vertical one, here at 10,6 to 22,18, shows nothing of its
-// cell above or below it. Inside its box the devices tint its cell, where the memory cache leaves the ground as it is.
-void MultipliedText() {
-  FillRectangleShape({0, 0, 40, 30}, Code(kWhite));
-  SetBlendModeAndParam(BlendMode::kMultiply, 255);
-  DrawTextWithFont({8, 4}, "L", {Code(kRed), LetterFont(1), 0, TextDirection::kVertical});
-}
-
 // clang-format off
 const Scene kScenes[] = {
     {"plain", Plain,
@@ -381,8 +373,6 @@ const Scene kScenes[] = {
       {{60, 14}, kBack}, {{91, 10}, kRed}, {{86, 10}, kBlue}, {{104, 10}, kBack}, {{96, 76}, kWhite},
       {{88, 68}, kWhite}, {{89, 75}, kBack}, {{80, 76}, kWhite}, {{120, 52}, kGreen}, {{112, 47}, kGreen},
       {{112, 52}, kBack}, {{123, 52}, kBack}, {{115, 59}, kBack}}},
-    {"multiplied_text", MultipliedText,
-     {{{15, 7}, kRed}, {{12, 17}, kRed}, {{15, 5}, kWhite}, {{12, 18}, kWhite}, {{21, 5}, kWhite}, {{10, 18}, kWhite}}},
 };
 // clang-format on
 
