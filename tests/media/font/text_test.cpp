@@ -248,6 +248,10 @@ TEST_F(Text, DrawsImageGlyphsInPlaceInTheTextColour) {
   EXPECT_EQ(TakeArt({20, 22, 28, 23}), Art{".oo.ooo."});
   EXPECT_EQ(GetBrightnessColor(), (Rgba{255, 255, 255}));
 
+  // A graph that is not there stands for no character, which keeps its own glyph.
+  EXPECT_EQ(AddImageGlyph(font_, "-", 12345, {}, 1), -1);
+  EXPECT_EQ(MeasureTextWidthWithFont("-", font_), 4);
+
   for (char16_t code = 0x100; code < 0x1FF; ++code) ASSERT_EQ(AddImageGlyphW(font_, {&code, 1}, graph, {}, 1), 0);
   EXPECT_EQ(AddImageGlyph(font_, "M", graph, {}, 1), -1);
 }

@@ -146,6 +146,16 @@ TEST_F(TextureText, ComesBackAfterItsTextureIsLost) {
   expectDrawnAfresh();
   EXPECT_EQ(GetFontSpacing(font), 4);
 
+  // A texture that cannot be made again is asked for again at every draw, until it can.
+  DeleteHandleGeneric(TextureOf(font));
+  GlyphRecorder::refusesTextures = true;
+  for (int i = 0; i < 2; ++i) {
+    DrawTextWithFont({0, 0}, "b", {0xFFFFFF, font});
+    EXPECT_EQ(Taken(), Calls{});
+  }
+  GlyphRecorder::refusesTextures = false;
+  expectDrawnAfresh();
+
   const int graphs = GetGraphHandleCount();
   DeleteHandleGeneric(Font(1));
   EXPECT_EQ(GetGraphHandleCount(), graphs);
