@@ -42,26 +42,36 @@ Rect TextArea(const TextLayout& layout, const TextPlacement& placement) {
   return AreaAround({placement.at, placement.at + reach}, static_cast<float>(overhang));
 }
 
-// Calls `draw(const TextLayout& run, bool endsInImage)` for each run of the text that ends in an image glyph, and for
-// the rest after the last one. Drawn run by run, each glyph lies over those before it, as on a texture.
-void ForEachRunToAnImageGlyph(const TextLayout& layout, auto draw) {
+// What a run of a text holds: glyphs in memory, then image glyphs.
+struct RunKinds {
+  bool cells = false;
+  bool images = false;
+};
+
+// Calls `draw(const TextLayout& run, RunKinds)` for each run of glyphs in memory with the image glyphs that follow
+// them. Drawn run by run, each glyph lies over those before it, as on a texture.
+void ForEachRun(const TextLayout& layout, auto draw) {
   std::size_t first = 0;
   std::size_t placed = 0;
+  RunKinds kinds;
   layout.Walk({1, 1}, [&](const Glyph& glyph, LineVector) {
+    if (!glyph.IsImage() && kinds.images) {
+      draw(layout.Only({first, placed}), kinds);
+      first = placed;
+      kinds = {};
+    }
+    (glyph.IsImage() ? kinds.images : kinds.cells) = true;
     ++placed;
-    if (!glyph.IsImage()) return;
-    draw(layout.Only({first, placed}), true);
-    first = placed;
   });
-  if (first < placed) draw(layout.Only({first, placed}), false);
+  if (first < placed) draw(layout.Only({first, placed}), kinds);
 }
 
 // Glyphs in memory are written into the software target, or go to a device through the text sheet; image glyphs are
 // drawn as graphs. False when the text sheet could not be made.
-bool DrawMemoryText(const TextLayout& run, const TextPlacement& placement, const TextColors& colors, bool hasImage) {
+bool DrawMemoryText(const TextLayout& run, const TextPlacement& placement, const TextColors& colors, RunKinds kinds) {
   const bool hardware = GetDrawState().backend != nullptr;
-  if (!hardware) DrawTextSoftware(run, placement, colors);
-  return (!hardware && !hasImage) || DrawGraphGlyphs(run, placement, colors);
+  if (!hardware && kinds.cells) DrawTextSoftware(run, placement, colors);
+  return (!hardware && !kinds.images) || DrawGraphGlyphs(run, placement, colors);
 }
 
 int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextStyle& style) {
@@ -79,10 +89,10 @@ int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextSt
       hardware, [&] { return TextArea(layout, placement); },
       [&](Painter&) {
         if (font->Cache().Texture()) return DrawGraphGlyphs(layout, placement, colors) ? 0 : -1;
-        if (!font->HasImageGlyphs()) return DrawMemoryText(layout, placement, colors, false) ? 0 : -1;
+        if (!font->HasImageGlyphs()) return DrawMemoryText(layout, placement, colors, {.cells = true}) ? 0 : -1;
         bool drawn = true;
-        ForEachRunToAnImageGlyph(layout, [&](const TextLayout& run, bool endsInImage) {
-          drawn = DrawMemoryText(run, placement, colors, endsInImage) && drawn;
+        ForEachRun(layout, [&](const TextLayout& run, RunKinds kinds) {
+          drawn = DrawMemoryText(run, placement, colors, kinds) && drawn;
         });
         return drawn ? 0 : -1;
       });

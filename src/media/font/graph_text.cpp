@@ -132,9 +132,10 @@ void DrawCell(const GlyphMapping& mapping, const TextureCells& cells, Layer laye
 // The glyphs of a memory cache go through the text sheet as one block, a piece at a time. Their colours are in the
 // pixels. False when there is no sheet.
 bool DrawMemoryCells(const GlyphMapping& mapping, const TextLayout& layout, const TextColors& colors) {
+  const Rect ink = MemoryTextInkBox(layout);
+  if (ink.Empty()) return true;
   // With the sheet's clear border, which filtering draws in, and across which it reads between pieces.
-  const Rect block = Grown(MemoryTextInkBox(layout), TextSheet::kBorder);
-  if (block.Empty()) return true;
+  const Rect block = Grown(ink, TextSheet::kBorder);
   TextSheet* const sheet = TextSheet::Get();
   if (!sheet) return false;
 

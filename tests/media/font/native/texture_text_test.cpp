@@ -228,6 +228,12 @@ TEST_F(TextureText, DrawsGlyphsFromMemoryAndPicturesInTheirOrder) {
   ASSERT_EQ(DrawTextWithFont({10, 20}, "acb", {0xFFFFFF, font}), 0);
   EXPECT_EQ(Taken(), (Calls{"10.0,21.0 14.0,26.0 < 1,1 FFFFFF", "0.0,0.0 128.0,96.0 < -15,-20 FFFFFF",
                             "19.0,19.0 23.0,24.0 < 1,1 FFFFFF"}));
+  // Where no glyph of the sheet has ink, no piece of it is drawn, not even its clear border.
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "c", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), Calls{"0.0,0.0 128.0,96.0 < -10,-20 FFFFFF"});
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "cca", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), (Calls{"0.0,0.0 128.0,96.0 < -10,-20 FFFFFF", "0.0,0.0 128.0,96.0 < -15,-20 FFFFFF",
+                            "20.0,21.0 24.0,26.0 < 1,1 FFFFFF"}));
 }
 
 TEST_F(TextureText, IsMadeAgainUnderItsHandleForANewDevice) {
