@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "media/base/log.h"
 #include "media/font/font_state.h"
@@ -41,6 +42,38 @@ Rect TextArea(const TextLayout& layout, const TextPlacement& placement) {
   return AreaAround({placement.at, placement.at + reach}, static_cast<float>(overhang));
 }
 
+// What a run of a text holds: glyphs in memory, then image glyphs.
+struct RunKinds {
+  bool cells = false;
+  bool images = false;
+};
+
+// Calls `draw(const TextLayout& run, RunKinds)` for each run of glyphs in memory with the image glyphs that follow
+// them. Drawn run by run, each glyph lies over those before it, as on a texture.
+void ForEachRun(const TextLayout& layout, auto draw) {
+  std::size_t first = 0;
+  std::size_t placed = 0;
+  RunKinds kinds;
+  layout.Walk({1, 1}, [&](const Glyph& glyph, LineVector) {
+    if (!glyph.IsImage() && kinds.images) {
+      draw(layout.Only({first, placed}), kinds);
+      first = placed;
+      kinds = {};
+    }
+    (glyph.IsImage() ? kinds.images : kinds.cells) = true;
+    ++placed;
+  });
+  if (first < placed) draw(layout.Only({first, placed}), kinds);
+}
+
+// Glyphs in memory are written into the software target, or go to a device through the text sheet; image glyphs are
+// drawn as graphs. False when the text sheet could not be made.
+bool DrawMemoryText(const TextLayout& run, const TextPlacement& placement, const TextColors& colors, RunKinds kinds) {
+  const bool hardware = GetDrawState().backend != nullptr;
+  if (!hardware && kinds.cells) DrawTextSoftware(run, placement, colors);
+  return (!hardware && !kinds.images) || DrawGraphGlyphs(run, placement, colors);
+}
+
 int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextStyle& style) {
   if (IsEmpty(text) || !ReadyToDraw()) return 0;
   FontHandle* const font = GetFontHandleObject(style.font);
@@ -55,9 +88,13 @@ int DrawTextCore(TextPlacement placement, std::u16string_view text, const TextSt
   return RunDraw(
       hardware, [&] { return TextArea(layout, placement); },
       [&](Painter&) {
-        if (!hardware) DrawTextSoftware(layout, placement, colors);
-        if (!hardware && !font->HasImageGlyphs()) return 0;
-        return DrawGraphGlyphs(layout, placement, colors) ? 0 : -1;
+        if (font->Cache().Texture()) return DrawGraphGlyphs(layout, placement, colors) ? 0 : -1;
+        if (!font->HasImageGlyphs()) return DrawMemoryText(layout, placement, colors, {.cells = true}) ? 0 : -1;
+        bool drawn = true;
+        ForEachRun(layout, [&](const TextLayout& run, RunKinds kinds) {
+          drawn = DrawMemoryText(run, placement, colors, kinds) && drawn;
+        });
+        return drawn ? 0 : -1;
       });
 }
 
@@ -74,9 +111,13 @@ std::u16string_view Measured(std::u16string_view text, int length, int maxLength
   return maxLength < 0 ? text : text.substr(0, static_cast<std::size_t>(maxLength));
 }
 
-int MeasureWidth(int font, double rate, std::u16string_view text, int length, int maxLength, TextDirection direction) {
+int MeasureWidth(int font, std::optional<double> scale, std::u16string_view text, int length, int maxLength,
+                 TextDirection direction) {
   FontHandle* const record = GetFontHandleObject(font);
   if (!record || LacksDevice(*record)) return -1;
+  // Only the glyphs of a texture are laid out at a scale; those in memory are stretched as one picture.
+  if (scale && !record->Cache().Texture()) return -1;
+  const double rate = scale.value_or(1);
   // Along vertical lines the vertical rate applies, which measuring leaves at 1.
   const double along = direction == TextDirection::kVertical ? 1 : rate;
   return TruncateToInt(TextLayout(*record, Measured(text, length, maxLength)).Measure({along, 1}).along);
@@ -128,7 +169,7 @@ int DrawTextFormattedList(Point at, ColorCode color, std::string_view format,
 }
 
 int MeasureTextWidthWithFontW(std::u16string_view text, int length, int maxLength, int font, TextDirection direction) {
-  return MeasureWidth(font, 1, text, length, maxLength, direction);
+  return MeasureWidth(font, std::nullopt, text, length, maxLength, direction);
 }
 
 int MeasureScaledTextWidthW(double scale, std::u16string_view text, int length, int maxLength, int font,

@@ -70,7 +70,8 @@ int MeasureTextWidthWithFont(std::string_view text, int length, int font,
                              TextDirection direction = TextDirection::kHorizontal);
 int MeasureTextWidthWithFontW(std::u16string_view text, int length, int maxLength, int font,
                               TextDirection direction = TextDirection::kHorizontal);
-// The width of the text drawn at this horizontal scale; vertical text is measured along its lines, unscaled.
+// The width of the text drawn at this horizontal scale; vertical text is measured along its lines, unscaled. -1 for a
+// font whose glyphs are kept in memory, at any scale.
 int MeasureScaledTextWidthW(double scale, std::u16string_view text, int length, int maxLength, int font,
                             TextDirection direction = TextDirection::kHorizontal);
 

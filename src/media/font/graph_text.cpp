@@ -16,7 +16,10 @@ using Layer = TextureCells::Layer;
 // A glyph's rectangle from the pen, in the font's pixels.
 Rect GlyphBox(const Glyph& glyph) { return Rect::At(glyph.offset, glyph.size); }
 
-Rect Grown(const Rect& rect, int by) { return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by}; }
+Rect Grown(const Rect& rect, Point by) {
+  return {rect.left - by.x, rect.top - by.y, rect.right + by.x, rect.bottom + by.y};
+}
+Rect Grown(const Rect& rect, int by) { return Grown(rect, {by, by}); }
 
 void SetBright(const Rgba& color) { SetBrightnessColor(color.red, color.green, color.blue); }
 
@@ -36,6 +39,11 @@ class GlyphMapping {
 
   bool IsUpright() const { return !placement_.rotation && !placement_.IsVertical(); }
   bool IsScaled() const { return placement_.scale.has_value(); }
+  // Vertical glyphs on whole pixels, unscaled, are cut to their own pixels along the line: what lies beyond their
+  // first and last columns would show above and below them wherever the blend mode ignores alpha.
+  bool CutsBorderAlongTheLine() const {
+    return !placement_.rotation && placement_.IsVertical() && !IsScaled() && placement_.wholePixels;
+  }
 
   PointF Map(Point point, LineVector pen) const {
     const double along = pen.along + point.x * rates_.along;
@@ -88,7 +96,7 @@ void DrawImageGlyph(const GlyphMapping& mapping, const Glyph& glyph, LineVector 
 struct Texels {
   int graph = kNoHandle;
   Rect source;
-  int border = 0;
+  Point border;
   int quadGraph = kNoHandle;
   RectF texture;
 };
@@ -114,18 +122,20 @@ void DrawTexels(const GlyphMapping& mapping, const Rect& box, LineVector pen, co
 // The rotated layout reaches the edges through the body's texture.
 void DrawCell(const GlyphMapping& mapping, const TextureCells& cells, Layer layer, const Glyph& glyph, LineVector pen) {
   constexpr int kBorder = TextureCells::kBorder;
+  const Point border{mapping.CutsBorderAlongTheLine() ? 0 : kBorder, kBorder};
   const Rect source = cells.Source(glyph);
   DrawTexels(mapping, GlyphBox(glyph), pen,
-             {cells.Graph(layer), source, kBorder, cells.Graph(Layer::kBody),
-              cells.TextureCoordinates(Grown(source, kBorder), layer)});
+             {cells.Graph(layer), source, border, cells.Graph(Layer::kBody),
+              cells.TextureCoordinates(Grown(source, border), layer)});
 }
 
 // The glyphs of a memory cache go through the text sheet as one block, a piece at a time. Their colours are in the
 // pixels. False when there is no sheet.
 bool DrawMemoryCells(const GlyphMapping& mapping, const TextLayout& layout, const TextColors& colors) {
+  const Rect ink = MemoryTextInkBox(layout);
+  if (ink.Empty()) return true;
   // With the sheet's clear border, which filtering draws in, and across which it reads between pieces.
-  const Rect block = Grown(MemoryTextInkBox(layout), TextSheet::kBorder);
-  if (block.Empty()) return true;
+  const Rect block = Grown(ink, TextSheet::kBorder);
   TextSheet* const sheet = TextSheet::Get();
   if (!sheet) return false;
 
@@ -135,7 +145,7 @@ bool DrawMemoryCells(const GlyphMapping& mapping, const TextLayout& layout, cons
     for (int left = block.left; left < block.right; left += room) {
       const Rect piece = Intersect({left, top, left + room, top + room}, block);
       const Rect source = sheet->Write(layout, colors, piece);
-      DrawTexels(mapping, piece, {}, {sheet->Graph(), source, 0, sheet->Graph(), sheet->TextureCoordinates(source)});
+      DrawTexels(mapping, piece, {}, {sheet->Graph(), source, {}, sheet->Graph(), sheet->TextureCoordinates(source)});
     }
   }
   return true;

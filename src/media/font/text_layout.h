@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ struct LineVector {
   double across = 0;  // from line to line
 };
 
+// The glyphs that a walk places, counted in its order from 0: from `first` up to `end`, which is not among them.
+struct GlyphRun {
+  std::size_t first = 0;
+  std::size_t end = std::numeric_limits<std::size_t>::max();
+
+  bool Holds(std::size_t placed) const { return placed >= first && placed < end; }
+};
+
 class TextLayout {
  public:
   // Brings the text's glyphs into the font's cache. Only one layout may exist at a time.
@@ -24,11 +33,19 @@ class TextLayout {
 
   FontHandle& Font() const { return font_; }
 
+  // The same text, of which a walk places only the glyphs of `run`; it is measured whole all the same.
+  TextLayout Only(GlyphRun run) const {
+    TextLayout part = *this;
+    part.run_ = run;
+    return part;
+  }
+
   // Calls `place(const Glyph&, LineVector pen)` for each glyph that has something to draw. Returns the length of the
   // longest line and the extent of the block of lines.
   LineVector Walk(LineVector rates, auto place) const {
     LineVector pen;
     double longest = 0;
+    std::size_t placed = 0;
     for (std::size_t i = 0; i < characters_.size(); ++i) {
       const char32_t code = characters_[i].code;
       const Glyph* glyph = nullptr;
@@ -36,7 +53,7 @@ class TextLayout {
         pen = {0, pen.across + font_.lineSpacing.value_or(font_.LineHeight()) * rates.across};
       } else {
         glyph = font_.FindGlyph(characters_[i]);
-        if (glyph && glyph->size != Size{} && !IsSpace(code)) place(*glyph, pen);
+        if (glyph && glyph->size != Size{} && !IsSpace(code) && run_.Holds(placed++)) place(*glyph, pen);
         pen.along += (static_cast<double>(glyph ? glyph->advance : 0) + font_.spacing) * rates.along;
       }
       // A picture that stands in for a character is not kerned with the next one.
@@ -56,6 +73,7 @@ class TextLayout {
  private:
   FontHandle& font_;
   std::span<const Character> characters_;
+  GlyphRun run_;
 };
 
 // Where and how one call puts its text.

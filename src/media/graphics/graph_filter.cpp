@@ -58,9 +58,10 @@ int GraphFilterCore(const GraphFilterInfo& call, int shrink, auto run) {
 // A filter that the device has no shader for falls to the processor.
 int Run(const GraphFilterInfo& info, const auto& operation) {
   if (GetDrawState().device.shaders) {
-    const std::optional<filter::FilterPlan> plan = PlanFilterPasses(info, operation);
+    const auto [deviceInfo, deviceOperation] = filter::AsTheDeviceRunsIt(info, operation);
+    const std::optional<filter::FilterPlan> plan = PlanFilterPasses(deviceInfo, deviceOperation);
     if (!plan) return -1;
-    if (CanRunOnDevice(*plan)) return RunOnDevice(info, *plan);
+    if (CanRunOnDevice(*plan)) return RunOnDevice(deviceInfo, *plan);
   }
   return RunInSoftware(info, operation);
 }

@@ -39,6 +39,16 @@ TEST_F(DeviceFilters, BlendWithAnyPartOfTheBlendGraph) {
   EXPECT_EQ(ReadGraph(graph), (Pixels{9, 3, 4}));
 }
 
+// A mix of the blend graph's channels alone reads that graph at the rectangle, not all of it stretched over it.
+TEST_F(DeviceFilters, MixTheBlendGraphsOwnChannelsAtTheRectangle) {
+  const int graph = MakeAlphaGraph(2, {0x80402010, 0x80402010});
+  const GraphBlend blend{.graph = MakeAlphaGraph(2, {0xFF000000, 0xFFFFFFFF}),
+                         .type = GraphBlendType::kChannelMix,
+                         .channels = {4, 5, 6, 7}};
+  EXPECT_EQ(BlendGraphRectToGraph(graph, {0, 0, 1, 1}, graph, {}, blend), 0);
+  EXPECT_EQ(ReadGraph(graph), (Pixels{0xFF000000, 0x80402010}));
+}
+
 TEST_F(DeviceFilters, ScaleColoursBeyondOneInFloatGraphs) {
   GraphCreateSettings settings = ResetDrawableGraphCreateSettings(32, true);
   settings.drawableSettings.floatChannels = true;

@@ -58,17 +58,17 @@ TEST_F(Text, IsMeasuredByItsLongestLine) {
   EXPECT_EQ(MeasureTextWidthWithFontW(std::u16string_view(u"L\0L", 3), font), 3);
   EXPECT_EQ(MeasureTextWidthWithFontW(std::u16string_view(u"L𠮷", 2), font), 3);
   EXPECT_EQ(MeasureTextWidthWithFont(std::string(2000, 'L'), font), 6000);
-  // The glyphs are in memory, and scaled text is drawn from them all the same.
-  EXPECT_EQ(MeasureScaledTextWidthW(1.5, u"LL", font_), 9);
-  EXPECT_EQ(MeasureScaledTextWidthW(0.5, u"L\n--", font_), 4);
+  // The glyphs are in memory, where no text is measured at a scale, whatever the rate and the text.
+  for (const auto& [rate, text] : {std::pair{1.5, u"LL"}, {1.0, u"LL"}, {0.5, u"L\n--"}, {2.0, u""}}) {
+    EXPECT_EQ(MeasureScaledTextWidthW(rate, text, font_), -1) << rate;
+  }
   EXPECT_EQ(MeasureTextWidthWithFont("LLLLLL", 3, font), 9);
   EXPECT_EQ(MeasureTextWidthWithFont("LLLLLL", 9, font), 18);
   EXPECT_EQ(MeasureTextWidthWithFont("LLLLLL", -1, font), 18);
   EXPECT_EQ(MeasureTextWidthWithFontW(u"LLLLLLLLLL", 0, 4, font), 12);
   EXPECT_EQ(MeasureTextWidthWithFontW(u"LLLLLLLLLL", 2, 4, font), 6);
   EXPECT_EQ(MeasureTextWidthDefaultFont("LL", 1), MeasureTextWidthDefaultFont("L"));
-  // Along vertical lines the horizontal scale does not apply.
-  EXPECT_EQ(MeasureScaledTextWidthW(2, u"LL", 0, -1, font, kVertical), 6);
+  EXPECT_EQ(MeasureScaledTextWidthW(2, u"LL", 0, -1, font, kVertical), -1);
   EXPECT_EQ(MeasureTextWidthWithFontW(u"LL", 0, -1, font, kVertical), 6);
   // A picture in place of a character takes no kerning pair of that character.
   ASSERT_EQ(AddImageGlyphW(font, u"L", CreateBlankGraph({2, 2}), {}, 3), 0);
@@ -248,8 +248,21 @@ TEST_F(Text, DrawsImageGlyphsInPlaceInTheTextColour) {
   EXPECT_EQ(TakeArt({20, 22, 28, 23}), Art{".oo.ooo."});
   EXPECT_EQ(GetBrightnessColor(), (Rgba{255, 255, 255}));
 
+  // A graph that is not there stands for no character, which keeps its own glyph.
+  EXPECT_EQ(AddImageGlyph(font_, "-", 12345, {}, 1), -1);
+  EXPECT_EQ(MeasureTextWidthWithFont("-", font_), 4);
+
   for (char16_t code = 0x100; code < 0x1FF; ++code) ASSERT_EQ(AddImageGlyphW(font_, {&code, 1}, graph, {}, 1), 0);
   EXPECT_EQ(AddImageGlyph(font_, "M", graph, {}, 1), -1);
+}
+
+// Glyphs are drawn in the order of the text, each over those before it, be they pictures or glyphs in memory: the L
+// over the first picture, and the second picture over the L.
+TEST_F(Text, LaysEachGlyphOverThoseBeforeIt) {
+  const int graph = CreateGraphFromBaseImageSimple(test::MakeImage({3, 1}, [](int, int) { return 0x0000FF; }));
+  ASSERT_EQ(AddImageGlyph(font_, "-", graph, {-1, 3}, 0), 0);
+  DrawTextWithFont({1, 0}, "-L-", {White(), font_});
+  EXPECT_EQ(TakeArt({0, 1, 7, 4}), (Art{"..#....", "..#....", "oo#ooo."}));
 }
 
 TEST_F(Text, CutsAGlyphThatOverrunsItsCell) {

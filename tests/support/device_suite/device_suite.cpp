@@ -31,6 +31,7 @@
 #include "media/window/screen_mode.h"
 #include "media/window/window.h"
 #include "support/drawing/scenes.h"
+#include "support/font_data/font_data.h"
 #include "support/harness/win/host.h"
 #include "support/log_capture/log_capture.h"
 
@@ -562,6 +563,27 @@ TEST_P(DeviceSuite, DrawsTextFromAMemoryCacheAsSoftwareDoes) {
               1000);
     EXPECT_EQ(CountStrayPixels(specimens[i].picture, references[i].picture, 0, kRounding), 0);
     EXPECT_EQ(CountStrayPixels(references[i].picture, specimens[i].picture, 0, kRounding), 0);
+  }
+}
+
+// A blend that ignores alpha shows all of a glyph's quad. An unscaled vertical glyph on whole pixels, here a box of
+// 12 x 12 at (10, 6), has none of its cell's border above or below it.
+TEST_P(DeviceSuite, DrawsNothingOfItsCellAboveOrBelowAVerticalGlyph) {
+  const RunningGraphics graphics(GetParam());
+  const int font = CreateDataFont(
+      {1, {{U'L', std::vector<std::string>(12, std::string(12, '#')), {2, 2}, 16}}, {.height = 16, .cellWidth = 16}});
+  FillRectangleShape({0, 0, 40, 30}, MakeScreenColorCode(255, 255, 255));
+  SetBlendModeAndParam(BlendMode::kMultiply, 255);
+  DrawTextWithFont({8, 4}, "L", {MakeScreenColorCode(255, 0, 0), font, 0, TextDirection::kVertical});
+  SetBlendModeAndParam(BlendMode::kNone, 0);
+  const Picture picture = ReadDrawTarget();
+  for (const auto& [at, rgb] : std::initializer_list<std::pair<Point, std::uint32_t>>{{{10, 6}, 0xFF0000},
+                                                                                      {{21, 17}, 0xFF0000},
+                                                                                      {{15, 5}, 0xFFFFFF},
+                                                                                      {{15, 18}, 0xFFFFFF},
+                                                                                      {{10, 5}, 0xFFFFFF},
+                                                                                      {{21, 18}, 0xFFFFFF}}) {
+    EXPECT_EQ(picture.At(at.x, at.y), rgb) << at.x << ',' << at.y;
   }
 }
 

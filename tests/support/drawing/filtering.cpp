@@ -133,6 +133,20 @@ void RunEveryBlend(Results& results, bool pma) {
   }
 }
 
+// Of a part of the source, with the blend graph's colour. The device stretches the other graph over the part, which
+// cannot show here, as the source has one colour.
+void RunChannelMixesOfAPart(Results& results) {
+  for (const ChannelMix& channels : {ChannelMix{4, 5, 6, 7}, ChannelMix{5, 5, 5, 0}, ChannelMix{4, 5, 6, 3}}) {
+    const int graph = MakeAlphaGraph(2, {0x80402010, 0x80402010});
+    const GraphBlend blend{.graph = MakeAlphaGraph(2, {0xFF102030, 0x00F0E0D0}),
+                           .type = GraphBlendType::kChannelMix,
+                           .channels = channels};
+    Checked(BlendGraphRectToGraph(graph, {0, 0, 1, 1}, graph, {}, blend));
+    results[Format("mix %d %d %d %d of a part", channels.red, channels.green, channels.blue, channels.alpha)] = {
+        ReadGraph(graph), 0};
+  }
+}
+
 void RunYuv(Results& results) {
   for (const Size block : {Size{1, 1}, {2, 2}, {4, 1}}) {
     for (const bool alpha : {false, true}) {
@@ -202,6 +216,7 @@ Results RunAll(GraphicsApi api, const std::function<void()>& configure) {
     RunEveryFilter(results, premultiplied);
     RunEveryBlend(results, premultiplied);
   }
+  RunChannelMixesOfAPart(results);
   RunYuv(results);
   DeleteAllGraphHandles();  // the work textures too
   RunBetweenKinds(results);

@@ -1,5 +1,7 @@
 #include "media/graphics/filters/filter_plan.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "media/graphics/draw_state.h"
@@ -209,7 +211,42 @@ PlannedPass BlendPass(const GraphBlend& blend) {
           {{BlendRatio(blend)}}};
 }
 
+// The mix as read with the two graphs swapped, when the device reads them so.
+std::optional<ChannelMix> Swapped(const ChannelMix& mix) {
+  using enum ChannelMix::From;
+  const std::array all{mix.red, mix.green, mix.blue, mix.alpha};
+  const auto allWithin = [&](int first, int last) {
+    return std::ranges::all_of(all, [&](int from) { return from >= first && from <= last; });
+  };
+  // Numbers past the two graphs' channels, up to 15, ask for a mix that reads the graphs as they are.
+  constexpr int kFirstOther = kBlendAlpha + 1;
+  constexpr int kLastOther = 15;
+  if (std::ranges::any_of(all, [](int from) { return from >= kFirstOther && from <= kLastOther; })) return std::nullopt;
+
+  constexpr int kToBlend = kBlendRed - kSourceRed;
+  if (allWithin(kBlendRed, kBlendAlpha)) {
+    return ChannelMix{mix.red - kToBlend, mix.green - kToBlend, mix.blue - kToBlend, mix.alpha - kToBlend};
+  }
+  const bool grey = mix.red == mix.green && mix.green == mix.blue;
+  const bool greyFromBlend = grey && mix.red >= kBlendRed && mix.red < kBlendAlpha;
+  const bool colourFromBlend = mix.red == kBlendRed && mix.green == kBlendGreen && mix.blue == kBlendBlue;
+  if (allWithin(kSourceRed, kSourceAlpha) || !(greyFromBlend || colourFromBlend)) return std::nullopt;
+  return ChannelMix{mix.red - kToBlend, mix.green - kToBlend, mix.blue - kToBlend, mix.alpha + kToBlend};
+}
+
 }  // namespace
+
+std::pair<GraphFilterInfo, GraphBlend> AsTheDeviceRunsIt(const GraphFilterInfo& info, const GraphBlend& blend) {
+  const std::optional<ChannelMix> swapped =
+      blend.type == GraphBlendType::kChannelMix ? Swapped(blend.channels) : std::nullopt;
+  if (!swapped) return {info, blend};
+  GraphFilterInfo turned = info;
+  GraphBlend other = blend;
+  turned.source = blend.graph;
+  other.graph = info.source;
+  other.channels = *swapped;
+  return {turned, other};
+}
 
 std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const GraphFilter& filter) {
   return std::visit([&](const auto& arguments) { return std::optional(Plan(info, arguments)); }, filter);

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/base/vector.h"
@@ -34,6 +35,15 @@ struct FilterPlan {
   bool leavesGaps = false;
   bool clearsSource = false;  // once it is read, and before the result arrives
 };
+
+// A device reads the source at the rectangle and stretches the blend graph over it. A channel mix whose colour, or
+// all of whose channels, come from the blend graph reads that graph as the source instead, the other as its blend
+// graph: this is the call as the device runs it.
+std::pair<GraphFilterInfo, GraphBlend> AsTheDeviceRunsIt(const GraphFilterInfo& info, const GraphBlend& blend);
+inline std::pair<GraphFilterInfo, GraphFilter> AsTheDeviceRunsIt(const GraphFilterInfo& info,
+                                                                 const GraphFilter& filter) {
+  return {info, filter};
+}
 
 // Nothing if the arguments do not suit the source.
 std::optional<FilterPlan> PlanFilterPasses(const GraphFilterInfo& info, const GraphFilter& filter);

@@ -173,6 +173,10 @@ TEST(DefaultFont, FollowsItsSettings) {
   EXPECT_EQ(remakes([] { SetDefaultFontName("One", CharSet::kWestern); }), 1u);
   EXPECT_EQ(remakes([] { SetDefaultFontThickness(-1); }), 0u);
   EXPECT_EQ(remakes([] { DeleteHandleGeneric(GetCurrentDefaultFont()); }), 1u);
+  // No face keeps the one there is, also when the font has to be made again.
+  EXPECT_EQ(remakes([] { SetDefaultFontName("", CharSet::kWestern); }), 0u);
+  EXPECT_EQ(remakes([] { DeleteHandleGeneric(GetCurrentDefaultFont()); }), 1u);
+  EXPECT_EQ(GetFontHandleState(kDefaultFont)->face, u"One");
 
   SetDefaultFontSettings(u"Two", {.size = 10, .type = FontType::kAntialiasing, .edgeSize = 2});
   SetDefaultFontSpacing(3);
@@ -196,6 +200,11 @@ TEST(DefaultFont, IsBuiltInWhenTheSystemHasNone) {
   ClearDrawTarget();
 
   EXPECT_EQ(MeasureTextWidthDefaultFont("Tあ-"), 16);
+  // Made again, it keeps the spacing that the default font was given.
+  SetDefaultFontSpacing(2);
+  DeleteHandleGeneric(GetCurrentDefaultFont());
+  EXPECT_EQ(MeasureTextWidthDefaultFont("TT"), 20);
+  SetDefaultFontSpacing(0);
   DrawTextDefaultFont({0, 0}, "あTT", White());
   EXPECT_EQ(TakeArt({0, 1, 16, 3}), (Art{".#####...#####..", "...#.......#...."}));
 }

@@ -107,18 +107,22 @@ TEST_F(TextureText, PlacesScaledAndTurnedGlyphsWithTheirBorders) {
   const TextStyle style{0xFFFFFF, Font()};
   const TextStyle vertical{0xFFFFFF, style.font, 0, TextDirection::kVertical};
   EXPECT_EQ(MeasureScaledTextWidthW(1.5, u"aaa", style.font), 22);
+  EXPECT_EQ(MeasureScaledTextWidthW(0.5, u"a\naa", style.font), 5);
+  // Along vertical lines the horizontal scale does not apply.
+  EXPECT_EQ(MeasureScaledTextWidthW(2, u"aa", 0, -1, style.font, TextDirection::kVertical), 10);
 
   DrawScaledTextWithFontF({10.5f, 20}, {2, 3}, "\n a", style);
   DrawTextWithFont({50, 20}, "\na", vertical);
   DrawScaledTextWithFontF({50, 20}, {2, 3}, "a", vertical);
   DrawRotatedTextWithFont({50, 50}, {2, 3}, {{4, 0}, std::numbers::pi / 2}, "a", style);
-  EXPECT_EQ(Taken(), (Calls{"10.5,47.0 18.5,62.0 < 0,0 FFFFFF", "49.0,20.0 44.0,24.0 < 0,0 FFFFFF",
+  // Unscaled vertical glyphs on whole pixels leave out the border along their lines, which the others draw.
+  EXPECT_EQ(Taken(), (Calls{"10.5,47.0 18.5,62.0 < 0,0 FFFFFF", "49.0,21.0 44.0,23.0 < 1,0 FFFFFF",
                             "64.0,20.0 54.0,32.0 < 0,0 FFFFFF", "47.0,42.0 32.0,50.0 < 0,0 FFFFFF"}));
 
   GetDrawState().device.noHalfPixelOffset = false;
   DrawTextWithFont({50, 20}, "a", vertical);
   DrawRotatedTextWithFont({50, 50}, {}, {}, "a", {0xFFFFFF, Font(1)});
-  EXPECT_EQ(Taken(), (Calls{"56.5,19.5 51.5,23.5 < 0,0 FFFFFF", "49.5,50.5 55.5,57.5 < 32,0 000000",
+  EXPECT_EQ(Taken(), (Calls{"56.5,20.5 51.5,22.5 < 1,0 FFFFFF", "49.5,50.5 55.5,57.5 < 32,0 000000",
                             "49.5,50.5 55.5,57.5 < 0,0 FFFFFF"}));
 }
 
@@ -141,6 +145,16 @@ TEST_F(TextureText, ComesBackAfterItsTextureIsLost) {
   ResetDeviceKeepMode();
   expectDrawnAfresh();
   EXPECT_EQ(GetFontSpacing(font), 4);
+
+  // A texture that cannot be made again is asked for again at every draw, until it can.
+  DeleteHandleGeneric(TextureOf(font));
+  GlyphRecorder::refusesTextures = true;
+  for (int i = 0; i < 2; ++i) {
+    DrawTextWithFont({0, 0}, "b", {0xFFFFFF, font});
+    EXPECT_EQ(Taken(), Calls{});
+  }
+  GlyphRecorder::refusesTextures = false;
+  expectDrawnAfresh();
 
   const int graphs = GetGraphHandleCount();
   DeleteHandleGeneric(Font(1));
@@ -202,6 +216,24 @@ TEST_F(TextureText, IsDrawnFromMemoryWhenItsTextureCannotBeMade) {
   DeleteHandleGeneric(TextSheet::Get()->Graph());
   EXPECT_EQ(DrawTextWithFont({10, 20}, "ab", {0xFFFF00, font}), 0);
   EXPECT_EQ(Taken(), Calls{"10.0,19.0 18.0,26.0 < 1,1 FFFFFF"});
+}
+
+// Through the text sheet, too, each glyph lies over those before it: what comes before a picture is drawn before it.
+// "a" lies at 1,2 to 3,5, the picture of "c" at 5,0 and "b" at 10,0 to 12,3.
+TEST_F(TextureText, DrawsGlyphsFromMemoryAndPicturesInTheirOrder) {
+  GlyphRecorder::refusesTextures = true;
+  const int font = Font();
+  GlyphRecorder::refusesTextures = false;
+  ASSERT_EQ(AddImageGlyph(font, "c", CreateBlankGraph({2, 2}), {}, 5), 0);
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "acb", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), (Calls{"10.0,21.0 14.0,26.0 < 1,1 FFFFFF", "0.0,0.0 128.0,96.0 < -15,-20 FFFFFF",
+                            "19.0,19.0 23.0,24.0 < 1,1 FFFFFF"}));
+  // Where no glyph of the sheet has ink, no piece of it is drawn, not even its clear border.
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "c", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), Calls{"0.0,0.0 128.0,96.0 < -10,-20 FFFFFF"});
+  ASSERT_EQ(DrawTextWithFont({10, 20}, "cca", {0xFFFFFF, font}), 0);
+  EXPECT_EQ(Taken(), (Calls{"0.0,0.0 128.0,96.0 < -10,-20 FFFFFF", "0.0,0.0 128.0,96.0 < -15,-20 FFFFFF",
+                            "20.0,21.0 24.0,26.0 < 1,1 FFFFFF"}));
 }
 
 TEST_F(TextureText, IsMadeAgainUnderItsHandleForANewDevice) {
