@@ -135,8 +135,9 @@ int CreateDividedGraphsFromSettings(const LoadGraphSettings& settings, ImageFile
   }
 
   std::ranges::transform(records, cells.begin(), &GraphRecord::Handle);
-  std::vector<int> handles(cells.begin(), cells.end());
-  handles.push_back(whole->Handle());
+  // The whole image's load ends first, so it is gone by the time a cell counts as loaded.
+  std::vector<int> handles{whole->Handle()};
+  handles.insert(handles.end(), cells.begin(), cells.end());
   const auto load = [records, whole, settings, division] {
     return DecodeAndDivide(division.source, [&](const ImageWithAlpha& decoded) {
       return CreateDividedGraphFromImage(records, *whole, settings, decoded, division);

@@ -149,6 +149,8 @@ TEST_F(Graphs, AreDividedThroughAGraphOfTheWholeImage) {
     std::array<int, 3> cells;
     ASSERT_EQ(CreateDividedGraphsFromImageInMemory({bytes_}, {2, 2, {20, 10}}, cells), 0);
     ASSERT_TRUE(IsGraphHandleValid(cells[2]));
+    // A queued load lets the whole image go only once it has cut the cells.
+    ASSERT_EQ(WaitHandleAsyncLoad(cells[2]), 0);
     const int next = CreateBlankGraph({1, 1});
     EXPECT_EQ(HandleIndexOf(next), HandleIndexOf(cells[2]) + 1);
     EXPECT_EQ(HandleCheckOf(next), (HandleCheckOf(cells[2]) + 2) % 255) << async;
