@@ -117,12 +117,10 @@ bool MatchArchiveWildcard(std::u16string_view name, std::u16string_view pattern)
       const std::size_t next = name.find(pattern.front());
       if (next == kNotFound) return false;
       name.remove_prefix(next);
-    } else if (name.empty()) {
-      return false;
-    } else if (pattern.front() == u'?') {
+    } else if (!name.empty() && pattern.front() == u'?') {
       name.remove_prefix(FirstCharacterLength(name));
       pattern.remove_prefix(1);
-    } else if (pattern.front() == name.front()) {
+    } else if (!name.empty() && pattern.front() == name.front()) {
       name.remove_prefix(1);
       pattern.remove_prefix(1);
     } else {
