@@ -32,12 +32,17 @@ with_lock() {
   ) 9>"$KEST_CACHE/$1.lock"
 }
 
+# install_packages PACKAGE...: a name may carry its architecture, as wine32:i386.
 install_packages() {
   local missing
   missing=$(comm -23 <(printf '%s\n' "$@" | sort -u) \
-    <(dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' | sort -u) | xargs)
+    <(dpkg-query -W -f '${db:Status-Status} ${Package} ${Package}:${Architecture}\n' |
+      sed -n 's/^installed //p' | tr ' ' '\n' | sort -u) | xargs)
   [[ $missing ]] || return 0
   say "Installing $missing"
+  if [[ $missing == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    with_lock apt as_root dpkg --add-architecture i386
+  fi
   with_lock apt as_root apt-get update -qq
   with_lock apt as_root env DEBIAN_FRONTEND=noninteractive apt-get install -qy --no-install-recommends $missing
 }

@@ -10,11 +10,16 @@ BUILD_PACKAGES=(
   libbullet-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-# Never add wine32: once it is installed, `wine` fails on machines that cannot run 32-bit programs.
 DESKTOP_PACKAGES=(
   wine wine64 xvfb xauth openbox xdotool x11-apps libgl1 libgl1-mesa-dri libglx-mesa0
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-vlgothic ffmpeg imagemagick openssl
+)
+
+# Wine's 32-bit side, for the 32-bit program, with the i386 halves of what its graphics, sound and media use.
+WINE32_PACKAGES=(
+  wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libpulse0:i386
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
 )
 
 # What the benchmarks are measured against.

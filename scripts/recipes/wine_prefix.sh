@@ -17,6 +17,8 @@ for font in 'MS PGothic' 'ＭＳ Ｐゴシック' 'MS UI Gothic' Meiryo 'メイ�
   setting 'HKCU\Software\Wine\Fonts\Replacements' "$font" REG_SZ 'VL PGothic'
 done
 wineserver --wait
+# Both halves, 64-bit and 32-bit: Wine cannot start a 32-bit program in a prefix made without its 32-bit side.
+[[ -f $WINEPREFIX/drive_c/windows/syswow64/kernel32.dll ]] || fail "Wine's 32-bit side is missing: install wine32:i386"
 
 # Copies share these files by hard link, so Wine must never refresh them.
 echo disable >"$WINEPREFIX/.update-timestamp"
