@@ -1,9 +1,12 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <climits>
 
 #include "media/model/shape_buffers.h"
 #include "media/model/skinning.h"
 #include "media/model/vertex_buffers.h"
 #include "media/model/vertex_layouts.h"
+#include "support/log_capture/log_capture.h"
 #include "support/model_records/model_fixture.h"
 
 namespace varur {
@@ -247,6 +250,15 @@ TEST(ModelWorkBuffer, GrowsWithHeadroomAndNeverShrinks) {
   EXPECT_EQ(SetupModelWorkBuffer(16496), 0);
   EXPECT_EQ(ModelWorkBuffer().size(), 16496u);
   FreeModelWorkBuffer();
+}
+
+// Rounded up with its headroom, this size is past what the tracked heap hands out.
+TEST(ModelWorkBuffer, SaysOnOneLineThatItCouldNotGrow) {
+  const test::LogCapture log;
+  EXPECT_EQ(SetupModelWorkBuffer(INT_MAX - 16399), -1);
+  EXPECT_THAT(log.Text(),
+              testing::EndsWith("\nモデル処理用の汎用バッファの作成に失敗しました( サイズ 2147483632 byte )\n"));
+  EXPECT_TRUE(ModelWorkBuffer().empty());
 }
 
 Matrix3x4TD Translation(double x, double y, double z) { return {{{1, 0, 0, x}, {0, 1, 0, y}, {0, 0, 1, z}}}; }
