@@ -30,9 +30,9 @@ int CreateFontFromDataImage(std::span<const std::byte> image, int edgeSize, int 
                               IsAsyncLoadEnabled());
 }
 
+// An empty face asks the system for every family, so it answers whether any font is installed.
 int CountFontsNamed(std::string_view face, CharSet charSet) {
-  const std::u16string family = ToUtf16(face);
-  return family.empty() || ListFontFaceMatches(family, charSet).empty() ? 0 : 1;
+  return ListFontFaceMatches(ToUtf16(face), charSet).empty() ? 0 : 1;
 }
 
 bool IsFontHandleValid(int font) { return GetFontHandleObject(font) != nullptr; }

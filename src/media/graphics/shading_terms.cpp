@@ -8,11 +8,12 @@
 namespace varur {
 namespace {
 
-// For an edge that may have no width.
-float ReciprocalOfWidth(float width) {
-  constexpr float kSharpEdge = 100000;
-  return std::abs(width) < 1e-7f ? kSharpEdge : 1 / width;
-}
+// What stands for 1 / width where an edge has none.
+constexpr float kSharpEdge = 100000;
+
+bool HasNoWidth(float width) { return std::abs(width) < 1e-7f; }
+
+float ReciprocalOfWidth(float width) { return HasNoWidth(width) ? kSharpEdge : 1 / width; }
 
 }  // namespace
 
@@ -22,8 +23,10 @@ SpotCone SpotConeOf(const LightParams& light) {
 }
 
 Vector4F FogConstants(const Fog& fog) {
-  const float perUnit = ReciprocalOfWidth(fog.end - fog.start);
-  return {fog.end * perUnit, -perUnit, kFogDensity, std::numbers::e_v<float>};
+  const float width = fog.end - fog.start;
+  // end / width in one division: through 1 / width it is a unit off for about one pair in five.
+  const float atNoDepth = HasNoWidth(width) ? fog.end * kSharpEdge : fog.end / width;
+  return {atNoDepth, -ReciprocalOfWidth(width), kFogDensity, std::numbers::e_v<float>};
 }
 
 const ShadowMapRecord* ShadowMapIn(int slot) { return GetShadowMapHandleObject(GetDrawState().shadowMaps[slot]); }

@@ -192,7 +192,7 @@ int SetupModelWorkBuffer(int size) {
   workBuffer = {};
   const int rounded = (size + 16384 + 15) / 16 * 16;
   if (!workBuffer.Allocate(static_cast<std::size_t>(rounded))) {
-    AddLogFormatU16(u"モデル処理用の汎用バッファの作成に失敗しました( サイズ %d byte )\n", rounded);
+    AddLogTextU16(Format(u"モデル処理用の汎用バッファの作成に失敗しました( サイズ %d byte )\n", rounded));
     return -1;
   }
   return 0;

@@ -1,24 +1,44 @@
 #include "media/model/skinning.h"
 
+#include <type_traits>
 #include <vector>
+
+#include "media/graphics/draw_state.h"
 
 namespace varur {
 namespace {
 
-Matrix3x4TD Scaled(const Matrix3x4TD& m, double scale) {
-  Matrix3x4TD out;
+template <typename T>
+Matrix3x4T<T> Scaled(const Matrix3x4T<T>& m, T scale) {
+  Matrix3x4T<T> out;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 4; ++j) out.m[i][j] = m.m[i][j] * scale;
   return out;
 }
 
-void AddScaled(Matrix3x4TD& sum, const Matrix3x4TD& m, double scale) {
+template <typename T>
+void AddScaled(Matrix3x4T<T>& sum, const Matrix3x4T<T>& m, T scale) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 4; ++j) sum.m[i][j] += m.m[i][j] * scale;
 }
 
-VectorF ToFloat(VectorD v) { return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; }
-VectorD ToDouble(VectorF v) { return {v.x, v.y, v.z}; }
+template <typename T>
+Vector3<T> Transformed(const Matrix3x4T<T>& m, Vector3<T> p) {
+  return {m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
+          m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
+          m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
+}
+
+template <typename T>
+Vector3<T> Rotated(const Matrix3x4T<T>& m, Vector3<T> d) {
+  return {m.m[0][0] * d.x + m.m[0][1] * d.y + m.m[0][2] * d.z, m.m[1][0] * d.x + m.m[1][1] * d.y + m.m[1][2] * d.z,
+          m.m[2][0] * d.x + m.m[2][1] * d.y + m.m[2][2] * d.z};
+}
+
+template <typename T>
+VectorF ToFloat(Vector3<T> v) {
+  return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
 
 const Matrix3x4TD& FrameBone(const ModelRecord& model, int frame, int entry) {
   const int matrix = model.frames[static_cast<std::size_t>(frame)].bonePointers[static_cast<std::size_t>(entry)];
@@ -36,16 +56,9 @@ Matrix3x4TD MultiplyMatrix3x4TD(const Matrix3x4TD& a, const Matrix3x4TD& b) {
   return out;
 }
 
-VectorD TransformByMatrix3x4(const Matrix3x4TD& m, VectorD p) {
-  return {m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
-          m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
-          m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
-}
+VectorD TransformByMatrix3x4(const Matrix3x4TD& m, VectorD point) { return Transformed(m, point); }
 
-VectorD RotateByMatrix3x4(const Matrix3x4TD& m, VectorD d) {
-  return {m.m[0][0] * d.x + m.m[0][1] * d.y + m.m[0][2] * d.z, m.m[1][0] * d.x + m.m[1][1] * d.y + m.m[1][2] * d.z,
-          m.m[2][0] * d.x + m.m[2][1] * d.y + m.m[2][2] * d.z};
-}
+VectorD RotateByMatrix3x4(const Matrix3x4TD& m, VectorD direction) { return Rotated(m, direction); }
 
 std::span<const PositionRecord> SourcePositionsOf(const ModelRecord& model, int list) {
   const ModelBaseTriangleList& base = model.base->lists[static_cast<std::size_t>(list)];
@@ -61,16 +74,33 @@ const Matrix3x4TD& ListBoneMatrix(const ModelRecord& model, int list, int bone) 
   return FrameBone(model, frame, base.bones[static_cast<std::size_t>(bone)]);
 }
 
-void SkinListVertices(const ModelRecord& model, int listIndex, std::span<SkinnedVertex> out,
-                      std::span<const VectorF> positions) {
+namespace {
+
+// A matrix as the frame holds it in the precision asked for: as it is, or rounded to floats.
+template <typename T>
+decltype(auto) InPrecision(const Matrix3x4TD& m) {
+  if constexpr (std::is_same_v<T, double>) {
+    return (m);
+  } else {
+    return Matrix3x4TDToF(m);
+  }
+}
+
+// The weighted sum is made in T, from matrices and weights in T.
+template <typename T>
+void SkinIn(const ModelRecord& model, int listIndex, std::span<SkinnedVertex> out, std::span<const VectorF> positions) {
   const ModelBaseTriangleList& list = model.base->lists[static_cast<std::size_t>(listIndex)];
   const std::span<const PositionRecord> source = SourcePositionsOf(model, listIndex);
   const int frame = model.base->meshes[static_cast<std::size_t>(list.mesh)].frame;
   const int slots = list.type == ModelVertexType::kEightBone ? 8 : 4;
+  const auto frameBone = [&](int entry) -> decltype(auto) { return InPrecision<T>(FrameBone(model, frame, entry)); };
+  const auto listBone = [&](int bone) -> decltype(auto) {
+    return InPrecision<T>(ListBoneMatrix(model, listIndex, bone));
+  };
 
   for (int vertex = 0; vertex < list.vertexCount; ++vertex) {
     const PositionRecord& record = source[static_cast<std::size_t>(vertex)];
-    Matrix3x4TD m;
+    Matrix3x4T<T> m;
     if (list.type == ModelVertexType::kFreeBone) {
       const auto influences =
           std::span(list.influences)
@@ -79,28 +109,38 @@ void SkinListVertices(const ModelRecord& model, int listIndex, std::span<Skinned
       if (influences.empty() || influences[0].bone < 0) {
         m = {};
       } else if (influences[0].weight == 1.0f) {
-        m = FrameBone(model, frame, influences[0].bone);
+        m = frameBone(influences[0].bone);
       } else {
-        m = Scaled(FrameBone(model, frame, influences[0].bone), influences[0].weight);
+        m = Scaled<T>(frameBone(influences[0].bone), influences[0].weight);
         for (std::size_t i = 1; i < influences.size() && influences[i].bone >= 0; ++i) {
-          if (influences[i].weight != 0.0f)
-            AddScaled(m, FrameBone(model, frame, influences[i].bone), influences[i].weight);
+          if (influences[i].weight != 0.0f) AddScaled<T>(m, frameBone(influences[i].bone), influences[i].weight);
         }
       }
     } else if (record.weights[0] == 1.0f) {
-      m = ListBoneMatrix(model, listIndex, record.bones[0]);
+      m = listBone(record.bones[0]);
     } else {
-      m = Scaled(ListBoneMatrix(model, listIndex, record.bones[0]), record.weights[0]);
+      m = Scaled<T>(listBone(record.bones[0]), record.weights[0]);
       for (int slot = 1; slot < slots; ++slot) {
         const float weight = record.weights[static_cast<std::size_t>(slot)];
-        if (weight != 0.0f)
-          AddScaled(m, ListBoneMatrix(model, listIndex, record.bones[static_cast<std::size_t>(slot)]), weight);
+        if (weight != 0.0f) AddScaled<T>(m, listBone(record.bones[static_cast<std::size_t>(slot)]), weight);
       }
     }
     const bool blended = positions.size() == static_cast<std::size_t>(list.vertexCount);
     const VectorF position = blended ? positions[static_cast<std::size_t>(vertex)] : record.position;
-    out[static_cast<std::size_t>(vertex)] = {ToFloat(TransformByMatrix3x4(m, ToDouble(position))),
-                                             ToFloat(RotateByMatrix3x4(m, ToDouble(record.normal)))};
+    const Vector3<T> normal{record.normal.x, record.normal.y, record.normal.z};
+    out[static_cast<std::size_t>(vertex)] = {ToFloat(Transformed(m, Vector3<T>{position.x, position.y, position.z})),
+                                             ToFloat(Rotated(m, normal))};
+  }
+}
+
+}  // namespace
+
+void SkinListVertices(const ModelRecord& model, int listIndex, std::span<SkinnedVertex> out,
+                      std::span<const VectorF> positions) {
+  if (GetDrawState().doublePrecisionMatrices) {
+    SkinIn<double>(model, listIndex, out, positions);
+  } else {
+    SkinIn<float>(model, listIndex, out, positions);
   }
 }
 

@@ -25,7 +25,8 @@ std::span<const PositionRecord> SourcePositionsOf(const ModelRecord& model, int 
 const Matrix3x4TD& ListBoneMatrix(const ModelRecord& model, int list, int bone);
 
 // One vertex per list vertex, weighted by its bones. The weights are taken as they are: a first weight of exactly 1
-// takes that bone alone, and the others add only where they are not 0. Normals are not made unit length again.
+// takes that bone alone, and the others add only where they are not 0. Normals are not made unit length again. The
+// sums are made in doubles under the draw state's double-precision switch, else in floats from the matrices as floats.
 // Shape-blended positions, one per list vertex, take the place of the records' where they are given.
 void SkinListVertices(const ModelRecord& model, int list, std::span<SkinnedVertex> out,
                       std::span<const VectorF> positions = {});

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -380,6 +382,26 @@ TEST(Direct3D11, WritesLightsInViewSpace) {
   EXPECT_EQ(light.position, (VectorF{1, 2, 3}));
   scene.SetLight(1, {.type = LightType::kSpot, .ambient = {1, 0.75f, 0, 1}});
   EXPECT_EQ(light.ambient.green, 0.75f);
+}
+
+// Linear fog's share at no depth is end / (end - start) in one division; through the reciprocal (1, 7) and (2, 5)
+// come out a unit higher. Bits worked out in single precision beside the code.
+TEST(Direct3D11, WritesTheFogsShareAtNoDepthInOneDivision) {
+  struct Case {
+    float start, end;
+    std::uint32_t x, y;
+  };
+  for (const Case& c : {Case{1, 7, 0x3F955555, 0xBE2AAAAB}, Case{2, 5, 0x3FD55555, 0xBEAAAAAB},
+                        Case{0, 1, 0x3F800000, 0xBF800000}, Case{10, 100, 0x3F8E38E4, 0xBC360B61}}) {
+    Constants constants;
+    SceneConstants(constants).SetFog({.enabled = true, .color = 0xFF8000, .start = c.start, .end = c.end});
+    const Vector4F& fog = constants.common.Get().fog;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fog.x), c.x) << c.start << " " << c.end;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fog.y), c.y) << c.start << " " << c.end;
+    EXPECT_EQ(fog.z, 1);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fog.w), 0x402DF854u);
+    EXPECT_EQ(constants.common.Get().fogColor, (ColorF{1, 128 / 255.0f, 0, 1}));
+  }
 }
 
 // Making a drawable graph's textures once more keeps its texture but gives it a new depth buffer, and both start out

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -543,11 +545,23 @@ TEST(Direct3D9, GivesTheShadersTheFactorColourAndTheBaseOfTheFog) {
   EXPECT_EQ(factor(), (Vector4F{1, 1, 1, 1.0f / 255}));
   SelectBlendGraph(-1, 0, 0);
 
-  CurrentRenderer()->scene.SetFog({.enabled = true, .start = 10, .end = 20});
-  CurrentRenderer()->PrepareDraw(kBaseLayer);
-  Vector4F fog;
-  device.GetVertexShaderConstantF(10, &fog.x, 1);
-  EXPECT_EQ(fog, (Vector4F{2, -0.1f, 1, 2.718282f}));
+  // Linear fog's share at no depth is end / (end - start) in one division (bits worked out in single precision):
+  // through the reciprocal (1, 7) and (2, 5) come out a unit higher.
+  struct Case {
+    float start, end;
+    std::uint32_t x, y;
+  };
+  for (const Case& c : {Case{10, 20, 0x40000000, 0xBDCCCCCD}, Case{1, 7, 0x3F955555, 0xBE2AAAAB},
+                        Case{2, 5, 0x3FD55555, 0xBEAAAAAB}}) {
+    CurrentRenderer()->scene.SetFog({.enabled = true, .start = c.start, .end = c.end});
+    CurrentRenderer()->PrepareDraw(kBaseLayer);
+    Vector4F fog;
+    device.GetVertexShaderConstantF(10, &fog.x, 1);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fog.x), c.x) << c.start << " " << c.end;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fog.y), c.y) << c.start << " " << c.end;
+    EXPECT_EQ(fog.z, 1);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(fog.w), 0x402DF855u);
+  }
 }
 
 // The stages take a chosen alpha test over a wipe's own, and the free mode without its codes does not blend, so it

@@ -1,4 +1,6 @@
+#include <array>
 #include <climits>
+#include <cstring>
 
 #include "test_images.h"
 
@@ -41,6 +43,18 @@ TEST(CopyRect, ClipsToBothImages) {
   EXPECT_EQ(copy({0, 0, 9, 9}, {-1, -1}), (Values{5, 6, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(copy({3, 0, 9, 9}, {}), Values(8));
   EXPECT_EQ(copy({INT_MIN, 0, INT_MAX, 9}, {INT_MAX, INT_MIN}), Values(8));
+}
+
+// Cut to 8 bits on the way, (0.3, 0.5, 1.5, 1.0) would come back as (76, 127, 255, 255) / 255.
+TEST(CopyRect, KeepsTheValuesOfAFloatImageInItsOwnFormat) {
+  const std::array<float, 4> pixel{0.3f, 0.5f, 1.5f, 1.0f};
+  BaseImage source = ImageOf(FloatChannelFormat(4, 32), {1, 1});
+  std::memcpy(source.AsTarget().At({}), pixel.data(), sizeof pixel);
+  BaseImage target = ImageOf(FloatChannelFormat(4, 32), {1, 1});
+  ASSERT_TRUE(CopyBaseImageRect(source, source.Bounds(), target, {}));
+  std::array<float, 4> copied{};
+  std::memcpy(copied.data(), target.AsSource().At({}), sizeof copied);
+  EXPECT_EQ(copied, pixel);
 }
 
 TEST(Paint, ClipsAndTakesRedAsAnIndex) {

@@ -64,7 +64,9 @@ TEST(PixelConvert, ConvertsOnePixel) {
       {kFormatRGB24, 0x01FF00, IntegerChannelFormat(2, 16), 0xFFFF0101},
       {kFormatR5G6B5, 0xF800, FloatChannelFormat(2, 16), 0x00003C00},
       {IntegerChannelFormat(1, 16), 0x8001, FloatChannelFormat(1, 32), std::bit_cast<std::uint32_t>(32769 / 65535.0f)},
+      // Channel formats keep their values in their own format, not cut to 8 bits: half 0.3 and 1.5.
       {FloatChannelFormat(1, 32), 0x40490FDB, FloatChannelFormat(1, 32), 0x40490FDB},
+      {FloatChannelFormat(2, 16), 0x3E0034CD, FloatChannelFormat(2, 16), 0x3E0034CD},
       {kFormatR5G6B5, 0xFFFF, Gray8Format(), 255},
   };
   for (const auto& c : cases) EXPECT_EQ(Convert(c.from, {c.value}, c.to), Values{c.expected}) << "case " << &c - cases;
@@ -82,6 +84,10 @@ TEST(PixelConvert, MirroringScalesAndSkipsNothing) {
   EXPECT_EQ(Convert(kFormatR5G6B5, {0xFFFF, 0}, kFormatABGR32, {.mirror = true}), (Values{0xFF000000, 0xFFFFFFFF}));
   EXPECT_EQ(Convert(kFormatRGB24, {1, 2}, kFormatRGB24, {.skippedPixel = 1, .mirror = true}), (Values{2, 1}));
   EXPECT_EQ(Convert(Gray8Format(), {1, 2}, Pal8Format(true), {.mirror = true}), (Values{2, 1}));
+  // 16-bit channels keep their low bytes.
+  EXPECT_EQ(
+      Convert(IntegerChannelFormat(2, 16), {0x12345678, 0x9ABCDEF0}, IntegerChannelFormat(2, 16), {.mirror = true}),
+      (Values{0x9ABCDEF0, 0x12345678}));
 }
 
 TEST(PixelConvert, TransparentColorAppliesOnlyWhereNothingElseGivesAlpha) {

@@ -1,9 +1,15 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <bit>
+#include <climits>
+#include <cstdint>
+
+#include "media/graphics/draw_state.h"
 #include "media/model/shape_buffers.h"
 #include "media/model/skinning.h"
 #include "media/model/vertex_buffers.h"
 #include "media/model/vertex_layouts.h"
+#include "support/log_capture/log_capture.h"
 #include "support/model_records/model_fixture.h"
 
 namespace varur {
@@ -249,6 +255,15 @@ TEST(ModelWorkBuffer, GrowsWithHeadroomAndNeverShrinks) {
   FreeModelWorkBuffer();
 }
 
+// Rounded up with its headroom, this size is past what the tracked heap hands out.
+TEST(ModelWorkBuffer, SaysOnOneLineThatItCouldNotGrow) {
+  const test::LogCapture log;
+  EXPECT_EQ(SetupModelWorkBuffer(INT_MAX - 16399), -1);
+  EXPECT_THAT(log.Text(),
+              testing::EndsWith("\nモデル処理用の汎用バッファの作成に失敗しました( サイズ 2147483632 byte )\n"));
+  EXPECT_TRUE(ModelWorkBuffer().empty());
+}
+
 Matrix3x4TD Translation(double x, double y, double z) { return {{{1, 0, 0, x}, {0, 1, 0, y}, {0, 0, 1, z}}}; }
 
 TEST(ModelSkinning, WeighsBonesAsTheVerticesSay) {
@@ -284,6 +299,34 @@ TEST(ModelSkinning, WeighsBonesAsTheVerticesSay) {
 }
 
 // A list's own bones decide, or for a free-bone list every entry of its frame's bone table.
+// 0.3 of a 1.1 scale and 0.7 of the identity give 1.03 (0x3F83D70A in either precision) and take x = 1.3 to
+// 0x3FAB6459 summed in floats, to 0x3FAB645A summed in doubles (worked out beside the code).
+TEST(ModelSkinning, SumsInDoublesOnlyWithTheDoublePrecisionSwitch) {
+  test::RunningModels models;
+  ModelBaseRecord& base = *LookupModelBase(test::MakeBase({-1}));
+  ModelBaseTriangleList& list = base.lists[0];
+  list.type = ModelVertexType::kFourBone;
+  list.bones = {0, 1};
+  list.positions[0] = {.position = {1.3f, 0, 0}, .normal = {1, 0, 0}, .weights = {0.3f, 0.7f, 0, 0}, .bones = {0, 1}};
+  ModelRecord& model = test::MakeModel(base.Handle(), {-1});
+  const double scale = 1.1f;
+  model.boneMatrices = {{{{scale, 0, 0, 0}, {0, scale, 0, 0}, {0, 0, scale, 0}}}, Translation(0, 0, 0)};
+  model.frames[0].bonePointers = {0, 1};
+
+  std::vector<SkinnedVertex> out(3);
+  struct Case {
+    bool doubles;
+    std::uint32_t x;
+  };
+  for (const auto [doubles, x] : {Case{false, 0x3FAB6459}, Case{true, 0x3FAB645A}}) {
+    GetDrawState().doublePrecisionMatrices = doubles;
+    SkinListVertices(model, 0, out);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(out[0].position.x), x) << doubles;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(out[0].normal.x), 0x3F83D70Au) << doubles;
+  }
+  GetDrawState().doublePrecisionMatrices = false;
+}
+
 TEST(ModelSkinning, AsksForUnitNormalsWhereTheListsBonesScale) {
   test::RunningModels models;
   ModelBaseRecord& base = *LookupModelBase(test::MakeBase({-1}));

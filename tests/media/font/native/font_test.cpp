@@ -42,6 +42,7 @@ TEST_F(Fonts, SettleWhatIsLeftToDefault) {
   EXPECT_EQ(StyleOf(CreateFontByName("@Here")).charSet, CharSet::kUtf8);
   EXPECT_EQ(StyleOf(CreateFontByName("Gone")).charSet, kSystemCharSet);
   EXPECT_EQ(CountFontsNamed("Here") * 10 + CountFontsNamed("Gone"), 10);
+  EXPECT_EQ(CountFontsNamed(""), 1);  // some font is installed
 
   const int japanese = CreateFontByName("Gone", {.charSet = CharSet::kShiftJis});
   EXPECT_EQ(MeasureTextWidthWithFont("\x82\xA0"

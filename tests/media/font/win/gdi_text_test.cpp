@@ -49,6 +49,7 @@ TEST(GdiText, FindsInstalledFaces) {
   EXPECT_EQ(CountFontsNamed(kFace), 1);
   EXPECT_EQ(CountFontsNamed(kFace, CharSet::kShiftJis), 1);
   EXPECT_EQ(CountFontsNamed("No Such Face"), 0);
+  EXPECT_EQ(CountFontsNamed(""), 1);  // every family is enumerated, and some font is installed
   EXPECT_EQ(GetFontHandleState(kDefaultFont)->face, u"ＭＳ ゴシック");
   EXPECT_GT(MeasureTextWidthWithFont("a", CreateFontByName("No Such Face")), 0);
 }

@@ -36,13 +36,15 @@ class BlockFont final : public SystemFont {
   std::optional<SourceGlyph> RasterizeGlyph(Character character, GlyphFormat preferred) override {
     if (std::u32string& codes = test::BlockFonts().rasterized; codes.size() < kMaxRecordedCodes)
       codes += character.code;
-    const int size = (facts_.height - facts_.leading) / scale_;
+    // As GDI writes them out, the glyphs of a face without outlines come at the font's own size, unsampled.
+    const int scale = facts_.hasOutlines ? scale_ : 1;
+    const int size = (facts_.height - facts_.leading) / scale;
     const int advance = IsHalfWidth(character.code) ? size / 2 : size;
     SourceGlyph glyph{.format = facts_.hasOutlines ? preferred : GlyphFormat::kNonZeroBytes,
-                      .scale = scale_,
-                      .size = {(advance - 2) * scale_, (size - 2) * scale_},
-                      .offset = {scale_, facts_.leading + scale_},
-                      .advance = advance * scale_};
+                      .scale = scale,
+                      .size = {(advance - 2) * scale, (size - 2) * scale},
+                      .offset = {scale, facts_.leading + scale},
+                      .advance = advance * scale};
     if (!IsSpace(character.code) && advance > 2) Fill(glyph);
     return glyph;
   }
@@ -77,6 +79,8 @@ std::unique_ptr<SystemFont> CreateGdiFont(const SystemFontRequest& request) {
 
 std::vector<std::u16string> ListFontFaceMatches(std::u16string_view family, CharSet) {
   const auto& installed = test::BlockFonts().installedFaces;
+  // As the system does, an empty family stands for all of them.
+  if (family.empty()) return installed ? *installed : std::vector<std::u16string>{u"ＭＳ ゴシック"};
   if (installed && std::ranges::count(*installed, family) == 0) return {};
   return {std::u16string(family)};
 }
