@@ -22,6 +22,8 @@ constexpr int kRate = 44100;
 // 400 Hz for the first second, 800 Hz for the next and 1200 Hz for the last.
 const std::string kSteps = "-f lavfi -i 'aevalsrc=0.3*sin(800*PI*t*(1+floor(t))):s=44100:d=3' ";
 
+const std::string kPictures = "-f lavfi -i testsrc2=s=64x48:r=25:d=3 -c:v libx264 ";
+
 std::optional<SoundConverter> OpenWith(SoundReaderKind kind, const FileBytes& file) {
   return SoundConverter::Open(OpenMemoryStream(file), OnlySoundReader(kind));
 }
@@ -32,11 +34,12 @@ class SystemReaders : public testing::Test {
 };
 
 TEST_F(SystemReaders, DecodeAndSeekToTheTonesInTheFile) {
-  const std::tuple<SoundReaderKind, const char*, const char*> cases[] = {
+  const std::tuple<SoundReaderKind, const char*, std::string> cases[] = {
       {kAcm, "ms.wav", "-c:a adpcm_ms"},
       {kAcm, "ima.wav", "-c:a adpcm_ima_wav -block_size 4096"},
       {kAcmMp3, "acm.mp3", "-metadata title=Steps -write_id3v1 1"},
-      {kDirectShowMp3, "small.mp3", "-b:a 32k"},  // Outgrows the first guess at its size.
+      {kDirectShowMp3, "small.mp3", "-b:a 32k"},              // Outgrows the first guess at its size.
+      {kDirectShowMp3, "movie.mp4", kPictures + "-c:a aac"},  // Its pictures go nowhere.
       {kMediaFoundation, "sound.m4a", "-c:a aac"},
       {kMediaFoundation, "sound.flac", "-sample_fmt s16"},
   };
@@ -96,6 +99,14 @@ TEST_F(SystemReaders, RefuseJunkAndGiveUpWhenTheProgramEnds) {
   SetQuitRequest();
   EXPECT_FALSE(OpenWith(kDirectShowMp3, file));
   EXPECT_THAT(log.Text(), testing::HasSubstr("MP3変換の途中でソフトが終了しました"));
+}
+
+// The system renders the file, but none of it is sound.
+TEST_F(SystemReaders, SayWhenAMovieThatTheSystemPlaysHasNoSound) {
+  const LogCapture log;
+  EXPECT_FALSE(OpenWith(kDirectShowMp3, Ffmpeg(kPictures, "silent.mp4")));
+  EXPECT_THAT(log.Text(), testing::HasSubstr("音声が含まれていないか、オーディオフォーマットの取得に失敗しました。"));
+  EXPECT_THAT(log.Text(), testing::Not(testing::HasSubstr("グラフの構築に失敗しました")));
 }
 
 // A reader seeks in the background, and Wine's media source, shut down in the middle of that, frees memory twice.
