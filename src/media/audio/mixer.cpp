@@ -56,6 +56,10 @@ class Mixer::MixedBuffer final : public SoundBuffer {
     return AddVoicePair(voice_, second.voice_, mixer_.format_.rate, mix);
   }
   void ForgetStart() { start_.reset(); }
+  // Silence went out before the rest of it.
+  void DelayStart(std::int64_t outputFrames) {
+    if (start_) start_->mixedFrames += outputFrames;
+  }
 
   int Position() const override {
     const ScopedLock lock(mixer_.lock_);
@@ -167,6 +171,14 @@ void Mixer::MixSoundBuffers(std::span<std::byte> output) {
   } else {
     MixThrough(integerWork_.Span(), output);
   }
+}
+
+void Mixer::MixSilence(std::span<std::byte> output) {
+  const ScopedLock lock(lock_);
+  const std::size_t frames = output.size() / format_.BlockAlign();
+  std::ranges::fill(output.first(frames * format_.BlockAlign()), std::byte{0});
+  mixedFrames_ += static_cast<std::int64_t>(frames);
+  for (MixedBuffer* buffer : playing_) buffer->DelayStart(static_cast<std::int64_t>(frames));
 }
 
 // In the order of the list, which is the order of each frame's sums: two at a time where they can go together. The

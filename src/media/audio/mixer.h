@@ -47,6 +47,9 @@ class Mixer {
 
   // Fills the whole frames of `output`. Only while connected.
   void MixSoundBuffers(std::span<std::byte> output);
+  // Fills them with silence that counts as mixed, so that the device's clock and the sounds' positions stay together.
+  // The sounds stay where they are.
+  void MixSilence(std::span<std::byte> output);
 
  private:
   class MixedBuffer;

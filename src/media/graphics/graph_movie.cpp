@@ -13,12 +13,19 @@ namespace {
 
 MovieOpener movieOpener = nullptr;
 
-GraphCreateSettings MovieGraphSettings(const GraphCreateSettings& requested, bool drawable) {
-  return {.transparentColor = requested.transparentColor,
-          .colorBits = GetScreenColorBitDepth(),
-          .managed = false,
-          .updatedOften = true,
-          .drawable = drawable};
+// The caller's other settings stay as they were.
+GraphCreateSettings MovieGraphSettings(GraphCreateSettings settings, bool drawable) {
+  constexpr int kDepthWhenUnknown = 16;
+  const int screenBits = GetScreenColorBitDepth();
+  settings.colorBits = screenBits != 0 ? screenBits : kDepthWhenUnknown;
+  settings.alpha = settings.alphaTest = settings.cubeMap = false;
+  settings.channelCount = settings.channelBits = 0;
+  settings.mipLevelCount = 1;
+  settings.managed = false;
+  settings.updatedOften = true;
+  settings.platformFormat = 0;
+  if (drawable) settings.drawableSettings = {}, settings.drawable = true;
+  return settings;
 }
 
 template <typename Result, typename... Arguments>

@@ -30,35 +30,59 @@ bool UploadPlane(const BaseImage& plane, OwnedHandle& graph) {
 
 class MovieInGraph final : public GraphMovie {
  public:
-  explicit MovieInGraph(MovieHandle& movie) : owner_(movie.Handle()), movie_(movie) {}
+  explicit MovieInGraph(MovieHandle& movie) : owner_(movie.Handle()), size_(movie.FrameSize()) {}
 
-  Size FrameSize() const override { return movie_.FrameSize(); }
+  Size FrameSize() const override { return size_; }
   bool DrawsItsFrames() const override { return form_ == FrameForm::kPlanes; }
 
   void ShowIn(int graph) override {
     graph_ = graph;
-    movie_.SetFrameCallback([this](MoviePlayer& player) { UpdateGraphMovieFrame(player); });
+    if (MovieHandle* const movie = Movie())
+      movie->SetFrameCallback([this](MoviePlayer& player) { UpdateGraphMovieFrame(player); });
   }
-  void UpdateFrame() override { movie_.UpdateFrame(); }
+  void UpdateFrame() override {
+    if (MovieHandle* const movie = Movie()) movie->UpdateFrame();
+  }
   void OnDeviceReleased() override { frameLost_ = true; }
 
+  // A movie that is gone answers as an invalid movie handle does.
   int Play(int playType, bool bySystem) override {
-    movie_.Play(playType, bySystem);
-    return 0;
+    return WithMovie([&](MovieHandle& movie) { return movie.Play(playType, bySystem), 0; });
   }
   int Pause(bool bySystem) override {
-    movie_.Pause(bySystem);
-    return 0;
+    return WithMovie([&](MovieHandle& movie) { return movie.Pause(bySystem), 0; });
   }
-  int Seek(int milliseconds) override { return movie_.Seek(milliseconds); }
-  int SetVolume(int volume) override { return movie_.SetVolume(volume); }
-  int SetPlaySpeed(double speed) override { return movie_.SetPlayRate(speed); }
-  int Time() override { return movie_.TimeMs(); }
-  int PlayState() override { return movie_.IsPlaying(); }
-  int TotalFrames() override { return movie_.TotalFrames(); }
-  std::int64_t FrameTimeUs() override { return movie_.FrameTimeUs(); }
+  int Seek(int milliseconds) override {
+    return WithMovie([&](MovieHandle& movie) { return movie.Seek(milliseconds); });
+  }
+  int SetVolume(int volume) override {
+    return WithMovie([&](MovieHandle& movie) { return movie.SetVolume(volume); });
+  }
+  int SetPlaySpeed(double speed) override {
+    return WithMovie([&](MovieHandle& movie) { return movie.SetPlayRate(speed); });
+  }
+  int Time() override {
+    return WithMovie([](MovieHandle& movie) { return movie.TimeMs(); });
+  }
+  int PlayState() override {
+    return WithMovie([](MovieHandle& movie) { return int{movie.IsPlaying()}; });
+  }
+  int TotalFrames() override {
+    return WithMovie([](MovieHandle& movie) { return movie.TotalFrames(); });
+  }
+  std::int64_t FrameTimeUs() override {
+    return WithMovie([](MovieHandle& movie) { return movie.FrameTimeUs(); });
+  }
 
  private:
+  // Through the handle, since the library may delete it without us.
+  MovieHandle* Movie() const { return GetMovieHandleRecord(owner_.Get()); }
+  template <typename Call>
+  auto WithMovie(Call call) -> decltype(call(std::declval<MovieHandle&>())) {
+    MovieHandle* const movie = Movie();
+    return movie ? call(*movie) : -1;
+  }
+
   void UpdateGraphMovieFrame(MoviePlayer& player) {
     // Graphs derived from ours keep the movie alive after it is gone.
     const GraphRecord* const graph = LookupGraphRecord(graph_);
@@ -80,7 +104,7 @@ class MovieInGraph final : public GraphMovie {
   }
 
   const OwnedHandle owner_;
-  MovieHandle& movie_;  // The movie system ends after the graphics.
+  const Size size_;
   FrameForm form_ =
       GetDrawState().device.shaders && GetShaderModelLevel() >= kShaderModel2 ? FrameForm::kPlanes : FrameForm::kImage;
   int graph_ = kNoHandle;

@@ -58,7 +58,8 @@ bool MovieHandle::IsPlaying() {
 int MovieHandle::Seek(int milliseconds) { return player_->Seek(milliseconds) ? 0 : -1; }
 
 int MovieHandle::TimeMs() {
-  UpdateFrame();
+  // One that keeps its own time answers as it stands, so one that has run to its end answers the end, loop or not.
+  if (!player_->TellsItsOwnTime()) UpdateFrame();
   return player_->TimeMs();
 }
 

@@ -38,6 +38,8 @@ class MoviePlayer : public TrackedObject {
   virtual int TotalFrames() const = 0;
   virtual std::int64_t FrameTimeUs() const = 0;
   virtual int TimeMs() const = 0;
+  // For a player whose time runs by itself, so that asking it needs no update first.
+  virtual bool TellsItsOwnTime() const { return false; }
 
   // From where it stands.
   virtual void Run(bool loop) = 0;

@@ -195,6 +195,21 @@ TEST_F(Mixing, PositionFollowsTheDeviceClockUntilAFrequencyIsSet) {
   EXPECT_EQ(buffer.Position(), 7);
 }
 
+// As a new device stream starts: the sounds go on after the silence, and the device's clock still places them.
+TEST_F(Mixing, SilenceCountsAsMixedAndLeavesTheSoundsWhereTheyAre) {
+  std::uint64_t heard = 0;
+  Connect({.channels = 1, .rate = kRate}, [&] { return OutputClock{heard, kRate}; });
+  SoundBuffer& playing = Play(Shorts{1, 2, 3, 4, 5, 6});
+  Shorts silence(4, 77);
+  mixer_.MixSilence(std::as_writable_bytes(std::span(silence)));
+  EXPECT_THAT(silence, Each(0));
+  EXPECT_THAT(Mix(2), ElementsAre(1, 2));
+  for (const auto& [clock, position] : {std::pair{2, 0}, {5, 1}, {6, 2}}) {
+    heard = clock;
+    EXPECT_EQ(playing.Position(), position) << clock;
+  }
+}
+
 TEST_F(Mixing, AWriteWrapsRoundTheEnd) {
   Connect({.channels = 1, .rate = kRate});
   Play(Shorts(4)).Write(3, std::as_bytes(std::span<const std::int16_t>(Shorts{1, 2, 3})));

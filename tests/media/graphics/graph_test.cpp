@@ -16,6 +16,7 @@
 #include "media/graphics/graph_load.h"
 #include "media/graphics/graph_movie.h"
 #include "media/graphics/graph_pixels.h"
+#include "media/graphics/graph_record.h"
 #include "media/graphics/mask.h"
 #include "media/graphics/soft_image.h"
 #include "media/image/image_loading.h"
@@ -319,6 +320,46 @@ TEST_F(Graphs, ShowAMovieWhenTheFileIsNoImage) {
   DeleteHandleGeneric(part);
   EXPECT_EQ(FakeMovie::alive, 0);
 }
+
+std::unique_ptr<GraphMovie> OpenFakeMovie(const std::shared_ptr<const GraphReloadSource>&) {
+  return std::make_unique<FakeMovie>();
+}
+
+const GraphOriginalImage& LoadFakeMovie(const GraphCreateSettings& create) {
+  const std::vector<std::byte> frames(8, std::byte{'f'});
+  const int graph = CreateGraphFromImageInMemoryWithSettings({.create = create}, {frames}, false, false);
+  return *LookupGraphRecord(graph)->image;
+}
+
+// The movie asks for what it needs, an opaque colour texture of one level, and the caller's other settings stand.
+TEST_F(Graphs, MakeAMovieGraphWithTheCallersOtherSettings) {
+  SetMovieOpener(OpenFakeMovie);
+  EXPECT_TRUE(LoadFakeMovie({.blendImage = true}).desc.blendImage);
+  SetMovieOpener(nullptr);
+}
+
+#ifdef _WIN32
+TEST(MovieGraph, OnADeviceKeepsTheCallersOtherTextureSettings) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  SetMovieOpener(OpenFakeMovie);
+  const GraphCreateSettings asked{.floatChannels = true,
+                                  .alphaTest = true,
+                                  .alpha = true,
+                                  .cubeMap = true,
+                                  .mipLevelCount = kFullMipChain,
+                                  .maxTextureSize = 4};
+  const GraphOriginalImage& split = LoadFakeMovie(asked);
+  EXPECT_TRUE(split.desc.floatChannels);
+  EXPECT_FALSE(split.desc.alpha || split.desc.alphaTest || split.desc.cubeMap);
+  EXPECT_EQ(split.desc.mipLevelCount, 1);
+  EXPECT_EQ(split.pieces.size(), 2u);
+
+  GraphCreateSettings whole = asked;
+  whole.singleTexture = true;
+  EXPECT_EQ(LoadFakeMovie(whole).pieces.size(), 1u);
+  SetMovieOpener(nullptr);
+}
+#endif
 
 }  // namespace
 }  // namespace varur

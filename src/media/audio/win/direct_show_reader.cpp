@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <expected>
 #include <string_view>
+#include <vector>
 
 #include "media/audio/win/pcm_format.h"
 #include "media/audio/win/system_readers.h"
@@ -74,8 +75,73 @@ class SampleGrabberFilter final : public direct_show::Renderer {
   std::atomic<bool> outOfMemory_ = false;
 };
 
-// The system puts whatever parser and decoder it has between the two.
+// A system filter that takes any stream and shows or plays nothing.
+Outcome<ComPtr<IBaseFilter>> CreateNullRenderer() {
+  constexpr CLSID kNullRenderer = {0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
+  ComPtr<IBaseFilter> renderer;
+  if (FAILED(CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&renderer))))
+    return Failure(u"MP3変換用 NullRender の作成に失敗しました");
+  return renderer;
+}
+
+// With a reference, or null.
+ComPtr<IPin> FindPinByDirection(IBaseFilter& filter, PIN_DIRECTION direction) {
+  ComPtr<IEnumPins> pins;
+  if (FAILED(filter.EnumPins(&pins))) return nullptr;
+  for (ComPtr<IPin> pin; pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK;) {
+    PIN_DIRECTION found = PINDIR_INPUT;
+    if (SUCCEEDED(pin->QueryDirection(&found)) && found == direction) return pin;
+  }
+  return nullptr;
+}
+
+// The output pins that end in renderers of the graph's choosing, which take other streams of the file than its sound:
+// a movie's pictures, for one.
+std::vector<ComPtr<IPin>> TakeForeignRenderers(IGraphBuilder& graph, IBaseFilter& grabber) {
+  std::vector<ComPtr<IBaseFilter>> renderers;
+  ComPtr<IEnumFilters> filters;
+  if (SUCCEEDED(graph.EnumFilters(&filters))) {
+    for (ComPtr<IBaseFilter> filter; filters->Next(1, filter.ReleaseAndGetAddressOf(), nullptr) == S_OK;) {
+      if (filter.Get() != &grabber && FindPinByDirection(*filter.Get(), PINDIR_INPUT) &&
+          !FindPinByDirection(*filter.Get(), PINDIR_OUTPUT))
+        renderers.push_back(filter);
+    }
+  }
+  std::vector<ComPtr<IPin>> outputs;
+  for (const ComPtr<IBaseFilter>& renderer : renderers) {
+    const ComPtr<IPin> input = FindPinByDirection(*renderer.Get(), PINDIR_INPUT);
+    ComPtr<IPin> output;
+    if (FAILED(input->ConnectedTo(&output))) continue;
+    graph.Disconnect(output.Get());
+    graph.Disconnect(input.Get());
+    graph.RemoveFilter(renderer.Get());  // So that it waits for no end and opens no window.
+    outputs.push_back(std::move(output));
+  }
+  return outputs;
+}
+
+// Each stream that the graph ended in a renderer of its own now ends in a null renderer, so that nothing is shown or
+// heard while the sound decodes.
+bool ExchangeRenderers(IGraphBuilder& graph, IBaseFilter& grabber, IBaseFilter& firstNullRenderer) {
+  const std::vector<ComPtr<IPin>> outputs = TakeForeignRenderers(graph, grabber);
+  if (outputs.empty()) return SUCCEEDED(graph.RemoveFilter(&firstNullRenderer));
+  for (std::size_t index = 0; index < outputs.size(); ++index) {
+    ComPtr<IBaseFilter> renderer(&firstNullRenderer);
+    if (index > 0) {
+      auto another = CreateNullRenderer();
+      if (!another || FAILED(graph.AddFilter(another->Get(), L"File Renderer"))) return false;
+      renderer = *another;
+    }
+    const ComPtr<IPin> input = FindPinByDirection(*renderer.Get(), PINDIR_INPUT);
+    if (!input || FAILED(graph.Connect(outputs[index].Get(), input.Get()))) return false;
+  }
+  return true;
+}
+
+// The system puts whatever parser and decoder it has between the source and the grabber.
 Outcome<ComPtr<IGraphBuilder>> BuildGraph(Buffer file, SampleGrabberFilter& grabber) {
+  const auto nullRenderer = CreateNullRenderer();
+  if (!nullRenderer) return Failure(nullRenderer.error());
   ComPtr<IGraphBuilder> graph;
   if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&graph))))
     return Failure(u"MP3変換用 IGraphBuilder の作成に失敗しました");
@@ -84,7 +150,11 @@ Outcome<ComPtr<IGraphBuilder>> BuildGraph(Buffer file, SampleGrabberFilter& grab
   const auto source = direct_show::CreateMemorySourceFilter(std::move(file), MEDIASUBTYPE_MPEG1Audio);
   if (FAILED(graph->AddFilter(source.Get(), L"MemFile")))
     return Failure(u"メモリファイルフィルタのグラフへの追加に失敗しました");
-  if (FAILED(graph->Connect(&source->Pin(), &grabber.Pin()))) return Failure(u"グラフの構築に失敗しました");
+  if (FAILED(graph->Render(&source->Pin()))) return Failure(u"グラフの構築に失敗しました");
+  if (FAILED(graph->AddFilter(nullRenderer->Get(), L"File Renderer")))
+    return Failure(u"ヌルレンダラーフィルタのグラフへの追加に失敗しました");
+  if (!ExchangeRenderers(*graph.Get(), grabber, *nullRenderer->Get()))
+    return Failure(u"既存レンダラーをNullレンダラーと交換する処理が失敗しました");
   return graph;
 }
 

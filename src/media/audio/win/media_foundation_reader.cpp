@@ -116,8 +116,11 @@ class MediaFoundationReader final : public SoundReader {
 
 std::unique_ptr<SoundReader> OpenMediaFoundationReader(Stream& stream) {
   const MediaFoundation* const api = UseMediaFoundation();
-  if (!api) return nullptr;
-  auto reader = std::unique_ptr<MediaFoundationReader>(new MediaFoundationReader(*api, stream));
+  return api ? OpenMediaFoundationReader(stream, *api) : nullptr;
+}
+
+std::unique_ptr<SoundReader> OpenMediaFoundationReader(Stream& stream, const MediaFoundation& api) {
+  auto reader = std::unique_ptr<MediaFoundationReader>(new MediaFoundationReader(api, stream));
   return reader->SetUp() ? std::move(reader) : nullptr;
 }
 

@@ -12,6 +12,9 @@ std::unique_ptr<SoundReader> OpenAcmMp3Reader(Stream& stream);
 // Decodes everything before it returns. The main thread pumps messages meanwhile.
 std::unique_ptr<SoundReader> DecodeMp3ThroughDirectShow(Stream& stream);
 
+struct MediaFoundation;
 std::unique_ptr<SoundReader> OpenMediaFoundationReader(Stream& stream);
+// With these functions in place of the system's.
+std::unique_ptr<SoundReader> OpenMediaFoundationReader(Stream& stream, const MediaFoundation& api);
 
 }  // namespace varur

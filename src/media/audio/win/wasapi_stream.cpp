@@ -126,8 +126,7 @@ bool WasapiStream::StartPlayThread() {
   client_->GetBufferSize(&bufferFrames_);
   if (!mixer_.Connect(format_, static_cast<int>(bufferFrames_), [this] { return GetOutputClock(); }))
     return Fail(u"自前ミキシング作業用バッファの確保に失敗しました\n");
-  // Filled through the mixer, so that its count of frames and the device's clock start together.
-  FillFreeSpace();
+  Prefill();
 
   const int halfPeriod = std::max(static_cast<int>(period_ / (2 * kTicksPerMillisecond)), 1);
   const auto play = [this, halfPeriod] {
@@ -138,6 +137,15 @@ bool WasapiStream::StartPlayThread() {
   };
   return playThread_.Start(play, ThreadPriority::kTimeCritical) ||
          Fail(u"オーディオ再生用スレッドの作成に失敗しました\n");
+}
+
+// With silence, also when sounds already play, as after a change of device. The mixer counts it, so that its count of
+// frames and the device's clock start together.
+void WasapiStream::Prefill() {
+  BYTE* space = nullptr;
+  if (FAILED(renderer_->GetBuffer(bufferFrames_, &space))) return;
+  mixer_.MixSilence(std::as_writable_bytes(std::span(space, bufferFrames_ * format_.BlockAlign())));
+  renderer_->ReleaseBuffer(bufferFrames_, 0);
 }
 
 void WasapiStream::FillFreeSpace() {

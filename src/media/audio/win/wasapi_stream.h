@@ -29,6 +29,7 @@ class WasapiStream {
   bool GetServices();
   bool StartPlayThread();
 
+  void Prefill();
   void FillFreeSpace();
   std::optional<OutputClock> GetOutputClock() const;
 

@@ -56,6 +56,7 @@ class DirectShowPlayer final : public MoviePlayer {
   int TotalFrames() const override { return totalFrames_; }
   std::int64_t FrameTimeUs() const override { return frameTime_ / (kPlatformTicks / kMicroseconds); }
   int TimeMs() const override { return ToCount(Position() / kTicksPerMillisecond); }
+  bool TellsItsOwnTime() const override { return true; }
 
   void Run(bool loop) override {
     loop_ = loop;

@@ -229,6 +229,29 @@ TEST_F(Theora, ControlsOfAStillGraphAnswerZeroAndOfNoGraphMinusOne) {
   EXPECT_FALSE(graph_movie::IsMovieGraph(deleted));
 }
 
+// The graph answers for its movie as the movie handle does, also when someone has deleted that.
+TEST_F(Theora, AGraphWhoseMovieIsGoneAnswersAsAnInvalidMovie) {
+  WriteMovie("movie.ogv");
+  const int graph = LoadImageToGraph("movie.ogv");
+  EXPECT_EQ(graph_movie::Play(graph, kOnce), 0);
+  EXPECT_EQ(graph_movie::Pause(graph), 0);
+  int handle = kNoHandle;
+  for (int check = 0; check < 256 && handle == kNoHandle; ++check) {
+    for (int index = 0; index < 100 && handle == kNoHandle; ++index) {
+      if (GetMovieHandleRecord(MakeHandle(HandleType::kMovie, check, index)))
+        handle = MakeHandle(HandleType::kMovie, check, index);
+    }
+  }
+  ASSERT_EQ(DeleteHandleGeneric(handle), 0);
+  EXPECT_EQ(graph_movie::Play(graph, kOnce), -1);
+  EXPECT_EQ(graph_movie::Pause(graph), -1);
+  EXPECT_EQ(graph_movie::Seek(graph, 100), -1);
+  EXPECT_EQ(graph_movie::GetTime(graph), -1);
+  EXPECT_EQ(graph_movie::GetPlayState(graph), -1);
+  EXPECT_EQ(graph_movie::GetFrameTimeUs(graph), -1);
+  EXPECT_EQ(DrawnPicture(graph).size, (Size{64, 48}));
+}
+
 // A movie graph's player, decoder, stream and frame slots lie in tracked memory until the graph goes.
 TEST_F(Theora, KeepsAMovieGraphsPlayerInTrackedMemoryUntilTheGraphGoes) {
   WriteMovie("movie.ogv", kTheora, "64x48", 1);

@@ -181,6 +181,18 @@ INSTANTIATE_TEST_SUITE_P(, MovieGraph,
                          testing::Values(GraphicsApi::kSoftware, GraphicsApi::kDirect3D9, GraphicsApi::kDirect3D11),
                          [](const auto& api) { return std::to_string(std::to_underlying(api.param)); });
 
+// The graph keeps the time: one that has run to its end since the last update answers its end, even when it loops.
+TEST(DirectShowMovie, TellsItsEndOnceItHasRunThereSinceTheLastUpdate) {
+  const RunningGraphics graphics;
+  WriteMovie("movie.avi", kAvi);
+  MovieHandle movie(OpenDirectShowMovie(u"movie.avi"));
+  const int length = kMovieFrames * kMovieFrameMs;
+  movie.Play(kLoop);
+  SleepMilliseconds(length + 700);
+  EXPECT_NEAR(movie.TimeMs(), length, kMovieFrameMs);
+  EXPECT_TRUE(PumpUntil([&] { return movie.UpdateFrame(), movie.TimeMs() < length / 2; }));
+}
+
 TEST(PlatformMovie, AFileWithoutPicturesFailsWithItsName) {
   const RunningGraphics graphics;
   const LogCapture log;
