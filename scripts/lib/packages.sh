@@ -16,9 +16,12 @@ DESKTOP_PACKAGES=(
   fonts-vlgothic ffmpeg imagemagick openssl
 )
 
-# Wine's 32-bit side, for the 32-bit program, with the i386 halves of what its graphics, sound and media use.
+# Wine's 32-bit side, for the 32-bit program, with the i386 halves of what its graphics, sound and media use: OpenGL,
+# under Direct3D, and the X extensions that its display driver loads when it finds them (the 64-bit ones come along
+# with the desktop's packages).
 WINE32_PACKAGES=(
-  wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libpulse0:i386
+  wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libpulse0:i386
+  libxcursor1:i386 libxi6:i386 libxrandr2:i386 libxinerama1:i386 libxcomposite1:i386
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
 )
 

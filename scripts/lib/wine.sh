@@ -1,4 +1,6 @@
-# A private session folder with its own Wine prefix. Everything started in it ends when the script does.
+# A private session folder with its own Wine prefix, copied from the template that scripts/setup makes with both of
+# Wine's halves. Everything started in it ends when the script does. Nothing runs in ~/.wine: one made before Wine's
+# 32-bit side was installed cannot start even a 64-bit program.
 
 SERVERS=() SOCKETS=
 
@@ -10,11 +12,14 @@ start_session() {
   trap end_session EXIT
   trap 'exit 130' INT TERM
 
-  export WINEPREFIX=$SESSION/prefix LC_ALL=C.UTF-8
+  export WINEPREFIX=$SESSION/prefix KEST_SESSION=$SESSION LC_ALL=C.UTF-8
   mkdir -p "$WINEPREFIX/drive_c"
   cp -a "$template"/{*.reg,.update-timestamp,dosdevices} "$WINEPREFIX/"
   for entry in "$template"/drive_c/*; do cp -al "$entry" "$WINEPREFIX/drive_c/"; done
 }
+
+# True inside a session that start_session made, in this process or one that started it.
+in_session() { [[ ${KEST_SESSION:-} && ${WINEPREFIX:-} == "$KEST_SESSION/prefix" && -d $WINEPREFIX ]]; }
 
 # A Windows process under Wine now and then fails to start, with no output, when its randomly placed first mappings
 # take the address of the shared user data ("failed to map the shared user data"). A fixed layout avoids that; the
