@@ -5,6 +5,7 @@
 #include "media/text_entry/win/input_context.h"
 #include "media/window/clipboard.h"
 #include "support/harness/win/host.h"
+#include "support/log_capture/log_capture.h"
 #include "support/running_library/running_library.h"
 
 namespace varur {
@@ -67,6 +68,13 @@ TEST_F(RealTyping, ACompositionIsFollowedIntoTheField) {
   ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
   EXPECT_TRUE(Becomes("かな字"));
   EXPECT_TRUE(PumpUntil([&] { return !ime.composing && ime.composition.empty(); }));
+}
+
+// Here there are no candidates: the list's size reads 0, and reading it into no room fails.
+TEST_F(RealTyping, AnEmptyCandidateListIsReadAndFails) {
+  const test::LogCapture log;
+  EXPECT_FALSE(ReadImmCandidates().has_value());
+  EXPECT_EQ(log.Text(), "漢字変換候補の取得に失敗しました  BufSize:0\n\n");  // A formatted line, with its own end.
 }
 
 TEST_F(RealTyping, ReconversionWritesOnlyIntoARecordLargeEnough) {
