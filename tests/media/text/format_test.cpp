@@ -127,12 +127,11 @@ TEST(Format, EndsWhereTheFormatStopsBeingText) {
   const struct {
     std::string_view format;
     std::string_view expected;
-  } cases[] = {{"a\x80%d", "a"}, {"%d\xFFz", "5"}, {"\xC3\xA9%d\xBF", "\xC3\xA9" "5"}, {"b%\x80" "d", "b"},
-               {"c\xE3\x81", "c"}};
+  } cases[] = {{"a\x80%d", "a"}, {"%d\xFFz", "5"}, {"é%d\xBF", "é5"}, {"b%\x80z", "b"}, {"c\xE3\x81", "c"}};
   for (const auto& [format, expected] : cases) EXPECT_EQ(Format(format, 5), expected) << format;
   EXPECT_EQ(Format(u"a\xD800", 5), u"a");
   SetCurrentCharCode(CharCodeFormat::kShiftJis);
-  EXPECT_EQ(Format("\x95\x5C%d\x95", 5), "\x95\x5C" "5");
+  EXPECT_EQ(Format("%d\x95\x5C\x95", 5), "5\x95\x5C");
   SetCurrentCharCode(before);
 }
 
@@ -144,10 +143,10 @@ TEST(Format, EndsAtThePieceThatDoesNotFit) {
     FormatArgument argument;
     std::size_t limit;
     std::string_view expected;
-  } cases[] = {{"abcdefg", 0, 4, "abcd"},     {"ab%d", 12345, 4, "ab"},    {"ab%dc", 12345, 4, "ab"},
-               {"a%9d", 1, 3, "a  "},         {"%d!", -5, 1, "-"},         {"%#x", 255, 3, "0x"},
-               {"x%f", 1.0, 5, "x"},        {"a%s", "bcdef", 4, "abcd"},
-               {"%-4s|", "ab", 3, "ab "},     {"%05d", 42, 2, "00"},       {"%c%c", 'q', 0, ""}};
+  } cases[] = {{"abcdefg", 0, 4, "abcd"}, {"ab%d", 12345, 4, "ab"},    {"ab%dc", 12345, 4, "ab"},
+               {"a%9d", 1, 3, "a  "},     {"%d!", -5, 1, "-"},         {"%#x", 255, 3, "0x"},
+               {"x%f", 1.0, 5, "x"},      {"a%s", "bcdef", 4, "abcd"}, {"%-4s|", "ab", 3, "ab "},
+               {"%05d", 42, 2, "00"},     {"%c%c", 'q', 0, ""}};
   for (const auto& [format, argument, limit, expected] : cases) {
     const std::string result = FormatList(format, std::array{argument, argument}, limit);
     EXPECT_EQ(result, expected) << format << " in " << limit;

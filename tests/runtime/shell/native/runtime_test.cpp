@@ -253,8 +253,8 @@ TEST_F(Program, TestPlayLogsItsStartInTheLanguageOfTheMessages) {
     Machine().language = system;
     const test::LogCapture log;
     ASSERT_TRUE(Start("Test_Of_Main"));
-    EXPECT_THAT(log.Text(), AllOf(HasSubstr(first), HasSubstr("Game Data File Loaded\n"),
-                                  HasSubstr("Title processing started\n")))
+    EXPECT_THAT(log.Text(),
+                AllOf(HasSubstr(first), HasSubstr("Game Data File Loaded\n"), HasSubstr("Title processing started\n")))
         << system;
     ShutDown();
   }
