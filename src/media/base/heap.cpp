@@ -14,13 +14,13 @@ std::byte* StartOf(const MemTag& tag) { return reinterpret_cast<std::byte*>(cons
 std::byte* EndOf(const MemTag& tag) { return StartOf(tag) + tag.size; }
 
 void WriteGuards(MemTag& tag) {
-  auto* const front = reinterpret_cast<std::uint32_t*>(StartOf(tag) + sizeof tag);
+  auto* const front = reinterpret_cast<std::uint32_t*>(StartOf(tag) + kTagSize);
   auto* const back = reinterpret_cast<std::uint32_t*>(EndOf(tag) - kGuardSize);
   for (std::size_t i = 0; i < kGuardSize / sizeof kGuardWord; ++i) front[i] = back[i] = kGuardWord;
 }
 
 bool GuardsAreIntact(const MemTag& tag) {
-  const auto* const front = reinterpret_cast<const std::uint32_t*>(StartOf(tag) + sizeof tag);
+  const auto* const front = reinterpret_cast<const std::uint32_t*>(StartOf(tag) + kTagSize);
   const auto* const back = reinterpret_cast<const std::uint32_t*>(EndOf(tag) - kGuardSize);
   for (std::size_t i = 0; i < kGuardSize / sizeof kGuardWord; ++i) {
     if (front[i] != kGuardWord || back[i] != kGuardWord) return false;

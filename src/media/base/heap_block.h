@@ -4,6 +4,7 @@
 //   block:  MemTag | guard | slack | distance back to the tag | user area | slack | guard
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +62,10 @@ constexpr std::size_t RoundUp(std::size_t value, std::size_t multiple) {
   return (value + multiple - 1) & ~(multiple - 1);
 }
 
-inline constexpr std::size_t kHeaderSize = RoundUp(sizeof(MemTag) + kGuardSize + sizeof(Distance), kAlignment);
+// The room a block's record takes. Where pointers take four bytes it is 72, so the user area lies 96 bytes after the
+// tag and the least block is 144 bytes; wider pointers widen the record itself.
+inline constexpr std::size_t kTagSize = std::max<std::size_t>(sizeof(MemTag), sizeof(void*) == 4 ? 72 : 0);
+inline constexpr std::size_t kHeaderSize = RoundUp(kTagSize + kGuardSize + sizeof(Distance), kAlignment);
 // A smaller remainder stays with the block before it.
 inline constexpr std::size_t kLeastBlockSize = kHeaderSize + 2 * kAlignment + kGuardSize;
 

@@ -16,6 +16,8 @@ LibraryHooks libraryHooks;
 
 std::mutex lastErrorMutex;
 LastErrorInfo lastError;
+// Of the text with its terminator.
+constexpr std::size_t kLastErrorBytes = 8192;
 
 }  // namespace
 
@@ -30,7 +32,7 @@ LastErrorInfo GetLastErrorInfo() {
 
 void SetLastErrorInfo(int code, std::string_view text) {
   const std::scoped_lock lock(lastErrorMutex);
-  lastError = {code, std::string(text)};
+  lastError = {code, std::string(text.substr(0, kLastErrorBytes - 1))};
 }
 
 void SetLibraryHooks(LibraryHooks hooks) { libraryHooks = hooks; }

@@ -16,7 +16,7 @@ void ClearQuitRequest();
 
 struct LastErrorInfo {
   int code = 0;
-  std::string text;  // In the current character code.
+  std::string text;  // In the current character code, at most 8,191 bytes.
 };
 
 LastErrorInfo GetLastErrorInfo();

@@ -18,6 +18,7 @@ inline constexpr int kPadMotorCount = 2;
 inline constexpr int kFullMotorPower = 10000;
 
 using MotorPowers = std::array<int, kPadMotorCount>;
+using MotorSet = std::array<bool, kPadMotorCount>;
 
 struct PadReading {
   PadRawState raw;
@@ -35,7 +36,8 @@ class PadDevice : public TrackedObject {
   // For devices that take the dead zone out themselves.
   virtual void ApplyDeadZone(DeadZone /*deadZone*/) {}
   virtual bool HasMotor(int /*motor*/) const { return false; }
-  virtual void Vibrate(MotorPowers /*powers*/) {}
+  // Sets the motors in `due` to their powers. One that can only set both at once sets both.
+  virtual void Vibrate(MotorPowers /*powers*/, MotorSet /*due*/) {}
   // After the window has become active or inactive.
   virtual void Reacquire() {}
 };

@@ -41,10 +41,22 @@ void Pad::UpdateVibration(int now, bool windowActive) {
     if (motor.playing && windowActive) powers[index] = motor.power;
   }
 
-  if (powers == sentPowers_ && now >= sentAt_ && now - sentAt_ < kResendMilliseconds) return;
-  device_->Vibrate(powers);
-  sentPowers_ = powers;
-  sentAt_ = now;
+  // Each motor is sent when its power changes and again now and then, so that changing one leaves the other as it
+  // runs. XInput takes both in one call, so there both go whenever either is due.
+  MotorSet due{};
+  for (int index = 0; index < kPadMotorCount; ++index) {
+    const int sentAt = sentAt_[index];
+    due[index] = powers[index] != sentPowers_[index] || now < sentAt || now - sentAt >= kResendMilliseconds;
+  }
+  const bool any = std::ranges::find(due, true) != due.end();
+  if (!any) return;
+  if (device_->IsXInput()) due.fill(true);
+  device_->Vibrate(powers, due);
+  for (int index = 0; index < kPadMotorCount; ++index) {
+    if (!due[index]) continue;
+    sentPowers_[index] = powers[index];
+    sentAt_[index] = now;
+  }
 }
 
 }  // namespace varur

@@ -36,7 +36,7 @@ class Pad {
   std::array<Motor, kPadMotorCount> motors_;
   std::optional<int> lastUpdate_;
   MotorPowers sentPowers_{};
-  int sentAt_ = 0;
+  std::array<int, kPadMotorCount> sentAt_{};
 };
 
 }  // namespace varur

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
+#include "media/text/char_code.h"
 #include "media/text/convert.h"
+#include "media/text/current_code.h"
 #include "media/text/digits.h"
 #include "media/text/string_functions.h"
 
@@ -42,17 +45,17 @@ class Formatter {
       : format_(format.substr(0, format.find(Char{}))), arguments_(arguments), limit_(limit) {}
 
   String Run() && {
-    while (!format_.empty() && result_.size() < limit_) {
+    while (!format_.empty() && HasRoom()) {
       if (Accept("%") && Convert(ReadDirective())) continue;
       // A directive that is not understood is dropped, and the character that ended it is ordinary text.
       if (!CopyCharacter()) break;
     }
-    if (result_.size() > limit_) result_.resize(limit_);
     return std::move(result_);
   }
 
  private:
   static constexpr bool kWide = std::same_as<Char, char16_t>;
+  static CharCodeFormat OutputCode() { return kWide ? CharCodeFormat::kUtf16Le : CurrentCharCode(); }
 
   static String Widen(std::string_view ascii) { return {ascii.begin(), ascii.end()}; }
 
@@ -72,20 +75,40 @@ class Formatter {
 
   FormatArgument NextArgument() { return next_ < arguments_.size() ? arguments_[next_++] : FormatArgument(); }
 
-  bool CopyCharacter() {
-    int units = 0;
+  static std::string_view Bytes(View text) {
     if constexpr (kWide) {
-      units = GetCharByteCount(Utf16Bytes(format_), CharCodeFormat::kUtf16Le) / 2;
+      return Utf16Bytes(text);
     } else {
-      units = GetCharByteCount(format_, CurrentCharCode());
+      return text;
     }
-    View character = format_.substr(0, std::max(units, 1));
-    // A malformed character must not swallow the directive after it.
-    character = character.substr(0, character.find('%', 1));
-    if (character.size() > limit_ - result_.size()) return false;
-    result_ += character;
-    format_.remove_prefix(character.size());
+  }
+
+  static String InCode(const EncodedChar& encoded) {
+    String text(encoded.size / sizeof(Char), Char{});
+    std::memcpy(text.data(), encoded.bytes.data(), text.size() * sizeof(Char));
+    return text;
+  }
+
+  // Output goes in pieces, each only whole and with room left for a terminator; the first that does not fit ends
+  // the formatting.
+  bool HasRoom() const { return !full_ && result_.size() < limit_; }
+
+  bool Put(View piece) {
+    if (full_ || piece.size() > limit_ - result_.size()) return !(full_ = true);
+    result_ += piece;
     return true;
+  }
+
+  void PutRepeated(std::size_t count, Char unit) {
+    for (; count > 0 && Put(View(&unit, 1)); --count) continue;
+  }
+
+  // A character is written as its value in the output code, and a unit that cannot begin one ends the output.
+  bool CopyCharacter() {
+    const DecodedChar character = ReadCharCode(Bytes(format_), OutputCode());
+    if (!character) return false;
+    format_.remove_prefix(character.size / sizeof(Char));
+    return Put(InCode(WriteCharCode(character.value, OutputCode())));
   }
 
   int ReadCount() {
@@ -152,59 +175,66 @@ class Formatter {
     return true;
   }
 
-  void WriteField(const Directive& directive, std::string_view prefix, View body) {
-    const std::size_t used = prefix.size() + body.size();
+  // A string's text is cut to the units that fit; every other piece goes whole or not at all. Right-aligned
+  // padding is zeros with the "0" flag; leading zeros are those that a precision asks for.
+  void WriteField(const Directive& directive, std::string_view sign, std::string_view prefix, View body,
+                  std::size_t leadingZeros = 0, bool cutToFit = false) {
+    const std::size_t used = sign.size() + prefix.size() + leadingZeros + body.size();
     const std::size_t padding = std::max<std::size_t>(directive.width, used) - used;
-    if (!directive.left && !directive.zeros) result_.append(padding, ' ');
-    result_ += Widen(prefix);
-    if (!directive.left && directive.zeros) result_.append(padding, '0');
-    result_ += body;
-    if (directive.left) result_.append(padding, ' ');
+    if (!directive.left && !directive.zeros) PutRepeated(padding, ' ');
+    Put(Widen(sign));
+    Put(Widen(prefix));
+    if (!directive.left && directive.zeros) PutRepeated(padding, '0');
+    PutRepeated(leadingZeros, '0');
+    if (cutToFit && !full_) body = body.substr(0, limit_ - result_.size());
+    Put(body);
+    if (directive.left) PutRepeated(padding, ' ');
   }
 
   void WriteCharacter(Directive directive, bool wideArgument) {
-    const std::int64_t value = NextArgument().integer;
-    const auto narrow = static_cast<char>(value);
-    const auto wide = static_cast<char16_t>(value);
-    const String text = wideArgument ? InOutputCode({}, {&wide, 1}) : InOutputCode({&narrow, 1}, {});
+    const CharCodeFormat from = wideArgument ? CharCodeFormat::kUtf16Le : CurrentCharCode();
+    // The argument's low bits, as many as one unit of its code holds.
+    const char32_t value = static_cast<char32_t>(NextArgument().integer) & (wideArgument ? 0xFFFF : 0xFF);
+    const char32_t mapped = MapCharCode(value, from, OutputCode());
+    const String text = mapped == 0 ? String() : InCode(WriteCharCode(mapped, OutputCode()));
     // It fills one column however many units it takes.
     directive.width = std::max(directive.width - 1, 0) + static_cast<int>(text.size());
-    WriteField(directive, "", text);
+    WriteField(directive, "", "", text);
   }
 
   void WriteString(const Directive& directive) {
     const FormatArgument argument = NextArgument();
     if (argument.isNull) return;
     const String text = InOutputCode(argument.narrow, argument.wide);
-    WriteField(directive, "", directive.precision ? View(text).substr(0, *directive.precision) : View(text));
+    WriteField(directive, "", "", directive.precision ? View(text).substr(0, *directive.precision) : View(text), 0,
+               true);
   }
 
-  void WriteDigits(Directive directive, std::string_view prefix, std::string digits) {
+  void WriteDigits(Directive directive, std::string_view sign, std::string_view prefix, const std::string& digits) {
     const std::size_t least = directive.precision.value_or(1);
-    if (digits.size() < least) digits.insert(0, least - digits.size(), '0');
     if (directive.precision) directive.zeros = false;
-    WriteField(directive, prefix, Widen(digits));
+    WriteField(directive, sign, prefix, Widen(digits), least - std::min(least, digits.size()));
   }
 
   void WriteSigned(const Directive& directive) {
     const int unused = 64 - directive.bits;
     const std::int64_t value = NextArgument().integer << unused >> unused;
     const auto bits = static_cast<std::uint64_t>(value);
-    WriteDigits(directive, SignOf(value < 0, directive), IntegerDigits(value < 0 ? 0 - bits : bits, 10));
+    WriteDigits(directive, SignOf(value < 0, directive), "", IntegerDigits(value < 0 ? 0 - bits : bits, 10));
   }
 
   void WriteUnsigned(const Directive& directive, int radix, std::string_view prefix) {
     const int unused = 64 - directive.bits;
     std::string digits = IntegerDigits(static_cast<std::uint64_t>(NextArgument().integer) << unused >> unused, radix);
     if (prefix == "0X") digits = StrUprByCode(CharCodeFormat::kAscii, digits);
-    WriteDigits(directive, directive.alternate ? prefix : "", std::move(digits));
+    WriteDigits(directive, "", directive.alternate ? prefix : "", digits);
   }
 
   void WriteFloat(const Directive& directive, char conversion, bool upperCase) {
     const double value = NextArgument().real;
     const FloatStyle style{conversion, upperCase, directive.alternate, directive.precision.value_or(6)};
     const std::string_view sign = std::isnan(value) ? "" : SignOf(value < 0, directive);
-    WriteField(directive, sign, Widen(FloatDigits(std::abs(value), style)));
+    WriteField(directive, sign, "", Widen(FloatDigits(std::abs(value), style)));
   }
 
   View format_;
@@ -212,6 +242,7 @@ class Formatter {
   std::size_t next_ = 0;
   std::size_t limit_;
   String result_;
+  bool full_ = false;
 };
 
 }  // namespace

@@ -38,7 +38,9 @@ struct FormatArgument {
   bool isNull = false;
 };
 
-// The result has at most `limit` units.
+// The result has at most `limit` units: the formatting ends at the first piece (a character, a sign, a number's digits,
+// one padding character) that would pass it, and only a string's text is cut to what fits. It also ends at a unit of
+// the format that cannot begin a character. %c and %C take one unit of their code and carry its character over.
 inline constexpr std::size_t kNoFormatLimit = 0x7FFFFFFE;
 std::string FormatList(std::string_view format, std::span<const FormatArgument> arguments,
                        std::size_t limit = kNoFormatLimit);

@@ -63,6 +63,8 @@ void WarnOfNewerData(int dataVersion) {
 
 }  // namespace
 
+std::string DefaultGameName() { return std::string(GetMessageText("新規ゲーム名")); }
+
 std::expected<void, FileFault> BasicData::Load(std::string_view path, IfMissing ifMissing) {
   auto loaded = ReadInOwnLanguage(OpenDataFile(FileKind::kBasicData, path));
   const bool speaks = ifMissing == IfMissing::kReport;

@@ -23,6 +23,9 @@ struct FunctionKeyPermissions {
   bool screenshots = true;
 };
 
+// The name of a game that has no basic data of its own, in the language of the messages.
+std::string DefaultGameName();
+
 struct BasicData {
   // Above every version that ever changed a behaviour.
   static constexpr int kUnversioned = 10000;
@@ -36,7 +39,7 @@ struct BasicData {
 
   int dataVersion = kUnversioned;  // Of the authoring tool, times 100.
   int language = 0;                // Modulo 100, the row of the language table.
-  std::string title;
+  std::string title = DefaultGameName();
   std::string titleSuffix;
 
   int screenWidth = 640;

@@ -6,6 +6,7 @@
 #include "media/graphics/graph_restore.h"
 #include "media/graphics/graph_settings.h"
 #include "media/library/library.h"
+#include "runtime/catalogue/messages.h"
 #include "runtime/shell/debug/debug_window.h"
 #include "runtime/shell/download/download_manager.h"
 #include "runtime/shell/error_window.h"
@@ -74,7 +75,7 @@ bool Runtime::FinishStartUp(const CommandLine& options) {
   });
   if (TestPlayMode()) {
     startUpDatabases_.reset();
-    varur::AddLogText("タイトル処理開始\n");
+    varur::AddLogText(GetMessageText("タイトル処理開始\n"));
   }
   return true;
 }

@@ -92,6 +92,10 @@ void ChooseRenderer(const GameIniSettings& settings) {
 std::optional<BasicData> FindGame(const CommandLine& options) {
   SetLogOutputEnabled(options.testPlay);
   SetCurrentCharCode(CharCodeFormat::kUtf8);
+  // The defaults are made as the program starts, before the system's language is known: a game without its basic
+  // data is "New Game Name" on every system.
+  SetMessageLanguage(Language::kEnglish);
+  BasicData basic;
   SetMessageLanguage(host::SystemLanguageName() == "Japanese" ? Language::kJapanese : Language::kEnglish);
   disk::ChangeDirectory(GetExecutableFolder());
   SetGameFolders(GetExecutableFolderUtf8(), options.dataFolderName);
@@ -102,7 +106,6 @@ std::optional<BasicData> FindGame(const CommandLine& options) {
   CleanUpDownloadFolder();
   if (!OpenGameArchives()) return std::nullopt;
 
-  BasicData basic;
   // Without the file the game starts with the defaults. One that is there but cannot be read stops it: the defaults
   // would make another game of it, under whose empty title the player's saves would be set aside as another game's.
   if (const auto loaded = basic.Load(BasicDataPath(), BasicData::IfMissing::kReport);

@@ -13,9 +13,14 @@ using testing::ElementsAre;
 
 struct Shared : HandleObject {
   explicit Shared(int count = 1) : users(count) {}
-  bool OnDelete() override { return --users == 0; }
+  ~Shared() override {
+    if (gone) *gone = true;
+  }
+  bool OnDelete() override { return (!waitsFor || *waitsFor) && --users == 0; }
 
   int users;
+  bool* gone = nullptr;
+  const bool* waitsFor = nullptr;  // Gives way only once this is set.
 };
 
 class HandleTest : public testing::Test {
@@ -84,6 +89,18 @@ TEST_F(HandleTest, AnObjectMayOutliveADeletionButNotDeleteAll) {
   EXPECT_THAT(table.Handles(), ElementsAre(kept));
   table.DeleteAll();
   EXPECT_EQ(GetTrackedAllocCount(), tableBlocks);
+}
+
+// Each pass offers every handle once, so one that waits for a later one to go does not hold the end up for ever.
+TEST_F(HandleTest, DeleteAllOffersEveryHandleInEachPass) {
+  bool laterGone = false;
+  Shared* const earlier = table.Create();
+  Shared* const later = table.Create();
+  earlier->waitsFor = &laterGone;
+  later->gone = &laterGone;
+  table.DeleteAll();
+  EXPECT_TRUE(laterGone);
+  EXPECT_EQ(table.Count(), 0);
 }
 
 TEST_F(HandleTest, HoldsUnderManyThreads) {

@@ -112,6 +112,33 @@ TEST_F(HeapTest, AResizeMovesABlockToTheAlignmentAskedFor) {
   heap.Check();
 }
 
+// With four-byte pointers a block's record, guards and distance word come to 96 bytes before the user area and
+// a block needs 144 bytes; eight-byte pointers widen the record to 128 and 176.
+TEST_F(HeapTest, LaysOutABlockAroundItsRecord) {
+  const std::size_t header = sizeof(void*) == 4 ? 96 : 128;
+  const std::size_t least = sizeof(void*) == 4 ? 144 : 176;
+  const auto blockSize = [](std::byte* block) {
+    const std::uint32_t distance = reinterpret_cast<const std::uint32_t*>(block)[-1];
+    return std::pair(distance, std::size_t{reinterpret_cast<const MemTag*>(block - distance)->size});
+  };
+  EXPECT_EQ(blockSize(Allocate(3)), std::pair(std::uint32_t(header), header + 16 + 16));
+
+  const struct {
+    std::size_t shrunk;
+    std::size_t size;  // Of the whole block after the shrink.
+  } cases[] = {
+      {1008 - least + 16, header + 1008 + 16},  // The rest, 16 bytes short of a block, stays with it.
+      {1008 - least, header + 1008 - least + 16},
+  };
+  for (const auto& [shrunk, size] : cases) {
+    std::byte* const block = Allocate(1008);
+    Allocate(1);  // So that the rest cannot join a free follower.
+    EXPECT_EQ(Resize(block, shrunk), block);
+    EXPECT_EQ(blockSize(block).second, size) << shrunk;
+  }
+  heap.Check();
+}
+
 TEST_F(HeapTest, NumbersEachBlockBeforeTheRestSplitOffIt) {
   // The chunk's one free block is number 0.
   std::byte* const first = Allocate(100);   // 1, and its rest 2
@@ -173,9 +200,9 @@ TEST_F(HeapDamageTest, MisuseStopsTheCallThatMeetsIt) {
 TEST_F(HeapDamageTest, TheCheckFindsBrokenRecords) {
   ExpectStop("MagicID が不正", [&] { Tag(block).magic = 0; });
   ExpectStop("メモリタグが確保したヒープメモリの範囲にありません", [&] { Tag(block).size = 1 << 30; });
-  ExpectStop("デバッグ領域の破壊", [&] { StartOf(Tag(freed))[sizeof(MemTag)] = {}; });
+  ExpectStop("デバッグ領域の破壊", [&] { StartOf(Tag(freed))[kTagSize] = {}; });
   // A finding in a later tag comes before a later finding in an earlier tag.
-  ExpectStop("MagicID が不正", [&] { StartOf(Tag(first))[sizeof(MemTag)] = {}, Tag(last).magic = 0; });
+  ExpectStop("MagicID が不正", [&] { StartOf(Tag(first))[kTagSize] = {}, Tag(last).magic = 0; });
   ExpectStop("MagicID が不正", [&] { Tag(block).next = reinterpret_cast<MemTag*>(last + 8); });
   ExpectStop("メモリタグのアラインが不正", [&] {
     std::memcpy(last + 8, &MemTag::kMagic, sizeof MemTag::kMagic);

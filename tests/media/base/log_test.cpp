@@ -21,6 +21,17 @@ std::string LogWithoutTimes(const std::filesystem::path& path) {
   return text;
 }
 
+// It keeps what fits in 8,192 bytes with a terminator.
+TEST(Log, KeepsTheLastErrorsTextWithinItsBytes) {
+  const std::pair<std::size_t, std::size_t> cases[] = {{5, 5}, {8191, 8191}, {8192, 8191}, {9000, 8191}};
+  for (const auto& [length, kept] : cases) {
+    SetLastErrorInfo(3, std::string(length, 'e'));
+    EXPECT_EQ(GetLastErrorInfo().text, std::string(kept, 'e')) << length;
+  }
+  SetLastErrorInfo(0);
+  EXPECT_EQ(GetLastErrorInfo().text, "");
+}
+
 // One test, because a process settles on its log's folder once.
 TEST(Log, WritesStampedIndentedLinesToTheFirstFolder) {
   const test::ScratchFolder folder;

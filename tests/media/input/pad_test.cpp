@@ -75,21 +75,50 @@ TEST(PadAxes, AxesTheHatAndTheLastFourButtonsGiveDirections) {
   EXPECT_EQ(ButtonBitsOf(all), 0xFFFFFFFF);
 }
 
+// Each motor is sent when its power changes and again a second after it was last sent; XInput takes both at once.
 TEST(Pad, StopsMotorsOnTimeAndWhileInactive) {
-  struct Device : PadDevice {
-    void Refresh(PadReading&, DeadZone) override {}
-    bool HasMotor(int) const override { return true; }
-    void Vibrate(MotorPowers powers) override { sent.push_back(powers); }
-    std::vector<MotorPowers> sent;
+  struct Send {
+    int now, motor, power;
+    bool operator==(const Send&) const = default;
   };
-  Pad pad(std::make_unique<Device>());
-  pad.SetMotor(0, {.playing = true, .power = 7000, .millisecondsLeft = 100});
-  pad.SetMotor(1, {.playing = true});
-
-  for (const int now : {500, 599, 600, 1599, 1600}) pad.UpdateVibration(now, true);
-  pad.UpdateVibration(1601, false);
-  EXPECT_THAT(static_cast<Device&>(pad.Device()).sent,
-              ElementsAre(MotorPowers{7000, 10000}, MotorPowers{0, 10000}, MotorPowers{0, 10000}, MotorPowers{0, 0}));
+  struct Device : PadDevice {
+    Device(bool isXInput, int& clock) : xinput(isXInput), now(clock) {}
+    void Refresh(PadReading&, DeadZone) override {}
+    bool IsXInput() const override { return xinput; }
+    bool HasMotor(int) const override { return true; }
+    void Vibrate(MotorPowers powers, MotorSet due) override {
+      for (int motor = 0; motor < kPadMotorCount; ++motor) {
+        if (due[motor] || xinput) sent.push_back({now, motor, powers[motor]});
+      }
+    }
+    bool xinput;
+    int& now;
+    std::vector<Send> sent;
+  };
+  const struct {
+    bool xinput;
+    std::vector<Send> sent;
+  } cases[] = {
+      {false, {{500, 0, 7000}, {500, 1, 10000}, {600, 0, 0}, {1500, 1, 10000}, {1600, 0, 0}, {1601, 1, 0}}},
+      {true,
+       {{500, 0, 7000},
+        {500, 1, 10000},
+        {600, 0, 0},
+        {600, 1, 10000},
+        {1600, 0, 0},
+        {1600, 1, 10000},
+        {1601, 0, 0},
+        {1601, 1, 0}}},
+  };
+  for (const auto& [xinput, sent] : cases) {
+    int now = 0;
+    Pad pad(std::make_unique<Device>(xinput, now));
+    pad.SetMotor(0, {.playing = true, .power = 7000, .millisecondsLeft = 100});
+    pad.SetMotor(1, {.playing = true});
+    for (const int time : {500, 599, 600, 1499, 1500, 1599, 1600}) pad.UpdateVibration(now = time, true);
+    pad.UpdateVibration(now = 1601, false);
+    EXPECT_EQ(static_cast<Device&>(pad.Device()).sent, sent) << xinput;
+  }
 }
 
 TEST(XInputIdentity, IsReadFromNameOrDeviceId) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "media/text/convert.h"
+#include "media/text/current_code.h"
 #include "media/text/scan.h"
 
 namespace varur {
@@ -103,9 +104,54 @@ TEST(Format, ConvertsArgumentsToTheCodeOfTheFormat) {
   EXPECT_EQ(Format(u"%s%c", "\x95\x5C", u'表'), u"表表");
 }
 
-TEST(Format, StopsAtTheLimitWithoutSplittingALiteralCharacter) {
-  EXPECT_EQ(FormatList("abcdefg", {}, 4), "abcd");
-  EXPECT_EQ(FormatList("a%9d", std::array{FormatArgument(1)}, 3), "a  ");
+// A character argument is taken as one unit of its own code, carried over to the code of the format.
+TEST(Format, MapsACharacterIntoTheCodeOfTheFormat) {
+  const CharCodeFormat before = CurrentCharCode();
+  SetCurrentCharCode(CharCodeFormat::kUtf8);
+  EXPECT_EQ(Format("%c", 0xE9), "\xC3\xA9");
+  EXPECT_EQ(Format("%c|%3c", 0x1E9, 'x'), "\xC3\xA9|  x");  // Only the unit's low eight bits count.
+  EXPECT_EQ(Format("%C", u'あ'), "\xE3\x81\x82");
+  EXPECT_EQ(Format(u"%C", 0xE9), u"\u00E9");
+  EXPECT_EQ(Format(u"%c", 0x1FF71), u"\uFF71");
+  SetCurrentCharCode(CharCodeFormat::kShiftJis);
+  EXPECT_EQ(Format("%c", 0xB1), "\xB1");
+  EXPECT_EQ(Format(u"%C", 0xB1), u"\uFF71");  // The half-width katakana.
+  EXPECT_EQ(Format("%C", u'ｱ'), "\xB1");
+  SetCurrentCharCode(before);
+}
+
+// The format is read as characters up to the first unit that cannot begin one.
+TEST(Format, EndsWhereTheFormatStopsBeingText) {
+  const CharCodeFormat before = CurrentCharCode();
+  SetCurrentCharCode(CharCodeFormat::kUtf8);
+  const struct {
+    std::string_view format;
+    std::string_view expected;
+  } cases[] = {{"a\x80%d", "a"}, {"%d\xFFz", "5"}, {"é%d\xBF", "é5"}, {"b%\x80z", "b"}, {"c\xE3\x81", "c"}};
+  for (const auto& [format, expected] : cases) EXPECT_EQ(Format(format, 5), expected) << format;
+  EXPECT_EQ(Format(u"a\xD800", 5), u"a");
+  SetCurrentCharCode(CharCodeFormat::kShiftJis);
+  EXPECT_EQ(Format("%d\x95\x5C\x95", 5), "5\x95\x5C");
+  SetCurrentCharCode(before);
+}
+
+// Each piece goes out whole, with room for a terminator after it, or the formatting ends there. A string's text is
+// the one piece cut to what fits, and padding goes a character at a time.
+TEST(Format, EndsAtThePieceThatDoesNotFit) {
+  const struct {
+    std::string_view format;
+    FormatArgument argument;
+    std::size_t limit;
+    std::string_view expected;
+  } cases[] = {{"abcdefg", 0, 4, "abcd"}, {"ab%d", 12345, 4, "ab"},    {"ab%dc", 12345, 4, "ab"},
+               {"a%9d", 1, 3, "a  "},     {"%d!", -5, 1, "-"},         {"%#x", 255, 3, "0x"},
+               {"x%f", 1.0, 5, "x"},      {"a%s", "bcdef", 4, "abcd"}, {"%-4s|", "ab", 3, "ab "},
+               {"%05d", 42, 2, "00"},     {"%c%c", 'q', 0, ""}};
+  for (const auto& [format, argument, limit, expected] : cases) {
+    const std::string result = FormatList(format, std::array{argument, argument}, limit);
+    EXPECT_EQ(result, expected) << format << " in " << limit;
+    EXPECT_EQ(Utf16ToUtf8(FormatList(Utf8ToUtf16(format), std::array{argument, argument}, limit)), expected) << format;
+  }
   EXPECT_EQ(FormatList(u"a😀b", {}, 2), u"a");
 }
 

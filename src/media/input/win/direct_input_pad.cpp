@@ -98,9 +98,10 @@ class DirectInputPad final : public PadDevice {
 
   bool HasMotor(int motor) const override { return motor == 0 ? wave_ && wave_->Exists() : push_ && push_->Exists(); }
 
-  void Vibrate(MotorPowers powers) override {
-    if (wave_) wave_->SetPower(powers[0]);
-    if (push_) push_->SetPower(powers[1]);
+  // Each effect gets its whole type-specific block: DirectInput refuses a part of one.
+  void Vibrate(MotorPowers powers, MotorSet due) override {
+    if (wave_ && due[0]) wave_->SetPower(powers[0]);
+    if (push_ && due[1]) push_->SetPower(powers[1]);
   }
 
   void Reacquire() override { device_->Acquire(Access()); }

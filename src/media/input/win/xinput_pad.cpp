@@ -42,7 +42,7 @@ class XInputPad final : public PadDevice {
   bool IsXInput() const override { return true; }
   bool HasMotor(int) const override { return true; }
 
-  void Vibrate(MotorPowers powers) override {
+  void Vibrate(MotorPowers powers, MotorSet) override {
     const auto speed = [](int power) { return static_cast<WORD>(power * kFullMotorSpeed / kFullMotorPower); };
     XINPUT_VIBRATION vibration{speed(powers[0]), speed(powers[1])};
     calls_.setState(index_, &vibration);

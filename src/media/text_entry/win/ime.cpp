@@ -65,19 +65,22 @@ void ReadComposition(ImeState& state, LPARAM changes) {
   }
 }
 
+}  // namespace
+
 std::optional<ImeCandidates> ReadImmCandidates() {
   const InputContext context;
   const DWORD size = ImmGetCandidateListW(context.Get(), 0, nullptr, 0);
-  if (size == 0) return std::nullopt;
-
+  // A list whose size reads 0 is still asked for, into no room, and so fails like any list that cannot be read.
   Buffer list;
-  if (!list.AllocateZeroed(size))
+  if (size > 0 && !list.AllocateZeroed(size))
     FailWithFormat(u"漢字変換候補を保存するメモリの確保に失敗しました( 確保しようとしたサイズ %d バイト )", size);
   const bool read = ImmGetCandidateListW(context.Get(), 0, reinterpret_cast<CANDIDATELIST*>(list.data()), size) != 0;
   auto candidates = read ? ParseCandidateList(list.Span()) : std::nullopt;
   if (!candidates) AddLogFormatU16(u"漢字変換候補の取得に失敗しました  BufSize:%d\n", size);
   return candidates;
 }
+
+namespace {
 
 void ReadOpenStatus(const WindowMessage& message) {
   if (std::exchange(connection->readingOpenStatus, true)) return;

@@ -5,9 +5,11 @@
 
 #include <imm.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "media/text_entry/ime.h"
 #include "media/window/win/hwnd.h"
 
 namespace varur {
@@ -43,5 +45,8 @@ class InputContext {
  private:
   HIMC context_ = ImmGetContext(MainHwnd());
 };
+
+// The candidates of the IMM path. Nothing when the list cannot be read, which is logged with the size it gave.
+std::optional<ImeCandidates> ReadImmCandidates();
 
 }  // namespace varur

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "media/input/input.h"
 #include "media/text_entry/text_entry_state.h"
 #include "media/text_entry/win/input_context.h"
 #include "media/window/clipboard.h"
 #include "support/harness/win/host.h"
+#include "support/log_capture/log_capture.h"
 #include "support/running_library/running_library.h"
 
 namespace varur {
@@ -67,6 +70,32 @@ TEST_F(RealTyping, ACompositionIsFollowedIntoTheField) {
   ImmNotifyIME(context.Get(), NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
   EXPECT_TRUE(Becomes("かな字"));
   EXPECT_TRUE(PumpUntil([&] { return !ime.composing && ime.composition.empty(); }));
+}
+
+// Without a selection the whole text goes, and the part from the cursor on is the composition: it never runs past
+// the text's end.
+TEST_F(RealTyping, ReconversionWithoutASelectionOffersTheTextFromTheCursor) {
+  SetKeyInputHandleText("あいう", field);
+  TextField& text = CurrentTextEntry()->Active()->field;
+  text.Move(TextField::Motion::kTextStart, false);
+  text.Move(TextField::Motion::kRight, false);
+  struct {
+    RECONVERTSTRING head{.dwSize = 40};
+    char16_t text[4] = {};
+  } record;
+  EXPECT_EQ(SendMessageW(MainHwnd(), WM_IME_REQUEST, IMR_RECONVERTSTRING, reinterpret_cast<LPARAM>(&record)), 40);
+  EXPECT_EQ(std::u16string(record.text), u"あいう");
+  using Fields = std::tuple<DWORD, DWORD, DWORD, DWORD, DWORD>;
+  const RECONVERTSTRING& head = record.head;
+  EXPECT_EQ(Fields(head.dwStrLen, head.dwStrOffset, head.dwCompStrLen, head.dwCompStrOffset, head.dwTargetStrLen),
+            Fields(3, 32, 2, 2, 0));
+}
+
+// Here there are no candidates: the list's size reads 0, and reading it into no room fails.
+TEST_F(RealTyping, AnEmptyCandidateListIsReadAndFails) {
+  const test::LogCapture log;
+  EXPECT_FALSE(ReadImmCandidates().has_value());
+  EXPECT_EQ(log.Text(), "漢字変換候補の取得に失敗しました  BufSize:0\n\n");  // A formatted line, with its own end.
 }
 
 TEST_F(RealTyping, ReconversionWritesOnlyIntoARecordLargeEnough) {

@@ -1,6 +1,8 @@
 // The whole program, from its start-up to its shutdown.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "media/base/bytes.h"
 #include "media/base/memory.h"
 #include "media/graphics/backend_choice.h"
@@ -10,6 +12,7 @@
 #include "media/io/files.h"
 #include "media/window/window.h"
 #include "runtime/support/game_paths.h"
+#include "runtime/support/text_encoding.h"
 #include "support/drawing/drawing.h"
 #include "support/event_script/event_script.h"
 #include "support/game_builder/game_builder.h"
@@ -250,7 +253,23 @@ TEST_F(Program, TestPlayLogsItsStartInTheLanguageOfTheMessages) {
     Machine().language = system;
     const test::LogCapture log;
     ASSERT_TRUE(Start("Test_Of_Main"));
-    EXPECT_THAT(log.Text(), AllOf(HasSubstr(first), HasSubstr("Game Data File Loaded\n"))) << system;
+    EXPECT_THAT(log.Text(),
+                AllOf(HasSubstr(first), HasSubstr("Game Data File Loaded\n"), HasSubstr("Title processing started\n")))
+        << system;
+    ShutDown();
+  }
+}
+
+// Without its basic data a game goes on with the defaults, whose name is made as the program starts, in English.
+TEST_F(Program, AGameWithoutItsBasicDataIsANewGame) {
+  builder.WriteTo("Data");
+  std::filesystem::remove("Data/BasicData/Game.dat");
+  for (const char* system : {"English", "Japanese"}) {
+    Machine().language = system;
+    ASSERT_TRUE(Start());
+    RunFrames(1);
+    EXPECT_THAT(WideToUtf8(test::Desktop().title), testing::StartsWith("New Game Name")) << system;
+    EXPECT_EQ(Game().data.basic.title, "New Game Name") << system;
     ShutDown();
   }
 }
