@@ -367,6 +367,45 @@ TEST(Direct3D9, GraphsAndTextComeBackAfterTheDeviceWasGone) {
   EXPECT_EQ(test::ReadDrawTarget(), before);
 }
 
+// Each release of the device, on leaving the full screen or for a new one, lets the next device survey the displays.
+TEST(Direct3D9, SurveysTheDisplaysAgainAfterEveryRelease) {
+  const test::RunningGraphics graphics(kApi);
+  WindowScreen& window = GetGraphicsWindowScreen();
+  const std::function<void()> releases[] = {[&] { window.LeaveFullScreen(); }, [] { ResetDeviceKeepMode(); }};
+  for (int row = 0; const auto& release : releases) {
+    // Stands for a mode that the display changed to while the device had it.
+    const_cast<MonitorInfo*>(GetDisplayInUse())->desktop.refreshRate = -1;
+    const test::LogCapture log;
+    release();
+    window.CheckDeviceLost();
+    ASSERT_NE(CurrentRenderer(), nullptr) << row;
+    EXPECT_EQ(CountOccurrences(log.Text(), "ディスプレイ情報のセットアップ開始\n"), 1) << row;
+    EXPECT_EQ(CountOccurrences(log.Text(), "ディスプレイ情報のセットアップ完了\n"), 1) << row;
+    EXPECT_NE(GetDisplayInUse()->desktop.refreshRate, -1) << row;
+    ++row;
+  }
+}
+
+// A new device shows the background only where the screen is not scaled; the last clear of its start-up is the depth's.
+TEST(Direct3D9, ANewDeviceClearsTheScreenToTheBackgroundOnlyInAWindow) {
+  using enum FullScreenResolution;
+  const struct {
+    bool windowed;
+    FullScreenResolution resolution;
+    std::uint32_t color;
+  } kCases[] = {{true, kBorderless, kRed}, {false, kBorderless, 0}, {false, kDesktop, 0}};
+  for (int row = 0; const auto& [windowed, resolution, color] : kCases) {
+    const test::RunningGraphics graphics(kApi, {320, 240}, [&] {
+      SetWindowedMode(windowed);
+      SelectFullScreenResolutionMode(resolution);
+    });
+    GetDrawState().background = {255, 0, 0, 0};
+    ASSERT_EQ(ResetDeviceKeepMode(), 0) << row;
+    EXPECT_EQ(test::ReadDrawTarget().At(0, 0), color) << row;
+    ++row;
+  }
+}
+
 // A reset that is refused leaves a device lost.
 TEST(Direct3D9, ALostDeviceIsReplacedOnActivation) {
   const test::RunningGraphics graphics(kApi);
