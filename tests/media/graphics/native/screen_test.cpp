@@ -6,7 +6,9 @@
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
+#include "media/graphics/system.h"
 #include "media/library/library.h"
+#include "media/window/screen_mode.h"
 #include "media/window/window.h"
 #include "support/drawing/drawing.h"
 #include "support/native/graphics/output.h"
@@ -85,6 +87,16 @@ TEST(Screen, OffersA32BitDisplayOnlyToSoftwareDrawingByChoice) {
   EXPECT_EQ(StartupLibrary(), -1);
   EXPECT_EQ(Output().mode, std::nullopt);
   ShutdownLibrary();
+}
+
+// In a window nothing chooses a display mode again, so only the reset can give back what was requested.
+TEST(Screen, ASoftwareResetTakesUpTheRequestedFullScreenModeAgain) {
+  const test::RunningGraphics graphics(GraphicsApi::kSoftware, kVga,
+                                       [] { SelectFullScreenResolutionMode(FullScreenResolution::kWholeMultiple); });
+  // As a display without a whole multiple of the screen left it.
+  CurrentScreenMode().resolution = FullScreenResolution::kLargest;
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  EXPECT_EQ(QueryFullScreenResolutionMode(), FullScreenResolution::kWholeMultiple);
 }
 
 TEST(Screen, KeepsTheDrawSettingsAcrossASwitchToFullScreen) {
