@@ -77,6 +77,18 @@ TEST(Screen, GivesTheDesktopItsModeBack) {
   EXPECT_EQ(Output().mode, std::nullopt);
 }
 
+// The primary display is the second one, to the right.
+TEST(Screen, ChangesTheModeOfTheDisplayInUse) {
+  for (const int display : {0, 1}) {
+    const test::RunningGraphics graphics(GraphicsApi::kSoftware, kVga, [&] {
+      AskForFullScreen();
+      SelectDisplayIndex(display);
+    });
+    EXPECT_EQ(Output().display, display == 0 ? u"LEFT" : u"MAIN") << display;
+  }
+  EXPECT_EQ(Output().display, u"");
+}
+
 // Software drawing that a program fell back to, with Direct3D asked for, gets no 32-bit display for a 16-bit screen.
 TEST(Screen, OffersA32BitDisplayOnlyToSoftwareDrawingByChoice) {
   test::ResetLibrarySettings({320, 240});
