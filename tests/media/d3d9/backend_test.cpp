@@ -129,6 +129,15 @@ TEST(Direct3D9, TheExDeviceDrawsTheSame) {
   EXPECT_EQ(test::ReadDrawTarget().At(1, 1), kRed);
 }
 
+// Direct3D 9 has no format for BC7 blocks, and they are not copied as they are into the texture that stands in for
+// one: the image would have to be decoded first, which this library cannot do.
+TEST(Direct3D9, RefusesAnImageOfBc7Blocks) {
+  const test::RunningGraphics graphics(kApi);
+  BaseImage blocks{.format = BlockFormat(BlockCode::kBc7), .width = 4, .height = 4};
+  ASSERT_TRUE(blocks.storage.Assign(std::vector<std::byte>(16, std::byte{0x40})));
+  EXPECT_EQ(BuildGraphFromBaseImagesWithSettings({}, blocks, nullptr, false, false), -1);
+}
+
 // Each later try picks the display's depth again, as the size does not rule it out.
 TEST(Direct3D9, TriesADepthTheDisplayLacksAgainOnTheExInterface) {
   const auto exclusiveEx = [] {
