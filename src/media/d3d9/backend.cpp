@@ -16,6 +16,7 @@
 #include "media/graphics/system.h"
 #include "media/input/input.h"
 #include "media/model/model_system.h"
+#include "media/window/displays.h"
 #include "media/window/window.h"
 
 namespace varur::d3d9 {
@@ -57,7 +58,7 @@ class Direct3D9Backend final : public DeviceBackend<Renderer>, public TrackedObj
 
   // A lost device is not reset but replaced, together with the library that made it.
   int ResetDevice() override {
-    ReleaseDevice();
+    ReleaseDeviceAndDisplays();
     StopInputDevices();
     StartInputDevices();
     if (Initialize() < 0) return -1;
@@ -75,7 +76,7 @@ class Direct3D9Backend final : public DeviceBackend<Renderer>, public TrackedObj
     if (!renderer_ || renderer_->device.IsLost()) ResetDeviceKeepMode();
   }
   void TakeFullScreen() override { CheckDeviceLost(); }
-  void LeaveFullScreen() override { ReleaseDevice(); }
+  void LeaveFullScreen() override { ReleaseDeviceAndDisplays(); }
 
   void SetDialogBoxMode(bool allowed) override {
     if (!renderer_) return;
@@ -171,6 +172,12 @@ class Direct3D9Backend final : public DeviceBackend<Renderer>, public TrackedObj
   void StopModelPainter() override { d3d9::StopModelPainter(); }
 
   int Status() const { return renderer_ ? 0 : -1; }
+
+  // The next device looks at the displays again, and sees a monitor or a mode that changed meanwhile.
+  void ReleaseDeviceAndDisplays() {
+    ReleaseDevice();
+    ReleaseDisplayTable();
+  }
 };
 
 }  // namespace

@@ -23,9 +23,8 @@ constexpr int kBlankPresents = 3;
 ShaderModel shaderModelLimit = ShaderModel::k3;
 bool exDeviceRefused = false;
 
-ShaderModel CommonShaderModel(const D3DCAPS9& caps) {
-  const ShaderModel lower = std::min(ShaderModelOf(caps.VertexShaderVersion), ShaderModelOf(caps.PixelShaderVersion));
-  return lower >= ShaderModel::k3 ? ShaderModel::k3 : lower >= ShaderModel::k2 ? ShaderModel::k2 : ShaderModel::kNone;
+ShaderModel ShaderModelOfCaps(const D3DCAPS9& caps) {
+  return CommonShaderModel(caps.VertexShaderVersion, caps.PixelShaderVersion);
 }
 
 // The system may number its monitors and its adapters differently.
@@ -125,7 +124,7 @@ Device::Attempt Device::CreateDevice() {
   AddLogTextU16(Format(u"IDirect3DDevice9%s オブジェクトを取得します.... ", suffix));
 
   hardwareVertices_ =
-      CommonShaderModel(adapterCaps_) != ShaderModel::kNone && TryCreateDevice(D3DCREATE_MIXED_VERTEXPROCESSING);
+      ShaderModelOfCaps(adapterCaps_) != ShaderModel::kNone && TryCreateDevice(D3DCREATE_MIXED_VERTEXPROCESSING);
   if (!hardwareVertices_ && !TryCreateDevice(D3DCREATE_SOFTWARE_VERTEXPROCESSING)) {
     AddLogFormatU16(u"Direct3DDevice9%s の作成に失敗しました", suffix);
     return IsEx() ? Attempt::kExRefused : Attempt::kRefused;
@@ -221,7 +220,7 @@ void Device::ReadCaps() {
   device_->GetDeviceCaps(&caps_);
   if (caps_.MaxTextureWidth == 0) caps_.MaxTextureWidth = kTextureSideIfUnknown;
   if (caps_.MaxTextureHeight == 0) caps_.MaxTextureHeight = kTextureSideIfUnknown;
-  shaderModel_ = std::min(CommonShaderModel(caps_), shaderModelLimit);
+  shaderModel_ = std::min(ShaderModelOfCaps(caps_), shaderModelLimit);
 }
 
 std::optional<Rect> Device::AdapterMonitorArea() const {

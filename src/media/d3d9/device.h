@@ -3,6 +3,7 @@
 
 #include <d3d9.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "media/base/geometry.h"
@@ -15,6 +16,12 @@ namespace varur::d3d9 {
 // As the low 16 bits of a shader's first token, and of the versions in D3DCAPS9.
 enum class ShaderModel { kNone = 0, k2 = 0x200, k3 = 0x300 };
 constexpr ShaderModel ShaderModelOf(DWORD version) { return static_cast<ShaderModel>(version & 0xFFFF); }
+
+// The model that both stages reach: the shaders are programs for a pair of them.
+constexpr ShaderModel CommonShaderModel(DWORD vertexVersion, DWORD pixelVersion) {
+  const ShaderModel lower = std::min(ShaderModelOf(vertexVersion), ShaderModelOf(pixelVersion));
+  return lower >= ShaderModel::k3 ? ShaderModel::k3 : lower >= ShaderModel::k2 ? ShaderModel::k2 : ShaderModel::kNone;
+}
 
 // Devices made from now on count as having no more than this, as an older one would.
 void LimitShaderModel(ShaderModel highest);

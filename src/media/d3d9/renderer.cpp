@@ -53,14 +53,11 @@ bool CreateZBuffer(Renderer& renderer) {
   renderer.screenDepth = CreateDepthSurface(renderer.device, RoundUpToPowersOfTwo(GetScreenSizeOrDefault()),
                                             renderer.formats.For(DepthFormat::k16));
   if (!renderer.screenDepth) return Fail(u"Ｚバッファの作成に失敗しました");
+  // The screen keeps what the device's creation cleared it to.
+  if (renderer.state.SetTargets({{renderer.Screen()}, renderer.screenDepth.Get()}))
+    renderer.device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1, 0);
   AddLogTextU16(u"成功\n");
   return true;
-}
-
-void ClearScreen(Renderer& renderer) {
-  if (!renderer.state.SetTargets({{renderer.Screen()}, renderer.screenDepth.Get()})) return;
-  renderer.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, ToDeviceColor(GetDrawState().background), 1,
-                         0);
 }
 
 int PrimitiveCount(PrimitiveType type, int vertices) {
@@ -89,7 +86,6 @@ std::unique_ptr<Renderer> Renderer::Create() {
   GetDrawState().device = DescribeCapabilities(*renderer);
   // Elsewhere the first flip makes it, with what has been drawn so far.
   if (renderer->shaders.InUse() && IsExclusiveFullScreen()) SetupSubBackBuffer(*renderer);
-  ClearScreen(*renderer);
   return renderer;
 }
 

@@ -12,8 +12,9 @@ namespace varur::output {
 void ShowImage(const MemImg& image, const Rect& target);
 void PaintBlack(Size area);
 
-// A `temporary` mode ends with the process. A refresh rate of 0 leaves that to the system.
-bool ChangeDisplayMode(const DisplayModeEntry& mode, bool temporary);
+// On `display`, or the primary one for null. A `temporary` mode ends with the process. A refresh rate of 0 leaves that
+// to the system.
+bool ChangeDisplayMode(const MonitorInfo* display, const DisplayModeEntry& mode, bool temporary);
 void RestoreDesktopMode();
 
 // Calls `tick` once, from the message pump. Setting the timer again replaces the earlier call.

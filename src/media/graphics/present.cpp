@@ -28,13 +28,15 @@ constexpr int kBlackFramesAfterModeChange = 10;
 bool displayModeChanged = false;
 int blackFramesLeft = 0;
 
+// On the display that the mode was chosen from, which need not be the primary one.
 bool TryDisplayModes(ScreenMode& screen, Size size) {
-  if (output::ChangeDisplayMode({size, screen.colorBits, screen.refreshRate}, true)) return true;
+  const MonitorInfo* const display = GetDisplayInUse();
+  if (output::ChangeDisplayMode(display, {size, screen.colorBits, screen.refreshRate}, true)) return true;
   screen.refreshRate = 0;
-  if (output::ChangeDisplayMode({size, screen.colorBits}, false)) return true;
+  if (output::ChangeDisplayMode(display, {size, screen.colorBits}, false)) return true;
   // The copy into the window converts, so any screen can be shown in 32 bits; a program that chose software drawing
   // is given that last try.
-  return IsHardwareDrawingSwitchedOff() && output::ChangeDisplayMode({size, 32}, false);
+  return IsHardwareDrawingSwitchedOff() && output::ChangeDisplayMode(display, {size, 32}, false);
 }
 
 int ChangeDisplayModeGdi() {

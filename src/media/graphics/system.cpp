@@ -154,6 +154,9 @@ int ResetDeviceKeepMode() {
   const InactiveWaitSuppression noWait;
   WaitForPendingLoads();
   if (backend) return backend->ResetDevice();
+  // What a display that lacked the mode asked for made of the request is chosen afresh.
+  ScreenMode& screen = CurrentScreenMode();
+  screen.resolution = screen.requestedResolution;
   return OpenSoftwareOutput();
 }
 

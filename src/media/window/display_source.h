@@ -11,6 +11,7 @@ namespace varur::display_source {
 struct Survey {
   std::vector<MonitorInfo> monitors;  // with every mode as reported, repeats and shallow ones too
   int deviceCount = 0;
+  bool asksDpi = false;  // the system has the per-monitor DPI query, whatever each monitor answered
 };
 
 Survey SurveyMonitors();

@@ -23,11 +23,11 @@ TrackedVector<DisplayModeEntry> UsableModes(std::span<const DisplayModeEntry> re
   return modes;
 }
 
-void LogMonitor(int index, const MonitorInfo& monitor) {
+void LogMonitor(int index, const MonitorInfo& monitor, bool withDpi) {
   const auto& [size, bits, rate] = monitor.desktop;
   std::u16string line = Format(u"No.%d  モニター名：%s　%dx%d　%dbit　%dHz", index, monitor.deviceName, size.width,
                                size.height, bits, rate);
-  if (monitor.dpi != Point{}) line += Format(u"  %dx%ddpi", monitor.dpi.x, monitor.dpi.y);
+  if (withDpi) line += Format(u"  %dx%ddpi", monitor.dpi.x, monitor.dpi.y);
   AddLogTextU16(line + u'\n');
 }
 
@@ -40,7 +40,7 @@ TrackedVector<MonitorInfo> BuildTable() {
                     survey.deviceCount);
     for (int index = 0; MonitorInfo & monitor : survey.monitors) {
       monitor.modes = UsableModes(monitor.modes);
-      LogMonitor(index++, monitor);
+      LogMonitor(index++, monitor, survey.asksDpi);
     }
   }
   AddLogFormatU16(u"ディスプレイ情報のセットアップ完了");

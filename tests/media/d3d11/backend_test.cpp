@@ -166,6 +166,36 @@ TEST(Direct3D11, CopiesAlongTheCallersVertices) {
 }
 
 // The pass binds state objects of its own, which the next draw must replace by its own again.
+// Each face of a cube and each level is a picture of its own colour; a copy takes the one that it names, also where the
+// copy pass, which reads only the first level of a flat texture, needs the texels moved first.
+TEST(Direct3D11, CopiesFromTheFaceAndLevelThatItNames) {
+  const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
+  constexpr std::uint32_t kFaces[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080, 0x00FFFF};
+  BaseImage cube{.format = kFormatXRGB32, .width = 4, .height = 4, .pitch = 16, .mipLevelCount = 2, .cubeFaceCount = 6};
+  ASSERT_TRUE(AllocPixels(cube));
+  const auto colorOf = [&](int face, int level) { return kFaces[level == 0 ? face : 5 - face]; };
+  for (int face = 0; face < 6; ++face) {
+    for (int level = 0; level < 2; ++level) {
+      const std::span<const std::byte> bytes = GetBaseImageLevel(cube, face, level).bytes;
+      std::fill_n(reinterpret_cast<std::uint32_t*>(const_cast<std::byte*>(bytes.data())), bytes.size() / 4,
+                  colorOf(face, level));
+    }
+  }
+  const int graph = BuildGraphFromBaseImagesWithSettings({{.cubeMap = true}}, cube, nullptr, false, false);
+  const int target = CreateDrawableScreenGraph({8, 8}, false);
+  const GraphSurface sources[] = {{graph, 2, 0}, {graph, 4, 1}, {graph, 0, 1}};
+  for (int x = 0; const GraphSurface& source : sources) {
+    ASSERT_EQ(CopyGraphRectToGraph(source, {0, 0, 2, 2}, {x, 0}, target), 0) << x;
+    x += 2;
+  }
+  SetDrawTargetScreen(target);
+  for (int x = 0; const GraphSurface& source : sources) {
+    const std::uint32_t rgb = colorOf(source.surface, source.mipLevel);
+    EXPECT_EQ(GetDrawTargetPixelColor({x + 1, 1}), MakeScreenColorCode(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF)) << x;
+    x += 2;
+  }
+}
+
 TEST(Direct3D11, DrawsAfterACopyAsBeforeIt) {
   const test::RunningGraphics graphics(GraphicsApi::kDirect3D11);
   Renderer& renderer = *CurrentRenderer();

@@ -131,6 +131,15 @@ TEST(Direct3D9, TheExDeviceDrawsTheSame) {
   EXPECT_EQ(test::ReadDrawTarget().At(1, 1), kRed);
 }
 
+// Direct3D 9 has no format for BC7 blocks, and they are not copied as they are into the texture that stands in for
+// one: the image would have to be decoded first, which this library cannot do.
+TEST(Direct3D9, RefusesAnImageOfBc7Blocks) {
+  const test::RunningGraphics graphics(kApi);
+  BaseImage blocks{.format = BlockFormat(BlockCode::kBc7), .width = 4, .height = 4};
+  ASSERT_TRUE(blocks.storage.Assign(std::vector<std::byte>(16, std::byte{0x40})));
+  EXPECT_EQ(BuildGraphFromBaseImagesWithSettings({}, blocks, nullptr, false, false), -1);
+}
+
 // Each later try picks the display's depth again, as the size does not rule it out.
 TEST(Direct3D9, TriesADepthTheDisplayLacksAgainOnTheExInterface) {
   const auto exclusiveEx = [] {
@@ -367,6 +376,45 @@ TEST(Direct3D9, GraphsAndTextComeBackAfterTheDeviceWasGone) {
   GetGraphicsWindowScreen().CheckDeviceLost();
   EXPECT_EQ(draw(), 0);
   EXPECT_EQ(test::ReadDrawTarget(), before);
+}
+
+// Each release of the device, on leaving the full screen or for a new one, lets the next device survey the displays.
+TEST(Direct3D9, SurveysTheDisplaysAgainAfterEveryRelease) {
+  const test::RunningGraphics graphics(kApi);
+  WindowScreen& window = GetGraphicsWindowScreen();
+  const std::function<void()> releases[] = {[&] { window.LeaveFullScreen(); }, [] { ResetDeviceKeepMode(); }};
+  for (int row = 0; const auto& release : releases) {
+    // Stands for a mode that the display changed to while the device had it.
+    const_cast<MonitorInfo*>(GetDisplayInUse())->desktop.refreshRate = -1;
+    const test::LogCapture log;
+    release();
+    window.CheckDeviceLost();
+    ASSERT_NE(CurrentRenderer(), nullptr) << row;
+    EXPECT_EQ(CountOccurrences(log.Text(), "ディスプレイ情報のセットアップ開始\n"), 1) << row;
+    EXPECT_EQ(CountOccurrences(log.Text(), "ディスプレイ情報のセットアップ完了\n"), 1) << row;
+    EXPECT_NE(GetDisplayInUse()->desktop.refreshRate, -1) << row;
+    ++row;
+  }
+}
+
+// A new device shows the background only where the screen is not scaled; the last clear of its start-up is the depth's.
+TEST(Direct3D9, ANewDeviceClearsTheScreenToTheBackgroundOnlyInAWindow) {
+  using enum FullScreenResolution;
+  const struct {
+    bool windowed;
+    FullScreenResolution resolution;
+    std::uint32_t color;
+  } kCases[] = {{true, kBorderless, kRed}, {false, kBorderless, 0}, {false, kDesktop, 0}};
+  for (int row = 0; const auto& [windowed, resolution, color] : kCases) {
+    const test::RunningGraphics graphics(kApi, {320, 240}, [&] {
+      SetWindowedMode(windowed);
+      SelectFullScreenResolutionMode(resolution);
+    });
+    GetDrawState().background = {255, 0, 0, 0};
+    ASSERT_EQ(ResetDeviceKeepMode(), 0) << row;
+    EXPECT_EQ(test::ReadDrawTarget().At(0, 0), color) << row;
+    ++row;
+  }
 }
 
 // A reset that is refused leaves a device lost.

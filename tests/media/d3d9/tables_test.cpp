@@ -32,6 +32,19 @@ TEST(FormatTable, FallsBackOnWhatAPoorDeviceHas) {
   EXPECT_FALSE(table.Choose(D3DFMT_R5G6B5, 32, supports));
 }
 
+// The versions as D3DCAPS9 holds them, the stage's kind in the high half.
+TEST(ShaderModels, AreWhatBothStagesReach) {
+  using enum ShaderModel;
+  const struct {
+    DWORD vertex;
+    DWORD pixel;
+    ShaderModel model;
+  } kCases[] = {{0xFFFE0300, 0xFFFF0300, k3},    {0xFFFE0300, 0xFFFF0200, k2},    {0xFFFE0200, 0xFFFF0300, k2},
+                {0xFFFE0200, 0xFFFF0104, kNone}, {0xFFFE0101, 0xFFFF0300, kNone}, {0xFFFE0400, 0xFFFF0201, k2}};
+  for (const auto& [vertex, pixel, model] : kCases)
+    EXPECT_EQ(CommonShaderModel(vertex, pixel), model) << std::hex << vertex << ' ' << pixel;
+}
+
 TEST(RegisterBank, SendsTheHighestActiveLayerAndOnlyWhatChanges) {
   RegisterBank<int, 8> bank;
   using Runs = std::map<int, std::vector<int>>;

@@ -134,8 +134,23 @@ TEST_F(Drawing, ThroughABlendGraphComesBackToTheLastWipeBorder) {
   }
 }
 
-// The devices refuse these; the software renderer draws what lies between the ring's two edges.
+// The devices refuse these; the software renderer draws what lies between the ring's two edges. Where the inner edge
+// lies outside the outer one, or alone reaches a row, nothing is drawn: no run starts at the target's left edge.
 TEST_F(Drawing, DrawsRingsThinnerThanTwoPixelsInSoftware) {
+  ClearDrawTarget();
+  const test::Picture blank = ReadDrawTarget();
+  for (const int thickness : {0, -2, -3}) {
+    EXPECT_EQ(DrawCircleShape({20, 20}, 10, white_, false, thickness), 0) << thickness;
+    EXPECT_EQ(ReadDrawTarget(), blank) << thickness;
+    // Where the edges of 10 x 6 and 11 x 7 meet, the pixel is the ring's.
+    EXPECT_EQ(DrawOvalShape({20, 20}, 10, 6, white_, false, thickness), 0) << thickness;
+    const test::Picture oval = ReadDrawTarget();
+    for (int y = 0; y < oval.size.height; ++y) {
+      for (int x = 0; x < 10; ++x) ASSERT_EQ(oval.At(x, y), 0u) << thickness << ": " << x << ", " << y;
+    }
+    ClearDrawTarget();
+  }
+
   EXPECT_EQ(DrawCircleShape({20, 20}, 10, white_, false, -1), 0);
   EXPECT_EQ(ReadDrawTarget().At(30, 20), kWhite);
   EXPECT_EQ(ReadDrawTarget().At(29, 20), 0u);

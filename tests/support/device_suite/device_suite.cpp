@@ -312,6 +312,14 @@ TEST_P(DeviceSuite, DrawsAGraphOfManyTexturesAsOne) {
   const Picture whole = drawn(0, 1);
   EXPECT_EQ(whole.At(0, 0), 25u << 16 | 18);
   EXPECT_EQ(CountDifferentPixels(drawn(16, 20), whole), 0);
+
+  // Read back, a rectangle must lie within one of the textures, which begin every 16 pixels.
+  const int pieces = GraphWith({.maxTextureSize = 16}, image);
+  const int target = CreateDrawableScreenGraph({8, 8}, false);
+  EXPECT_EQ(CopyGraphRectToGraph({pieces}, {14, 0, 18, 4}, {}, target), -1);
+  ASSERT_EQ(CopyGraphRectToGraph({pieces}, {16, 17, 20, 21}, {}, target), 0);
+  SetDrawTargetScreen(target);
+  EXPECT_EQ(GetDrawTargetPixelColor({3, 3}), MakeScreenColorCode(19 * 5, 0, 20 * 6));
 }
 
 TEST_P(DeviceSuite, TakesMipLevelsAndBlocks) {

@@ -75,8 +75,7 @@ void PaintBlack(Size area) {
   PaintWindow([&](HDC context) { PatBlt(context, 0, 0, area.width, area.height, BLACKNESS); });
 }
 
-bool ChangeDisplayMode(const DisplayModeEntry& mode, bool temporary) {
-  const MonitorInfo* const display = GetDisplayInUse();
+bool ChangeDisplayMode(const MonitorInfo* display, const DisplayModeEntry& mode, bool temporary) {
   changedDevice.assign(display && !display->primary ? std::u16string_view(display->deviceName) : u"");
   DEVMODEW settings{.dmSize = sizeof settings, .dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT};
   settings.dmBitsPerPel = mode.colorBits;

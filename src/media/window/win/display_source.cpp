@@ -30,31 +30,38 @@ TrackedVector<DisplayModeEntry> ListModes(const wchar_t* device) {
   return modes;
 }
 
-// Zero before Windows 8.1, which brought the query.
-Point MonitorDpi(HMONITOR monitor) {
+using DpiQuery = HRESULT WINAPI(HMONITOR, int, UINT*, UINT*);
+
+// Windows 8.1 brought the query.
+struct MonitorList {
+  std::vector<MonitorInfo>& monitors;
+  DpiQuery* dpiQuery;
+};
+
+// Zero where the query fails.
+Point MonitorDpi(DpiQuery* query, HMONITOR monitor) {
   constexpr int kEffectiveDpi = 0;
-  const DynamicLibrary scaling(u"Shcore.dll");
-  const auto query = scaling.Find<HRESULT WINAPI(HMONITOR, int, UINT*, UINT*)>("GetDpiForMonitor");
   UINT x = 0;
   UINT y = 0;
-  if (!query || FAILED(query(monitor, kEffectiveDpi, &x, &y))) return {};
+  if (FAILED(query(monitor, kEffectiveDpi, &x, &y))) return {};
   return {static_cast<int>(x), static_cast<int>(y)};
 }
 
-BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM monitors) {
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
+  const auto& [monitors, dpiQuery] = *reinterpret_cast<const MonitorList*>(list);
   MONITORINFOEXW info{};
   info.cbSize = sizeof info;
   GetMonitorInfoW(handle, &info);
   MonitorInfo monitor{.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0,
                       .monitor = handle,
-                      .dpi = MonitorDpi(handle),
+                      .dpi = dpiQuery ? MonitorDpi(dpiQuery, handle) : Point{},
                       .area = FromWindows(info.rcMonitor),
                       .deviceName = ToTracked(FromWide(info.szDevice))};
   if (const HDC context = CreateDCW(info.szDevice, nullptr, nullptr, nullptr)) {
     monitor.desktop = CurrentMode(context);
     DeleteDC(context);
   }
-  reinterpret_cast<std::vector<MonitorInfo>*>(monitors)->push_back(std::move(monitor));
+  monitors.push_back(std::move(monitor));
   return TRUE;
 }
 
@@ -74,8 +81,11 @@ MonitorInfo WholeScreen() {
 
 Survey SurveyMonitors() {
   Survey survey;
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&survey.monitors));
+  const DynamicLibrary scaling(u"Shcore.dll");
+  MonitorList list{survey.monitors, scaling.Find<DpiQuery>("GetDpiForMonitor")};
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
   if (survey.monitors.empty()) return {{WholeScreen()}, 1};
+  survey.asksDpi = list.dpiQuery != nullptr;
 
   DISPLAY_DEVICEW device{.cb = sizeof device};
   for (; EnumDisplayDevicesW(nullptr, survey.deviceCount, &device, 0); ++survey.deviceCount) {

@@ -6,7 +6,9 @@
 #include "media/graphics/draw_target.h"
 #include "media/graphics/graph.h"
 #include "media/graphics/graph_load.h"
+#include "media/graphics/system.h"
 #include "media/library/library.h"
+#include "media/window/screen_mode.h"
 #include "media/window/window.h"
 #include "support/drawing/drawing.h"
 #include "support/native/graphics/output.h"
@@ -75,6 +77,18 @@ TEST(Screen, GivesTheDesktopItsModeBack) {
   EXPECT_EQ(Output().mode, std::nullopt);
 }
 
+// The primary display is the second one, to the right.
+TEST(Screen, ChangesTheModeOfTheDisplayInUse) {
+  for (const int display : {0, 1}) {
+    const test::RunningGraphics graphics(GraphicsApi::kSoftware, kVga, [&] {
+      AskForFullScreen();
+      SelectDisplayIndex(display);
+    });
+    EXPECT_EQ(Output().display, display == 0 ? u"LEFT" : u"MAIN") << display;
+  }
+  EXPECT_EQ(Output().display, u"");
+}
+
 // Software drawing that a program fell back to, with Direct3D asked for, gets no 32-bit display for a 16-bit screen.
 TEST(Screen, OffersA32BitDisplayOnlyToSoftwareDrawingByChoice) {
   test::ResetLibrarySettings({320, 240});
@@ -85,6 +99,16 @@ TEST(Screen, OffersA32BitDisplayOnlyToSoftwareDrawingByChoice) {
   EXPECT_EQ(StartupLibrary(), -1);
   EXPECT_EQ(Output().mode, std::nullopt);
   ShutdownLibrary();
+}
+
+// In a window nothing chooses a display mode again, so only the reset can give back what was requested.
+TEST(Screen, ASoftwareResetTakesUpTheRequestedFullScreenModeAgain) {
+  const test::RunningGraphics graphics(GraphicsApi::kSoftware, kVga,
+                                       [] { SelectFullScreenResolutionMode(FullScreenResolution::kWholeMultiple); });
+  // As a display without a whole multiple of the screen left it.
+  CurrentScreenMode().resolution = FullScreenResolution::kLargest;
+  ASSERT_EQ(ResetDeviceKeepMode(), 0);
+  EXPECT_EQ(QueryFullScreenResolutionMode(), FullScreenResolution::kWholeMultiple);
 }
 
 TEST(Screen, KeepsTheDrawSettingsAcrossASwitchToFullScreen) {

@@ -68,6 +68,39 @@ TEST(Present, ScalesTheScreenOntoTheDisplayInFullScreen) {
   EXPECT_TRUE(WindowShowsQuarters(square, "present_full_screen"));
 }
 
+// Shrunk, the picture leaves columns out rather than merging each pair into one: of two screens whose columns alternate
+// between white and black in opposite phases, one comes out white and the other black.
+TEST(Present, ShrinksThePictureByLeavingColumnsOut) {
+  const test::RunningGraphics graphics(GraphicsApi::kSoftware, {64, 64});
+  SetWindowExtendRate(0.5);
+  const auto shows = [](std::uint32_t rgb, std::string_view name) {
+    return test::PumpUntil(
+        [&] {
+          FlipScreen();
+          const test::Screenshot shot = test::TakeScreenshot(GetMainWindow(), name);
+          for (const Point at : {Point{4, 4}, Point{5, 9}, Point{26, 27}}) {
+            if (at.x >= shot.width || at.y >= shot.height || test::ColorDistance(shot.At(at.x, at.y), rgb) >= 8)
+              return false;
+          }
+          return true;
+        },
+        std::chrono::seconds(5));
+  };
+  const auto drawColumns = [](int blackPhase) {
+    for (int x = 0; x < 64; ++x) {
+      const int level = x % 2 == blackPhase ? 0 : 255;
+      FillRectangleShape({x, 0, x + 1, 64}, MakeScreenColorCode(level, level, level));
+    }
+  };
+  FillRectangleShape({0, 0, 64, 64}, MakeScreenColorCode(128, 128, 128));
+  ASSERT_TRUE(shows(0x808080, "present_shrunk_grey"));
+  drawColumns(0);
+  const bool firstWhite = shows(0xFFFFFF, "present_shrunk_first");
+  ASSERT_TRUE(firstWhite || shows(0, "present_shrunk_first"));
+  drawColumns(1);
+  EXPECT_TRUE(shows(firstWhite ? 0 : 0xFFFFFF, "present_shrunk_second"));
+}
+
 TEST(Bitmaps, AreTransferredLikeImages) {
   const test::RunningGraphics graphics;
   const BITMAPINFO info{

@@ -30,7 +30,10 @@ TEST(Displays, AreListedWithTheirUsableModesAndCanBeChosen) {
   ReleaseDisplayTable();
   const test::LogCapture log;
   ASSERT_EQ(GetDisplayCount(), 2);
-  EXPECT_NE(log.Text().find("No.1  モニター名：MAIN　1920x1080　32bit　60Hz  96x96dpi\n"), std::string::npos);
+  // A monitor that the system's DPI query does not answer is still listed in the long form.
+  for (const char* line : {"No.0  モニター名：LEFT　1280x1024　32bit　60Hz  0x0dpi\n",
+                           "No.1  モニター名：MAIN　1920x1080　32bit　60Hz  96x96dpi\n"})
+    EXPECT_THAT(log.Text(), testing::HasSubstr(line)) << line;
   EXPECT_EQ(GetDisplayModeCount(1), 2);
   EXPECT_EQ(GetDisplayModeEntry(0, 1), (DisplayModeEntry{{640, 480}, 32, 60}));
   EXPECT_EQ(GetDisplayModeEntry(0, 5), kNoDisplayMode);

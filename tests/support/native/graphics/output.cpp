@@ -17,13 +17,17 @@ void output::ShowImage(const MemImg&, const Rect& target) {
 
 void output::PaintBlack(Size) { ++test::Output().blackFrames; }
 
-bool output::ChangeDisplayMode(const DisplayModeEntry& mode, bool) {
+bool output::ChangeDisplayMode(const MonitorInfo* display, const DisplayModeEntry& mode, bool) {
   if (!test::Output().acceptsMode(mode)) return false;
   test::Output().mode = mode;
+  test::Output().display = display ? std::u16string(display->deviceName) : u"";
   return true;
 }
 
-void output::RestoreDesktopMode() { test::Output().mode.reset(); }
+void output::RestoreDesktopMode() {
+  test::Output().mode.reset();
+  test::Output().display.clear();
+}
 
 void output::SetRefreshTimer(int, void (*tick)()) { test::Output().pendingTick = tick; }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "media/base/geometry.h"
 #include "media/window/displays.h"
@@ -16,6 +17,7 @@ struct FakeOutput {
   int blackFrames = 0;
   varur::Rect lastTarget;
   std::optional<varur::DisplayModeEntry> mode;  // none is the desktop's
+  std::u16string display;                       // whose mode it is, empty for the primary one
   void (*pendingTick)() = nullptr;
 };
 

@@ -1,4 +1,5 @@
-// Two monitors side by side, of which the second is the primary one and holds the cursor.
+// Two monitors side by side, of which the second is the primary one and holds the cursor. The system has the DPI
+// query, which the first monitor does not answer.
 #include "media/window/display_source.h"
 
 namespace varur::display_source {
@@ -14,7 +15,8 @@ Survey SurveyMonitors() {
             .desktop = kLarge,
             .deviceName = u"MAIN",
             .modes = {{{640, 480}, 8, 60}, kVga, kVga, kLarge}}},
-          2};
+          2,
+          true};
 }
 
 std::optional<Point> CursorPosition() { return Point{0, 0}; }
