@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,23 @@ TEST(Com, ALoadCreatesObjectsThroughTheMainThread) {
   EXPECT_TRUE(link);
   link.Reset();
   CoUninitialize();
+}
+
+// Whatever the C library's blocks are aligned to, those of `new` and of the containers are as aligned as their type.
+TEST(Memory, NewHandsOutBlocksAsAlignedAsTheirType) {
+  struct alignas(16) Vector {
+    float lanes[4];
+  };
+  const auto misaligned = [](const void* block) { return reinterpret_cast<std::uintptr_t>(block) % alignof(Vector); };
+  std::vector<std::unique_ptr<Vector>> made;
+  std::vector<std::unique_ptr<char[]>> between;  // blocks of other sizes among them
+  for (int i = 0; i < 64; ++i) {
+    made.push_back(std::make_unique<Vector>());
+    EXPECT_EQ(misaligned(made.back().get()), 0u) << i;
+    between.push_back(std::make_unique<char[]>(static_cast<std::size_t>(8 + i)));
+  }
+  const std::vector<Vector> vectors(3);
+  EXPECT_EQ(misaligned(vectors.data()), 0u);
 }
 
 // The 32-bit program is large-address-aware. Once everything below 2 GB is taken, address space is still left, and a
