@@ -27,6 +27,14 @@ if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # Windows aligns the stacks of its callbacks and threads to 4 bytes only; SSE spills need 16.
     add_compile_options(-mstackrealign)
+    # The C library's blocks are aligned to 8 bytes only, while GCC takes every plain `new` for 16: types aligned to
+    # 16 then go through the aligned `new`.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-faligned-new=8>)
+    # 4 GB of addresses in place of 2 on 64-bit Windows and under Wine. Little of the 2 GB is left to the program once
+    # the system's own libraries are in: a software renderer's threads and shader compiles, the sound server's
+    # buffers and a media framework can take most of it. Windows hands out the upper half only when the lower one is
+    # spoken for, and nothing here keeps an address in a signed or 31-bit number.
+    add_link_options(-Wl,--large-address-aware)
   endif()
 else()
   add_link_options(-pthread)
