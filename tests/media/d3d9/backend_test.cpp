@@ -599,8 +599,8 @@ TEST(Direct3D9, GivesTheShadersTheFactorColourAndTheBaseOfTheFog) {
     float start, end;
     std::uint32_t x, y;
   };
-  for (const Case& c : {Case{10, 20, 0x40000000, 0xBDCCCCCD}, Case{1, 7, 0x3F955555, 0xBE2AAAAB},
-                        Case{2, 5, 0x3FD55555, 0xBEAAAAAB}}) {
+  for (const Case& c :
+       {Case{10, 20, 0x40000000, 0xBDCCCCCD}, Case{1, 7, 0x3F955555, 0xBE2AAAAB}, Case{2, 5, 0x3FD55555, 0xBEAAAAAB}}) {
     CurrentRenderer()->scene.SetFog({.enabled = true, .start = c.start, .end = c.end});
     CurrentRenderer()->PrepareDraw(kBaseLayer);
     Vector4F fog;
