@@ -7,8 +7,6 @@
 namespace varur {
 namespace {
 
-using testing::ElementsAre;
-
 TEST(PadAxes, ThumbsAreSpreadBeyondTheDeadZone) {
   // At 0.35 the zone ends at 11,468 and leaves 21,299.
   const struct {
