@@ -60,10 +60,10 @@ TEST(Memory, NewHandsOutBlocksAsAlignedAsTheirType) {
   const auto misaligned = [](const void* block) { return reinterpret_cast<std::uintptr_t>(block) % alignof(Vector); };
   std::vector<std::unique_ptr<Vector>> made;
   std::vector<std::unique_ptr<char[]>> between;  // blocks of other sizes among them
-  for (int i = 0; i < 64; ++i) {
+  for (std::size_t i = 0; i < 64; ++i) {
     made.push_back(std::make_unique<Vector>());
     EXPECT_EQ(misaligned(made.back().get()), 0u) << i;
-    between.push_back(std::make_unique<char[]>(static_cast<std::size_t>(8 + i)));
+    between.push_back(std::make_unique<char[]>(8 + i));
   }
   const std::vector<Vector> vectors(3);
   EXPECT_EQ(misaligned(vectors.data()), 0u);
